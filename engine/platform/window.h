@@ -1,0 +1,57 @@
+// The window and its OpenGL ES 3.0 context, the event stream and system services.
+//
+// A headless window (`WindowOptions::headless`) opens no OS window: it has a fixed size, no GL
+// context, an empty event queue that tests push into, and harmless system calls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/events.h"
+
+namespace zv::platform {
+
+struct WindowOptions {
+  std::string title = "Zorvik";
+  int width = 1280;
+  int height = 720;
+  bool headless = false;    // no OS window and no GL (logic tests)
+  bool hidden = false;      // a real GL context in an unshown window (render tests)
+  bool fullscreen = false;
+  bool resizable = true;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual bool has_gl() const = 0;                    // false when headless
+  virtual int width() const = 0;                      // drawable size in pixels
+  virtual int height() const = 0;
+  virtual void poll_events(std::vector<Event>& out) = 0;  // appends what arrived since last call
+  virtual void push_event(const Event& e) = 0;        // queued for the next poll (tests)
+  virtual bool is_key_pressed(KeyCode key) const = 0; // key-state polling
+  virtual void swap() = 0;
+  virtual void set_fullscreen(bool on) = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual void start_text_input() = 0;
+  virtual void stop_text_input() = 0;
+  virtual std::string clipboard_get() const = 0;
+  virtual void clipboard_set(const std::string& text) = 0;
+};
+
+// Opens a window; on failure returns null and logs why (no display, no GL ES 3.0).
+std::unique_ptr<Window> open_window(const WindowOptions& opts);
+
+// Opens an http or https address in the system browser; any other scheme is refused (false).
+bool open_url(const std::string& url);
+bool is_http_url(const std::string& url);
+
+// The system locale as "vi_VN", "en_US" ... (empty when unknown).
+std::string system_locale();
+// The local UTC offset in minutes and the time-zone name ("Asia/Ho_Chi_Minh", or "" when unknown).
+int utc_offset_minutes();
+std::string time_zone_name();
+
+}  // namespace zv::platform

@@ -1,0 +1,114 @@
+#include "engine/util/json.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zv {
+
+Json json_parse(std::string_view text) {
+  return Json::parse(text.begin(), text.end(), nullptr, false);
+}
+
+std::string json_dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string json_dump(const OrderedJson& value) {
+  return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+int64_t jint_v(const Json& v, int64_t def) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+               ? std::numeric_limits<int64_t>::max()
+               : static_cast<int64_t>(u);
+  }
+  if (v.is_number_float()) {
+    double f = v.get<double>();
+    if (!std::isfinite(f)) return def;
+    // 2^63 is exactly representable; anything at or beyond it clamps.
+    if (f >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (f <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::trunc(f));
+  }
+  return def;
+}
+
+double jfloat_v(const Json& v, double def) {
+  if (v.is_number()) {
+    double f = v.get<double>();
+    return std::isfinite(f) ? f : def;
+  }
+  return def;
+}
+
+std::string jstr_v(const Json& v, const std::string& def) {
+  return v.is_string() ? v.get_ref<const std::string&>() : def;
+}
+
+bool jbool_v(const Json& v, bool def) { return v.is_boolean() ? v.get<bool>() : def; }
+
+const Json* jfind(const Json& d, std::string_view key) {
+  if (!d.is_object()) return nullptr;
+  auto it = d.find(key);
+  return it == d.end() ? nullptr : &*it;
+}
+
+bool jhas(const Json& d, std::string_view key) { return jfind(d, key) != nullptr; }
+
+int64_t jint(const Json& d, std::string_view key, int64_t def) {
+  const Json* v = jfind(d, key);
+  return v ? jint_v(*v, def) : def;
+}
+
+double jfloat(const Json& d, std::string_view key, double def) {
+  const Json* v = jfind(d, key);
+  return v ? jfloat_v(*v, def) : def;
+}
+
+std::string jstr(const Json& d, std::string_view key, const std::string& def) {
+  const Json* v = jfind(d, key);
+  return v ? jstr_v(*v, def) : def;
+}
+
+bool jbool(const Json& d, std::string_view key, bool def) {
+  const Json* v = jfind(d, key);
+  return v ? jbool_v(*v, def) : def;
+}
+
+const Json& empty_json_array() {
+  static const Json a = Json::array();
+  return a;
+}
+
+const Json& empty_json_object() {
+  static const Json o = Json::object();
+  return o;
+}
+
+const Json& jarr(const Json& d, std::string_view key) {
+  const Json* v = jfind(d, key);
+  return v && v->is_array() ? *v : empty_json_array();
+}
+
+const Json& jobj(const Json& d, std::string_view key) {
+  const Json* v = jfind(d, key);
+  return v && v->is_object() ? *v : empty_json_object();
+}
+
+std::string encode_op_frame(std::string_view op, int64_t seq, const Json& d) {
+  std::string out;
+  out.reserve(64);
+  out += "{\"op\":";
+  out += json_dump(Json(std::string(op)));
+  out += ",\"seq\":";
+  out += std::to_string(seq);
+  out += ",\"d\":";
+  out += d.is_object() ? json_dump(d) : std::string("{}");
+  out += '}';
+  return out;
+}
+
+}  // namespace zv
