@@ -1,0 +1,391 @@
+// The Boost.Beast WebSocket client. All Beast code lives in this one file (it compiles slowly).
+// No thread of our own: an io_context owned by the socket is advanced from poll(), so every
+// handler runs on the game thread. Every Beast call uses its error_code form, and poll() catches
+// whatever else escapes, so nothing throws past this file.
+#include <utility>  // before Asio: C++20 needs it for std::exchange and friends
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
+#include <optional>
+
+#include "engine/net/websocket.h"
+#include "engine/util/log.h"
+
+namespace zv::net {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace ws = beast::websocket;
+using tcp = asio::ip::tcp;
+using error_code = boost::system::error_code;
+
+struct ParsedUrl {
+  bool secure = false;
+  std::string host;
+  std::string port;
+  std::string target;  // path and query, at least "/"
+};
+
+std::optional<ParsedUrl> parse_ws_url(const std::string& url) {
+  ParsedUrl p;
+  std::string rest;
+  if (url.rfind("ws://", 0) == 0) {
+    rest = url.substr(5);
+  } else if (url.rfind("wss://", 0) == 0) {
+    p.secure = true;
+    rest = url.substr(6);
+  } else {
+    return std::nullopt;
+  }
+  size_t slash = rest.find_first_of("/?");
+  std::string authority = rest.substr(0, slash);
+  p.target = slash == std::string::npos ? "/" : rest.substr(slash);
+  if (p.target[0] == '?') p.target = "/" + p.target;
+  if (authority.empty() || authority.find('@') != std::string::npos) return std::nullopt;
+  if (authority[0] == '[') {  // [v6]:port
+    size_t close = authority.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    p.host = authority.substr(1, close - 1);
+    std::string tail = authority.substr(close + 1);
+    if (!tail.empty()) {
+      if (tail[0] != ':') return std::nullopt;
+      p.port = tail.substr(1);
+    }
+  } else {
+    size_t colon = authority.rfind(':');
+    p.host = authority.substr(0, colon);
+    if (colon != std::string::npos) p.port = authority.substr(colon + 1);
+  }
+  if (p.host.empty()) return std::nullopt;
+  if (p.port.empty()) p.port = p.secure ? "443" : "80";
+  if (p.port.size() > 5 || p.port.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  int port = std::stoi(p.port);
+  if (port <= 0 || port > 65535) return std::nullopt;
+  for (char c : p.target)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::nullopt;
+  return p;
+}
+
+// What the connection reports back to the socket object; shared so that handlers still queued in
+// the io_context after close() have somewhere harmless to write.
+struct Shared {
+  ReadyState state = ReadyState::connecting;
+  std::deque<std::string> inbox;
+  int close_code = -1;
+  size_t inbound_limit = 2u << 20;
+};
+
+class ConnBase {
+ public:
+  virtual ~ConnBase() = default;
+  virtual void start() = 0;
+  virtual bool send(const std::string& text, size_t limit) = 0;
+  virtual void close(int code, const std::string& reason) = 0;
+  virtual void set_read_limit(size_t bytes) = 0;
+};
+
+template <class Stream>
+class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Stream>> {
+ public:
+  template <class... Args>
+  Conn(asio::io_context& ioc, std::shared_ptr<Shared> shared, ParsedUrl url, Args&&... args)
+      : resolver_(ioc), ws_(std::forward<Args>(args)...), shared_(std::move(shared)),
+        url_(std::move(url)) {}
+
+  void start() override {
+    auto self = this->shared_from_this();
+    resolver_.async_resolve(url_.host, url_.port,
+                            [self](error_code ec, tcp::resolver::results_type results) {
+                              self->on_resolve(ec, std::move(results));
+                            });
+  }
+
+  bool send(const std::string& text, size_t limit) override {
+    if (shared_->state != ReadyState::open || close_requested_) return false;
+    if (text.size() > limit || queued_bytes_ + text.size() > limit) return false;
+    queued_bytes_ += text.size();
+    outq_.push_back(text);
+    if (!writing_) write_next();
+    return true;
+  }
+
+  void close(int code, const std::string& reason) override {
+    if (shared_->state == ReadyState::closed || shared_->state == ReadyState::closing) return;
+    if (shared_->state == ReadyState::connecting) {
+      // Nothing to say goodbye to: abort, and the failing handlers mark the socket closed.
+      shared_->state = ReadyState::closing;
+      resolver_.cancel();
+      error_code ec;
+      beast::get_lowest_layer(ws_).socket().close(ec);
+      return;
+    }
+    shared_->state = ReadyState::closing;
+    close_requested_ = true;
+    close_reason_ = ws::close_reason(static_cast<ws::close_code>(code), reason);
+    // Beast allows one write or close at a time: queued frames go first, then the close.
+    if (!writing_) send_close();
+  }
+
+  void set_read_limit(size_t bytes) override { ws_.read_message_max(bytes); }
+
+ private:
+  void fail(const char* what, error_code ec) {
+    if (ec && ec != asio::error::operation_aborted)
+      log_info("ws", "%s: %s", what, ec.message().c_str());
+    teardown();
+  }
+
+  void teardown() {
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    shared_->state = ReadyState::closed;
+  }
+
+  bool aborted() const { return shared_->state != ReadyState::connecting; }
+
+  void on_resolve(error_code ec, tcp::resolver::results_type results) {
+    if (ec || aborted()) return fail("resolve", ec);
+    auto self = this->shared_from_this();
+    beast::get_lowest_layer(ws_).async_connect(
+        results, [self](error_code ec, const tcp::endpoint&) { self->on_connect(ec); });
+  }
+
+  void on_connect(error_code ec) {
+    if (ec || aborted()) return fail("connect", ec);
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
+    if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>) {
+      auto& tls = ws_.next_layer();
+      // SNI, so that name-based hosting serves the right certificate, and a host-name check on it.
+      if (!SSL_set_tlsext_host_name(tls.native_handle(), url_.host.c_str()))
+        return fail("tls sni", error_code(static_cast<int>(::ERR_get_error()),
+                                          asio::error::get_ssl_category()));
+      tls.set_verify_mode(asio::ssl::verify_peer, ignored);
+      tls.set_verify_callback(asio::ssl::host_name_verification(url_.host), ignored);
+      auto self = this->shared_from_this();
+      tls.async_handshake(asio::ssl::stream_base::client,
+                          [self](error_code ec) { self->on_tls(ec); });
+    } else {
+      on_tls({});
+    }
+  }
+
+  void on_tls(error_code ec) {
+    if (ec || aborted()) return fail("tls handshake", ec);
+    ws_.text(true);
+    ws_.read_message_max(shared_->inbound_limit);
+    ws_.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
+    bool default_port = url_.port == (url_.secure ? "443" : "80");
+    std::string host = url_.host.find(':') != std::string::npos ? "[" + url_.host + "]" : url_.host;
+    if (!default_port) host += ":" + url_.port;
+    auto self = this->shared_from_this();
+    ws_.async_handshake(host, url_.target, [self](error_code ec) { self->on_handshake(ec); });
+  }
+
+  void on_handshake(error_code ec) {
+    if (ec || aborted()) return fail("handshake", ec);
+    shared_->state = ReadyState::open;
+    read_next();
+  }
+
+  void read_next() {
+    auto self = this->shared_from_this();
+    ws_.async_read(buffer_, [self](error_code ec, size_t) { self->on_read(ec); });
+  }
+
+  void on_read(error_code ec) {
+    if (ec) {
+      if (ec == ws::error::message_too_big)
+        log_warn("ws", "inbound frame over %zu bytes; closing", shared_->inbound_limit);
+      else if (ec != ws::error::closed && ec != asio::error::operation_aborted)
+        log_info("ws", "read: %s", ec.message().c_str());
+      if (ws_.reason().code != ws::close_code::none)
+        shared_->close_code = static_cast<int>(ws_.reason().code);
+      else if (ec == ws::error::message_too_big)
+        shared_->close_code = static_cast<int>(ws::close_code::too_big);
+      return teardown();
+    }
+    if (shared_->state == ReadyState::open || shared_->state == ReadyState::closing) {
+      shared_->inbox.push_back(beast::buffers_to_string(buffer_.data()));
+    }
+    buffer_.consume(buffer_.size());
+    read_next();
+  }
+
+  void write_next() {
+    writing_ = true;
+    auto self = this->shared_from_this();
+    ws_.async_write(asio::buffer(outq_.front()),
+                    [self](error_code ec, size_t) { self->on_write(ec); });
+  }
+
+  void on_write(error_code ec) {
+    writing_ = false;
+    if (ec) return fail("write", ec);
+    queued_bytes_ -= outq_.front().size();
+    outq_.pop_front();
+    if (!outq_.empty()) return write_next();
+    if (close_requested_) send_close();
+  }
+
+  void send_close() {
+    writing_ = true;  // the close counts as the one write in flight
+    auto self = this->shared_from_this();
+    ws_.async_close(close_reason_, [self](error_code ec) {
+      self->writing_ = false;
+      if (ec && ec != asio::error::operation_aborted) log_info("ws", "close: %s", ec.message().c_str());
+      // The pending read ends with `closed` once the peer answers; the state follows there.
+      if (ec) self->teardown();
+    });
+  }
+
+  tcp::resolver resolver_;
+  ws::stream<Stream> ws_;
+  std::shared_ptr<Shared> shared_;
+  ParsedUrl url_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> outq_;
+  size_t queued_bytes_ = 0;
+  bool writing_ = false;
+  bool close_requested_ = false;
+  ws::close_reason close_reason_;
+};
+
+class BeastWebSocket final : public WebSocket {
+ public:
+  BeastWebSocket() : work_(asio::make_work_guard(ioc_)) { shared_ = std::make_shared<Shared>(); }
+
+  ~BeastWebSocket() override {
+    abandon();
+    work_.reset();
+    // Pending handlers own the connection; run their cancellations so it goes down cleanly.
+    try {
+      ioc_.restart();
+      ioc_.poll();
+    } catch (...) {
+    }
+  }
+
+  bool connect(const std::string& url) override {
+    abandon();
+    shared_ = std::make_shared<Shared>();
+    shared_->inbound_limit = inbound_limit_;
+    auto parsed = parse_ws_url(url);
+    if (!parsed) {
+      log_warn("ws", "bad socket address");
+      shared_->state = ReadyState::closed;
+      return false;
+    }
+    try {
+      auto tcp_ctor = [&] {
+        return std::make_shared<Conn<beast::tcp_stream>>(ioc_, shared_, *parsed, ioc_);
+      };
+      if (parsed->secure) {
+        if (!tls_) {
+          tls_.emplace(asio::ssl::context::tls_client);
+          error_code ec;
+          tls_->set_default_verify_paths(ec);
+          if (ec) log_warn("ws", "no system certificates: %s", ec.message().c_str());
+          tls_->set_verify_mode(asio::ssl::verify_peer, ec);
+        }
+        conn_ = std::make_shared<Conn<beast::ssl_stream<beast::tcp_stream>>>(ioc_, shared_, *parsed,
+                                                                             ioc_, *tls_);
+      } else {
+        conn_ = tcp_ctor();
+      }
+      conn_->start();
+    } catch (const std::exception& e) {
+      log_warn("ws", "connect failed to start: %s", e.what());
+      conn_.reset();
+      shared_->state = ReadyState::closed;
+      return false;
+    }
+    return true;
+  }
+
+  bool send_text(const std::string& text) override {
+    return conn_ && conn_->send(text, outbound_limit_);
+  }
+
+  void close(int code, const std::string& reason) override {
+    if (conn_) conn_->close(code, reason);
+  }
+
+  void poll() override {
+    try {
+      ioc_.poll();
+      if (ioc_.stopped()) ioc_.restart();
+    } catch (const std::exception& e) {
+      log_error("ws", "socket handler threw: %s", e.what());
+      abandon();
+    } catch (...) {
+      log_error("ws", "socket handler threw");
+      abandon();
+    }
+  }
+
+  ReadyState ready_state() const override { return shared_->state; }
+
+  bool pop_message(std::string& out) override {
+    if (shared_->inbox.empty()) return false;
+    out = std::move(shared_->inbox.front());
+    shared_->inbox.pop_front();
+    return true;
+  }
+
+  int close_code() const override { return shared_->close_code; }
+
+  void set_inbound_buffer_size(size_t bytes) override {
+    inbound_limit_ = bytes;
+    shared_->inbound_limit = bytes;
+    if (conn_) conn_->set_read_limit(bytes);
+  }
+
+  void set_outbound_buffer_size(size_t bytes) override { outbound_limit_ = bytes; }
+
+ private:
+  // Drops the current connection at once; its queued handlers find it marked closed.
+  void abandon() {
+    if (!conn_) return;
+    if (shared_->state == ReadyState::open || shared_->state == ReadyState::connecting ||
+        shared_->state == ReadyState::closing) {
+      conn_->close(1001, "");
+    }
+    shared_->state = ReadyState::closed;
+    conn_.reset();
+  }
+
+  asio::io_context ioc_{1};
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+  std::optional<asio::ssl::context> tls_;
+  std::shared_ptr<Shared> shared_;
+  std::shared_ptr<ConnBase> conn_;
+  size_t inbound_limit_ = 2u << 20;
+  size_t outbound_limit_ = 512u << 10;
+};
+
+}  // namespace
+
+std::unique_ptr<WebSocket> make_websocket() { return std::make_unique<BeastWebSocket>(); }
+
+const char* ready_state_name(ReadyState s) {
+  switch (s) {
+    case ReadyState::connecting: return "connecting";
+    case ReadyState::open: return "open";
+    case ReadyState::closing: return "closing";
+    case ReadyState::closed: return "closed";
+  }
+  return "closed";
+}
+
+}  // namespace zv::net
