@@ -1,9 +1,11 @@
 // The window and its OpenGL ES 3.0 context, the event stream and system services.
 //
-// A headless window (`WindowOptions::headless`) opens no OS window: it has a fixed size, no GL
-// context, an empty event queue that tests push into, and harmless system calls.
+// A headless window (`WindowOptions::headless`) opens no OS window and starts no SDL video: it has
+// a fixed size, no GL context, an event queue that tests push into, key state tracked from the
+// pushed events and an in-memory clipboard. Text input is on when a window opens.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +18,8 @@ struct WindowOptions {
   std::string title = "Zorvik";
   int width = 1280;
   int height = 720;
-  bool headless = false;    // no OS window and no GL (logic tests)
-  bool hidden = false;      // a real GL context in an unshown window (render tests)
+  bool headless = false;  // no OS window and no GL (logic tests)
+  bool hidden = false;    // a real GL context in an unshown window (render tests)
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = true;
@@ -26,12 +28,12 @@ struct WindowOptions {
 class Window {
  public:
   virtual ~Window() = default;
-  virtual bool has_gl() const = 0;                    // false when headless
-  virtual int width() const = 0;                      // drawable size in pixels
+  virtual bool has_gl() const = 0;  // false when headless
+  virtual int width() const = 0;    // drawable size in pixels
   virtual int height() const = 0;
   virtual void poll_events(std::vector<Event>& out) = 0;  // appends what arrived since last call
-  virtual void push_event(const Event& e) = 0;        // queued for the next poll (tests)
-  virtual bool is_key_pressed(KeyCode key) const = 0; // key-state polling
+  virtual void push_event(const Event& e) = 0;            // queued for the next poll (tests)
+  virtual bool is_key_pressed(KeyCode key) const = 0;     // key-state polling
   virtual void swap() = 0;
   virtual void set_fullscreen(bool on) = 0;
   virtual bool is_fullscreen() const = 0;
@@ -46,7 +48,10 @@ std::unique_ptr<Window> open_window(const WindowOptions& opts);
 
 // Opens an http or https address in the system browser; any other scheme is refused (false).
 bool open_url(const std::string& url);
+// True for "http://" or "https://" (any case) followed by a host, with no spaces or control bytes.
 bool is_http_url(const std::string& url);
+// Tests route accepted addresses here instead of the browser; an empty hook restores the browser.
+void set_open_url_hook(std::function<bool(const std::string& url)> hook);
 
 // The system locale as "vi_VN", "en_US" ... (empty when unknown).
 std::string system_locale();
