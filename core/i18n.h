@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,9 @@ namespace zv {
 namespace platform {
 class HostPage;
 }
+namespace text {
+class Font;
+}
 
 // What the native start-up reads from the system; an empty member reads as unknown.
 struct I18nSystem {
@@ -32,6 +36,8 @@ I18nSystem native_i18n_system();
 
 // Width in UI pixels of a text laid out on one line at a font size.
 using TextMeasure = std::function<float(std::string_view text, int font_size)>;
+// Measures with a UI font face (its fallbacks included); empty for a null font.
+TextMeasure font_text_measure(std::shared_ptr<const text::Font> font);
 
 struct I18nDeps {
   platform::HostPage* host_page = nullptr;  // the web page; null natively
