@@ -1,0 +1,238 @@
+// The op session: connect, framing and numbering, the queue, the per-frame poll and dispatch.
+#include <algorithm>
+#include <cmath>
+
+#include "core/net.h"
+#include "engine/platform/window.h"
+#include "engine/util/log.h"
+
+namespace zv {
+
+namespace {
+
+bool never_queued(const std::string& op) {
+  return op == "C2S_PING" || op == "C2S_RACE_INPUT" || op == "C2S_HANDSHAKE" ||
+         op == "C2S_RESUME_SESSION";
+}
+
+// The host of an origin such as "https://play.zorvik.net:443" ("play.zorvik.net").
+std::string origin_host(const std::string& origin) {
+  size_t start = origin.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = origin.find_first_of(":/?#", start);
+  return origin.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+Net::Net(NetDeps deps) : deps_(std::move(deps)) {
+  if (!deps_.open_url)
+    deps_.open_url = [](const std::string& url) { return platform::open_url(url); };
+  base_url = deps_.endpoints.default_origin;
+  while (!base_url.empty() && base_url.back() == '/') base_url.pop_back();
+  _derive_ws_urls();
+}
+
+Net::~Net() {
+  // In-flight HTTP callbacks must not reach a dead Net; cancel() may run them right away.
+  *alive_ = false;
+  auto reqs = requests_;
+  requests_.clear();
+  for (auto& r : reqs) deps_.http.cancel(r.second.id);
+}
+
+std::string Net::lang() const {
+  std::string l = deps_.lang ? deps_.lang() : std::string("vi");
+  return l.empty() ? std::string("vi") : l;
+}
+
+void Net::init_net() {
+  if (deps_.host) _pick_up_web_page();
+  _derive_ws_urls();
+}
+
+void Net::_derive_ws_urls() {
+  fallback_ws_url = ws_url_from_origin(base_url);
+  std::string host = origin_host(deps_.endpoints.default_origin);
+  if (!host.empty() && base_url.find(host) != std::string::npos) {
+    ws_url = deps_.endpoints.direct_ws_url;
+    using_direct_ws = true;
+  } else {
+    ws_url = fallback_ws_url;
+    using_direct_ws = false;
+  }
+}
+
+void Net::connect_ws(bool is_resume) {
+  // The old socket goes first: replacing it closes it, so none of its frames is read again.
+  ++socket_gen_;
+  _ws = deps_.make_socket ? deps_.make_socket() : nullptr;
+  if (!_ws) {
+    log_warn("net", "no socket could be made");
+    return;
+  }
+  _ws->set_inbound_buffer_size(WS_INBOUND_BYTES);
+  _ws->set_outbound_buffer_size(WS_OUTBOUND_BYTES);
+  _ws_connect_elapsed = 0.0;
+  const std::string& url = using_direct_ws ? ws_url : fallback_ws_url;
+  if (!_ws->connect(url)) {
+    log_warn("net", "socket connect to %s refused to start", url.c_str());
+    return;
+  }
+  _ws_active = true;
+  _was_open = false;
+  pending_resume = is_resume;
+}
+
+void Net::send_op(const std::string& op, const Json& d) {
+  if (!_ws_active || !_ws || _ws->ready_state() != net::ReadyState::open) {
+    if (token_held() && !never_queued(op)) {
+      if (_pending_ops.size() < MAX_PENDING_OPS) _pending_ops.push_back({op, d});
+      if (!_ws_active) connect_ws(true);
+    }
+    return;
+  }
+  ++_seq;
+  if (!_ws->send_text(encode_op_frame(op, _seq, d.is_object() ? d : Json::object())))
+    log_warn_once("net", "send:" + op, "an op could not be sent: " + op);
+}
+
+void Net::end_session() {
+  auth_token.clear();
+  resume_token.clear();
+  profile = Json::object();
+  // Ops queued under this account must never reach the next one.
+  _pending_ops.clear();
+  _reconnect_timer = 0.0;
+  if (_ws) _ws->close();
+  ++socket_gen_;
+  _ws.reset();
+  _ws_active = false;
+  _was_open = false;
+}
+
+void Net::poll_connection(double delta) {
+  _expire_http_requests();
+  if (_ws_active) {
+    // A socket that could not even be made counts as one that closed before opening.
+    if (!_ws) {
+      _on_socket_closed();
+      return;
+    }
+    _ws->poll();
+    switch (_ws->ready_state()) {
+      case net::ReadyState::open: _poll_open(delta); break;
+      case net::ReadyState::connecting: _poll_connecting(delta); break;
+      case net::ReadyState::closed: _on_socket_closed(); break;
+      case net::ReadyState::closing: break;
+    }
+    return;
+  }
+  if (token_held() && _reconnect_timer > 0.0) {
+    _reconnect_timer -= delta;
+    if (_reconnect_timer <= 0.0) {
+      _reconnect_timer = 0.0;
+      connect_ws(true);
+    }
+  }
+}
+
+void Net::_poll_open(double delta) {
+  if (!_was_open) {
+    _was_open = true;
+    ws_connected.emit();
+    // A listener may have ended the session; then there is nothing to greet.
+    if (!_ws_active || !_ws) return;
+    Json hello = {{"token", auth_token}, {"resumeToken", resume_token}, {"lang", lang()}};
+    if (pending_resume && !resume_token.empty())
+      send_op("C2S_RESUME_SESSION", hello);
+    else
+      send_op("C2S_HANDSHAKE", hello);
+  }
+  // Listeners may replace or drop the socket mid-burst: stop reading the old one then.
+  const uint64_t gen = socket_gen_;
+  std::string text;
+  while (gen == socket_gen_ && _ws && _ws->pop_message(text)) {
+    Json pkt = json_parse(text);
+    if (!pkt.is_object()) continue;
+    _dispatch_incoming(pkt);
+  }
+  if (gen != socket_gen_ || !_ws_active) return;
+  _ping_timer += delta;
+  if (_ping_timer >= PING_INTERVAL_SEC) {
+    _ping_timer = 0.0;
+    send_op("C2S_PING", Json{{"clientTs", static_cast<int64_t>(deps_.clock.ticks_msec())}});
+  }
+}
+
+void Net::_poll_connecting(double delta) {
+  _ws_connect_elapsed += delta;
+  if (using_direct_ws && _ws_connect_elapsed >= DIRECT_CONNECT_TIMEOUT_SEC) {
+    using_direct_ws = false;
+    _ws->close();
+    connect_ws(pending_resume);
+    return;
+  }
+  // A fallback attempt that never opens is given up like a closed one, so it cannot hang.
+  if (!using_direct_ws && _ws_connect_elapsed >= FALLBACK_CONNECT_TIMEOUT_SEC) {
+    log_warn("net", "socket still connecting after %.0f s; giving up",
+             FALLBACK_CONNECT_TIMEOUT_SEC);
+    _ws->close();
+    _on_socket_closed();
+  }
+}
+
+void Net::_on_socket_closed() {
+  _ws_active = false;
+  if (!_was_open && using_direct_ws) {
+    using_direct_ws = false;
+    connect_ws(pending_resume);
+    return;
+  }
+  if (_was_open) {
+    _was_open = false;
+    ws_disconnected.emit();
+  }
+  if (token_held()) _reconnect_timer = RECONNECT_DELAY_SEC;
+}
+
+void Net::_dispatch_incoming(const Json& pkt) {
+  std::string op = jstr(pkt, "op");
+  if (op == "S2C_BATCH") {
+    // Copied: a listener may not touch the packet, but the copy keeps iteration safe regardless.
+    const Json frames = jarr(pkt, "frames");
+    for (const Json& f : frames) {
+      if (!f.is_object()) continue;
+      _handle_single_op(jstr(f, "op"), jobj(f, "d"));
+    }
+    return;
+  }
+  _handle_single_op(op, jobj(pkt, "d"));
+}
+
+void Net::_handle_single_op(const std::string& op, const Json& d) {
+  if (op == "S2C_PONG") {
+    int64_t client_ts = jint(d, "clientTs", 0);
+    if (client_ts > 0) {
+      int64_t rtt = static_cast<int64_t>(deps_.clock.ticks_msec()) - client_ts;
+      rtt = std::clamp<int64_t>(rtt, 1, 9999);
+      ping_ms = ping_ms <= 0 ? static_cast<int>(rtt)
+                             : static_cast<int>(std::lround(0.65 * ping_ms + 0.35 * rtt));
+    }
+  }
+  const Json* prof = jfind(d, "profile");
+  if (prof && prof->is_object()) {
+    profile = *prof;
+    const Json* pl = jfind(profile, "lang");
+    if (pl && pl->is_string() && deps_.sync_profile_lang) deps_.sync_profile_lang(jstr_v(*pl));
+  }
+  if (jhas(d, "resumeToken")) resume_token = jstr(d, "resumeToken");
+  packet_received.emit(op, d);
+  if ((op == "S2C_HANDSHAKE_OK" || op == "S2C_RESUME_OK") && !_pending_ops.empty()) {
+    std::vector<PendingOp> queued;
+    queued.swap(_pending_ops);
+    for (auto& q : queued) send_op(q.op, q.d);
+  }
+}
+
+}  // namespace zv
