@@ -1,6 +1,8 @@
 // Which language the client starts in, natively from the system and on the web from the page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,22 @@ TEST(NativeStartLang, NoSystemServicesStartsInEnglish) {
   i18n.init_i18n();
   EXPECT_EQ(i18n.lang(), "en");
   EXPECT_FALSE(i18n.user_locked_lang());
+}
+
+// The real system services reach the start-up: a Saigon time zone means Vietnamese.
+TEST(NativeStartLang, ReadsTheRealSystemTimeZone) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "Asia/Ho_Chi_Minh", 1);
+  tzset();
+  I18n i18n(I18nDeps{.system = native_i18n_system()});
+  i18n.init_i18n();
+  EXPECT_EQ(i18n.lang(), "vi");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 struct WebCase {
