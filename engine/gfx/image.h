@@ -1,0 +1,71 @@
+// CPU images (RGBA, 8 bits a channel) and textures held by typed ids with a generation.
+//
+// A texture is created from an image and lives until free_texture; a freed id fails
+// is_valid() and draws as if there were no texture. Caching textures by path is the caller's job.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/math.h"
+
+namespace zv::gfx {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
+  bool empty() const { return width <= 0 || height <= 0; }
+  void set_pixel(int x, int y, const Color& c);  // components clamped to 0..1
+  Color get_pixel(int x, int y) const;
+};
+
+// Decoders from bytes; an empty image on failure (no log: callers decide).
+Image decode_png(const uint8_t* data, size_t size);
+Image decode_jpeg(const uint8_t* data, size_t size);
+Image decode_image(const uint8_t* data, size_t size);  // PNG or JPEG by content
+// PNG encoding (for GLB writing and screenshots); empty on failure.
+std::vector<uint8_t> encode_png(const Image& img);
+bool write_png_file(const std::string& path, const Image& img);
+
+// Procedural images.
+Image make_image(int w, int h, const Color& fill);
+Image make_gradient_image(int w, int h, const Color& top, const Color& bottom);  // vertical
+
+struct TextureId {
+  uint32_t index = 0;  // 0 is never a texture
+  uint32_t gen = 0;
+  bool operator==(const TextureId& o) const { return index == o.index && gen == o.gen; }
+  bool operator!=(const TextureId& o) const { return !(*this == o); }
+};
+
+struct TextureOptions {
+  bool mipmaps = true;
+  bool repeat = true;  // wrap mode; false clamps to the edge
+};
+
+// Makes a texture from an image (an empty image gives an invalid id and one warning).
+TextureId make_texture(Image img, TextureOptions opts = {});
+// Loads a PNG or JPEG from bytes; invalid id on failure.
+TextureId load_texture(const uint8_t* data, size_t size, TextureOptions opts = {});
+bool is_valid(TextureId id);
+void free_texture(TextureId id);
+// The image behind a texture; null for an invalid id. Changing it requires touch_texture.
+const Image* texture_image(TextureId id);
+void update_texture(TextureId id, Image img);  // replaces the pixels (uploaded on next draw)
+int texture_width(TextureId id);
+int texture_height(TextureId id);
+
+// For the GL backend: per-slot state that the backend keeps next to each texture.
+struct TextureSlotInfo {
+  const Image* image = nullptr;
+  TextureOptions opts;
+  uint32_t version = 0;  // bumped by update_texture
+  uint32_t* gpu_handle = nullptr;
+  uint32_t* gpu_version = nullptr;
+};
+bool texture_slot_info(TextureId id, TextureSlotInfo& out);
+// Handles of freed textures awaiting deletion by the GL backend (drained by it).
+std::vector<uint32_t>& released_gpu_textures();
+
+}  // namespace zv::gfx

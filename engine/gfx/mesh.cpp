@@ -1,0 +1,59 @@
+#include "engine/gfx/mesh.h"
+
+namespace zv::gfx {
+
+Aabb SurfaceArrays::bounds() const {
+  Aabb b;
+  for (const Vec3& p : positions) b.add(p);
+  return b;
+}
+
+bool SurfaceArrays::is_consistent() const {
+  size_t n = positions.size();
+  if (!normals.empty() && normals.size() != n) return false;
+  if (!uvs.empty() && uvs.size() != n) return false;
+  if (!colors.empty() && colors.size() != n) return false;
+  for (uint32_t i : indices)
+    if (i >= n) return false;
+  return true;
+}
+
+size_t Mesh::add_surface(SurfaceArrays arrays, MaterialRef material, std::string surface_name) {
+  surfaces.push_back({std::move(arrays), std::move(material), std::move(surface_name)});
+  touch();
+  return surfaces.size() - 1;
+}
+
+const Aabb& Mesh::aabb() const {
+  if (aabb_version_ != version_) {
+    aabb_ = Aabb{};
+    for (const Surface& s : surfaces) aabb_.add(s.arrays.bounds());
+    aabb_version_ = version_;
+  }
+  return aabb_;
+}
+
+void Mesh::touch() { ++version_; }
+
+Mesh::~Mesh() {
+  auto& r = released_gpu_meshes();
+  for (const GpuSurface& g : gpu) {
+    if (g.vao) r.vaos.push_back(g.vao);
+    if (g.vbo) r.buffers.push_back(g.vbo);
+    if (g.ibo) r.buffers.push_back(g.ibo);
+  }
+}
+
+MeshRef make_mesh(SurfaceArrays arrays, MaterialRef material, MeshKind kind) {
+  auto m = std::make_shared<Mesh>();
+  m->kind = kind;
+  m->add_surface(std::move(arrays), std::move(material));
+  return m;
+}
+
+ReleasedGpuMesh& released_gpu_meshes() {
+  static ReleasedGpuMesh r;
+  return r;
+}
+
+}  // namespace zv::gfx

@@ -1,0 +1,85 @@
+// CPU-side meshes: one or more surfaces, each with its own vertex arrays and material.
+//
+// Meshes are shared by pointer (MeshRef) between instances and copies. A dynamic mesh (trails,
+// marks) changes its arrays and then calls touch(), which re-uploads it on the next draw.
+// Normal maps need no tangents: the shader derives the frame from screen-space derivatives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/material.h"
+#include "engine/gfx/math.h"
+
+namespace zv::gfx {
+
+enum class PrimitiveType : uint8_t { triangles, lines };
+
+struct SurfaceArrays {
+  PrimitiveType primitive = PrimitiveType::triangles;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;      // empty or one per position
+  std::vector<Vec2> uvs;          // empty or one per position
+  std::vector<Color> colors;      // empty or one per position (vertex colours)
+  std::vector<uint32_t> indices;  // empty: positions taken in order
+  size_t vertex_count() const { return positions.size(); }
+  // Index count to draw: the indices, or the positions when unindexed.
+  size_t element_count() const { return indices.empty() ? positions.size() : indices.size(); }
+  Aabb bounds() const;
+  // True when every optional array is empty or matches positions and every index is in range.
+  bool is_consistent() const;
+};
+
+struct Surface {
+  SurfaceArrays arrays;
+  MaterialRef material;  // may be null: the renderer's default material
+  std::string name;
+};
+
+enum class MeshKind : uint8_t { primitive, arrays };  // built by a primitive builder, or imported
+
+class Mesh {
+ public:
+  std::string name;
+  MeshKind kind = MeshKind::arrays;
+  std::vector<Surface> surfaces;
+
+  size_t surface_count() const { return surfaces.size(); }
+  // Adds a surface and returns its index.
+  size_t add_surface(SurfaceArrays arrays, MaterialRef material = {}, std::string name = {});
+  // Mesh-space bounding box over every surface (cached until touch()).
+  const Aabb& aabb() const;
+  // Marks the arrays changed: the box is recomputed and the GPU copy re-uploaded.
+  void touch();
+  uint32_t version() const { return version_; }
+
+  // For the GL backend: buffer objects it keeps with the mesh, released when the mesh dies.
+  struct GpuSurface {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    uint32_t count = 0;
+    uint32_t version = 0;
+  };
+  mutable std::vector<GpuSurface> gpu;
+  ~Mesh();
+
+ private:
+  uint32_t version_ = 1;
+  mutable Aabb aabb_;
+  mutable uint32_t aabb_version_ = 0;
+};
+
+using MeshRef = std::shared_ptr<Mesh>;
+
+// A mesh with one surface.
+MeshRef make_mesh(SurfaceArrays arrays, MaterialRef material = {},
+                  MeshKind kind = MeshKind::arrays);
+
+// GL objects of dead meshes awaiting deletion by the GL backend (drained by it).
+struct ReleasedGpuMesh {
+  std::vector<uint32_t> vaos, buffers;
+};
+ReleasedGpuMesh& released_gpu_meshes();
+
+}  // namespace zv::gfx

@@ -1,0 +1,108 @@
+#include "engine/gfx/primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zv::gfx {
+namespace {
+
+struct PrimCase {
+  const char* name;
+  SurfaceArrays arrays;
+  size_t vertices;
+  size_t indices;
+  Vec3 extent;  // expected bounding-box size
+};
+
+// Every triangle's winding must agree with its vertex normals (front faces outward).
+void expect_outward(const SurfaceArrays& s) {
+  for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+    const Vec3& a = s.positions[s.indices[i]];
+    const Vec3& b = s.positions[s.indices[i + 1]];
+    const Vec3& c = s.positions[s.indices[i + 2]];
+    Vec3 face = cross(b - a, c - a);
+    if (length(face) < 1e-6f) continue;  // degenerate pole triangles
+    Vec3 n = s.normals[s.indices[i]] + s.normals[s.indices[i + 1]] + s.normals[s.indices[i + 2]];
+    ASSERT_GT(dot(face, n), 0) << "triangle " << i / 3;
+  }
+}
+
+class Primitives : public ::testing::TestWithParam<PrimCase> {};
+
+TEST_P(Primitives, CountsBoundsAndNormals) {
+  const PrimCase& c = GetParam();
+  const SurfaceArrays& s = c.arrays;
+  EXPECT_EQ(s.vertex_count(), c.vertices);
+  EXPECT_EQ(s.indices.size(), c.indices);
+  EXPECT_TRUE(s.is_consistent());
+  for (const Vec3& n : s.normals) EXPECT_NEAR(length(n), 1.0f, 1e-4f);
+  Vec3 size = s.bounds().size();
+  EXPECT_NEAR(size.x, c.extent.x, 1e-3f);
+  EXPECT_NEAR(size.y, c.extent.y, 1e-3f);
+  EXPECT_NEAR(size.z, c.extent.z, 1e-3f);
+  expect_outward(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Primitives,
+    ::testing::Values(
+        PrimCase{"box", build_box({2, 0.5f, 3}), 24, 36, {2, 0.5f, 3}},
+        PrimCase{"plane", build_plane({1.92f, 2.75f}), 4, 6, {1.92f, 0, 2.75f}},
+        PrimCase{"quad", build_quad({0.38f, 1.02f}), 4, 6, {0.38f, 1.02f, 0}},
+        PrimCase{
+            "sphere",
+            build_sphere({.radius = 0.72f, .height = 1.44f, .radial_segments = 16, .rings = 10}),
+            17 * 11,
+            16 * 10 * 6,
+            {1.44f, 1.44f, 1.44f}},
+        PrimCase{"egg",
+                 build_sphere({.radius = 0.24f, .height = 0.34f}),
+                 65 * 33,
+                 64 * 32 * 6,
+                 {0.48f, 0.34f, 0.48f}},
+        PrimCase{"cone",
+                 build_cylinder({.top_radius = 0.02f,
+                                 .bottom_radius = 0.09f,
+                                 .height = 0.78f,
+                                 .radial_segments = 8}),
+                 2 * 9 + 2 * 10,
+                 8 * 6 + 2 * 8 * 3,
+                 {0.18f, 0.78f, 0.18f}},
+        PrimCase{"spike",
+                 build_cylinder({.top_radius = 0, .bottom_radius = 0.5f, .radial_segments = 8}),
+                 2 * 9 + 10,
+                 8 * 6 + 8 * 3,
+                 {1, 2, 1}},
+        PrimCase{
+            "torus",
+            build_torus(
+                {.inner_radius = 0.54f, .outer_radius = 0.68f, .rings = 16, .ring_segments = 8}),
+            17 * 9,
+            16 * 8 * 6,
+            {1.36f, 0.14f, 1.36f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Primitives, FacesPointWhereDocumented) {
+  SurfaceArrays plane = build_plane({1, 1});
+  EXPECT_EQ(plane.normals[0], (Vec3{0, 1, 0}));
+  SurfaceArrays quad = build_quad({1, 1});
+  EXPECT_EQ(quad.normals[0], (Vec3{0, 0, 1}));
+  MeshRef box = make_box({1, 2, 3});
+  EXPECT_EQ(box->kind, MeshKind::primitive);
+  EXPECT_EQ(box->surface_count(), 1u);
+  EXPECT_NEAR(box->aabb().max.z, 1.5f, 1e-6f);
+}
+
+TEST(Mesh, TouchRecomputesBounds) {
+  MeshRef m = make_mesh(build_quad({1, 1}));
+  EXPECT_NEAR(m->aabb().max.x, 0.5f, 1e-6f);
+  uint32_t v = m->version();
+  m->surfaces[0].arrays.positions[0] = {5, 0, 0};
+  m->touch();
+  EXPECT_GT(m->version(), v);
+  EXPECT_NEAR(m->aabb().max.x, 5.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace zv::gfx
