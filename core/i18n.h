@@ -5,7 +5,6 @@
 // font measurement for fitting buttons. Tests build it with fakes and need no window.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
