@@ -34,7 +34,7 @@ struct SoundInfo {
 
 // One recorded call on the recording device.
 struct AudioCall {
-  std::string what;   // "play", "stop", "volume", "pitch", "loop", "stream"
+  std::string what;  // "play", "stop", "volume", "pitch", "loop", "stream"
   uint32_t player = 0;
   std::string sound;  // the sound's name given at load
   double value = 0;   // dB for volume, scale for pitch, start position for play, 0/1 for loop
@@ -60,8 +60,12 @@ class AudioDevice {
   virtual void update(double dt) = 0;
 };
 
-// OpenAL Soft; falls back to a silent device (still tracking state) when no device opens.
-std::unique_ptr<AudioDevice> make_openal_device();
+// Linear gain of a level in dB: 10^(dB/20); -80 dB or less (and NaN) is 0.
+float db_to_gain(float db);
+
+// OpenAL Soft on the named output (null: the default one); falls back to a silent device that
+// still tracks state and advances positions when no device opens.
+std::unique_ptr<AudioDevice> make_openal_device(const char* device_name = nullptr);
 
 // The recording device (recording_audio.h) plays nothing, logs every call as AudioCall, advances
 // positions by update(dt) and counts the sample frames it would have rendered.
