@@ -1,0 +1,419 @@
+#include "engine/gfx/glb_loader.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/gfx/scene_nodes.h"
+#include "engine/util/log.h"
+
+namespace zv::gfx {
+
+namespace {
+
+constexpr size_t MAX_ELEMENTS = 1u << 24;  // per accessor: anything larger is a broken file
+constexpr int MAX_DEPTH = 256;
+
+// File-system callbacks that refuse everything, so a GLB can never make us open a file.
+bool fs_exists(const std::string&, void*) { return false; }
+std::string fs_expand(const std::string& p, void*) { return p; }
+bool fs_read(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+  if (err) *err += "external file refused: " + path + "\n";
+  return false;
+}
+bool fs_write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "writing refused\n";
+  return false;
+}
+
+// Decodes an embedded image; a corrupt one is left empty (its texture is skipped) rather than
+// failing the whole model.
+bool load_image(tinygltf::Image* img, const int, std::string*, std::string* warn, int, int,
+                const unsigned char* bytes, int size, void*) {
+  Image dec = decode_image(bytes, size > 0 ? (size_t)size : 0);
+  if (dec.empty()) {
+    if (warn) *warn += "undecodable image '" + img->name + "'\n";
+    img->width = img->height = 0;
+    img->image.clear();
+    return true;
+  }
+  img->width = dec.width;
+  img->height = dec.height;
+  img->component = 4;
+  img->bits = 8;
+  img->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  img->image = std::move(dec.rgba);
+  return true;
+}
+
+int component_size(int type) {
+  switch (type) {
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
+    case TINYGLTF_COMPONENT_TYPE_SHORT:
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+    case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
+    default: return 0;
+  }
+}
+
+class Importer {
+ public:
+  explicit Importer(const tinygltf::Model& m) : m_(m) {}
+
+  std::unique_ptr<Node3D> build(std::vector<TextureId>& textures_out) {
+    for (const auto& img : m_.images) {
+      TextureId id;
+      if (img.width > 0 && img.height > 0 &&
+          img.image.size() >= (size_t)img.width * img.height * 4) {
+        Image im;
+        im.width = img.width;
+        im.height = img.height;
+        im.rgba = img.image;
+        id = make_texture(std::move(im));
+        textures_out.push_back(id);
+      }
+      image_tex_.push_back(id);
+    }
+    for (const auto& mat : m_.materials) materials_.push_back(convert_material(mat));
+    meshes_.resize(m_.meshes.size());
+
+    auto root = make_node<Node3D>();
+    int scene = m_.defaultScene >= 0 ? m_.defaultScene : 0;
+    std::vector<int> roots;
+    if (scene < (int)m_.scenes.size()) {
+      root->name = m_.scenes[scene].name;
+      roots = m_.scenes[scene].nodes;
+    } else {
+      // No scene: every node that is nobody's child is a root.
+      std::vector<bool> is_child(m_.nodes.size());
+      for (const auto& n : m_.nodes)
+        for (int c : n.children)
+          if (c >= 0 && c < (int)is_child.size()) is_child[c] = true;
+      for (size_t i = 0; i < m_.nodes.size(); ++i)
+        if (!is_child[i]) roots.push_back((int)i);
+    }
+    for (int r : roots) add_node(*root, r, 0);
+    return root;
+  }
+
+ private:
+  TextureId texture(int tex_index) const {
+    if (tex_index < 0 || tex_index >= (int)m_.textures.size()) return {};
+    int src = m_.textures[tex_index].source;
+    return src >= 0 && src < (int)image_tex_.size() ? image_tex_[src] : TextureId{};
+  }
+
+  TextureFilter filter_of(int tex_index) const {
+    if (tex_index < 0 || tex_index >= (int)m_.textures.size())
+      return TextureFilter::linear_mipmap_aniso;
+    int s = m_.textures[tex_index].sampler;
+    if (s < 0 || s >= (int)m_.samplers.size()) return TextureFilter::linear_mipmap_aniso;
+    return m_.samplers[s].magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST
+               ? TextureFilter::nearest
+               : TextureFilter::linear_mipmap_aniso;
+  }
+
+  MaterialRef convert_material(const tinygltf::Material& g) const {
+    auto m = make_material();
+    m->name = g.name;
+    const auto& pbr = g.pbrMetallicRoughness;
+    if (pbr.baseColorFactor.size() == 4)
+      m->albedo = {(float)pbr.baseColorFactor[0], (float)pbr.baseColorFactor[1],
+                   (float)pbr.baseColorFactor[2], (float)pbr.baseColorFactor[3]};
+    m->albedo_texture = texture(pbr.baseColorTexture.index);
+    m->filter = filter_of(pbr.baseColorTexture.index);
+    m->metallic = std::clamp((float)pbr.metallicFactor, 0.0f, 1.0f);
+    m->roughness = std::clamp((float)pbr.roughnessFactor, 0.0f, 1.0f);
+    m->metallic_texture = m->roughness_texture = texture(pbr.metallicRoughnessTexture.index);
+    m->normal_texture = texture(g.normalTexture.index);
+    m->normal_scale = (float)g.normalTexture.scale;
+    Color e{0, 0, 0, 1};
+    if (g.emissiveFactor.size() == 3)
+      e = {(float)g.emissiveFactor[0], (float)g.emissiveFactor[1], (float)g.emissiveFactor[2], 1};
+    m->emission_texture = texture(g.emissiveTexture.index);
+    if (e.r > 0 || e.g > 0 || e.b > 0 || is_valid(m->emission_texture)) {
+      m->emission_enabled = true;
+      m->emission = e;
+    }
+    auto ext = [&](const char* name) -> const tinygltf::Value* {
+      auto it = g.extensions.find(name);
+      return it == g.extensions.end() ? nullptr : &it->second;
+    };
+    auto num = [](const tinygltf::Value* v, const char* key, float def) {
+      if (!v || !v->IsObject() || !v->Has(key)) return def;
+      const tinygltf::Value& x = v->Get(key);
+      return x.IsNumber() ? (float)x.GetNumberAsDouble() : def;
+    };
+    if (const auto* s = ext("KHR_materials_emissive_strength"))
+      m->emission_energy = std::max(0.0f, num(s, "emissiveStrength", 1.0f));
+    if (const auto* c = ext("KHR_materials_clearcoat")) {
+      m->clearcoat_enabled = true;
+      m->clearcoat = num(c, "clearcoatFactor", 0.0f);
+      m->clearcoat_roughness = num(c, "clearcoatRoughnessFactor", 0.0f);
+    }
+    if (ext("KHR_materials_unlit")) m->shading = Shading::unshaded;
+    if (g.alphaMode == "BLEND") m->transparency = Transparency::alpha;
+    if (g.alphaMode == "MASK") {
+      m->transparency = Transparency::alpha_scissor;
+      m->alpha_scissor = (float)g.alphaCutoff;
+    }
+    if (g.doubleSided) m->cull = CullMode::disabled;
+    return m;
+  }
+
+  // Reads count elements of ncomp floats; integer types are normalised when asked.
+  bool read_floats(int acc_index, int ncomp, std::vector<float>& out, size_t& count) const {
+    if (acc_index < 0 || acc_index >= (int)m_.accessors.size()) return false;
+    const auto& a = m_.accessors[acc_index];
+    if (a.sparse.isSparse || tinygltf::GetNumComponentsInType(a.type) != ncomp) return false;
+    const uint8_t* base;
+    size_t stride;
+    if (!locate(a, ncomp, base, stride)) return false;
+    int cs = component_size(a.componentType);
+    count = a.count;
+    out.resize(count * ncomp);
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* p = base + i * stride;
+      for (int c = 0; c < ncomp; ++c) {
+        const uint8_t* q = p + c * cs;
+        float v = 0;
+        switch (a.componentType) {
+          case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *q / 255.0f; break;
+          case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(-1.0f, (int8_t)*q / 127.0f); break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            uint16_t u;
+            std::memcpy(&u, q, 2);
+            v = u / 65535.0f;
+            break;
+          }
+          case TINYGLTF_COMPONENT_TYPE_SHORT: {
+            int16_t s;
+            std::memcpy(&s, q, 2);
+            v = std::max(-1.0f, s / 32767.0f);
+            break;
+          }
+          default: return false;
+        }
+        if (!std::isfinite(v)) v = 0;
+        out[i * ncomp + c] = v;
+      }
+    }
+    return true;
+  }
+
+  bool read_indices(int acc_index, std::vector<uint32_t>& out) const {
+    if (acc_index < 0 || acc_index >= (int)m_.accessors.size()) return false;
+    const auto& a = m_.accessors[acc_index];
+    if (a.sparse.isSparse || a.type != TINYGLTF_TYPE_SCALAR) return false;
+    const uint8_t* base;
+    size_t stride;
+    if (!locate(a, 1, base, stride)) return false;
+    out.resize(a.count);
+    for (size_t i = 0; i < a.count; ++i) {
+      const uint8_t* p = base + i * stride;
+      switch (a.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *p; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t u;
+          std::memcpy(&u, p, 2);
+          out[i] = u;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], p, 4); break;
+        default: return false;
+      }
+    }
+    return true;
+  }
+
+  // Finds the first element of an accessor and checks that all of it lies inside its buffer.
+  bool locate(const tinygltf::Accessor& a, int ncomp, const uint8_t*& base, size_t& stride) const {
+    int cs = component_size(a.componentType);
+    if (cs == 0 || a.count == 0 || a.count > MAX_ELEMENTS) return false;
+    if (a.bufferView < 0 || a.bufferView >= (int)m_.bufferViews.size()) return false;
+    const auto& bv = m_.bufferViews[a.bufferView];
+    if (bv.buffer < 0 || bv.buffer >= (int)m_.buffers.size()) return false;
+    const auto& buf = m_.buffers[bv.buffer].data;
+    size_t elem = (size_t)cs * ncomp;
+    stride = bv.byteStride ? bv.byteStride : elem;
+    if (stride < elem || stride > 4096) return false;
+    size_t start = bv.byteOffset + a.byteOffset;
+    size_t need = a.byteOffset + stride * (a.count - 1) + elem;
+    if (need > bv.byteLength || bv.byteOffset > buf.size() ||
+        bv.byteLength > buf.size() - bv.byteOffset)
+      return false;
+    base = buf.data() + start;
+    return true;
+  }
+
+  bool convert_primitive(const tinygltf::Primitive& p, SurfaceArrays& s) const {
+    if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+        p.mode != TINYGLTF_MODE_TRIANGLE_FAN && p.mode != TINYGLTF_MODE_LINE)
+      return false;
+    auto attr = [&](const char* name) {
+      auto it = p.attributes.find(name);
+      return it == p.attributes.end() ? -1 : it->second;
+    };
+    std::vector<float> f;
+    size_t n = 0;
+    if (!read_floats(attr("POSITION"), 3, f, n)) return false;
+    s.positions.resize(n);
+    for (size_t i = 0; i < n; ++i) s.positions[i] = {f[i * 3], f[i * 3 + 1], f[i * 3 + 2]};
+    size_t k = 0;
+    if (attr("NORMAL") >= 0 && read_floats(attr("NORMAL"), 3, f, k) && k == n) {
+      s.normals.resize(n);
+      for (size_t i = 0; i < n; ++i) s.normals[i] = {f[i * 3], f[i * 3 + 1], f[i * 3 + 2]};
+    }
+    if (attr("TEXCOORD_0") >= 0 && read_floats(attr("TEXCOORD_0"), 2, f, k) && k == n) {
+      s.uvs.resize(n);
+      for (size_t i = 0; i < n; ++i) s.uvs[i] = {f[i * 2], f[i * 2 + 1]};
+    }
+    int col = attr("COLOR_0");
+    if (col >= 0 && col < (int)m_.accessors.size()) {
+      int nc = tinygltf::GetNumComponentsInType(m_.accessors[col].type);
+      if ((nc == 3 || nc == 4) && read_floats(col, nc, f, k) && k == n) {
+        s.colors.resize(n);
+        for (size_t i = 0; i < n; ++i)
+          s.colors[i] = {f[i * nc], f[i * nc + 1], f[i * nc + 2], nc == 4 ? f[i * nc + 3] : 1.0f};
+      }
+    }
+    std::vector<uint32_t> idx;
+    if (p.indices >= 0) {
+      if (!read_indices(p.indices, idx)) return false;
+    } else {
+      idx.resize(n);
+      for (size_t i = 0; i < n; ++i) idx[i] = (uint32_t)i;
+    }
+    for (uint32_t i : idx)
+      if (i >= n) return false;
+    if (p.mode == TINYGLTF_MODE_LINE) {
+      s.primitive = PrimitiveType::lines;
+    } else if (p.mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+      std::vector<uint32_t> t;
+      for (size_t i = 2; i < idx.size(); ++i) {
+        if (i % 2 == 0)
+          t.insert(t.end(), {idx[i - 2], idx[i - 1], idx[i]});
+        else
+          t.insert(t.end(), {idx[i - 1], idx[i - 2], idx[i]});
+      }
+      idx = std::move(t);
+    } else if (p.mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+      std::vector<uint32_t> t;
+      for (size_t i = 2; i < idx.size(); ++i) t.insert(t.end(), {idx[0], idx[i - 1], idx[i]});
+      idx = std::move(t);
+    }
+    s.indices = std::move(idx);
+    if (s.normals.empty() && s.primitive == PrimitiveType::triangles) compute_normals(s);
+    return true;
+  }
+
+  static void compute_normals(SurfaceArrays& s) {
+    s.normals.assign(s.positions.size(), Vec3{});
+    for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+      uint32_t a = s.indices[i], b = s.indices[i + 1], c = s.indices[i + 2];
+      Vec3 fn = cross(s.positions[b] - s.positions[a], s.positions[c] - s.positions[a]);
+      s.normals[a] += fn;
+      s.normals[b] += fn;
+      s.normals[c] += fn;
+    }
+    for (Vec3& n : s.normals) n = length(n) > 0 ? normalize(n) : Vec3{0, 1, 0};
+  }
+
+  MeshRef mesh(int index) {
+    if (index < 0 || index >= (int)m_.meshes.size()) return nullptr;
+    if (meshes_[index]) return meshes_[index];
+    const auto& gm = m_.meshes[index];
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = gm.name;
+    mesh->kind = MeshKind::arrays;
+    for (const auto& p : gm.primitives) {
+      SurfaceArrays s;
+      if (!convert_primitive(p, s)) {
+        log_warn("gfx", "glb: skipped a bad primitive of mesh '%s'", gm.name.c_str());
+        continue;
+      }
+      MaterialRef mat =
+          p.material >= 0 && p.material < (int)materials_.size() ? materials_[p.material] : nullptr;
+      if (mat && !s.colors.empty()) mat->vertex_color_use_as_albedo = true;
+      mesh->add_surface(std::move(s), mat);
+    }
+    meshes_[index] = mesh;
+    return mesh;
+  }
+
+  void add_node(Node3D& parent, int index, int depth) {
+    if (index < 0 || index >= (int)m_.nodes.size() || depth > MAX_DEPTH) return;
+    if (!visiting_.insert(index).second) return;  // a cycle or a node listed twice
+    const auto& g = m_.nodes[index];
+    std::unique_ptr<Node3D> node;
+    if (g.mesh >= 0) {
+      auto mi = make_node<MeshInstance3D>(g.name);
+      mi->mesh = mesh(g.mesh);
+      node = std::move(mi);
+    } else {
+      node = make_node<Node3D>(g.name);
+    }
+    if (g.matrix.size() == 16) {
+      Mat4 m;
+      for (int i = 0; i < 16; ++i) m.m[i] = (float)g.matrix[i];
+      decompose(m, node->position, node->rotation, node->scale);
+    } else {
+      if (g.translation.size() == 3)
+        node->position = {(float)g.translation[0], (float)g.translation[1],
+                          (float)g.translation[2]};
+      if (g.rotation.size() == 4)
+        node->rotation = euler_from_quat({(float)g.rotation[0], (float)g.rotation[1],
+                                          (float)g.rotation[2], (float)g.rotation[3]});
+      if (g.scale.size() == 3)
+        node->scale = {(float)g.scale[0], (float)g.scale[1], (float)g.scale[2]};
+    }
+    Node3D* raw = parent.add_child(std::move(node));
+    for (int c : g.children) add_node(*raw, c, depth + 1);
+  }
+
+  const tinygltf::Model& m_;
+  std::vector<TextureId> image_tex_;
+  std::vector<MaterialRef> materials_;
+  std::vector<MeshRef> meshes_;
+  std::unordered_set<int> visiting_;
+};
+
+}  // namespace
+
+GlbLoadResult load_glb(const uint8_t* data, size_t size, const std::string& name) {
+  GlbLoadResult res;
+  auto fail = [&](const std::string& why) {
+    res.error = why;
+    log_warn("gfx", "GLB %s not loaded: %s", name.c_str(), why.c_str());
+    for (TextureId t : res.textures) free_texture(t);
+    res.textures.clear();
+    res.root.reset();
+    return std::move(res);
+  };
+  if (!data || size < 20) return fail("too short");
+  if (size > 0xffffffffu) return fail("too large");
+  try {
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({&fs_exists, &fs_expand, &fs_read, &fs_write, nullptr});
+    loader.SetImageLoader(&load_image, nullptr);
+    tinygltf::Model model;
+    std::string err, warn;
+    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, data, (unsigned)size, ""))
+      return fail(err.empty() ? "parse error" : err);
+    if (!warn.empty()) log_warn("gfx", "GLB %s: %s", name.c_str(), warn.c_str());
+    Importer imp(model);
+    res.root = imp.build(res.textures);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  } catch (...) {
+    return fail("exception while parsing");
+  }
+  return res;
+}
+
+}  // namespace zv::gfx

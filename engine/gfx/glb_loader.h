@@ -1,0 +1,30 @@
+// Loads a GLB (binary glTF 2.0) from bytes into a Node3D tree.
+//
+// The file must be self-contained: only its own binary chunk and data: URIs are read; an
+// external URI fails the load (for a buffer) or leaves the texture out (for an image), and no
+// file is ever opened. Skins, animations, cameras and lights in the file are ignored.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/image.h"
+#include "engine/gfx/node.h"
+
+namespace zv::gfx {
+
+struct GlbLoadResult {
+  std::unique_ptr<Node3D> root;     // null on failure; the scene's root nodes are its children
+  std::string error;                // why it failed, for the log
+  std::vector<TextureId> textures;  // textures made for the file's images (owned by the caller)
+};
+
+// Parses the bytes; on failure root is null and error says why (one warning is logged).
+GlbLoadResult load_glb(const uint8_t* data, size_t size, const std::string& name_for_log = {});
+inline GlbLoadResult load_glb(const std::vector<uint8_t>& bytes, const std::string& name = {}) {
+  return load_glb(bytes.data(), bytes.size(), name);
+}
+
+}  // namespace zv::gfx

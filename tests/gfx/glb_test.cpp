@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/gfx/glb_loader.h"
+#include "engine/gfx/glb_writer.h"
+#include "engine/gfx/primitives.h"
+#include "engine/gfx/scene_nodes.h"
+
+namespace zv::gfx {
+namespace {
+
+// A small kart: body, a steering pivot holding a wheel, a glass canopy and a decal texture.
+GlbScene make_kart_fixture() {
+  GlbScene s;
+  Image decal = make_gradient_image(8, 4, {1, 0, 0, 1}, {0, 0, 1, 1});
+  int img = s.add_image(decal);
+  int paint = s.add_material({.params = {.name = "Paint",
+                                         .albedo = {0.9f, 0.1f, 0.1f, 1},
+                                         .metallic = 0.3f,
+                                         .roughness = 0.4f},
+                              .albedo_image = img});
+  int glass = s.add_material({.params = {.name = "Glass",
+                                         .albedo = {0.6f, 0.8f, 1, 0.4f},
+                                         .emission_enabled = true,
+                                         .emission = {0.1f, 0.5f, 1, 1},
+                                         .emission_energy = 2.5f,
+                                         .transparency = Transparency::alpha,
+                                         .cull = CullMode::disabled}});
+  GlbMesh body{"BodyMesh", {}};
+  body.surfaces.push_back({build_box({1.2f, 0.4f, 2}), paint});
+  body.surfaces.push_back(
+      {build_sphere({.radius = 0.3f, .height = 0.4f, .radial_segments = 8, .rings = 4}), glass});
+  int body_mesh = s.add_mesh(std::move(body));
+  int wheel_mesh = s.add_mesh(
+      "Wheel",
+      build_cylinder(
+          {.top_radius = 0.2f, .bottom_radius = 0.2f, .height = 0.15f, .radial_segments = 12}));
+  int root = s.add_node({.name = "Kart"});
+  s.add_node({.name = "Body", .translation = {0, 0.3f, 0}, .mesh = body_mesh}, root);
+  int steer = s.add_node(
+      {.name = "SteerFL", .translation = {-0.6f, 0.2f, -0.7f}, .rotation = {0, deg_to_rad(20), 0}},
+      root);
+  s.add_node({.name = "WheelFL",
+              .rotation = {0, 0, deg_to_rad(90)},
+              .scale = {1, 2, 1},
+              .mesh = wheel_mesh},
+             steer);
+  return s;
+}
+
+std::vector<uint8_t> glb_from_json(const std::string& json, const std::vector<uint8_t>& bin) {
+  std::string j = json;
+  while (j.size() % 4) j.push_back(' ');
+  std::vector<uint8_t> b = bin;
+  while (b.size() % 4) b.push_back(0);
+  std::vector<uint8_t> out;
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(v >> (8 * i)));
+  };
+  put(0x46546C67);
+  put(2);
+  put((uint32_t)(12 + 8 + j.size() + (b.empty() ? 0 : 8 + b.size())));
+  put((uint32_t)j.size());
+  put(0x4E4F534A);
+  out.insert(out.end(), j.begin(), j.end());
+  if (!b.empty()) {
+    put((uint32_t)b.size());
+    put(0x004E4942);
+    out.insert(out.end(), b.begin(), b.end());
+  }
+  return out;
+}
+
+TEST(Glb, RoundTripKeepsNamesHierarchyTransformsAndMaterials) {
+  std::vector<uint8_t> bytes = write_glb(make_kart_fixture());
+  ASSERT_FALSE(bytes.empty());
+  GlbLoadResult r = load_glb(bytes, "kart");
+  ASSERT_TRUE(r.root) << r.error;
+  ASSERT_EQ(r.root->child_count(), 1u);
+  Node3D* kart = r.root->child(0);
+  EXPECT_EQ(kart->name, "Kart");
+  auto* body = kart->find_descendant("Body")->as<MeshInstance3D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_NEAR(body->position.y, 0.3f, 1e-6f);
+  ASSERT_TRUE(body->mesh);
+  EXPECT_EQ(body->mesh->kind, MeshKind::arrays);
+  ASSERT_EQ(body->mesh->surface_count(), 2u);
+  EXPECT_EQ(body->mesh->surfaces[0].arrays.vertex_count(), 24u);
+  EXPECT_NEAR(body->mesh->aabb().size().x, 1.2f, 1e-5f);
+
+  MaterialRef paint = body->get_active_material(0);
+  ASSERT_TRUE(paint);
+  EXPECT_EQ(paint->name, "Paint");
+  EXPECT_NEAR(paint->albedo.r, 0.9f, 1e-6f);
+  EXPECT_NEAR(paint->metallic, 0.3f, 1e-6f);
+  EXPECT_NEAR(paint->roughness, 0.4f, 1e-6f);
+  EXPECT_EQ(paint->transparency, Transparency::opaque);
+  EXPECT_EQ(paint->cull, CullMode::back);
+  ASSERT_TRUE(is_valid(paint->albedo_texture));
+  EXPECT_EQ(texture_width(paint->albedo_texture), 8);
+  const Image* img = texture_image(paint->albedo_texture);
+  EXPECT_NEAR(img->get_pixel(0, 0).r, 1.0f, 0.01f);  // top row red, as written
+  EXPECT_NEAR(img->get_pixel(0, 3).b, 1.0f, 0.01f);
+
+  MaterialRef glass = body->get_active_material(1);
+  ASSERT_TRUE(glass);
+  EXPECT_EQ(glass->transparency, Transparency::alpha);
+  EXPECT_EQ(glass->cull, CullMode::disabled);
+  EXPECT_TRUE(glass->emission_enabled);
+  EXPECT_NEAR(glass->emission_energy, 2.5f, 1e-6f);
+  EXPECT_NEAR(glass->albedo.a, 0.4f, 1e-6f);
+
+  Node3D* steer = kart->find_descendant("SteerFL");
+  ASSERT_NE(steer, nullptr);
+  EXPECT_NEAR(steer->rotation.y, deg_to_rad(20), 1e-5f);
+  auto* wheel = kart->find_descendant("WheelFL")->as<MeshInstance3D>();
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(wheel->parent(), steer);
+  EXPECT_NEAR(wheel->rotation.z, deg_to_rad(90), 1e-5f);
+  EXPECT_NEAR(wheel->scale.y, 2.0f, 1e-5f);
+  EXPECT_EQ(wheel->get_active_material(0), nullptr);  // written without a material
+  EXPECT_EQ(r.textures.size(), 1u);
+  for (TextureId t : r.textures) free_texture(t);
+  EXPECT_FALSE(is_valid(paint->albedo_texture));
+}
+
+TEST(Glb, SharedMeshLoadsOnce) {
+  GlbScene s;
+  int m = s.add_mesh("Box", build_box({1, 1, 1}));
+  s.add_node({.name = "A", .mesh = m});
+  s.add_node({.name = "B", .translation = {2, 0, 0}, .mesh = m});
+  GlbLoadResult r = load_glb(write_glb(s));
+  ASSERT_TRUE(r.root);
+  ASSERT_EQ(r.root->child_count(), 2u);
+  EXPECT_EQ(r.root->child(0)->as<MeshInstance3D>()->mesh,
+            r.root->child(1)->as<MeshInstance3D>()->mesh);
+}
+
+TEST(Glb, ExternalBufferUriIsRefused) {
+  const char* json = R"({"asset":{"version":"2.0"},
+    "buffers":[{"uri":"/etc/hostname","byteLength":36}],
+    "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],
+    "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
+                  "min":[0,0,0],"max":[1,1,0]}],
+    "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+    "nodes":[{"name":"Tri","mesh":0}],"scenes":[{"nodes":[0]}],"scene":0})";
+  GlbLoadResult r = load_glb(glb_from_json(json, {}), "external");
+  EXPECT_FALSE(r.root);
+  EXPECT_FALSE(r.error.empty());
+}
+
+TEST(Glb, ExternalImageUriLeavesTextureOut) {
+  float tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  std::vector<uint8_t> bin((uint8_t*)tri, (uint8_t*)tri + sizeof(tri));
+  const char* json = R"({"asset":{"version":"2.0"},
+    "buffers":[{"byteLength":36}],
+    "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],
+    "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
+                  "min":[0,0,0],"max":[1,1,0]}],
+    "images":[{"uri":"../../etc/secret.png"}],
+    "textures":[{"source":0}],
+    "materials":[{"name":"M","pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}],
+    "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],
+    "nodes":[{"name":"Tri","mesh":0}],"scenes":[{"nodes":[0]}],"scene":0})";
+  GlbLoadResult r = load_glb(glb_from_json(json, bin), "external image");
+  ASSERT_TRUE(r.root) << r.error;
+  {
+    auto* tri_node = r.root->find_descendant("Tri")->as<MeshInstance3D>();
+    ASSERT_NE(tri_node, nullptr);
+    ASSERT_TRUE(tri_node->get_active_material(0));
+    EXPECT_FALSE(is_valid(tri_node->get_active_material(0)->albedo_texture));
+  }
+  EXPECT_TRUE(r.textures.empty());
+}
+
+TEST(Glb, BrokenInputFailsCleanly) {
+  std::vector<uint8_t> good = write_glb(make_kart_fixture());
+  ASSERT_GT(good.size(), 200u);
+  for (size_t cut : {size_t{0}, size_t{12}, size_t{100}, good.size() / 2, good.size() - 4}) {
+    std::vector<uint8_t> bad(good.begin(), good.begin() + cut);
+    EXPECT_FALSE(load_glb(bad).root) << "cut at " << cut;
+  }
+  // An accessor that reaches past its buffer drops the primitive, not the process.
+  const char* json = R"({"asset":{"version":"2.0"},
+    "buffers":[{"byteLength":12}],
+    "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":12}],
+    "accessors":[{"bufferView":0,"componentType":5126,"count":300,"type":"VEC3"}],
+    "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+    "nodes":[{"name":"Bad","mesh":0,"children":[0]}],"scenes":[{"nodes":[0]}],"scene":0})";
+  GlbLoadResult r = load_glb(glb_from_json(json, std::vector<uint8_t>(12, 0)), "overrun");
+  ASSERT_TRUE(r.root) << r.error;
+  {
+    auto* bad = r.root->find_descendant("Bad")->as<MeshInstance3D>();
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->mesh->surface_count(), 0u);
+  }
+}
+
+TEST(Glb, WriterRejectsBadIndices) {
+  GlbScene s;
+  s.add_node({.name = "X", .mesh = 3});
+  EXPECT_TRUE(write_glb(s).empty());
+}
+
+}  // namespace
+}  // namespace zv::gfx
