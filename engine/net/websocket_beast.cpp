@@ -2,8 +2,6 @@
 // No thread of our own: an io_context owned by the socket is advanced from poll(), so every
 // handler runs on the game thread. Every Beast call uses its error_code form, and poll() catches
 // whatever else escapes, so nothing throws past this file.
-#include <utility>  // before Asio: C++20 needs it for std::exchange and friends
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -14,6 +12,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <optional>
+#include <utility>  // before Asio: C++20 needs it for std::exchange and friends
 
 #include "engine/net/websocket.h"
 #include "engine/util/log.h"
@@ -99,7 +98,9 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
  public:
   template <class... Args>
   Conn(asio::io_context& ioc, std::shared_ptr<Shared> shared, ParsedUrl url, Args&&... args)
-      : resolver_(ioc), ws_(std::forward<Args>(args)...), shared_(std::move(shared)),
+      : resolver_(ioc),
+        ws_(std::forward<Args>(args)...),
+        shared_(std::move(shared)),
         url_(std::move(url)) {}
 
   void start() override {
@@ -243,7 +244,8 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
     auto self = this->shared_from_this();
     ws_.async_close(close_reason_, [self](error_code ec) {
       self->writing_ = false;
-      if (ec && ec != asio::error::operation_aborted) log_info("ws", "close: %s", ec.message().c_str());
+      if (ec && ec != asio::error::operation_aborted)
+        log_info("ws", "close: %s", ec.message().c_str());
       // The pending read ends with `closed` once the peer answers; the state follows there.
       if (ec) self->teardown();
     });

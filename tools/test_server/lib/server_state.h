@@ -1,0 +1,75 @@
+// The test server's tables, account store and records, shared by the socket side (server
+// thread) and the test-facing API (any thread). One mutex guards it all; handlers are copied out
+// under the lock and run without it.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "tools/test_server/lib/test_server.h"
+
+namespace zv::testsrv {
+
+struct TestServer::State {
+  explicit State(std::string packs_dir);
+
+  // Tables
+  HttpHandler find_route(const std::string& path) const;  // exact, else longest "prefix*"
+  OpHandler find_op(const std::string& op) const;         // entry, else the default handler
+  void install_default_routes();
+  void install_default_ops();
+
+  // Records (server thread); each wakes the waiters
+  void record_request(const HttpRequestRecord& rec);
+  void record_frame(const ClientFrame& frame);
+  void client_opened(ClientId id);
+  void client_closed(ClientId id);
+  bool has_client(ClientId id) const;
+  ClientId next_client_id() { return ++last_client_id_; }
+
+  bool wait_until(const std::function<bool()>& pred, Millis timeout, const Pump& pump);
+
+  // Account store helpers (lock held by the caller)
+  Account* account_by_token_locked(const std::string& token);
+  Account* account_by_resume_locked(const std::string& token);
+  Account& create_account_locked(const std::string& username, const std::string& password,
+                                 const std::string& nickname, bool guest);
+  void issue_tokens_locked(Account& a);
+  Json profile_locked(const Account& a) const;
+  Json welcome_locked(const Account& a) const;
+
+  // Default handlers
+  HttpReply auth_login(const HttpRequestRecord& req);
+  HttpReply auth_register(const HttpRequestRecord& req);
+  HttpReply auth_guest(const HttpRequestRecord& req);
+  HttpReply auth_link(const HttpRequestRecord& req);
+  HttpReply auth_delete(const HttpRequestRecord& req);
+  HttpReply get_pack(const HttpRequestRecord& req);
+  OpReply op_handshake(const ClientFrame& f, bool resume);
+
+  mutable std::mutex mu;
+  std::condition_variable cv;
+  std::string packs_dir;
+  std::map<std::string, HttpHandler> routes;
+  std::map<std::string, OpHandler> ops;
+  OpHandler default_op;
+  Json welcome_patch = Json::object();
+  std::map<std::string, std::string> packs;  // name -> bytes
+  std::map<std::string, Account> accounts;   // by username
+  int64_t next_uid = 100001;
+  std::vector<HttpRequestRecord> requests;
+  std::vector<ClientFrame> frames;
+  std::vector<ClientId> open_clients;
+  ClientId last_opened = 0;
+  std::atomic<bool> silent{false};
+  std::atomic<bool> ws_silent{false};
+
+ private:
+  std::atomic<ClientId> last_client_id_{0};
+};
+
+ClientFrame decode_client_frame(ClientId client, std::string raw);
+std::string random_hex(size_t chars);
+
+}  // namespace zv::testsrv

@@ -1,0 +1,182 @@
+// A local game server for tests: the account API, track packs and the op session on 127.0.0.1.
+//
+// It runs on its own thread from construction to destruction. Every public call is thread-safe
+// and may be made from the test thread or from inside a handler. Handlers run on the server
+// thread, never with a lock held, so they may call back into the server freely.
+//
+// Everything the server does is a table entry that a test can replace:
+//   HTTP   set_http_route("/api/v1/auth/login", handler)  exact path; "/packs/*" matches a prefix.
+//          The defaults are the five account routes (over the built-in account store) and
+//          "/packs/*" (in-memory packs from set_pack, then the packs folder). Unrouted: 404.
+//          A handler returns an HttpReply: status, body, delay, or never answer.
+//   Ops    set_op_handler("C2S_PING", handler); the defaults answer C2S_HANDSHAKE,
+//          C2S_RESUME_SESSION and C2S_PING; any other op is only recorded unless the fallback
+//          set_default_op_handler says otherwise. A handler returns an OpReply: frames to send
+//          back (raw text, so anything goes), then optionally a close.
+//   Silent set_silent(true): new HTTP requests and WebSocket upgrades are read but never
+//          answered (for time-outs); set_ws_silent(true): open sessions record frames but the op
+//          handlers are not run.
+//   Push   send_text / send_op to one client (any text: batches, broken JSON, 2 MiB frames),
+//          close_client (a clean close frame), drop_client (the TCP connection just dies).
+//   Look   client_frames / all_frames (every frame a client sent, decoded), http_requests.
+//   Wait   wait_for_* helpers with a time-out, taking an optional `pump` that the waiting thread
+//          calls every millisecond (poll your client from there: it lives on your thread).
+//
+// Frames are built with s2c_frame(op, d) -> {"op":..,"d":..} and batch_frame(frames).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/util/json.h"
+
+namespace zv::testsrv {
+
+using ClientId = uint64_t;  // one per WebSocket session, from 1; never reused within a server
+using Pump = std::function<void()>;
+using Millis = std::chrono::milliseconds;
+
+// One HTTP request as received. Header names are lower-case.
+struct HttpRequestRecord {
+  std::string method;
+  std::string target;  // as sent, query included
+  std::string path;    // target without the query
+  std::map<std::string, std::string> headers;
+  std::string body;
+  Json json() const { return json_parse(body); }  // the body parsed; discarded when not JSON
+  std::string header(const std::string& lower_name) const;  // "" when absent
+  std::string bearer() const;  // the token of "Authorization: Bearer X", or ""
+};
+
+struct HttpReply {
+  int status = 200;
+  std::string body;
+  std::string content_type = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;
+  int delay_ms = 0;           // wait this long before answering
+  bool never_answer = false;  // keep the connection open and never answer
+  static HttpReply json(int status, const Json& body);
+};
+using HttpHandler = std::function<HttpReply(const HttpRequestRecord&)>;
+
+// One text frame a client sent, decoded. A frame that is not a JSON object has op "" and
+// `valid` false; `raw` always holds the text.
+struct ClientFrame {
+  ClientId client = 0;
+  std::string op;
+  int64_t seq = -1;  // -1 when absent or not an integer
+  Json d = Json::object();
+  std::string raw;
+  bool valid = false;
+};
+
+struct OpReply {
+  std::vector<std::string> frames;  // text frames sent back in order
+  bool close = false;               // then close the session with close_code
+  int close_code = 1000;
+  static OpReply none() { return {}; }
+  static OpReply one(std::string frame);
+};
+using OpHandler = std::function<OpReply(ClientId, const ClientFrame&)>;
+
+// An account of the built-in store.
+struct Account {
+  int64_t uid = 0;
+  std::string username;
+  std::string password;
+  std::string nickname;
+  std::string gender = "M";
+  bool guest = false;
+  int64_t ref_uid = 0;
+  std::string token;                    // session token; "" once revoked
+  std::string resume_token;             // op-session resume token; "" once revoked
+  Json profile_patch = Json::object();  // merged over the built profile
+};
+
+std::string s2c_frame(const std::string& op, const Json& d = Json::object());
+std::string batch_frame(const std::vector<std::string>& frames);  // each must be a JSON object
+
+struct TestServerOptions {
+  uint16_t port = 0;      // 0: an ephemeral port
+  std::string packs_dir;  // "" serves in-memory packs only
+};
+
+class TestServer {
+ public:
+  explicit TestServer(TestServerOptions opts = {});
+  ~TestServer();  // stops the thread and drops every connection
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  // Address
+  bool ok() const;  // false when the port could not be bound (then port() is 0)
+  uint16_t port() const;
+  std::string http_origin() const;  // "http://127.0.0.1:PORT"
+  std::string ws_url() const;       // "ws://127.0.0.1:PORT/ws"
+
+  // HTTP routes
+  void set_http_route(const std::string& path, HttpHandler handler);  // replaces; null removes
+  void reset_http_routes();                                           // back to the defaults
+  void set_pack(const std::string& name, std::string bytes);          // served as /packs/NAME.glb
+  // Op handlers
+  void set_op_handler(const std::string& op, OpHandler handler);  // replaces; null removes
+  void set_default_op_handler(OpHandler handler);  // for ops without an entry; null: record only
+  void reset_op_handlers();                        // back to the defaults
+  void set_welcome_patch(const Json& patch);       // merged over every S2C_HANDSHAKE_OK/RESUME_OK d
+  // Silence
+  void set_silent(bool on);     // new HTTP requests and WebSocket upgrades go unanswered
+  void set_ws_silent(bool on);  // open sessions stop running op handlers (frames still recorded)
+
+  // Accounts (the store behind the default routes)
+  Account add_account(const std::string& username, const std::string& password,
+                      const std::string& nickname = "", bool guest = false);  // with tokens
+  std::optional<Account> find_account(const std::string& username) const;
+  std::optional<Account> find_account_by_token(const std::string& token) const;
+  void revoke_tokens(const std::string& username);  // later handshakes and resumes fail
+  void patch_profile(const std::string& username, const Json& patch);
+  Json profile_of(const std::string& username) const;  // the profile the server would send
+
+  // Pushing to clients; false when the client is not connected
+  bool send_text(ClientId client, const std::string& text);
+  bool send_op(ClientId client, const std::string& op, const Json& d = Json::object());
+  bool close_client(ClientId client, int code = 1000, const std::string& reason = "");
+  bool drop_client(ClientId client);
+
+  // Inspection
+  std::vector<ClientId> clients() const;  // open sessions, oldest first
+  ClientId last_client() const;           // the newest session ever opened, 0 when none
+  std::vector<ClientFrame> client_frames(ClientId client) const;
+  std::vector<ClientFrame> all_frames() const;  // every client, arrival order
+  std::vector<ClientFrame> frames_with_op(const std::string& op) const;
+  std::vector<HttpRequestRecord> http_requests() const;
+  std::vector<HttpRequestRecord> http_requests_to(const std::string& path) const;
+  void clear_records();  // forgets frames and requests (not clients)
+
+  // Waiting; each returns as soon as the condition holds or the time-out passes
+  // The newest open session with an id above `after`; 0 on time-out.
+  ClientId wait_for_client(Millis timeout, const Pump& pump = {}, ClientId after = 0);
+  bool wait_for_client_count(size_t count, Millis timeout, const Pump& pump = {});
+  // The first recorded frame with this op at index >= `from` of all_frames(); nullopt on time-out.
+  std::optional<ClientFrame> wait_for_frame(const std::string& op, Millis timeout,
+                                            const Pump& pump = {}, size_t from = 0);
+  bool wait_for_frame_count(size_t count, Millis timeout, const Pump& pump = {});
+  std::optional<HttpRequestRecord> wait_for_http_request(const std::string& path, Millis timeout,
+                                                         const Pump& pump = {});
+  bool wait_until(const std::function<bool()>& pred, Millis timeout, const Pump& pump = {});
+
+  struct State;  // tables, accounts and records, in server_state.h
+  struct Impl;   // sockets (Beast), in test_server.cpp
+
+ private:
+  std::unique_ptr<State> state_;
+  std::unique_ptr<Impl> impl_;  // declared last: stopped before the state it calls goes away
+};
+
+}  // namespace zv::testsrv

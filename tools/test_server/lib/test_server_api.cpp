@@ -1,0 +1,206 @@
+// The test-facing side of the test server that needs no sockets: tables, accounts, records and
+// waiting. Everything locks the one state mutex.
+#include <algorithm>
+
+#include "tools/test_server/lib/server_state.h"
+
+namespace zv::testsrv {
+
+using Lock = std::lock_guard<std::mutex>;
+
+void TestServer::set_http_route(const std::string& path, HttpHandler handler) {
+  Lock lock(state_->mu);
+  if (handler)
+    state_->routes[path] = std::move(handler);
+  else
+    state_->routes.erase(path);
+}
+
+void TestServer::reset_http_routes() { state_->install_default_routes(); }
+
+void TestServer::set_pack(const std::string& name, std::string bytes) {
+  Lock lock(state_->mu);
+  state_->packs[name] = std::move(bytes);
+}
+
+void TestServer::set_op_handler(const std::string& op, OpHandler handler) {
+  Lock lock(state_->mu);
+  if (handler)
+    state_->ops[op] = std::move(handler);
+  else
+    state_->ops.erase(op);
+}
+
+void TestServer::set_default_op_handler(OpHandler handler) {
+  Lock lock(state_->mu);
+  state_->default_op = std::move(handler);
+}
+
+void TestServer::reset_op_handlers() { state_->install_default_ops(); }
+
+void TestServer::set_welcome_patch(const Json& patch) {
+  Lock lock(state_->mu);
+  state_->welcome_patch = patch.is_object() ? patch : Json::object();
+}
+
+void TestServer::set_silent(bool on) { state_->silent = on; }
+void TestServer::set_ws_silent(bool on) { state_->ws_silent = on; }
+
+Account TestServer::add_account(const std::string& username, const std::string& password,
+                                const std::string& nickname, bool guest) {
+  Lock lock(state_->mu);
+  auto it = state_->accounts.find(username);
+  if (it != state_->accounts.end()) {
+    it->second.password = password;
+    if (!nickname.empty()) it->second.nickname = nickname;
+    it->second.guest = guest;
+    return it->second;
+  }
+  return state_->create_account_locked(username, password, nickname, guest);
+}
+
+std::optional<Account> TestServer::find_account(const std::string& username) const {
+  Lock lock(state_->mu);
+  auto it = state_->accounts.find(username);
+  if (it == state_->accounts.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<Account> TestServer::find_account_by_token(const std::string& token) const {
+  Lock lock(state_->mu);
+  if (Account* a = state_->account_by_token_locked(token)) return *a;
+  return std::nullopt;
+}
+
+void TestServer::revoke_tokens(const std::string& username) {
+  Lock lock(state_->mu);
+  auto it = state_->accounts.find(username);
+  if (it == state_->accounts.end()) return;
+  it->second.token.clear();
+  it->second.resume_token.clear();
+}
+
+void TestServer::patch_profile(const std::string& username, const Json& patch) {
+  Lock lock(state_->mu);
+  auto it = state_->accounts.find(username);
+  if (it != state_->accounts.end() && patch.is_object()) it->second.profile_patch.update(patch);
+}
+
+Json TestServer::profile_of(const std::string& username) const {
+  Lock lock(state_->mu);
+  auto it = state_->accounts.find(username);
+  return it == state_->accounts.end() ? Json::object() : state_->profile_locked(it->second);
+}
+
+std::vector<ClientId> TestServer::clients() const {
+  Lock lock(state_->mu);
+  return state_->open_clients;
+}
+
+ClientId TestServer::last_client() const {
+  Lock lock(state_->mu);
+  return state_->last_opened;
+}
+
+std::vector<ClientFrame> TestServer::client_frames(ClientId client) const {
+  Lock lock(state_->mu);
+  std::vector<ClientFrame> out;
+  for (const auto& f : state_->frames)
+    if (f.client == client) out.push_back(f);
+  return out;
+}
+
+std::vector<ClientFrame> TestServer::all_frames() const {
+  Lock lock(state_->mu);
+  return state_->frames;
+}
+
+std::vector<ClientFrame> TestServer::frames_with_op(const std::string& op) const {
+  Lock lock(state_->mu);
+  std::vector<ClientFrame> out;
+  for (const auto& f : state_->frames)
+    if (f.op == op) out.push_back(f);
+  return out;
+}
+
+std::vector<HttpRequestRecord> TestServer::http_requests() const {
+  Lock lock(state_->mu);
+  return state_->requests;
+}
+
+std::vector<HttpRequestRecord> TestServer::http_requests_to(const std::string& path) const {
+  Lock lock(state_->mu);
+  std::vector<HttpRequestRecord> out;
+  for (const auto& r : state_->requests)
+    if (r.path == path) out.push_back(r);
+  return out;
+}
+
+void TestServer::clear_records() {
+  Lock lock(state_->mu);
+  state_->frames.clear();
+  state_->requests.clear();
+}
+
+ClientId TestServer::wait_for_client(Millis timeout, const Pump& pump, ClientId after) {
+  ClientId found = 0;
+  state_->wait_until(
+      [&] {
+        auto open = clients();
+        for (ClientId id : open) found = std::max(found, id > after ? id : 0);
+        return found != 0;
+      },
+      timeout, pump);
+  return found;
+}
+
+bool TestServer::wait_for_client_count(size_t count, Millis timeout, const Pump& pump) {
+  return state_->wait_until([&] { return clients().size() == count; }, timeout, pump);
+}
+
+std::optional<ClientFrame> TestServer::wait_for_frame(const std::string& op, Millis timeout,
+                                                      const Pump& pump, size_t from) {
+  std::optional<ClientFrame> found;
+  state_->wait_until(
+      [&] {
+        Lock lock(state_->mu);
+        for (size_t i = from; i < state_->frames.size(); ++i) {
+          if (state_->frames[i].op == op) {
+            found = state_->frames[i];
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout, pump);
+  return found;
+}
+
+bool TestServer::wait_for_frame_count(size_t count, Millis timeout, const Pump& pump) {
+  return state_->wait_until(
+      [&] {
+        Lock lock(state_->mu);
+        return state_->frames.size() >= count;
+      },
+      timeout, pump);
+}
+
+std::optional<HttpRequestRecord> TestServer::wait_for_http_request(const std::string& path,
+                                                                   Millis timeout,
+                                                                   const Pump& pump) {
+  std::optional<HttpRequestRecord> found;
+  state_->wait_until(
+      [&] {
+        auto reqs = http_requests_to(path);
+        if (!reqs.empty()) found = reqs.front();
+        return found.has_value();
+      },
+      timeout, pump);
+  return found;
+}
+
+bool TestServer::wait_until(const std::function<bool()>& pred, Millis timeout, const Pump& pump) {
+  return state_->wait_until(pred, timeout, pump);
+}
+
+}  // namespace zv::testsrv

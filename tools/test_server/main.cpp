@@ -1,0 +1,48 @@
+// zorvik_test_server --port N [--packs DIR]: the local test server as a program, for running the
+// client by hand against 127.0.0.1. Serves until killed.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "tools/test_server/lib/test_server.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void on_signal(int) { g_stop = 1; }
+
+int usage() {
+  std::fprintf(stderr, "usage: zorvik_test_server --port N [--packs DIR]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zv::testsrv::TestServerOptions opts;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--port" && i + 1 < argc) {
+      char* end = nullptr;
+      long port = std::strtol(argv[++i], &end, 10);
+      if (!end || *end != '\0' || port < 0 || port > 65535) return usage();
+      opts.port = static_cast<uint16_t>(port);
+    } else if (arg == "--packs" && i + 1 < argc) {
+      opts.packs_dir = argv[++i];
+    } else {
+      return usage();
+    }
+  }
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+  zv::testsrv::TestServer server(opts);
+  if (!server.ok()) return 1;
+  std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
+  std::fflush(stdout);
+  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return 0;
+}
