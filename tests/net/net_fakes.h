@@ -105,6 +105,7 @@ class FakeHttp final : public net::HttpClient {
   }
   void reply_json(int status, const Json& j) { reply(status, json_dump(j)); }
   void fail(net::HttpResult r) { finish(oldest(), {r, 0, ""}); }
+  void complete(size_t i, const net::HttpResponse& res) { finish(reqs.at(i), res); }
   Pending& oldest() {
     for (auto& p : reqs)
       if (!p.finished) return p;
