@@ -18,13 +18,15 @@ std::string json_dump(const OrderedJson& value) {
 }
 
 int64_t jint_v(const Json& v, int64_t def) {
-  if (v.is_number_integer()) return v.get<int64_t>();
+  // is_number_integer() is also true for unsigned values, so those are told apart first: above
+  // INT64_MAX they would wrap negative.
   if (v.is_number_unsigned()) {
     uint64_t u = v.get<uint64_t>();
     return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                ? std::numeric_limits<int64_t>::max()
                : static_cast<int64_t>(u);
   }
+  if (v.is_number_integer()) return v.get<int64_t>();
   if (v.is_number_float()) {
     double f = v.get<double>();
     if (!std::isfinite(f)) return def;

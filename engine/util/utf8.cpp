@@ -111,11 +111,18 @@ char32_t upper_cp(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   // Latin-1: à..þ except ÷.
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-  // Latin Extended-A pairs (ā ă ą ... đ ... ũ ū ...): upper even, lower odd.
+  if (c == 0xFF) return 0x178;  // ÿ -> Ÿ
+  // Latin Extended-A runs in pairs, but the parity flips twice: ā..ķ and ŋ..ŷ have the upper
+  // letter even (đ, ĩ, ũ live here), ĺ..ň and ź..ž have it odd. ı and ĸ are unpaired.
+  if (c == 0x131) return 'I';
   if (c >= 0x100 && c <= 0x137 && (c & 1)) return c - 1;
+  if (c >= 0x139 && c <= 0x148 && !(c & 1)) return c - 1;
+  if (c >= 0x14A && c <= 0x177 && (c & 1)) return c - 1;
+  if (c >= 0x179 && c <= 0x17E && !(c & 1)) return c - 1;
   if (c == 0x1A1 || c == 0x1B0) return c - 1;  // ơ -> Ơ, ư -> Ư
-  // Latin Extended Additional (ạ ả ấ ... ỹ): upper even, lower odd.
-  if (c >= 0x1E00 && c <= 0x1EFF && (c & 1)) return c - 1;
+  // Latin Extended Additional (ạ ả ấ ... ỹ): upper even, lower odd, except the unpaired
+  // letters ẖ..ẟ in between.
+  if (c >= 0x1E00 && c <= 0x1EFF && (c < 0x1E96 || c > 0x1E9F) && (c & 1)) return c - 1;
   return c;
 }
 
