@@ -110,11 +110,12 @@ bool is_http_or_https_url(const std::string& url) {
 }
 
 int64_t parse_ref_uid(const std::string& href) {
-  size_t q = href.find('?');
-  if (q == std::string::npos) return 0;
-  size_t hash = href.find('#', q);
+  // The query ends at the fragment, and a "?" inside the fragment starts none.
   std::string_view query(href);
-  query = query.substr(q + 1, hash == std::string::npos ? std::string_view::npos : hash - q - 1);
+  query = query.substr(0, query.find('#'));
+  size_t q = query.find('?');
+  if (q == std::string_view::npos) return 0;
+  query = query.substr(q + 1);
   while (!query.empty()) {
     size_t amp = query.find('&');
     std::string_view pair = query.substr(0, amp);
