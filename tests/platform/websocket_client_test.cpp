@@ -1,0 +1,179 @@
+// The Beast WebSocket client end to end against the local test server.
+#include <gtest/gtest.h>
+
+#include "platform/test_server_util.h"
+
+namespace zv::testing {
+namespace {
+
+using net::ReadyState;
+using testsrv::TestServer;
+
+class WebSocketTest : public ::testing::Test {
+ protected:
+  TestServer server;
+  WsProbe client;
+
+  // Opens a session and completes the handshake as a fresh account.
+  testsrv::ClientId open_session() {
+    EXPECT_TRUE(client.open(server.ws_url()));
+    auto acct = server.add_account("driver_one", "secret123", "Driver");
+    client.send_op("C2S_HANDSHAKE", {{"token", acct.token}, {"resumeToken", ""}, {"lang", "en"}});
+    Json ok = client.wait_op("S2C_HANDSHAKE_OK");
+    EXPECT_FALSE(ok.is_discarded());
+    return server.wait_for_client(milliseconds(2000), client.pumper());
+  }
+};
+
+TEST_F(WebSocketTest, HandshakeThenHundredFramesEachWayInOrder) {
+  testsrv::ClientId id = open_session();
+  ASSERT_NE(id, 0u);
+  size_t before = server.client_frames(id).size();
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(client.send_op("C2S_TEST", {{"n", i}}));
+  ASSERT_TRUE(server.wait_for_frame_count(before + 100, milliseconds(3000), client.pumper()));
+  auto frames = server.client_frames(id);
+  ASSERT_EQ(frames.size(), before + 100);
+  for (int i = 0; i < 100; ++i) {
+    const auto& f = frames[before + i];
+    EXPECT_EQ(f.op, "C2S_TEST");
+    EXPECT_EQ(jint(f.d, "n", -1), i);
+    EXPECT_EQ(f.seq, frames[before].seq + i);  // numbered in send order
+  }
+
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(server.send_op(id, "S2C_TEST", {{"n", i}}));
+  for (int i = 0; i < 100; ++i) {
+    Json f = client.wait_op("S2C_TEST");
+    ASSERT_FALSE(f.is_discarded()) << "frame " << i;
+    EXPECT_EQ(jint(jobj(f, "d"), "n", -1), i);
+  }
+}
+
+TEST_F(WebSocketTest, ServerCloseIsSeenWithItsCode) {
+  testsrv::ClientId id = open_session();
+  ASSERT_TRUE(server.close_client(id, 4001, "bye"));
+  ASSERT_TRUE(client.wait_state(ReadyState::closed));
+  EXPECT_EQ(client.ws->close_code(), 4001);
+  EXPECT_FALSE(client.send_op("C2S_TEST"));
+  EXPECT_TRUE(server.wait_for_client_count(0, milliseconds(2000), client.pumper()));
+}
+
+TEST_F(WebSocketTest, DroppedConnectionEndsClosedWithoutCode) {
+  testsrv::ClientId id = open_session();
+  ASSERT_TRUE(server.drop_client(id));
+  ASSERT_TRUE(client.wait_state(ReadyState::closed));
+  EXPECT_EQ(client.ws->close_code(), -1);
+}
+
+TEST_F(WebSocketTest, ClientCloseReachesServerAfterQueuedFrames) {
+  testsrv::ClientId id = open_session();
+  for (int i = 0; i < 20; ++i) client.send_op("C2S_TEST", {{"n", i}});
+  client.ws->close(1000, "done");
+  EXPECT_EQ(client.ws->ready_state(), ReadyState::closing);
+  EXPECT_FALSE(client.send_op("C2S_TEST"));
+  ASSERT_TRUE(client.wait_state(ReadyState::closed));
+  EXPECT_EQ(client.ws->close_code(), 1000);  // the server echoes the close
+  ASSERT_TRUE(server.wait_for_client_count(0, milliseconds(2000), client.pumper()));
+  auto frames = server.client_frames(id);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(jint(frames.back().d, "n", -1), 19);
+}
+
+TEST_F(WebSocketTest, InboundFrameOverLimitClosesWith1009) {
+  client.ws->set_inbound_buffer_size(1u << 20);
+  testsrv::ClientId id = open_session();
+  std::string small = testsrv::s2c_frame("S2C_SMALL", {{"pad", std::string(1000, 'x')}});
+  std::string big = testsrv::s2c_frame("S2C_BIG", {{"pad", std::string(2u << 20, 'x')}});
+  server.send_text(id, small);
+  server.send_text(id, big);
+  EXPECT_FALSE(client.wait_op("S2C_SMALL").is_discarded());
+  ASSERT_TRUE(client.wait_state(ReadyState::closed, 5000));
+  EXPECT_EQ(client.ws->close_code(), 1009);
+  EXPECT_TRUE(client.inbox.empty());  // the big frame never surfaces
+}
+
+TEST_F(WebSocketTest, FrameOfTwoMiBPassesTheDefaultLimit) {
+  testsrv::ClientId id = open_session();
+  std::string big = testsrv::s2c_frame("S2C_BIG", {{"pad", std::string((2u << 20) - 100, 'x')}});
+  server.send_text(id, big);
+  Json f = client.wait_op("S2C_BIG", 5000);
+  ASSERT_FALSE(f.is_discarded());
+  EXPECT_EQ(jstr(jobj(f, "d"), "pad").size(), (2u << 20) - 100);
+  EXPECT_EQ(client.ws->ready_state(), ReadyState::open);
+}
+
+TEST_F(WebSocketTest, OutboundLimitRefusesLargeFrames) {
+  EXPECT_FALSE(client.ws->send_text("before open"));
+  client.ws->set_outbound_buffer_size(1000);
+  open_session();
+  EXPECT_FALSE(client.ws->send_text(std::string(1001, 'x')));
+  EXPECT_TRUE(client.ws->send_text(std::string(900, 'y')));
+  EXPECT_EQ(client.ws->ready_state(), ReadyState::open);
+}
+
+TEST_F(WebSocketTest, CloseWhileConnectingEndsClosed) {
+  server.set_silent(true);  // the upgrade is never answered
+  ASSERT_TRUE(client.ws->connect(server.ws_url()));
+  EXPECT_FALSE(client.wait_state(ReadyState::open, 200));
+  EXPECT_EQ(client.ws->ready_state(), ReadyState::connecting);
+  client.ws->close();
+  EXPECT_TRUE(client.wait_state(ReadyState::closed, 1000));
+}
+
+TEST_F(WebSocketTest, DestroyingAnOpenSocketDisconnects) {
+  open_session();
+  client.ws.reset();
+  EXPECT_TRUE(server.wait_for_client_count(0, milliseconds(3000)));
+}
+
+TEST_F(WebSocketTest, WrongPathIsRefused) {
+  EXPECT_FALSE(client.open("ws://127.0.0.1:" + std::to_string(server.port()) + "/nope"));
+  EXPECT_EQ(client.ws->ready_state(), ReadyState::closed);
+}
+
+TEST_F(WebSocketTest, TlsToAPlainServerFailsCleanly) {
+  ASSERT_TRUE(client.ws->connect("wss://127.0.0.1:" + std::to_string(server.port()) + "/ws"));
+  EXPECT_TRUE(client.wait_state(ReadyState::closed, 3000));
+}
+
+TEST(WebSocketClosedPort, ConnectEndsClosed) {
+  WsProbe client;
+  ASSERT_TRUE(client.ws->connect("ws://127.0.0.1:" + std::to_string(closed_port()) + "/ws"));
+  EXPECT_EQ(client.ws->ready_state(), ReadyState::connecting);
+  EXPECT_TRUE(client.wait_state(ReadyState::closed, 3000));
+  EXPECT_EQ(client.ws->close_code(), -1);
+  EXPECT_FALSE(client.ws->send_text("x"));
+}
+
+TEST(WebSocketClosedPort, ReconnectOnOneObjectReplacesTheAttempt) {
+  TestServer server;
+  WsProbe client;
+  ASSERT_TRUE(client.ws->connect("ws://127.0.0.1:" + std::to_string(closed_port()) + "/ws"));
+  EXPECT_TRUE(client.open(server.ws_url()));
+}
+
+struct BadUrl {
+  const char* name;
+  const char* url;
+};
+
+class WebSocketBadUrl : public ::testing::TestWithParam<BadUrl> {};
+
+TEST_P(WebSocketBadUrl, RefusedAtOnce) {
+  auto ws = net::make_websocket();
+  EXPECT_FALSE(ws->connect(GetParam().url));
+  EXPECT_EQ(ws->ready_state(), ReadyState::closed);
+  ws->poll();
+  EXPECT_EQ(ws->ready_state(), ReadyState::closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, WebSocketBadUrl,
+                         ::testing::Values(BadUrl{"http_scheme", "http://127.0.0.1/ws"},
+                                           BadUrl{"empty", ""}, BadUrl{"no_host", "ws:///ws"},
+                                           BadUrl{"port_too_big", "ws://127.0.0.1:70000/ws"},
+                                           BadUrl{"port_not_number", "ws://127.0.0.1:ab/ws"},
+                                           BadUrl{"space_in_path", "ws://127.0.0.1/a b"},
+                                           BadUrl{"user_info", "ws://u@127.0.0.1/ws"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zv::testing
