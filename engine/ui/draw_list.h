@@ -1,0 +1,61 @@
+// What controls draw, recorded as commands: tests read them without a GPU, the GL batcher renders
+// them in order. Every command carries the transform from its local rect to UI-layer units.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/text/font.h"
+#include "engine/ui/types.h"
+
+namespace zv::ui {
+
+enum class DrawCmdType : uint8_t { rect, texture, glyphs, clip_push, clip_pop };
+
+struct DrawCmd {
+  DrawCmdType type = DrawCmdType::rect;
+  Rect2 rect;         // local rect (rect, texture); the clip rect in UI units (clip_push)
+  Transform2D xform;  // local to UI-layer units
+  Color color;        // fill (rect), tint (texture, glyphs)
+  // rect: a rounded box with a border, or a soft shadow when shadow_blur > 0.
+  float radius[4] = {0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
+  float border[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  Color border_color{0, 0, 0, 0};
+  float shadow_blur = 0;  // >0: a shadow fading out over this many pixels inside rect's edge
+  float aa = 1;           // anti-aliasing width of the edges in pixels
+  // texture: uv rect of the texture.
+  TextureRef texture;
+  Rect2 uv{{0, 0}, {1, 1}};
+  // glyphs: quads [glyph_begin, glyph_begin + glyph_count) of DrawList::glyphs, drawn from atlas.
+  const text::GlyphAtlas* atlas = nullptr;
+  uint32_t glyph_begin = 0, glyph_count = 0;
+  std::string_view text;  // the text drawn (tests); valid until the control changes
+};
+
+class DrawList {
+ public:
+  void clear() {
+    cmds.clear();
+    glyphs.clear();
+    clip_depth_ = 0;
+  }
+  void add_rect(const Rect2& r, const Transform2D& xf, const Color& fill);
+  DrawCmd& add_box(const Rect2& r, const Transform2D& xf, const Color& fill);  // fill in the rest
+  void add_texture(const Rect2& r, const Transform2D& xf, TextureRef tex, const Rect2& uv,
+                   const Color& tint);
+  // Copies run's quads (in units of 1/raster_scale) and records one glyph command.
+  void add_glyphs(const text::ShapedText& run, const text::GlyphAtlas* atlas, const Transform2D& xf,
+                  const Color& color, std::string_view txt);
+  void push_clip(const Rect2& ui_rect);  // intersected with the enclosing clip
+  void pop_clip();
+
+  std::vector<DrawCmd> cmds;
+  std::vector<text::GlyphQuad> glyphs;
+
+ private:
+  std::vector<Rect2> clips_;
+  int clip_depth_ = 0;
+};
+
+}  // namespace zv::ui
