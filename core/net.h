@@ -42,7 +42,7 @@ struct NetEndpoints {
   std::string direct_ws_url = ZV_WS_DIRECT_URL;  // the dedicated socket host (wss, path /ws)
 };
 
-// What Net is built from; tests pass a ManualClock and fakes.
+// What Net is built from; tests pass a ManualClock and fakes. Everything referenced outlives Net.
 struct NetDeps {
   platform::Clock& clock;
   net::HttpClient& http;
@@ -109,7 +109,8 @@ class Net {
 
   // Guest credential
   void clear_saved_guest();
-  // The stored credential {u, p} with the password opened; nullopt when none is valid.
+  // The stored credential {u, p} with the password opened; nullopt when none is valid. A
+  // plain-text password from an older build is accepted and re-sealed in place.
   std::optional<std::pair<std::string, std::string>> load_saved_guest();
 
   // Portal links

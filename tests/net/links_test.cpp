@@ -157,6 +157,8 @@ TEST(NetWebOrigin, NativeKeepsTheBuiltInOrigin) {
   NetRig rig;
   EXPECT_EQ(rig.net->base_url, "https://play.zorvik.net");
   EXPECT_EQ(rig.net->fallback_ws_url, "wss://play.zorvik.net/ws");
+  // The build's socket constant must stay the one derived from its origin.
+  EXPECT_EQ(rig.net->fallback_ws_url, ZV_WS_URL);
   EXPECT_EQ(rig.net->ws_url, "wss://ws.zorvik.net/ws");
   EXPECT_TRUE(rig.net->using_direct_ws);
   EXPECT_EQ(rig.net->url_ref_uid, 0);
