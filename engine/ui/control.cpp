@@ -193,7 +193,12 @@ void Control::set_anchors_and_offsets_preset(LayoutPreset p, float m) {
 
 void Control::set_position(Vec2 p) {
   Vec2 ps = parent_ ? parent_->rect_.size : Vec2{};
-  Vec2 sz = rect_.size;
+  // The size the offsets ask for (a set_size before the first layout counts), else the rect's.
+  Vec2 sz{anchor_[SIDE_RIGHT] * ps.x + offset_[SIDE_RIGHT] - anchor_[SIDE_LEFT] * ps.x -
+              offset_[SIDE_LEFT],
+          anchor_[SIDE_BOTTOM] * ps.y + offset_[SIDE_BOTTOM] - anchor_[SIDE_TOP] * ps.y -
+              offset_[SIDE_TOP]};
+  sz = vmax(sz, rect_.size);
   offset_[SIDE_LEFT] = p.x - anchor_[SIDE_LEFT] * ps.x;
   offset_[SIDE_TOP] = p.y - anchor_[SIDE_TOP] * ps.y;
   offset_[SIDE_RIGHT] = p.x + sz.x - anchor_[SIDE_RIGHT] * ps.x;
