@@ -106,7 +106,8 @@ struct ProceduralSky {
   Color ground_horizon{0.646f, 0.656f, 0.67f, 1};
   Color ground_bottom{0.2f, 0.169f, 0.133f, 1};
   float energy = 1.0f;
-  float curve = 0.15f;  // how fast the colours leave the horizon
+  float curve = 0.15f;         // how fast the sky colours leave the horizon
+  float ground_curve = 0.02f;  // the same below the horizon
 };
 
 enum class ToneMap : uint8_t { linear, aces };
@@ -127,7 +128,8 @@ struct Environment {
   Color fog_color{0.5f, 0.6f, 0.7f, 1};
   float fog_density = 0.01f;  // exponential fog; used when fog_depth_end <= fog_depth_begin
   float fog_depth_begin = 0.0f;
-  float fog_depth_end = 0.0f;  // above begin: linear fog from begin to end
+  float fog_depth_end = 0.0f;   // above begin: linear fog from begin to end
+  float fog_sky_affect = 1.0f;  // how much of the fog colour covers the sky
 
   ToneMap tonemap = ToneMap::linear;
   float exposure = 1.0f;

@@ -1,0 +1,273 @@
+#include "engine/gfx/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv::gfx {
+
+namespace {
+
+struct Candidate {
+  const MeshInstance3D* mi;
+  Mat4 world;
+};
+
+// Scratch kept between frames so a steady scene allocates nothing.
+struct Scratch {
+  std::vector<std::pair<const Node3D*, Mat4>> stack;
+  std::vector<Candidate> meshes;
+  std::vector<std::pair<const Label3D*, Mat4>> labels;
+};
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+
+float max_scale(const Mat4& m) {
+  return std::sqrt(
+      std::max({dot(m.col3(0), m.col3(0)), dot(m.col3(1), m.col3(1)), dot(m.col3(2), m.col3(2))}));
+}
+
+Aabb world_box(const Mesh& mesh, const Mat4& world, bool billboard) {
+  const Aabb& b = mesh.aabb();
+  if (!billboard) return transform_aabb(world, b);
+  // A billboard turns to the camera: bound it by a sphere around its origin.
+  float r = std::max(length(b.max), length(b.min)) * max_scale(world);
+  Vec3 c = world.origin();
+  Aabb out;
+  out.min = c - Vec3{r, r, r};
+  out.max = c + Vec3{r, r, r};
+  return out;
+}
+
+LightItem light_item(const Light3D& l, const Mat4& world) {
+  LightItem it;
+  it.type = l.type;
+  it.position = world.origin();
+  it.direction = normalize(-world.col3(2));
+  it.color = srgb_to_linear(l.color);
+  it.energy = l.energy;
+  it.range = std::max(0.001f, l.range);
+  it.attenuation = l.attenuation;
+  it.spot_angle = l.spot_angle;
+  it.spot_attenuation = l.spot_attenuation;
+  it.shadow = l.shadow_enabled;
+  return it;
+}
+
+// One shadow map fitted around the part of the view within max_dist, snapped to whole texels so
+// that shadows do not shimmer as the camera moves.
+ShadowSetup fit_shadow(const RenderView& v, const Vec3& light_dir, float max_dist, int map_size) {
+  ShadowSetup s;
+  float far = std::min(v.far, std::max(max_dist, v.near + 1.0f));
+  float aspect = (float)v.width / std::max(1, v.height);
+  float ty = std::tan(deg_to_rad(v.fov) * 0.5f), tx = ty * aspect;
+  // Bounding sphere of the frustum slice: its centre lies on the view axis.
+  float diag2 = 1 + tx * tx + ty * ty;
+  float cz = std::min(far, 0.5f * far * diag2);  // distance of the centre along the view axis
+  float r = length(Vec3{tx * far, ty * far, far - cz});
+  r = std::max(r, length(Vec3{tx * v.near, ty * v.near, v.near - cz}));
+  Vec3 centre = v.position + v.forward * cz;
+  Vec3 dir = normalize(light_dir);
+  Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+  float texel = 2 * r / map_size;
+  Mat4 lv = look_at_view({0, 0, 0}, dir, up);
+  Vec3 lc = transform_point(lv, centre);
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  // Casters up to 150 m towards the light still throw shadows into the box.
+  const float back = 150.0f;
+  Mat4 proj = ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - r - back, -lc.z + r);
+  s.enabled = true;
+  s.view_proj = proj * lv;
+  s.texel_world = texel;
+  return s;
+}
+
+bool material_less(const DrawItem& a, const DrawItem& b) {
+  if (a.material != b.material) return a.material < b.material;
+  if (a.mesh != b.mesh) return a.mesh < b.mesh;
+  if (a.surface != b.surface) return a.surface < b.surface;
+  return a.depth < b.depth;
+}
+
+}  // namespace
+
+float srgb_to_linear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+Color srgb_to_linear(const Color& c) {
+  return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b), c.a};
+}
+
+const Material& default_material() {
+  static const Material m;
+  return m;
+}
+
+void DrawList::clear() {
+  env = nullptr;
+  lights.clear();
+  directional = -1;
+  shadow = {};
+  opaque.clear();
+  transparent.clear();
+  additive.clear();
+  overlay.clear();
+  shadow_casters.clear();
+  stats = {};
+}
+
+RenderView make_view(const Camera3D& cam, int width, int height) {
+  RenderView v;
+  Mat4 g = cam.global_transform();
+  // The view ignores the camera's scale.
+  Vec3 t, e, s;
+  decompose(g, t, e, s);
+  Mat4 rigid = mat4_trs(t, e, {1, 1, 1});
+  v.view = inverse(rigid);
+  v.width = std::max(1, width);
+  v.height = std::max(1, height);
+  v.fov = cam.fov;
+  v.near = std::max(0.001f, cam.near);
+  v.far = std::max(v.near * 2, cam.far);
+  v.proj = perspective(v.fov, (float)v.width / v.height, v.near, v.far);
+  v.view_proj = v.proj * v.view;
+  v.position = t;
+  v.forward = normalize(-rigid.col3(2));
+  return v;
+}
+
+void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int height, DrawList& out,
+                     const DrawListOptions& opts) {
+  out.clear();
+  out.view = make_view(cam, width, height);
+  Scratch& sc = scratch();
+  sc.stack.clear();
+  sc.meshes.clear();
+  sc.labels.clear();
+  std::vector<LightItem> locals;
+
+  // Pass 1: world transforms of everything visible; meshes, labels and lights collected.
+  if (root.visible) sc.stack.push_back({&root, root.global_transform()});
+  while (!sc.stack.empty()) {
+    auto [node, world] = sc.stack.back();
+    sc.stack.pop_back();
+    ++out.stats.nodes_visited;
+    switch (node->kind()) {
+      case NodeKind::mesh_instance: {
+        const auto* mi = node->as<MeshInstance3D>();
+        if (mi->mesh && !mi->mesh->surfaces.empty()) sc.meshes.push_back({mi, world});
+        break;
+      }
+      case NodeKind::label: {
+        const auto* l = node->as<Label3D>();
+        if (!l->text.empty()) sc.labels.push_back({l, world});
+        break;
+      }
+      case NodeKind::light: {
+        const auto* l = node->as<Light3D>();
+        if (l->energy <= 0) break;
+        if (l->type == LightType::directional) {
+          if (out.directional < 0) {
+            out.lights.insert(out.lights.begin(), light_item(*l, world));
+            out.directional = 0;
+            if (l->shadow_enabled)
+              out.shadow = fit_shadow(out.view, out.lights[0].direction, l->shadow_max_distance,
+                                      opts.shadow_map_size);
+          }
+        } else {
+          locals.push_back(light_item(*l, world));
+        }
+        break;
+      }
+      case NodeKind::world_environment:
+        if (!out.env) out.env = &node->as<WorldEnvironment>()->environment;
+        break;
+      default: break;
+    }
+    // Children pushed in reverse so they are visited in order.
+    for (size_t i = node->child_count(); i-- > 0;) {
+      const Node3D* c = node->child(i);
+      if (c->visible) sc.stack.push_back({c, world * c->local_transform()});
+    }
+  }
+
+  // Local lights: those that can reach the view, nearest first, up to the limit.
+  Frustum fr = frustum_from(out.view.view_proj);
+  locals.erase(std::remove_if(locals.begin(), locals.end(),
+                              [&](const LightItem& l) {
+                                Aabb b;
+                                b.add(l.position - Vec3{l.range, l.range, l.range});
+                                b.add(l.position + Vec3{l.range, l.range, l.range});
+                                return !frustum_intersects(fr, b);
+                              }),
+               locals.end());
+  std::sort(locals.begin(), locals.end(), [&](const LightItem& a, const LightItem& b) {
+    return length(a.position - out.view.position) < length(b.position - out.view.position);
+  });
+  if (locals.size() > opts.max_local_lights) locals.resize(opts.max_local_lights);
+  out.lights.insert(out.lights.end(), locals.begin(), locals.end());
+
+  // Pass 2: cull and queue every surface.
+  Frustum shadow_fr{};
+  if (out.shadow.enabled) shadow_fr = frustum_from(out.shadow.view_proj);
+  const Vec3 eye = out.view.position, fwd = out.view.forward;
+  for (const Candidate& c : sc.meshes) {
+    const Mesh& mesh = *c.mi->mesh;
+    const Aabb mesh_box = world_box(mesh, c.world, false);
+    for (uint32_t s = 0; s < mesh.surfaces.size(); ++s) {
+      ++out.stats.items_considered;
+      MaterialRef mref = c.mi->get_active_material(s);
+      const Material* mat = mref ? mref.get() : &default_material();
+      if (mesh.surfaces[s].arrays.positions.empty()) continue;
+      bool bb = mat->billboard != Billboard::disabled;
+      Aabb box = bb ? world_box(mesh, c.world, true) : mesh_box;
+      DrawItem it{&mesh, s, mat, nullptr, c.world, dot(c.world.origin() - eye, fwd), 0};
+      bool blended = mat->is_blended();
+      if (out.shadow.enabled && c.mi->cast_shadow && !blended && mat->shading == Shading::lit &&
+          !bb && frustum_intersects(shadow_fr, box, c.mi->extra_cull_margin)) {
+        out.shadow_casters.push_back(it);
+        ++out.stats.shadow_casters;
+      }
+      if (!frustum_intersects(fr, box, c.mi->extra_cull_margin)) {
+        ++out.stats.items_culled;
+        continue;
+      }
+      if (mat->no_depth_test)
+        out.overlay.push_back(it);
+      else if (mat->blend == BlendMode::add)
+        out.additive.push_back(it);
+      else if (blended)
+        out.transparent.push_back(it);
+      else
+        out.opaque.push_back(it);
+    }
+  }
+  for (const auto& [l, world] : sc.labels) {
+    ++out.stats.items_considered;
+    Vec3 p = world.origin();
+    float depth = dot(p - eye, fwd);
+    // Labels are small; a point test with a generous margin is enough.
+    float margin = l->fixed_size
+                       ? std::max(1.0f, depth * 0.5f)
+                       : l->pixel_size * l->font_size * (float)l->text.size() * max_scale(world);
+    Aabb b;
+    b.add(p);
+    if (!frustum_intersects(fr, b, margin)) {
+      ++out.stats.items_culled;
+      continue;
+    }
+    DrawItem it{nullptr, 0, &default_material(), l, world, depth, 0};
+    (l->no_depth_test ? out.overlay : out.transparent).push_back(it);
+  }
+
+  std::sort(out.opaque.begin(), out.opaque.end(), material_less);
+  std::sort(out.additive.begin(), out.additive.end(), material_less);
+  std::sort(out.shadow_casters.begin(), out.shadow_casters.end(), material_less);
+  auto back_to_front = [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; };
+  std::stable_sort(out.transparent.begin(), out.transparent.end(), back_to_front);
+  std::stable_sort(out.overlay.begin(), out.overlay.end(), back_to_front);
+}
+
+}  // namespace zv::gfx

@@ -1,0 +1,249 @@
+// Render tests: the real GL renderer on a hidden window (run under xvfb-run -a).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/primitives.h"
+#include "engine/platform/window.h"
+#include "engine/text/font.h"
+
+namespace zv::gfx {
+namespace {
+
+constexpr int W = 640, H = 360;
+
+struct Pixel {
+  float r, g, b;
+  float luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+};
+
+Pixel at(const Image& img, int x, int y) {
+  Color c = img.get_pixel(x, y);
+  return {c.r, c.g, c.b};
+}
+
+// Average over a small square, to be robust against single-pixel noise.
+Pixel avg(const Image& img, int cx, int cy, int r = 3) {
+  Pixel s{0, 0, 0};
+  int n = 0;
+  for (int y = cy - r; y <= cy + r; ++y)
+    for (int x = cx - r; x <= cx + r; ++x) {
+      Pixel p = at(img, x, y);
+      s.r += p.r, s.g += p.g, s.b += p.b;
+      ++n;
+    }
+  return {s.r / n, s.g / n, s.b / n};
+}
+
+bool project(const RenderView& v, const Vec3& p, int& x, int& y) {
+  Vec3 c = transform_point(v.view, p);
+  if (c.z >= 0) return false;
+  Mat4 vp = v.view_proj;
+  float cx = vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3);
+  float cy = vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3);
+  float cw = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
+  x = (int)std::lround((cx / cw * 0.5f + 0.5f) * v.width);
+  y = (int)std::lround((1 - (cy / cw * 0.5f + 0.5f)) * v.height);
+  return true;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::WindowOptions o;
+    o.width = W;
+    o.height = H;
+    o.hidden = true;
+    o.vsync = false;
+    window_ = platform::open_window(o).release();
+    if (window_ && window_->has_gl()) renderer_ = GlRenderer::create().release();
+    fonts_ = new text::FontSet(
+        text::load_font_set(std::string(ZV_BUILD_DIR) + "/assets_root/assets/fonts"));
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    delete fonts_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!renderer_) GTEST_SKIP() << "no GL display (run under xvfb-run -a)";
+  }
+  static platform::Window* window_;
+  static GlRenderer* renderer_;
+  static text::FontSet* fonts_;
+};
+platform::Window* RenderTest::window_ = nullptr;
+GlRenderer* RenderTest::renderer_ = nullptr;
+text::FontSet* RenderTest::fonts_ = nullptr;
+
+TEST_F(RenderTest, SceneWithSkyShadowGlowFogAndLabel) {
+  Node3D world("World");
+  auto* env_node = world.add_child(make_node<WorldEnvironment>("Env"));
+  Environment& env = env_node->environment;
+  env.sky = ProceduralSky{.top = {0.10f, 0.36f, 0.82f, 1},
+                          .horizon = {0.56f, 0.80f, 0.98f, 1},
+                          .ground_horizon = {0.32f, 0.42f, 0.56f, 1},
+                          .ground_bottom = {0.14f, 0.20f, 0.30f, 1}};
+  env.ambient_source = AmbientSource::sky;
+  env.ambient_sky_contribution = 0.65f;
+  env.ambient_color = {0.78f, 0.88f, 1.0f, 1};
+  env.ambient_energy = 0.64f;
+  env.tonemap = ToneMap::aces;
+  env.exposure = 0.95f;
+  env.glow_enabled = true;
+  env.glow_intensity = 0.38f;
+  env.glow_strength = 0.85f;
+  env.glow_bloom = 0.10f;
+  env.glow_hdr_threshold = 1.08f;
+  env.fog_enabled = true;
+  env.fog_color = {0.56f, 0.80f, 0.98f, 1};
+  env.fog_density = 0.012f;
+  env.fog_sky_affect = 0.25f;
+  env.adjustment_enabled = true;
+  env.contrast = 1.06f;
+  env.saturation = 1.10f;
+
+  auto* sun = world.add_child(make_node<Light3D>(LightType::directional, "Sun"));
+  sun->rotation = {deg_to_rad(-48), deg_to_rad(-60), 0};
+  sun->energy = 1.25f;
+  sun->color = {1.0f, 0.96f, 0.90f, 1};
+  sun->shadow_enabled = true;
+
+  auto* ground = world.add_child(make_node<MeshInstance3D>("Ground"));
+  Image checker = make_image(64, 64, {0.36f, 0.52f, 0.30f, 1});
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (((x / 8) + (y / 8)) % 2) checker.set_pixel(x, y, {0.30f, 0.45f, 0.26f, 1});
+  TextureId ground_tex = make_texture(checker);
+  ground->mesh =
+      make_plane({400, 400}, make_material({.albedo_texture = ground_tex, .roughness = 0.9f}));
+  for (Vec2& uv : ground->mesh->surfaces[0].arrays.uvs) uv = {uv.x * 80, uv.y * 80};
+  ground->mesh->touch();
+
+  auto* ball = world.add_child(make_node<MeshInstance3D>("Ball"));
+  ball->position = {0, 1, 0};
+  ball->mesh =
+      make_sphere({.radius = 1, .height = 2}, make_material({.albedo = {0.85f, 0.12f, 0.10f, 1},
+                                                             .metallic = 0.42f,
+                                                             .roughness = 0.22f,
+                                                             .specular = 0.72f,
+                                                             .clearcoat_enabled = true,
+                                                             .clearcoat = 0.88f,
+                                                             .clearcoat_roughness = 0.12f,
+                                                             .rim_enabled = true,
+                                                             .rim = 0.34f,
+                                                             .rim_tint = 0.45f}));
+
+  auto* glow = world.add_child(make_node<MeshInstance3D>("GlowQuad"));
+  glow->position = {-2.3f, 1.4f, 0.6f};
+  // A soft radial sprite, like the effect particles.
+  Image puff = make_image(64, 64, {1, 1, 1, 0});
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float r = std::hypot((x - 31.5f) / 31.5f, (y - 31.5f) / 31.5f);
+      puff.set_pixel(x, y, {1, 1, 1, std::pow(std::max(0.0f, 1 - r), 0.8f)});
+    }
+  TextureId puff_tex = make_texture(puff, {.mipmaps = false, .repeat = false});
+  glow->mesh = make_quad({1.4f, 1.4f}, make_material({.albedo = {0.2f, 0.9f, 1.0f, 0.95f},
+                                                      .albedo_texture = puff_tex,
+                                                      .emission_enabled = true,
+                                                      .emission = {0.15f, 0.78f, 1.0f, 1},
+                                                      .emission_energy = 3.0f,
+                                                      .transparency = Transparency::alpha,
+                                                      .blend = BlendMode::add,
+                                                      .cull = CullMode::disabled,
+                                                      .billboard = Billboard::enabled}));
+
+  auto* pillar = world.add_child(make_node<MeshInstance3D>("Pillar"));
+  pillar->position = {2.7f, 1.1f, -2.2f};
+  pillar->mesh = make_cylinder(
+      {.top_radius = 0.25f, .bottom_radius = 0.45f, .height = 2.2f},
+      make_material({.albedo = {0.10f, 0.14f, 0.24f, 1}, .metallic = 0.72f, .roughness = 0.25f}));
+  auto* ring = world.add_child(make_node<MeshInstance3D>("Ring"));
+  ring->position = {2.7f, 2.4f, -2.2f};
+  ring->rotation = {deg_to_rad(70), 0, 0};
+  ring->mesh = make_torus({.inner_radius = 0.4f, .outer_radius = 0.6f},
+                          make_material({.albedo = {1.0f, 0.84f, 0.16f, 1},
+                                         .emission_enabled = true,
+                                         .emission = {1.0f, 0.78f, 0.10f, 1},
+                                         .emission_energy = 2.2f}));
+
+  auto* lamp = world.add_child(make_node<Light3D>(LightType::omni, "Lamp"));
+  lamp->position = {-2.3f, 1.0f, 1.2f};
+  lamp->color = {0.14f, 0.90f, 1.0f, 1};
+  lamp->energy = 1.35f;
+  lamp->range = 4.5f;
+
+  ASSERT_TRUE(fonts_->ok());
+  auto* label = world.add_child(make_node<Label3D>("Title"));
+  label->font = fonts_->bold;
+  label->text = "Zorvik 3D";
+  label->position = {0, 2.55f, 0};
+  label->font_size = 48;
+  label->pixel_size = 0.01f;
+  label->outline_size = 8;
+  label->modulate = {1.0f, 0.86f, 0.14f, 1};
+  label->outline_modulate = {0.02f, 0.05f, 0.12f, 0.95f};
+  label->billboard = Billboard::enabled;
+
+  auto* cam = world.add_child(make_node<Camera3D>("Cam"));
+  cam->fov = 62;
+  cam->far = 900;
+  cam->look_at_from_position({0.6f, 2.4f, 6.2f}, {0, 1.0f, 0});
+
+  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2});
+  renderer_->render(world, *cam, W, H);
+  Image img = renderer_->screenshot();
+  ASSERT_EQ(img.width, W);
+  ASSERT_EQ(img.height, H);
+  ASSERT_TRUE(write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_scene.png", img));
+
+  const DrawList& list = renderer_->last_list();
+  EXPECT_EQ(list.opaque.size(), 4u);
+  EXPECT_EQ(list.additive.size(), 1u);
+  EXPECT_EQ(list.transparent.size(), 1u);  // the label
+  EXPECT_FALSE(list.shadow_casters.empty());
+
+  // Sky at the top: blue, brighter in blue than red.
+  Pixel sky = avg(img, W / 2, 4);
+  EXPECT_GT(sky.b, 0.5f);
+  EXPECT_GT(sky.b, sky.r + 0.2f);
+
+  // The ball's shadow: the ground where the ray from the ball's centre along the sun lands.
+  Vec3 d = sun->forward();
+  Vec3 flat = normalize(Vec3{d.x, 0, d.z});
+  Vec3 shadow_pt = ball->position + d * (1.0f / -d.y) + flat * 0.7f;  // inside the far half
+  Vec3 lit_pt = {-1.2f, 0, 2.2f};
+  int sx, sy, lx, ly;
+  ASSERT_TRUE(project(list.view, shadow_pt, sx, sy));
+  ASSERT_TRUE(project(list.view, lit_pt, lx, ly));
+  ASSERT_TRUE(sx > 4 && sx < W - 4 && sy > 4 && sy < H - 4) << sx << "," << sy;
+  Pixel shadowed = avg(img, sx, sy), lit = avg(img, lx, ly);
+  EXPECT_LT(shadowed.luma(), lit.luma() * 0.75f)
+      << "shadow " << shadowed.luma() << " lit " << lit.luma();
+
+  // Label: yellow text pixels near its projected position.
+  int tx, ty;
+  ASSERT_TRUE(project(list.view, label->position, tx, ty));
+  int yellow = 0;
+  for (int y = ty - 20; y <= ty + 20; ++y)
+    for (int x = tx - 80; x <= tx + 80; ++x) {
+      Pixel p = at(img, x, y);
+      if (p.r > 0.7f && p.g > 0.55f && p.b < 0.4f) ++yellow;
+    }
+  EXPECT_GT(yellow, 60);
+
+  // The additive quad glows: brighter than the sky behind its edge.
+  int gx, gy;
+  ASSERT_TRUE(project(list.view, glow->position, gx, gy));
+  EXPECT_GT(avg(img, gx, gy, 2).luma(), 0.7f);
+  free_texture(ground_tex);
+  free_texture(puff_tex);
+}
+
+}  // namespace
+}  // namespace zv::gfx
