@@ -1,6 +1,8 @@
 // The SDL2 window with an OpenGL ES 3.0 context, and its event mapping.
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <set>
 
@@ -211,6 +213,16 @@ std::unique_ptr<Window> make_sdl_window(const WindowOptions& opts) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log_error("window", "no video (%s); without a display run under xvfb-run -a", SDL_GetError());
+    return nullptr;
+  }
+  // With no display SDL quietly picks its offscreen driver: the game would run unseen. Only take
+  // it when asked for by name (render tests do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::strcmp(driver, "offscreen") == 0 &&
+      !(wanted && std::strcmp(wanted, "offscreen") == 0)) {
+    log_error("window", "no display found; without one run under xvfb-run -a");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
