@@ -45,7 +45,7 @@ const char* dict_entry_text(const DictEntry& entry, std::string_view lang) {
   return entry.vi ? entry.vi : "";
 }
 
-int fit_font_size(int theme_font_size) {
+float fit_font_size(float theme_font_size) {
   return theme_font_size > 0 ? theme_font_size : FIT_BUTTON_DEFAULT_FONT_SIZE;
 }
 
@@ -116,7 +116,7 @@ std::string I18n::item_desc(const Json& record) const {
   return jstr(record, "bonusVi");
 }
 
-std::optional<float> I18n::fit_button_min_width(std::string_view text, int theme_font_size,
+std::optional<float> I18n::fit_button_min_width(std::string_view text, float theme_font_size,
                                                 float margin) const {
   if (!deps_.measure) return std::nullopt;
   return fit_min_width(deps_.measure(text, fit_font_size(theme_font_size)), margin);

@@ -23,6 +23,9 @@ class HostPage;
 namespace text {
 class Font;
 }
+namespace ui {
+class Button;
+}
 
 // What the native start-up reads from the system; an empty member reads as unknown.
 struct I18nSystem {
@@ -34,7 +37,7 @@ struct I18nSystem {
 I18nSystem native_i18n_system();
 
 // Width in UI pixels of a text laid out on one line at a font size.
-using TextMeasure = std::function<float(std::string_view text, int font_size)>;
+using TextMeasure = std::function<float(std::string_view text, float font_size)>;
 // Measures with a UI font face (its fallbacks included); empty for a null font.
 TextMeasure font_text_measure(std::shared_ptr<const text::Font> font);
 
@@ -61,8 +64,8 @@ const char* dict_entry_text(const DictEntry& entry, std::string_view lang);
 
 // Button fitting
 constexpr float FIT_BUTTON_MIN_WIDTH = 84.0f;  // narrowest fitted button, px
-constexpr int FIT_BUTTON_DEFAULT_FONT_SIZE = 13;
-int fit_font_size(int theme_font_size);               // the theme size, 13 when 0 or less
+constexpr float FIT_BUTTON_DEFAULT_FONT_SIZE = 13.0f;
+float fit_font_size(float theme_font_size);           // the theme size, 13 when 0 or less
 float fit_min_width(float text_width, float margin);  // max(84, text width + margin)
 
 class I18n {
@@ -91,9 +94,14 @@ class I18n {
   // A record's description: non-empty descEn in English, else descVi, else bonusVi, else "".
   std::string item_desc(const Json& record) const;
 
-  // Button fitting: the minimum width a button needs for text at its theme font size (0 or less
-  // means 13), or nothing when there is no font (the caller then only sets the text).
-  std::optional<float> fit_button_min_width(std::string_view text, int theme_font_size,
+  // Button fitting
+  // Sets the text and widens the button to max(84, text width + margin), measured on one line in
+  // its theme's regular font at its font size (13 when 0 or less); the height is left alone.
+  // With no theme font the injected measurement is used; with neither only the text is set.
+  void fit_button(ui::Button& button, const std::string& text, float margin = 20.0f) const;
+  // The width fit_button gives for text at a font size with the injected measurement; nothing
+  // when none was injected.
+  std::optional<float> fit_button_min_width(std::string_view text, float theme_font_size,
                                             float margin = 20.0f) const;
 
   // The text table, in a fixed order; find_entry is null for a key not in it.

@@ -11,14 +11,14 @@ namespace {
 // A font where every byte is 7 px wide at size 13 and scales with the size.
 struct MeasureLog {
   std::string text;
-  int size = -1;
+  float size = -1;
 };
 
 I18n with_measure(MeasureLog& log) {
-  return I18n(I18nDeps{.measure = [&log](std::string_view text, int size) {
+  return I18n(I18nDeps{.measure = [&log](std::string_view text, float size) {
     log.text = std::string(text);
     log.size = size;
-    return static_cast<float>(text.size()) * 7.0f * static_cast<float>(size) / 13.0f;
+    return static_cast<float>(text.size()) * 7.0f * size / 13.0f;
   }});
 }
 
