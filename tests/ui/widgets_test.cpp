@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/containers.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/option_button.h"
+#include "engine/ui/rich_text.h"
+#include "engine/util/utf8.h"
+#include "ui_fixture.h"
+
+namespace zv::ui {
+namespace {
+
+using testing::click;
+using testing::key;
+using testing::text_event;
+using testing::UiTest;
+
+class LabelTest : public UiTest {};
+
+TEST_F(LabelTest, AutowrapVietnameseSentenceToWidth) {
+  UiScreen s({800, 600});
+  auto* col = s.root().add<VBoxContainer>();
+  col->set_position({0, 0});
+  col->set_size({220, 0});
+  auto* l = col->add<Label>(
+      "Chào mừng bạn đến với đường đua Zorvik, hãy đăng nhập tài khoản để bắt đầu cuộc đua "
+      "đầu tiên của bạn!");
+  l->set_autowrap(true);
+  l->set_font_size(16);
+  auto* below = col->add<Control>();
+  s.build_draw_list();
+  s.build_draw_list();
+  ASSERT_GE(l->line_count(), 3);
+  for (auto& line : l->lines()) EXPECT_LE(line.width, 220.0f);
+  float lh = l->font()->line_height(16);
+  text::LineMetrics m = l->font()->metrics(16);
+  EXPECT_NEAR(l->size().y, (l->line_count() - 1) * lh + m.ascent + m.descent, 1.0f);
+  // The column made room for every line.
+  EXPECT_GE(below->position().y, l->size().y);
+  // Each line is one glyph command with the line's text.
+  int runs = 0;
+  for (auto& c : s.draw_list().cmds)
+    if (c.type == DrawCmdType::glyphs) {
+      ++runs;
+      EXPECT_NE(c.text.find_first_not_of(' '), std::string_view::npos);
+    }
+  EXPECT_EQ(runs, l->line_count());
+}
+
+TEST_F(LabelTest, EllipsisMaxLinesAndOutline) {
+  UiScreen s({800, 600});
+  auto* l = s.root().add<Label>("Người chơi có một cái tên rất là dài");
+  l->set_ellipsis(true);
+  l->set_size({90, 30});
+  l->set_outline(3, {0, 0, 0, 1});
+  EXPECT_EQ(l->combined_minimum_size().x, 0);
+  const DrawList& dl = s.build_draw_list();
+  std::vector<const DrawCmd*> glyphs;
+  for (auto& c : dl.cmds)
+    if (c.type == DrawCmdType::glyphs) glyphs.push_back(&c);
+  ASSERT_EQ(glyphs.size(), 2u);  // outline under the fill
+  EXPECT_EQ(glyphs[0]->color, (Color{0, 0, 0, 1}));
+  EXPECT_EQ(glyphs[1]->text.substr(glyphs[1]->text.size() - 3), "\xE2\x80\xA6");
+  EXPECT_LE(l->font()->measure(glyphs[1]->text, 16), 90.0f);
+
+  auto* w = s.root().add<Label>("một hai ba bốn năm sáu bảy tám chín mười");
+  w->set_autowrap(true);
+  w->set_max_lines(2);
+  w->set_size({60, 10});
+  s.build_draw_list();
+  EXPECT_EQ(w->line_count(), 2);
+}
+
+TEST_F(LabelTest, ContentScaleRastersLargerButKeepsUiUnits) {
+  UiScreen s({1240, 620}, 1.24f);
+  EXPECT_NEAR(s.size().x, 1000, 0.01);
+  auto* l = s.root().add<Label>("Đăng nhập");
+  l->set_font_size(20);
+  s.build_draw_list();
+  float w = l->font()->measure("Đăng nhập", 20);
+  EXPECT_NEAR(l->size().x, std::ceil(w), 0.01);
+  const DrawCmd* g = nullptr;
+  for (auto& c : s.draw_list().cmds)
+    if (c.type == DrawCmdType::glyphs) g = &c;
+  ASSERT_NE(g, nullptr);
+  // Quads are in raster pixels, the transform brings them back to UI units.
+  EXPECT_NEAR(g->xform.a, 1 / 1.24f, 1e-5);
+  const auto& last = s.draw_list().glyphs[g->glyph_begin + g->glyph_count - 1];
+  EXPECT_NEAR(last.x1 * g->xform.a, w, 3.0);
+}
+
+class LineEditTest : public UiTest {
+ protected:
+  UiScreen s{{800, 600}};
+  MemoryClipboard clip;
+  LineEdit* e = nullptr;
+  std::vector<std::string> changes, submits;
+  void SetUp() override {
+    UiTest::SetUp();
+    s.set_clipboard(&clip);
+    e = s.root().add<LineEdit>();
+    e->set_position({10, 10});
+    e->set_size({200, 32});
+    e->text_changed.connect([this](const std::string& t) { changes.push_back(t); });
+    e->text_submitted.connect([this](const std::string& t) { submits.push_back(t); });
+    s.update_layout();
+    click(s, 20, 20);
+  }
+};
+
+TEST_F(LineEditTest, TypingEditingAndSubmit) {
+  ASSERT_TRUE(e->has_focus());
+  EXPECT_TRUE(s.input(text_event("Việt")));
+  s.input(text_event(" Nam"));
+  EXPECT_EQ(e->text(), "Việt Nam");
+  s.input(key(0x40000050));  // left
+  s.input(key(0x40000050));
+  s.input(key(0x40000050));
+  s.input(key(8));  // backspace removes the space
+  EXPECT_EQ(e->text(), "ViệtNam");
+  s.input(key(0x40000050));
+  s.input(key(8));  // backspace over the three-byte "ệ"... after moving left past "t"
+  EXPECT_EQ(e->text(), "VitNam");
+  EXPECT_TRUE(utf8_length(e->text()) == 6);
+  s.input(key('a', platform::MOD_CTRL));
+  s.input(key('c', platform::MOD_CTRL));
+  EXPECT_EQ(clip.text, "VitNam");
+  s.input(text_event("Đ"));
+  EXPECT_EQ(e->text(), "Đ");
+  s.input(key('v', platform::MOD_CTRL));
+  EXPECT_EQ(e->text(), "ĐVitNam");
+  s.input(key(13));
+  ASSERT_EQ(submits.size(), 1u);
+  EXPECT_EQ(submits[0], "ĐVitNam");
+  EXPECT_EQ(changes.back(), "ĐVitNam");
+  // Newlines and control characters never enter a single line.
+  s.input(text_event("a\nb\tc"));
+  EXPECT_EQ(e->text(), "ĐVitNamabc");
+  // Esc is left to the game.
+  EXPECT_FALSE(s.input(key(27)));
+}
+
+TEST_F(LineEditTest, MaxLengthCountsCodePoints) {
+  e->set_max_length(5);
+  s.input(text_event("Đường đua"));
+  EXPECT_EQ(e->text(), "Đường");
+  s.input(text_event("x"));
+  EXPECT_EQ(e->text(), "Đường");
+  clip.text = "ấấấ";
+  s.input(key(8));
+  s.input(key(8));
+  s.input(key('v', platform::MOD_CTRL));
+  EXPECT_EQ(e->text(), "Đườấấ");  // room for two of the three
+  e->set_text("abcdefgh");
+  EXPECT_EQ(e->text(), "abcde");
+}
+
+TEST_F(LineEditTest, SecretModeMasksAndNeverCopies) {
+  e->set_secret(true);
+  e->set_secret_character("*");
+  s.input(text_event("mật"));
+  EXPECT_EQ(e->text(), "mật");
+  bool saw_mask = false;
+  for (auto& c : s.build_draw_list().cmds)
+    if (c.type == DrawCmdType::glyphs) {
+      EXPECT_EQ(c.text.find("m"), std::string_view::npos);
+      saw_mask |= c.text == "***";
+    }
+  EXPECT_TRUE(saw_mask);
+  clip.text = "unchanged";
+  s.input(key('a', platform::MOD_CTRL));
+  s.input(key('c', platform::MOD_CTRL));
+  s.input(key('x', platform::MOD_CTRL));
+  EXPECT_EQ(clip.text, "unchanged");
+  EXPECT_EQ(e->text(), "mật");
+}
+
+TEST_F(LineEditTest, PlaceholderShowsWhenEmptyAndFocusLeavesOnOutsideClick) {
+  e->set_placeholder("Tên đăng nhập");
+  bool saw = false;
+  for (auto& c : s.build_draw_list().cmds)
+    if (c.type == DrawCmdType::glyphs) saw |= c.text == "Tên đăng nhập";
+  EXPECT_TRUE(saw);
+  bool on = true;
+  s.text_input_handler = [&](bool v) { on = v; };
+  click(s, 500, 500);
+  EXPECT_FALSE(e->has_focus());
+  EXPECT_FALSE(on);
+  EXPECT_FALSE(s.input(text_event("x")));
+  EXPECT_EQ(e->text(), "");
+}
+
+class RichTextTest : public UiTest {};
+
+TEST_F(RichTextTest, ParsesTagsAndShowsMalformedOnesAsTyped) {
+  RichText r;
+  r.set_text(
+      "[b]Zorvik[/b] [color=#ff0000]đỏ[/color] "
+      "[font_size=20][outline_size=2]to[/outline_size][/font_size] [x] [color=nope]a");
+  const auto& sp = r.spans();
+  ASSERT_GE(sp.size(), 5u);
+  EXPECT_EQ(sp[0].text, "Zorvik");
+  EXPECT_TRUE(sp[0].bold);
+  EXPECT_EQ(sp[2].text, "đỏ");
+  EXPECT_TRUE(sp[2].has_color);
+  EXPECT_EQ(sp[2].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(sp[4].text, "to");
+  EXPECT_EQ(sp[4].size, 20);
+  EXPECT_EQ(sp[4].outline_size, 2);
+  EXPECT_EQ(r.parsed_text(), "Zorvik đỏ to [x] [color=nope]a");
+}
+
+TEST_F(RichTextTest, EscapedPlayerTextShowsBracketsAsTyped) {
+  std::string evil = "[color=red]hack[/color] [url=x]click[/url] [lb]";
+  RichText r;
+  r.set_text("[b]Bob:[/b] " + rich_escape(evil));
+  EXPECT_EQ(r.parsed_text(), "Bob: " + evil);
+  EXPECT_TRUE(r.metas().empty());
+  for (size_t i = 1; i < r.spans().size(); ++i) EXPECT_FALSE(r.spans()[i].has_color);
+}
+
+TEST_F(RichTextTest, MetaLinkClickReportsPayload) {
+  UiScreen s({800, 600});
+  auto* r = s.root().add<RichText>();
+  r->set_position({10, 10});
+  r->set_size({400, 100});
+  r->set_text("Xem [url=player:42]hồ sơ[/url] hoặc [url]https://x.test[/url]");
+  std::vector<std::string> got;
+  r->meta_clicked.connect([&](const std::string& p) { got.push_back(p); });
+  s.build_draw_list();
+  ASSERT_EQ(r->metas().size(), 2u);
+  float x_link = 10 + r->theme().fonts.regular->measure("Xem ", 16) + 5;
+  EXPECT_EQ(r->meta_at({x_link - 10, 8}) ? *r->meta_at({x_link - 10, 8}) : "", "player:42");
+  EXPECT_EQ(r->meta_at({2, 8}), nullptr);
+  click(s, x_link, 18);
+  click(s, 12, 18);  // plain text: nothing
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], "player:42");
+}
+
+TEST_F(RichTextTest, WrapsAcrossSpansAndFitsContent) {
+  RichText r;
+  r.set_fit_content(true);
+  r.set_text("[color=yellow]Một hai ba[/color] bốn năm sáu [b]bảy tám chín mười[/b]\nmười một");
+  r.set_size({120, 0});
+  EXPECT_GE(r.line_count(), 4);
+  EXPECT_GT(r.content_height(), 3 * r.theme().fonts.regular->line_height(16));
+}
+
+class DropDownTest : public UiTest {};
+
+TEST_F(DropDownTest, ChoosingReportsAndSelectDoesNot) {
+  UiScreen s({800, 600});
+  auto* o = s.root().add<OptionButton>();
+  for (const char* ch : {"Kênh Sơ Cấp", "Kênh Cao Cấp", "Kênh Đạo Cụ", "Kênh Tự Do"})
+    o->add_item(ch);
+  o->set_position({10, 10});
+  o->set_size({200, 36});
+  std::vector<int> picked;
+  o->item_selected.connect([&](int i) { picked.push_back(i); });
+  o->select(1);
+  EXPECT_EQ(o->text(), "Kênh Cao Cấp");
+  EXPECT_TRUE(picked.empty());
+  s.update_layout();
+  click(s, 50, 28);
+  ASSERT_TRUE(o->is_open());
+  s.update_layout();
+  // The third row of the list under the button.
+  auto* list_panel = s.overlay().child(0);
+  ASSERT_NE(list_panel, nullptr);
+  Control* third = list_panel->child(0)->child(0)->child(2);
+  Rect2 r = third->global_rect();
+  click(s, r.center().x, r.center().y);
+  EXPECT_EQ(o->selected(), 2);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0], 2);
+  s.process(0.016);
+  EXPECT_FALSE(o->is_open());
+  // A press outside an open list closes it without choosing.
+  click(s, 50, 28);
+  ASSERT_TRUE(o->is_open());
+  EXPECT_TRUE(s.input(testing::mouse(platform::EventType::mouse_down, 700, 500)));
+  s.process(0.016);
+  EXPECT_FALSE(o->is_open());
+  EXPECT_EQ(picked.size(), 1u);
+}
+
+TEST_F(DropDownTest, SliderAndProgress) {
+  UiScreen s({800, 600});
+  auto* sl = s.root().add<HSlider>();
+  sl->set_range(0, 10);
+  sl->set_position({0, 0});
+  sl->set_size({216, 20});
+  double last = -1;
+  sl->value_changed.connect([&](double v) { last = v; });
+  s.update_layout();
+  click(s, 216 - 8, 10);
+  EXPECT_EQ(sl->value(), 10);
+  EXPECT_EQ(last, 10);
+  click(s, 108, 10);
+  EXPECT_EQ(sl->value(), 5);
+  sl->set_value(7.4);
+  EXPECT_EQ(sl->value(), 7);
+  ProgressBar pb;
+  pb.set_range(0, 200);
+  pb.set_value(50);
+  EXPECT_DOUBLE_EQ(pb.ratio(), 0.25);
+  pb.set_value(500);
+  EXPECT_DOUBLE_EQ(pb.ratio(), 1.0);
+}
+
+}  // namespace
+}  // namespace zv::ui
