@@ -1,0 +1,47 @@
+// The one modal window every dialog opens through: built once, opened with a title and a kind,
+// filled by the dialog through `modal_body`, hidden by its close button, Esc, the dialogs' own
+// buttons and the switch to "lobby", "login" or "racing".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/ui/containers.h"
+#include "engine/ui/widgets.h"
+
+namespace zv {
+
+class Main;
+
+class ModalWindow {
+ public:
+  explicit ModalWindow(Main& m) : m_(m) {}
+  // Building
+  // The hidden window with its header row (title, gold and coupon chips, close button) and the
+  // scroll area holding the body; once, by the UI build, after the root control exists.
+  void _build_modal_window();
+  // Opening
+  // Un-maximises the chat, records the kind, sets the title and chips, scrolls to the top, sizes
+  // the window by kind, frees the old body (at the end of the frame, so a button of the old
+  // dialog may call this) and shows the window in front.
+  void _clear_modal(const std::string& title_str, const std::string& modal_kind = "");
+  // Closing: hides the window; the body stays until the next opening.
+  void close();
+  bool is_open() const;  // built and visible
+
+  ui::WeakRef<ui::PanelContainer> modal_holder;  // drawn at order 40, catches the pointer
+  ui::WeakRef<ui::Label> modal_title_lbl;
+  ui::WeakRef<ui::Label> _modal_gold_lbl, _modal_xu_lbl;  // header chip values
+  ui::WeakRef<ui::Button> modal_close_btn;
+  ui::WeakRef<ui::ScrollContainer> modal_scroll;
+  ui::WeakRef<ui::VBoxContainer> modal_body;  // every dialog fills it
+  std::string _active_modal_kind;             // kind of the last dialog opened; kept after closing
+
+ private:
+  void build_chip(ui::HBoxContainer& row, const char* icon, float border_r, float border_g,
+                  float border_b, float value_r, float value_g, float value_b,
+                  ui::WeakRef<ui::Label>& value_out);
+  Main& m_;
+};
+
+}  // namespace zv

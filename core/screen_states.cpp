@@ -1,0 +1,181 @@
+#include "core/screen_states.h"
+
+#include <cmath>
+
+#include "core/asset_mgr.h"
+#include "core/main.h"
+#include "core/world_rules.h"
+
+namespace zv {
+namespace {
+
+void set_shown(ui::Control* c, bool on) {
+  if (c) c->set_visible(on);
+}
+
+void place(ui::Control* c, const LayoutPlacement& p) {
+  if (!c) return;
+  if (p.left)
+    c->set_anchor(ui::SIDE_LEFT, p.left->anchor), c->set_offset(ui::SIDE_LEFT, p.left->offset);
+  if (p.top) c->set_anchor(ui::SIDE_TOP, p.top->anchor), c->set_offset(ui::SIDE_TOP, p.top->offset);
+  if (p.right)
+    c->set_anchor(ui::SIDE_RIGHT, p.right->anchor), c->set_offset(ui::SIDE_RIGHT, p.right->offset);
+  if (p.bottom)
+    c->set_anchor(ui::SIDE_BOTTOM, p.bottom->anchor),
+        c->set_offset(ui::SIDE_BOTTOM, p.bottom->offset);
+}
+
+gfx::Color rgb(Rgb3 c) { return {c.r, c.g, c.b, 1.0f}; }
+
+}  // namespace
+
+void ScreenStates::_set_ui_state(std::string_view st) {
+  const UiStateVisibility v = ui_state_visibility(st);
+  ui_state = std::string(st);
+  if (v.unmaximize_chat) {
+    m_.lobby._chat_maximized = false;
+    if (auto* b = m_.lobby.btn_chat_expand.get()) b->set_text(chat_unmaximized_label(m_._is_en()));
+  }
+  _clear_podium_3d();
+  apply_visibility(v);
+  _apply_responsive_layout();
+  set_shown(m_.hud.race_hud.get(), v.race_hud);
+  set_shown(m_.hud.left_touch_pad.get(), m_.controls.show_touch_controls);
+  set_shown(m_.hud.right_touch_pad.get(), m_.controls.show_touch_controls);
+  if (auto* n = m_.showroom.showroom_root.get()) n->visible = v.showroom_root;
+  if (auto* n = m_.race_root.get()) n->visible = v.race_root;
+  if (v.hide_modal) m_.modal.close();
+  m_._update_showroom_title();
+  if (v.reset_race_leftovers) reset_race_leftovers();
+  if (st == "racing") m_._sync_auto_hud_visuals();
+}
+
+void ScreenStates::apply_visibility(const UiStateVisibility& v) {
+  LobbyShared& l = m_.lobby;
+  set_shown(m_.login.login_panel.get(), v.login_panel);
+  set_shown(l.top_bar.get(), v.top_bar);
+  set_shown(l.bottom_dock.get(), v.bottom_dock);
+  set_shown(l.world_marquee_panel.get(), v.news_strip);
+  set_shown(l.chat_bar_panel.get(), v.chat_bar);
+  set_shown(l.lobby_panel.get(), v.lobby_panel);
+  set_shown(l.room_panel.get(), v.room_panel);
+  ui::Control* popup = l.chat_history_popup.get();
+  if (!popup) return;
+  popup->hide();
+  if (v.chat_popup == ChatPopupRule::hide) return;
+  l._chat_expanded = false;
+  if (auto* t = l.btn_chat_toggle.get()) t->set_text("Chat ▲");
+  if (v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize) {
+    l._chat_maximized = false;
+    if (auto* b = l.btn_chat_expand.get()) b->set_text(chat_unmaximized_label(m_._is_en()));
+  }
+}
+
+void ScreenStates::reset_race_leftovers() {
+  m_.assets.stop_engine_loop();
+  m_._cleanup_transient_race_fx();
+  restore_lobby_look();
+  m_.coach.tutorial_active = false;
+  m_.race_load.active_exam_tier = 0;
+  m_.race_load.active_exam_limit_ms = 0;
+  set_shown(m_.hud.cooper_bar_wrap.get(), false);
+  set_shown(m_.coach.coach_panel.get(), false);
+  set_shown(m_.coach.tut_pointer_panel.get(), false);
+  set_shown(m_.hud.auto_status_pill.get(), false);
+  m_._set_speed_state(0.0f, "", 1.0f);
+  ControlsShared& c = m_.controls;
+  c.touch_fingers.clear();
+  c.touch_left = c.touch_right = c.touch_drift = c.touch_brake = false;
+  set_shown(m_.finish.finish_panel.get(), false);
+  if (auto* cam = m_.main_cam.get()) {
+    const LobbyLookSpec& look = LOBBY_LOOK;
+    cam->fov = look.cam_fov_deg;
+    cam->look_at_from_position({look.cam_pos.x, look.cam_pos.y, look.cam_pos.z},
+                               {look.cam_target.x, look.cam_target.y, look.cam_target.z});
+  }
+}
+
+void ScreenStates::restore_lobby_look() {
+  const LobbyLookSpec& look = LOBBY_LOOK;
+  if (auto* we = m_.world_env.get()) {
+    gfx::Environment& env = we->environment;
+    env.fog_enabled = false;
+    env.adjustment_enabled = false;
+    env.ambient_energy = look.ambient_energy;
+    env.ambient_color = rgb(look.ambient_color);
+    if (env.sky) {
+      env.sky->top = rgb(look.sky.top);
+      env.sky->horizon = rgb(look.sky.horizon);
+      env.sky->ground_horizon = rgb(look.sky.ground_horizon);
+      env.sky->ground_bottom = rgb(look.sky.ground_bottom);
+    }
+  }
+  if (auto* sun = m_.sun_light.get()) {
+    sun->energy = look.sun_energy;
+    sun->color = rgb(look.sun_color);
+  }
+  // The race load switched the sun's shadows off; the lobby gets the profile's shadows back.
+  m_.gfx.apply_sun_shadow_rule();
+}
+
+void ScreenStates::_apply_responsive_layout() {
+  ui::UiScreen* canvas = m_.kit.canvas.get();
+  const float current = canvas ? canvas->content_scale() : 1.0f;
+  LayoutInput in;
+  in.is_mobile = m_.device.is_mobile_device;
+  in.current_scale = current;
+  in.ui_state = ui_state;
+  in.chat_maximized = m_.lobby._chat_maximized;
+  in.safe_x = m_.device.safe_x;
+  in.safe_bot = m_.device.safe_bot;
+  const float scale_now = ui_content_scale(in.is_mobile);
+  const bool set_scale = std::fabs(scale_now - current) > 0.01f;
+  if (canvas && set_scale) canvas->set_content_scale(scale_now);
+  const float scale = canvas ? canvas->content_scale() : scale_now;
+  in.view_w = float(m_.window.width()) / scale;
+  in.view_h = float(m_.window.height()) / scale;
+  LayoutResult r = compute_responsive_layout(in);
+  if (!r.placed) return;
+  m_.device.safe_x = r.safe_x;
+  m_.device.safe_bot = r.safe_bot;
+  LobbyShared& l = m_.lobby;
+  place(l.left_events_box.get(), r.left_event_rail);
+  place(l.right_stack_box.get(), r.right_column);
+  place(l.room_panel.get(), r.room_panel);
+  place(l.chat_bar_panel.get(), r.chat_bar);
+  place(l.chat_history_popup.get(), r.chat_history_popup);
+  place(l.world_marquee_panel.get(), r.news_strip);
+  // The chat log's font sizes (r.chat_font_size) are applied by the chat dock from last_layout.
+  last_layout = r;
+}
+
+void ScreenStates::_sync_channel_dropdown(std::string_view ch_id) {
+  const int idx = channel_index(ch_id);
+  if (idx < 0) return;
+  m_.lobby.current_channel = std::string(ch_id);
+  // Selecting the index in the drop-down is the lobby's (it owns that widget's kind); a
+  // selection made here must not send an op.
+  m_._select_channel_index_silently(idx);
+}
+
+void ScreenStates::_clear_podium_3d() {
+  m_.podium.podium_active = false;
+  m_.finish._finish_card_hide_t = 0.0;
+  m_.finish._finish_auto_room_t = 0.0;
+  set_shown(m_.finish._finish_card_popup.get(), false);
+  m_.podium._podium_actors.clear();
+  m_.podium._podium_confetti.clear();
+  if (auto* root = m_.podium_root.get()) {
+    root->visible = false;
+    // Queued: the podium's own update may be the caller.
+    for (size_t i = 0; i < root->child_count(); ++i) root->child(i)->queue_free();
+  }
+  HudShared& h = m_.hud;
+  for (ui::Control* c : {h.race_slot_frame.get(), h.minimap_widget.get(), h.tacho_widget.get(),
+                         h.tex_n2o_bar.get(), static_cast<ui::Control*>(h.rank_list_vbox.get())})
+    set_shown(c, true);
+  if (auto* rank = h.lbl_rank.get())
+    if (auto* holder = rank->parent()) holder->show();
+}
+
+}  // namespace zv

@@ -1,0 +1,272 @@
+#include "core/widget_kit.h"
+
+#include "core/asset_mgr.h"
+#include "core/format.h"
+#include "core/main.h"
+#include "core/panel_styles.h"
+#include "core/text_filter.h"
+
+namespace zv {
+namespace {
+
+ui::Trans trans_of(PressFeelStep::Ease e) {
+  switch (e) {
+    case PressFeelStep::Ease::quad_out: return ui::Trans::quad;
+    case PressFeelStep::Ease::back_out: return ui::Trans::back;
+    default: return ui::Trans::sine;
+  }
+}
+
+void center_pivot(ui::Control& c) { c.set_pivot_offset(c.size() * 0.5f); }
+
+}  // namespace
+
+std::string WidgetKit::_fmt_num(int64_t n) { return fmt_num(n); }
+std::string WidgetKit::_fmt_compact(int64_t n) { return fmt_compact(n); }
+
+std::shared_ptr<ui::StyleBoxFlat> WidgetKit::_make_panel_style(Rgba bg, Rgba border, int radius,
+                                                               int margin_h, int margin_v) {
+  return make_panel_style_box(panel_style_spec(bg, border, radius, margin_h, margin_v));
+}
+
+ui::TextureRef WidgetKit::ui_texture(const std::string& path) {
+  gfx::TextureId id = m_.assets.load_tex(path);
+  if (!gfx::is_valid(id)) return {};
+  return {id.index, gfx::texture_width(id), gfx::texture_height(id)};
+}
+
+ui::StyleBoxPtr WidgetKit::_make_tex_btn_style(const std::string& path, Rgba tint, int margin_h,
+                                               int margin_v) {
+  ui::TextureRef tex = ui_texture(path);
+  if (!tex.valid()) return make_panel_style_box(tex_btn_fallback_spec(margin_h, margin_v));
+  return make_tex_style_box(tex, tint, margin_h, margin_v);
+}
+
+void WidgetKit::_setup_ui() {
+  const float scale = m_.device.is_mobile_device ? 1.24f : 1.0f;
+  canvas = std::make_unique<ui::UiScreen>(
+      ui::Vec2{float(m_.window.width()), float(m_.window.height())}, scale);
+  auto root = std::make_unique<ui::Control>();
+  root->name = "root_ctrl";
+  root->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
+  root->set_mouse_filter(ui::MouseFilter::ignore);
+  root_ctrl = canvas->root().add_child(std::move(root));
+  ui::Control& r = *root_ctrl;
+
+  m_._build_login_ui();
+  m_._build_top_and_bottom_bars();
+  m_._build_lobby_and_room_ui();
+  m_._build_race_hud();
+  m_.modal._build_modal_window();
+
+  auto toast = std::make_unique<ui::Label>();
+  toast->name = "toast_lbl";
+  toast->set_h_align(ui::HAlign::center);
+  toast->set_anchors(0, 0, 1, 0);
+  toast->set_offsets(0, 56, 0, 92);
+  toast->set_mouse_filter(ui::MouseFilter::ignore);
+  toast->set_z_index(250);
+  toast->set_font_color({1.0f, 0.94f, 0.30f, 1});
+  toast->set_outline(6, {0.02f, 0.04f, 0.10f, 0.98f});
+  toast->set_font_size(17);
+  toast_lbl = r.add_child(std::move(toast));
+
+  auto fps = std::make_unique<ui::Label>();
+  fps->name = "_lbl_fps_hud";
+  fps->set_mouse_filter(ui::MouseFilter::ignore);
+  fps->set_anchors(0, 1, 0, 1);
+  // The left edge keeps the margin in force at build time.
+  fps->set_offsets(m_.device.safe_x, -18, m_.device.safe_x + 400, -2);
+  fps->set_font_size(10);
+  fps->set_font_color({0.45f, 1.0f, 0.68f, 0.85f});
+  fps->set_outline(3, {0, 0, 0, 0.85f});
+  fps->set_z_index(50);
+  fps->set_visible(m_.progression._show_fps_hud);
+  _lbl_fps_hud = r.add_child(std::move(fps));
+}
+
+void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, std::string haptic,
+                                   bool click_sound) {
+  ui::WeakRef<ui::Control> target(visual_target ? visual_target : &btn);
+  ui::WeakRef<ui::Button> button(&btn);
+  btn.cursor = ui::CursorShape::pointing_hand;
+  target->resized.connect([target] {
+    if (auto* t = target.get()) center_pivot(*t);
+  });
+  // One feedback tween per wiring: a new event takes over from the last one.
+  auto last = std::make_shared<ui::TweenPtr>();
+  auto run = [this, target, button, last](PressEvent e) {
+    ui::Control* t = target.get();
+    ui::Button* b = button.get();
+    if (!t || !b || !canvas) return false;
+    PressFeelStep st = press_feel_step(e);
+    if (st.skip_when_disabled && b->disabled()) return false;
+    center_pivot(*t);
+    if (*last) (*last)->kill();
+    ui::TweenPtr tw = canvas->tweens().create(target);
+    tw->set_parallel(true);
+    ui::tween_scale(*tw, *t, {st.scale, st.scale}, st.scale_sec)
+        .trans(trans_of(st.scale_ease))
+        .ease(ui::Ease::out);
+    ui::tween_modulate(*tw, *t, to_ui(st.modulate), st.modulate_sec)
+        .trans(trans_of(st.modulate_ease))
+        .ease(ui::Ease::out);
+    *last = tw;
+    return true;
+  };
+  btn.mouse_entered.connect([run] { run(PressEvent::enter); });
+  btn.mouse_exited.connect([run] { run(PressEvent::leave); });
+  btn.button_down.connect([this, run, haptic] {
+    if (run(PressEvent::down) && !haptic.empty()) m_._haptic(haptic);
+  });
+  btn.button_up.connect([run] { run(PressEvent::up); });
+  if (click_sound)
+    btn.pressed.connect([this] { m_.assets.play_sfx("sfx_item_get.ogg", 1.72f, 0.22f); });
+}
+
+std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Rgba fill, float min_w,
+                                                 float min_h, int font_size) {
+  auto btn = std::make_unique<ui::Button>(label);
+  btn->set_custom_minimum_size({min_w, min_h});
+  const ButtonSpec spec = standard_button_spec(fill);
+  auto style = [this](const ButtonStateSpec& s) {
+    auto box = _make_panel_style(s.fill, s.border, 14, 12, 6);
+    box->shadow_size = static_cast<float>(s.shadow_size);
+    box->shadow_offset = {0, s.shadow_offset_y};
+    return box;
+  };
+  btn->set_style(ui::ButtonState::normal, style(spec.normal));
+  btn->set_style(ui::ButtonState::hover, style(spec.hover));
+  btn->set_style(ui::ButtonState::pressed, style(spec.pressed));
+  btn->set_style(ui::ButtonState::disabled, style(spec.disabled));
+  const ui::Color font{0.98f, 0.99f, 1.0f, 1};
+  btn->set_font_color(ui::ButtonState::normal, font);
+  btn->set_font_color(ui::ButtonState::hover, font);
+  btn->set_font_color(ui::ButtonState::pressed, font);
+  btn->set_font_color(ui::ButtonState::disabled, {0.60f, 0.66f, 0.76f, 0.68f});
+  btn->set_font_shadow({0, 0, 0, 0.45f}, {0, 1});
+  btn->set_font_size(static_cast<float>(kit_font_size(font_size, m_.device.is_mobile_device)));
+  _wire_btn_feedback(*btn, btn.get(), spec.haptic, true);
+  return btn;
+}
+
+std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string& text,
+                                                              const std::string& icon_path,
+                                                              float min_w, Rgba fill, Rgba border,
+                                                              std::function<void()> on_click) {
+  auto btn = std::make_unique<ui::Button>(text);
+  if (!icon_path.empty()) {
+    ui::TextureRef icon = ui_texture(icon_path);
+    if (icon.valid()) {
+      btn->set_icon(icon);
+      btn->set_expand_icon(true);
+    }
+  }
+  btn->set_custom_minimum_size({std::max(min_w, 40.0f), 38});
+  auto normal = _make_panel_style(fill, border, 999, 8, 5);
+  normal->set_border_width_all(1);
+  btn->set_style(ui::ButtonState::normal, normal);
+  btn->set_style(ui::ButtonState::hover,
+                 _make_panel_style(lighten(fill, 0.18f), {1.0f, 0.88f, 0.34f, 1}, 999, 8, 5));
+  btn->set_style(ui::ButtonState::pressed,
+                 _make_panel_style(darken(fill, 0.16f), {1, 1, 1, 1}, 999, 8, 5));
+  for (auto s : {ui::ButtonState::normal, ui::ButtonState::hover, ui::ButtonState::pressed})
+    btn->set_font_color(s, ui::WHITE);
+  btn->set_font_size(13);
+  _wire_btn_feedback(*btn, btn.get(), "light", true);
+  if (on_click) btn->pressed.connect(std::move(on_click));
+  return btn;
+}
+
+CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Rgba border,
+                                            Rgba value_col, bool with_plus) {
+  CurrencyPill out;
+  out.pill = std::make_unique<ui::PanelContainer>();
+  auto style = _make_panel_style({0.05f, 0.11f, 0.24f, 0.92f}, border, 999, 10, 4);
+  style->set_border_width_all(1);
+  out.pill->set_style(style);
+  out.pill->set_custom_minimum_size({0, 34});
+  auto* center = out.pill->add<ui::CenterContainer>();
+  auto* row = center->add<ui::HBoxContainer>();
+  row->set_separation(6);
+  ui::TextureRef icon = ui_texture(icon_path);
+  if (icon.valid()) {
+    auto* tr = row->add<ui::TextureRect>();
+    tr->set_texture(icon);
+    tr->set_expand(true);
+    tr->set_stretch_mode(ui::StretchMode::keep_aspect_centered);
+    tr->set_custom_minimum_size({24, 24});
+  }
+  auto* lbl = row->add<ui::Label>("0");
+  lbl->set_custom_minimum_size({46, 0});
+  lbl->set_h_align(ui::HAlign::center);
+  lbl->set_font_color(to_ui(value_col));
+  lbl->set_outline(3, {0, 0, 0, 0.9f});
+  lbl->set_font_size(13);
+  out.lbl = lbl;
+  if (with_plus && Main::PAYMENTS_ENABLED) {
+    auto* plus = row->add<ui::Button>("+");
+    plus->set_custom_minimum_size({24, 24});
+    plus->set_style(ui::ButtonState::normal, _make_panel_style({0.10f, 0.56f, 0.95f, 0.96f},
+                                                               {1.0f, 0.88f, 0.35f, 1}, 999, 0, 0));
+    plus->set_style(ui::ButtonState::hover,
+                    _make_panel_style({0.95f, 0.58f, 0.08f, 1}, {1, 1, 1, 1}, 999, 0, 0));
+    plus->set_style(ui::ButtonState::pressed,
+                    _make_panel_style({0.08f, 0.42f, 0.78f, 1}, {1, 1, 1, 1}, 999, 0, 0));
+    for (auto s : {ui::ButtonState::normal, ui::ButtonState::hover, ui::ButtonState::pressed})
+      plus->set_font_color(s, ui::WHITE);
+    plus->set_font_size(14);
+    _wire_btn_feedback(*plus, plus, "light", true);
+    plus->pressed.connect([this] { m_._open_quick_topup_modal(); });
+    out.plus = plus;
+  }
+  return out;
+}
+
+std::unique_ptr<ui::Panel> WidgetKit::_make_red_dot() {
+  auto dot = std::make_unique<ui::Panel>();
+  dot->set_custom_minimum_size({12, 12});
+  dot->set_size({12, 12});
+  dot->set_pivot_offset({6, 6});
+  dot->set_mouse_filter(ui::MouseFilter::ignore);
+  dot->hide();
+  // A flat style of its own: fully round, not the capped panel radius.
+  auto style = std::make_shared<ui::StyleBoxFlat>();
+  style->bg_color = {1.0f, 0.14f, 0.22f, 1.0f};
+  style->set_border_width_all(1);
+  style->border_color = {1.0f, 0.94f, 0.94f, 0.95f};
+  style->set_corner_radius_all(999);
+  style->shadow_color = {1.0f, 0.12f, 0.20f, 0.72f};
+  style->shadow_size = 3;
+  dot->set_style(style);
+  return dot;
+}
+
+void WidgetKit::_show_toast(const std::string& message) {
+  ui::Label* lbl = toast_lbl.get();
+  if (!lbl || !canvas) return;
+  const std::string text = strip_unsupported_glyphs(message);
+  lbl->set_text(text);
+  lbl->set_z_index(250);
+  const ui::Control* hud = m_.hud.race_hud.get();
+  const ui::Control* pill = m_.hud.auto_status_pill.get();
+  ToastBand band = toast_band(hud && hud->visible(), pill && pill->visible());
+  lbl->set_anchors(0, 0, 1, 0);
+  lbl->set_offsets(0, band.top, 0, band.bottom);
+  lbl->move_to_front();
+  lbl->show();
+  lbl->set_modulate(lbl->modulate().with_alpha(1.0f));
+  if (_toast_tween) _toast_tween->kill();
+  _toast_tween = canvas->tweens().create(ui::WeakRef<ui::Control>(lbl));
+  _toast_tween->interval(TOAST_HOLD_SEC);
+  ui::tween_alpha(*_toast_tween, *lbl, 0.0f, TOAST_FADE_SEC);
+
+  if (m_.modal.is_open() && m_.modal._active_modal_kind == "trade_auction") {
+    if (auto status = m_.find_widget<ui::Label>("auction_status_lbl")) {
+      status->set_text(text);
+      status->set_font_color(to_ui(auction_status_color(text)));
+    }
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,77 @@
+// The widget kit every screen is made of: the UI layer and its build order, the standard button
+// and its press feel, the pill button, the currency counter, the red dot, the toast, the two
+// number formats and the two style makers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/widget_rules.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/widgets.h"
+
+namespace zv {
+
+class Main;
+
+// What _make_currency_pill returns; the caller places `pill`.
+struct CurrencyPill {
+  std::unique_ptr<ui::PanelContainer> pill;
+  ui::WeakRef<ui::Label> lbl;    // "0" until the caller writes a number
+  ui::WeakRef<ui::Button> plus;  // empty when not asked for or payments are off
+};
+
+class WidgetKit {
+ public:
+  explicit WidgetKit(Main& m) : m_(m) {}
+  // Building
+  // The UI layer, the full-screen root and every screen in order (login, bars, lobby and room,
+  // race HUD, modal), then the toast and the FPS line; once, at start-up.
+  void _setup_ui();
+  // Buttons (returned unplaced)
+  // Hover, press and release tweens on the target (the button when null), the haptic on press
+  // ("" for none) and the click sound; any button.
+  void _wire_btn_feedback(ui::Button& btn, ui::Control* visual_target = nullptr,
+                          std::string haptic = "light", bool click_sound = true);
+  std::unique_ptr<ui::Button> _make_btn(const std::string& label,
+                                        Rgba fill = {0.14f, 0.20f, 0.34f, 0.86f}, float min_w = 96,
+                                        float min_h = 38, int font_size = 14);
+  // A rounded pill button with text and an optional icon; a click runs on_click.
+  std::unique_ptr<ui::Button> _make_round_icon_badge(const std::string& text,
+                                                     const std::string& icon_path, float min_w,
+                                                     Rgba fill, Rgba border,
+                                                     std::function<void()> on_click);
+  // A currency counter: icon, value label and, when asked and payments are on, a "+" button.
+  CurrencyPill _make_currency_pill(const std::string& icon_path, Rgba border, Rgba value_col,
+                                   bool with_plus = false);
+  // A hidden 12 × 12 notification dot; the caller places and shows it.
+  std::unique_ptr<ui::Panel> _make_red_dot();
+  // Messages and numbers
+  // A filtered one-line message near the top: fully visible 3.4 s, then fading 0.7 s; a new
+  // toast replaces the old at once. Mirrored into the auction status line when that is open.
+  void _show_toast(const std::string& message);
+  static std::string _fmt_num(int64_t n);
+  static std::string _fmt_compact(int64_t n);
+  // Styles
+  std::shared_ptr<ui::StyleBoxFlat> _make_panel_style(Rgba bg, Rgba border, int radius = 16,
+                                                      int margin_h = 14, int margin_v = 9);
+  // The image as a nine-slice face, or the orange panel when it does not load.
+  ui::StyleBoxPtr _make_tex_btn_style(const std::string& path, Rgba tint = {1, 1, 1, 1},
+                                      int margin_h = 18, int margin_v = 8);
+  // A loaded packaged image as a UI texture; invalid when it does not load.
+  ui::TextureRef ui_texture(const std::string& path);
+
+  std::unique_ptr<ui::UiScreen> canvas;  // the UI layer over the 3D view; none until built
+  ui::WeakRef<ui::Control> root_ctrl;    // full-screen root of all 2D UI; lets the pointer pass
+  ui::WeakRef<ui::Label> toast_lbl;
+  ui::TweenPtr _toast_tween;            // the running fade, or null
+  ui::WeakRef<ui::Label> _lbl_fps_hud;  // FPS and ping line
+
+ private:
+  Main& m_;
+};
+
+}  // namespace zv
