@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <thread>
 
 #include "engine/audio/recording_audio.h"
@@ -22,6 +23,9 @@ struct DecodeCase {
   const char* name;
   int frames, rate, channels;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioDecode : public ::testing::TestWithParam<DecodeCase> {};
 

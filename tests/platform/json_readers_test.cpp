@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "engine/util/json.h"
 
@@ -26,6 +27,9 @@ struct ReaderCase {
   size_t arr_size = 0;  // jarr size (0: the shared empty array)
   size_t obj_size = 0;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 const ReaderCase READER_CASES[] = {
     {"missing", nullptr, DEF_I, DEF_F, DEF_S, DEF_B},

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/storage_test_util.h"
 
@@ -16,6 +17,9 @@ struct PathCase {
   const char* path;
   bool safe;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 const PathCase PATH_CASES[] = {
     {"file", "guest.json", true},

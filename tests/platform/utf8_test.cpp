@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zv {
 namespace {
 
@@ -12,6 +14,9 @@ struct DecodeCase {
   bool valid;
   std::u32string cps;  // when valid
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 const DecodeCase DECODE_CASES[] = {
     {"empty", "", true, U""},
@@ -74,6 +79,8 @@ struct CutCase {
   std::string expect;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 const CutCase CUT_CASES[] = {
     {"vietnamese", "đường phố", 3, "đườ"},
     {"exact", "đường", 5, "đường"},
@@ -114,6 +121,8 @@ struct UpperCase {
   const char* name;
   std::string lower, upper;
 };
+
+void PrintTo(const UpperCase& c, std::ostream* os) { *os << c.name; }
 
 const UpperCase UPPER_CASES[] = {
     {"street", "đường phố", "ĐƯỜNG PHỐ"},

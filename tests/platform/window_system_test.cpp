@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct UrlCase {
   const char* url;
   bool opens;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 const UrlCase URL_CASES[] = {
     {"https", "https://play.zorvik.net/topup?lang=vi&user=42", true},
