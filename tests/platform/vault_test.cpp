@@ -103,6 +103,20 @@ TEST(VaultAutomatic, FallsBackToTheKeyFileAtOnceWithoutABus) {
   EXPECT_TRUE(none.files.empty());
 }
 
+// Whatever the session holds (no bus, a bus with no keyring, a locked keyring that wants a
+// prompt nobody can answer), `automatic` protects the password within a bounded wait.
+TEST(VaultAutomatic, SealsWithinBoundedTimeWhateverTheSessionHolds) {
+  MemoryStorage storage;
+  auto start = std::chrono::steady_clock::now();
+  auto vault = make_native_vault(storage);
+  std::string sealed = vault->seal(PASSWORD);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+  ASSERT_TRUE(PasswordVault::is_sealed(sealed));
+  EXPECT_EQ(vault->open(sealed), PASSWORD);
+  for (const auto& [name, bytes] : storage.files)
+    EXPECT_EQ(bytes.find(PASSWORD), std::string::npos);
+}
+
 // Runs only inside tests/platform/vault_keyring_test.sh: a private D-Bus session with an unlocked
 // gnome-keyring and HOME in a temporary folder, so a developer's real keyring is never touched.
 class VaultSecretService : public ::testing::Test {
