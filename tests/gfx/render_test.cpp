@@ -245,5 +245,36 @@ TEST_F(RenderTest, SceneWithSkyShadowGlowFogAndLabel) {
   free_texture(puff_tex);
 }
 
+TEST_F(RenderTest, DynamicMeshAtHalfScaleWithMsaa4) {
+  Node3D world;
+  auto* env = world.add_child(make_node<WorldEnvironment>());
+  env->environment.background_color = {0, 0, 0, 1};
+  auto* trail = world.add_child(make_node<MeshInstance3D>("Trail"));
+  SurfaceArrays strip = build_quad({1, 1});
+  trail->mesh = make_mesh(strip, make_material({.albedo = {1, 0.2f, 0.2f, 1},
+                                                .shading = Shading::unshaded,
+                                                .cull = CullMode::disabled}));
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 3};
+  renderer_->set_settings({.render_scale = 0.5f, .msaa = 4});
+  renderer_->render(world, *cam, W, H);
+  Image before = renderer_->screenshot();
+  ASSERT_EQ(before.width, W);  // upscaled to the output size
+  EXPECT_GT(at(before, W / 2, H / 2).r, 0.9f);
+
+  // A steady frame uploads nothing; a touched mesh is sent again and drawn where it now is.
+  renderer_->render(world, *cam, W, H);
+  EXPECT_EQ(renderer_->stats().uploads, 0u);
+  for (Vec3& p : trail->mesh->surfaces[0].arrays.positions) p.x += 1.5f;
+  trail->mesh->touch();
+  renderer_->render(world, *cam, W, H);
+  EXPECT_EQ(renderer_->stats().uploads, 1u);
+  Image after = renderer_->screenshot();
+  EXPECT_LT(at(after, W / 2 - 40, H / 2).r, 0.1f);
+  int x, y;
+  ASSERT_TRUE(project(renderer_->last_list().view, {1.5f, 0, 0}, x, y));
+  EXPECT_GT(at(after, x, y).r, 0.9f);
+}
+
 }  // namespace
 }  // namespace zv::gfx
