@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/gfx/gl_shaders.h"
+#include "engine/gfx/gl_textures.h"
 #include "engine/gfx/label_geometry.h"
 #include "engine/text/font.h"
 #include "engine/util/log.h"
@@ -305,9 +306,7 @@ class GlRendererImpl : public GlRenderer {
   }
 
   void drain_releases() {
-    auto& t = released_gpu_textures();
-    if (!t.empty()) glDeleteTextures((GLsizei)t.size(), t.data());
-    t.clear();
+    release_freed_gl_textures();
     auto& m = released_gpu_meshes();
     if (!m.vaos.empty()) glDeleteVertexArrays((GLsizei)m.vaos.size(), m.vaos.data());
     if (!m.buffers.empty()) glDeleteBuffers((GLsizei)m.buffers.size(), m.buffers.data());
@@ -315,26 +314,8 @@ class GlRendererImpl : public GlRenderer {
     m.buffers.clear();
   }
 
-  // The GL texture of an id (uploaded on first use or after a change), and whether it has mips.
   GLuint texture(TextureId id, bool& has_mips) {
-    TextureSlotInfo info;
-    has_mips = false;
-    if (!id.index || !texture_slot_info(id, info) || info.image->empty()) return 0;
-    if (*info.gpu_handle == 0 || *info.gpu_version != info.version) {
-      if (!*info.gpu_handle) glGenTextures(1, info.gpu_handle);
-      glBindTexture(GL_TEXTURE_2D, *info.gpu_handle);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.image->width, info.image->height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, info.image->rgba.data());
-      if (info.opts.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-      GLint wrap = info.opts.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-      *info.gpu_version = info.version;
-      ++stats_.uploads;
-    }
-    has_mips = info.opts.mipmaps;
-    return *info.gpu_handle;
+    return ensure_gl_texture(id, &has_mips, &stats_.uploads);
   }
 
   const Mesh::GpuSurface* surface_gpu(const Mesh& mesh, uint32_t s) {

@@ -51,8 +51,12 @@ bool build_label_geometry(const Label3D& label, SurfaceArrays& out, uint32_t& at
   }
   atlas_generation = fill.atlas_generation;
   float px = label.pixel_size;
-  if (outline > 0)
-    add_quads(edge, fill.width, fill.height, px, srgb_to_linear(label.outline_modulate), out);
+  if (outline > 0) {
+    // Fading a label (its modulate alpha) fades the outline with it.
+    Color oc = srgb_to_linear(label.outline_modulate);
+    oc.a *= label.modulate.a;
+    add_quads(edge, fill.width, fill.height, px, oc, out);
+  }
   add_quads(fill, fill.width, fill.height, px, srgb_to_linear(label.modulate), out);
   return !out.positions.empty();
 }

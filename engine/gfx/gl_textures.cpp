@@ -1,0 +1,38 @@
+#include "engine/gfx/gl_textures.h"
+
+#include <GLES3/gl3.h>
+
+namespace zv::gfx {
+
+uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads) {
+  TextureSlotInfo info;
+  if (has_mips) *has_mips = false;
+  if (!id.index || !texture_slot_info(id, info) || info.image->empty()) return 0;
+  if (*info.gpu_handle == 0 || *info.gpu_version != info.version) {
+    if (!*info.gpu_handle) glGenTextures(1, info.gpu_handle);
+    glBindTexture(GL_TEXTURE_2D, *info.gpu_handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.image->width, info.image->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, info.image->rgba.data());
+    if (info.opts.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    // Filters for users without a sampler object (the UI); the 3D renderer binds samplers.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    info.opts.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = info.opts.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    *info.gpu_version = info.version;
+    if (uploads) ++*uploads;
+  }
+  if (has_mips) *has_mips = info.opts.mipmaps;
+  return *info.gpu_handle;
+}
+
+void release_freed_gl_textures() {
+  auto& t = released_gpu_textures();
+  if (!t.empty()) glDeleteTextures((GLsizei)t.size(), t.data());
+  t.clear();
+}
+
+}  // namespace zv::gfx
