@@ -51,11 +51,25 @@ void GlyphAtlas::dirty_rect(int& x, int& y, int& w, int& h) const {
   h = dirty_y1_ - dirty_y0_;
 }
 
+void GlyphAtlas::rows_changed_since(uint32_t version, int& y0, int& y1) const {
+  // Shelves only move down, so every glyph placed after `version` lies at or below the first.
+  auto it =
+      std::upper_bound(placed_.begin(), placed_.end(), version,
+                       [](uint32_t v, const std::pair<uint32_t, int>& p) { return v < p.first; });
+  if (it == placed_.end()) {
+    y0 = y1 = 0;
+    return;
+  }
+  y0 = it->second;
+  y1 = std::min(height_, shelf_y_ + shelf_h_ + 1);
+}
+
 void GlyphAtlas::clear_dirty() { dirty_x0_ = dirty_y0_ = dirty_x1_ = dirty_y1_ = 0; }
 
 void GlyphAtlas::reset() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   glyphs_.clear();
+  placed_.clear();
   shelf_x_ = shelf_y_ = 1;
   shelf_h_ = 0;
   ++generation_;
@@ -126,6 +140,7 @@ const AtlasGlyph& GlyphAtlas::get_glyph(const Font& font, int glyph, float size,
   ag.xoff = static_cast<float>(x0 - o);
   ag.yoff = static_cast<float>(y0 - o);
   ++version_;
+  placed_.emplace_back(version_, ay);
   if (dirty_x1_ == dirty_x0_) {
     dirty_x0_ = ax, dirty_y0_ = ay, dirty_x1_ = ax + ow, dirty_y1_ = ay + oh;
   } else {

@@ -125,6 +125,9 @@ class GlyphAtlas {
   // The texel rect changed since clear_dirty() (w == 0 when clean); for partial uploads.
   void dirty_rect(int& x, int& y, int& w, int& h) const;
   void clear_dirty();
+  // The texel rows [y0, y1) that changed after `version` within this generation (y0 == y1: none),
+  // so several uploaders can each update only what they miss.
+  void rows_changed_since(uint32_t version, int& y0, int& y1) const;
   size_t glyph_count() const { return glyphs_.size(); }
 
   // The atlas entry of glyph index `glyph` of `font` at `size` with `outline` (rasterised on
@@ -140,6 +143,7 @@ class GlyphAtlas {
   int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
   int dirty_x0_ = 0, dirty_y0_ = 0, dirty_x1_ = 0, dirty_y1_ = 0;
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
+  std::vector<std::pair<uint32_t, int>> placed_;  // (version after, top row) in placing order
   std::vector<uint8_t> scratch_;
 };
 

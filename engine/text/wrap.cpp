@@ -66,8 +66,9 @@ void wrap_text(const Font& font, std::string_view s, float size, float max_width
   out.push_back(trimmed(font, s, start, static_cast<uint32_t>(s.size()), size));
 }
 
-std::string ellipsize(const Font& font, std::string_view s, float size, float max_width) {
-  if (font.measure(s, size) <= max_width) return std::string(s);
+std::string ellipsize(const Font& font, std::string_view s, float size, float max_width,
+                      bool force) {
+  if (!force && font.measure(s, size) <= max_width) return std::string(s);
   const char* dots = font.has_glyph(0x2026) ? "\xE2\x80\xA6" : "...";
   float room = max_width - font.measure(dots, size);
   float w = 0;

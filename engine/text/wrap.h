@@ -20,8 +20,9 @@ struct TextLine {
 void wrap_text(const Font& font, std::string_view utf8, float size, float max_width,
                std::vector<TextLine>& out);
 
-// The longest prefix of utf8 that fits max_width with `ellipsis` appended ("…" when the font has
-// it); returns utf8 itself when it fits whole.
-std::string ellipsize(const Font& font, std::string_view utf8, float size, float max_width);
+// The longest prefix of utf8 that fits max_width with "…" appended ("..." when the font lacks
+// it); returns utf8 itself when it fits whole, unless `force` (text was cut after it).
+std::string ellipsize(const Font& font, std::string_view utf8, float size, float max_width,
+                      bool force = false);
 
 }  // namespace zv::text

@@ -22,7 +22,7 @@ struct DrawCmd {
   float radius[4] = {0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
   float border[4] = {0, 0, 0, 0};  // left, top, right, bottom
   Color border_color{0, 0, 0, 0};
-  float shadow_blur = 0;  // >0: a shadow fading out over this many pixels inside rect's edge
+  float shadow_blur = 0;  // >0: a soft shadow: full strength this far inside rect's edge, 0 at it
   float aa = 1;           // anti-aliasing width of the edges in pixels
   // texture: uv rect of the texture.
   TextureRef texture;

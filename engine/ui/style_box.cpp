@@ -18,7 +18,7 @@ void StyleBoxFlat::draw(DrawList& dl, const Rect2& rect, const Transform2D& xf,
     sr.pos += shadow_offset;
     DrawCmd& c = dl.add_box(sr, xf, sc);
     for (int i = 0; i < 4; ++i) c.radius[i] = rad[i] + shadow_size;
-    c.shadow_blur = shadow_size * 2;
+    c.shadow_blur = shadow_size;
     c.aa = aa;
   }
   bool any_border = false;

@@ -86,7 +86,8 @@ struct Transform2D {
 
 // Where a texture lives for the renderer: an opaque id the renderer resolves, plus its size.
 struct TextureRef {
-  unsigned id = 0;  // 0: no texture
+  unsigned id = 0;   // 0: no texture
+  unsigned gen = 0;  // generation of the id, for owners that recycle ids
   int width = 0, height = 0;
   bool valid() const { return id != 0 && width > 0 && height > 0; }
 };

@@ -1,0 +1,395 @@
+#include "engine/ui/gl_ui_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+#include "engine/util/log.h"
+
+namespace zv::ui {
+
+namespace {
+
+constexpr int MAX_QUADS = 16384;  // per draw call (uint16 indices)
+
+const char* VS = R"(#version 300 es
+layout(location = 0) in vec4 a_pos_uv;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec4 a_local_half;
+layout(location = 3) in vec4 a_radii;
+layout(location = 4) in vec4 a_border;
+layout(location = 5) in vec4 a_bcolor;
+layout(location = 6) in vec2 a_params;
+uniform vec2 u_scale;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+flat out vec2 v_half;
+flat out vec4 v_radii;
+flat out vec4 v_border;
+flat out vec4 v_bcolor;
+flat out vec2 v_params;
+void main() {
+  gl_Position = vec4(a_pos_uv.xy * u_scale + vec2(-1.0, 1.0), 0.0, 1.0);
+  v_uv = a_pos_uv.zw;
+  v_color = a_color;
+  v_local = a_local_half.xy;
+  v_half = a_local_half.zw;
+  v_radii = a_radii;
+  v_border = a_border;
+  v_bcolor = a_bcolor;
+  v_params = a_params;
+}
+)";
+
+const char* FS = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_tex;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+flat in vec2 v_half;
+flat in vec4 v_radii;
+flat in vec4 v_border;
+flat in vec4 v_bcolor;
+flat in vec2 v_params;
+out vec4 o_color;
+
+// Distance to a box of half size b with corner radii r (top-left, top-right, bottom-right,
+// bottom-left), y down.
+float sd_box(vec2 p, vec2 b, vec4 r) {
+  float rad = p.x > 0.0 ? (p.y > 0.0 ? r.z : r.y) : (p.y > 0.0 ? r.w : r.x);
+  rad = min(rad, min(b.x, b.y));
+  vec2 q = abs(p) - b + rad;
+  return min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - rad;
+}
+
+vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+
+void main() {
+  int mode = int(v_params.x + 0.5);
+  if (mode == 0) {
+    vec4 t = texture(u_tex, v_uv);
+    o_color = premul(t) * premul(v_color);
+  } else if (mode == 1) {
+    float a = texture(u_tex, v_uv).r * v_color.a;
+    o_color = vec4(v_color.rgb * a, a);
+  } else if (mode == 2) {
+    float aa = max(v_params.y, 0.01);
+    float d = sd_box(v_local, v_half, v_radii);
+    float outer = clamp(0.5 - d / aa, 0.0, 1.0);
+    vec4 c = premul(v_color);
+    if (v_border.x + v_border.y + v_border.z + v_border.w > 0.0) {
+      // The inner edge: the box shrunk by each side's border, corners shrunk to match.
+      vec2 ih = v_half - vec2(v_border.x + v_border.z, v_border.y + v_border.w) * 0.5;
+      vec2 ic = vec2(v_border.x - v_border.z, v_border.y - v_border.w) * 0.5;
+      vec4 ir = max(v_radii - vec4(max(v_border.x, v_border.y), max(v_border.z, v_border.y),
+                                   max(v_border.z, v_border.w), max(v_border.x, v_border.w)), 0.0);
+      float inner = ih.x > 0.0 && ih.y > 0.0
+                        ? clamp(0.5 - sd_box(v_local - ic, ih, ir) / aa, 0.0, 1.0) : 0.0;
+      c = mix(premul(v_bcolor), c, inner);
+    }
+    o_color = c * outer;
+  } else {
+    float fade = max(v_params.y, 0.5);
+    float d = sd_box(v_local, v_half, v_radii);
+    float a = clamp(-d / fade, 0.0, 1.0);
+    a = a * a * (3.0 - 2.0 * a);
+    o_color = premul(v_color) * a;
+  }
+}
+)";
+
+uint32_t compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char msg[1024];
+    glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
+    log_error("ui", "UI shader does not compile: %s", msg);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GlUiRenderer::~GlUiRenderer() {
+  if (!program_) return;
+  glDeleteProgram(program_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &ibo_);
+  glDeleteTextures(1, &white_);
+  for (auto& [a, t] : atlases_) glDeleteTextures(1, &t.tex);
+  for (auto& [id, t] : own_textures_) glDeleteTextures(1, &t);
+}
+
+bool GlUiRenderer::init() {
+  if (program_) return true;
+  GLuint vs = compile(GL_VERTEX_SHADER, VS), fs = compile(GL_FRAGMENT_SHADER, FS);
+  if (!vs || !fs) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    log_error("ui", "UI shader does not link");
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  u_scale_ = glGetUniformLocation(program_, "u_scale");
+  u_tex_ = glGetUniformLocation(program_, "u_tex");
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(Vertex);
+  auto attr = [&](GLuint loc, int n, size_t off) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+  };
+  attr(0, 4, offsetof(Vertex, x));
+  attr(1, 4, offsetof(Vertex, r));
+  attr(2, 4, offsetof(Vertex, lx));
+  attr(3, 4, offsetof(Vertex, rad));
+  attr(4, 4, offsetof(Vertex, bord));
+  attr(5, 4, offsetof(Vertex, br));
+  attr(6, 2, offsetof(Vertex, mode));
+  std::vector<uint16_t> idx(static_cast<size_t>(MAX_QUADS) * 6);
+  for (int q = 0; q < MAX_QUADS; ++q) {
+    uint16_t b = static_cast<uint16_t>(q * 4);
+    uint16_t* o = &idx[static_cast<size_t>(q) * 6];
+    o[0] = b, o[1] = b + 1, o[2] = b + 2, o[3] = b, o[4] = b + 2, o[5] = b + 3;
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  verts_.reserve(4096);
+  return true;
+}
+
+TextureRef GlUiRenderer::upload_rgba(int w, int h, const uint8_t* rgba) {
+  if (!program_ || w <= 0 || h <= 0 || w > 8192 || h > 8192 || !rgba) return {};
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  bound_tex_ = 0;
+  // Our ids carry bit 31 so they never collide with ids a resolver hands out.
+  uint32_t id = 0x80000000u | next_id_++;
+  own_textures_[id] = t;
+  return {id, 1, w, h};
+}
+
+void GlUiRenderer::free_texture(TextureRef t) {
+  auto it = own_textures_.find(t.id);
+  if (it == own_textures_.end()) return;
+  glDeleteTextures(1, &it->second);
+  own_textures_.erase(it);
+}
+
+uint32_t GlUiRenderer::texture_for(const TextureRef& t) {
+  auto it = own_textures_.find(t.id);
+  if (it != own_textures_.end()) return it->second;
+  return resolver ? resolver(t) : 0;
+}
+
+uint32_t GlUiRenderer::atlas_texture(const text::GlyphAtlas* a) {
+  AtlasTex& at = atlases_[a];
+  if (!at.tex) {
+    glGenTextures(1, &at.tex);
+    glBindTexture(GL_TEXTURE_2D, at.tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    at.version = 0;
+  }
+  if (at.version != a->version()) {
+    glBindTexture(GL_TEXTURE_2D, at.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (at.version == 0 || at.generation != a->generation()) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a->width(), a->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   a->pixels());
+    } else {
+      // Only the rows that changed since this renderer's last upload.
+      int y0, y1;
+      a->rows_changed_since(at.version, y0, y1);
+      if (y1 > y0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a->width(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                        a->pixels() + static_cast<size_t>(y0) * a->width());
+    }
+    at.version = a->version();
+    at.generation = a->generation();
+    bound_tex_ = 0;
+  }
+  return at.tex;
+}
+
+void GlUiRenderer::set_scissor(const Rect2& r) {
+  if (r.size.x < 0) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  int x0 = static_cast<int>(std::floor(r.left() * scale_)),
+      y0 = static_cast<int>(std::floor(r.top() * scale_));
+  int x1 = static_cast<int>(std::ceil(r.right() * scale_)),
+      y1 = static_cast<int>(std::ceil(r.bottom() * scale_));
+  glScissor(x0, fb_h_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlUiRenderer::flush() {
+  if (verts_.empty()) return;
+  uint32_t tex = batch_tex_ ? batch_tex_ : white_;
+  if (tex != bound_tex_) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    bound_tex_ = tex;
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
+               verts_.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                 nullptr);
+  ++draw_calls_;
+  verts_.clear();
+  batch_tex_ = 0;
+}
+
+void GlUiRenderer::push_quad(const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,
+                             const Vec2 local[4]) {
+  if (verts_.size() / 4 >= static_cast<size_t>(MAX_QUADS)) {
+    uint32_t keep = batch_tex_;
+    flush();
+    batch_tex_ = keep;
+  }
+  for (int i = 0; i < 4; ++i) {
+    Vertex v = proto;
+    v.x = p[i].x, v.y = p[i].y, v.u = uv[i].x, v.v = uv[i].y;
+    v.lx = local[i].x, v.ly = local[i].y;
+    verts_.push_back(v);
+  }
+  ++quads_;
+}
+
+void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
+  if (!program_ || fb_w <= 0 || fb_h <= 0) return;
+  fb_w_ = fb_w, fb_h_ = fb_h, scale_ = scale;
+  draw_calls_ = quads_ = 0;
+  glViewport(0, 0, fb_w, fb_h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(u_scale_, 2.0f * scale / static_cast<float>(fb_w),
+              -2.0f * scale / static_cast<float>(fb_h));
+  glUniform1i(u_tex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  bound_tex_ = 0;
+  batch_tex_ = 0;
+  verts_.clear();
+  auto need_tex = [&](uint32_t t) {
+    if (batch_tex_ && batch_tex_ != t) flush();
+    batch_tex_ = t;
+  };
+  for (const DrawCmd& c : dl.cmds) {
+    switch (c.type) {
+      case DrawCmdType::clip_push:
+      case DrawCmdType::clip_pop:
+        flush();
+        set_scissor(c.rect);
+        break;
+      case DrawCmdType::rect: {
+        Vertex proto{};
+        proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
+        proto.hw = c.rect.size.x * 0.5f, proto.hh = c.rect.size.y * 0.5f;
+        for (int i = 0; i < 4; ++i) proto.rad[i] = c.radius[i], proto.bord[i] = c.border[i];
+        proto.br = c.border_color.r, proto.bg = c.border_color.g, proto.bb = c.border_color.b,
+        proto.ba = c.border_color.a;
+        proto.mode = c.shadow_blur > 0 ? 3.0f : 2.0f;
+        proto.param = c.shadow_blur > 0 ? c.shadow_blur : c.aa;
+        // One pixel beyond the edge so the anti-aliased fringe is drawn.
+        float m = 1.0f;
+        Rect2 r = c.rect.grow(m, m, m, m);
+        Vec2 ctr = c.rect.center();
+        Vec2 p[4] = {c.xform.apply(r.pos), c.xform.apply({r.right(), r.top()}),
+                     c.xform.apply(r.end()), c.xform.apply({r.left(), r.bottom()})};
+        Vec2 local[4] = {r.pos - ctr, Vec2{r.right(), r.top()} - ctr, r.end() - ctr,
+                         Vec2{r.left(), r.bottom()} - ctr};
+        Vec2 uv[4] = {};
+        push_quad(p, uv, proto, local);
+        break;
+      }
+      case DrawCmdType::texture: {
+        uint32_t t = texture_for(c.texture);
+        if (!t) break;
+        need_tex(t);
+        Vertex proto{};
+        proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
+        const Rect2& r = c.rect;
+        Vec2 p[4] = {c.xform.apply(r.pos), c.xform.apply({r.right(), r.top()}),
+                     c.xform.apply(r.end()), c.xform.apply({r.left(), r.bottom()})};
+        const Rect2& u = c.uv;
+        Vec2 uv[4] = {u.pos, {u.right(), u.top()}, u.end(), {u.left(), u.bottom()}};
+        Vec2 local[4] = {};
+        push_quad(p, uv, proto, local);
+        break;
+      }
+      case DrawCmdType::glyphs: {
+        if (!c.atlas) break;
+        need_tex(atlas_texture(c.atlas));
+        Vertex proto{};
+        proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
+        proto.mode = 1;
+        Vec2 local[4] = {};
+        for (uint32_t i = 0; i < c.glyph_count; ++i) {
+          const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + i];
+          Vec2 p[4] = {c.xform.apply({q.x0, q.y0}), c.xform.apply({q.x1, q.y0}),
+                       c.xform.apply({q.x1, q.y1}), c.xform.apply({q.x0, q.y1})};
+          // Glyph bitmaps were rasterised at the drawn size: land them on whole pixels.
+          if (c.xform.axis_aligned()) {
+            float dx = std::round(p[0].x * scale) / scale - p[0].x,
+                  dy = std::round(p[0].y * scale) / scale - p[0].y;
+            for (auto& v : p) v.x += dx, v.y += dy;
+          }
+          Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+          push_quad(p, uv, proto, local);
+        }
+        break;
+      }
+    }
+  }
+  flush();
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace zv::ui
