@@ -107,7 +107,6 @@ class Main {
   void _cleanup_transient_race_fx();
   void _sync_auto_hud_visuals();
   void _set_speed_state(float speed_kmh, const std::string& boost, float intensity);
-  void _select_channel_index_silently(int index);  // the channel drop-down, no op sent
   void _open_quick_topup_modal();
   void _poll_mobile_kb_and_voice(double dt);
   // Listeners of the services' events

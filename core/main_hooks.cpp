@@ -14,7 +14,6 @@ void Main::_on_auth_result(bool, const Json&) {}
 // Top bar, dock, lobby and room panels
 void Main::_build_top_and_bottom_bars() {}
 void Main::_build_lobby_and_room_ui() {}
-void Main::_select_channel_index_silently(int) {}
 // Race HUD and its drawn widgets
 void Main::_build_race_hud() {}
 void Main::_set_speed_state(float, const std::string&, float) {}

@@ -14,13 +14,15 @@
 #include "core/racer_entry.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/option_button.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/widgets.h"
 #include "engine/util/json.h"
 
 namespace zv {
 
-// Widget handles: empty until built and once freed. Kinds the toolkit has no class of its own
-// for yet (rich text, text entry, drop-down) are held as plain controls.
+// Widget handles: empty until built and once freed; panels and plain controls as ui::Control.
 template <typename T = ui::Control>
 using W = ui::WeakRef<T>;
 
@@ -63,9 +65,9 @@ struct LobbyShared {
       lobby_panel, room_panel, chat_history_popup;
   W<ui::Label> world_marquee_lbl, _duel_wait_lbl, lbl_player_info, lbl_player_sub, lbl_gold_val,
       lbl_xu_val, lbl_lu_val;
-  W<> chat_log;     // rich text
-  W<> chat_input;   // text entry
-  W<> opt_channel;  // the channel drop-down
+  W<ui::RichText> chat_log;
+  W<ui::LineEdit> chat_input;
+  W<ui::OptionButton> opt_channel;  // the channel drop-down, in CHANNEL_IDS order
   std::map<std::string, W<ui::Label>> dock_labels, event_labels, mode_card_labels;
   std::map<std::string, W<>> event_red_dots;
   int _showroom_cam_idx = 0;

@@ -132,8 +132,11 @@ void ScreenStates::_apply_responsive_layout() {
   const bool set_scale = std::fabs(scale_now - current) > 0.01f;
   if (canvas && set_scale) canvas->set_content_scale(scale_now);
   const float scale = canvas ? canvas->content_scale() : scale_now;
-  in.view_w = float(m_.window.width()) / scale;
-  in.view_h = float(m_.window.height()) / scale;
+  // The screen layer follows the window's resize events; before it exists, the window itself.
+  const ui::Vec2 px = canvas ? canvas->window_size()
+                             : ui::Vec2{float(m_.window.width()), float(m_.window.height())};
+  in.view_w = px.x / scale;
+  in.view_h = px.y / scale;
   LayoutResult r = compute_responsive_layout(in);
   if (!r.placed) return;
   m_.device.safe_x = r.safe_x;
@@ -145,7 +148,7 @@ void ScreenStates::_apply_responsive_layout() {
   place(l.chat_bar_panel.get(), r.chat_bar);
   place(l.chat_history_popup.get(), r.chat_history_popup);
   place(l.world_marquee_panel.get(), r.news_strip);
-  // The chat log's font sizes (r.chat_font_size) are applied by the chat dock from last_layout.
+  if (auto* log = l.chat_log.get()) log->set_font_size(static_cast<float>(r.chat_font_size));
   last_layout = r;
 }
 
@@ -153,9 +156,8 @@ void ScreenStates::_sync_channel_dropdown(std::string_view ch_id) {
   const int idx = channel_index(ch_id);
   if (idx < 0) return;
   m_.lobby.current_channel = std::string(ch_id);
-  // Selecting the index in the drop-down is the lobby's (it owns that widget's kind); a
-  // selection made here must not send an op.
-  m_._select_channel_index_silently(idx);
+  // select() does not report: a selection made here is not the player's and sends no op.
+  if (auto* dd = m_.lobby.opt_channel.get(); dd && dd->selected() != idx) dd->select(idx);
 }
 
 void ScreenStates::_clear_podium_3d() {

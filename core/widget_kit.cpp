@@ -32,7 +32,7 @@ std::shared_ptr<ui::StyleBoxFlat> WidgetKit::_make_panel_style(Rgba bg, Rgba bor
 ui::TextureRef WidgetKit::ui_texture(const std::string& path) {
   gfx::TextureId id = m_.assets.load_tex(path);
   if (!gfx::is_valid(id)) return {};
-  return {id.index, gfx::texture_width(id), gfx::texture_height(id)};
+  return {id.index, id.gen, gfx::texture_width(id), gfx::texture_height(id)};
 }
 
 ui::StyleBoxPtr WidgetKit::_make_tex_btn_style(const std::string& path, Rgba tint, int margin_h,

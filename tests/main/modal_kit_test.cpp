@@ -1,0 +1,266 @@
+// The modal window (sizing by kind, chips, chat un-maximise, body rebuilt safely from a button
+// inside it), the toast's timing and place, the kit's buttons and touch scrolling over real UI.
+#include <gtest/gtest.h>
+
+#include "main/main_rig.h"
+
+namespace zv::maintest {
+namespace {
+
+class Kit : public ::testing::Test {
+ protected:
+  void SetUp() override { m.init_main_scene(); }
+  void frames(double sec, double dt = 1.0 / 60) {
+    for (double t = 0; t < sec - 1e-9; t += dt) rig.step(dt);
+  }
+  void click(ui::Control& c) {
+    m.kit.canvas->update_layout();
+    ui::Vec2 p = c.global_rect().center();
+    mouse(platform::EventType::mouse_motion, p);
+    mouse(platform::EventType::mouse_down, p);
+    mouse(platform::EventType::mouse_up, p);
+  }
+  void mouse(platform::EventType t, ui::Vec2 p) {
+    platform::Event e;
+    e.type = t;
+    e.button = platform::MouseButton::left;
+    e.x = p.x;
+    e.y = p.y;
+    m.handle_input(e);
+  }
+  MainRig rig;
+  Main& m = *rig.main;
+};
+
+TEST_F(Kit, ModalSizedByKind) {
+  m.modal._clear_modal("Duel", "duel_send");
+  m.kit.canvas->update_layout();
+  ui::Rect2 r = m.modal.modal_holder->global_rect();
+  EXPECT_FLOAT_EQ(r.left(), 256);
+  EXPECT_FLOAT_EQ(r.size.x, 768);
+  EXPECT_FLOAT_EQ(r.top(), 144);
+  EXPECT_NEAR(r.size.y, 417.6f, 1e-3);
+  m.modal._clear_modal("Shop", "shop");
+  m.kit.canvas->update_layout();
+  r = m.modal.modal_holder->global_rect();
+  // 90% wide minus 0.8 × safe_x (16), 78% high.
+  EXPECT_NEAR(r.left(), 64 + 6.4f, 1e-3);
+  EXPECT_NEAR(r.size.x, 1152 - 12.8f, 1e-3);
+  EXPECT_NEAR(r.top(), 68.4f, 1e-3);
+  EXPECT_NEAR(r.size.y, 561.6f, 1e-3);
+  EXPECT_EQ(m.modal.modal_holder->z_index(), 40);
+}
+
+TEST_F(Kit, ModalHeaderChipsTitleAndClose) {
+  rig.net->profile = Json{{"gold", 12000}, {"coupons", 1500000}};
+  m.modal._clear_modal("  Garage ✈ ", "garage");
+  EXPECT_EQ(m.modal.modal_title_lbl->text(), "Garage");
+  EXPECT_EQ(m.modal._modal_gold_lbl->text(), "12K");
+  EXPECT_EQ(m.modal._modal_xu_lbl->text(), "1.5M");
+  rig.net->profile = Json{{"gold", 99}};
+  EXPECT_EQ(m.modal._modal_gold_lbl->text(), "12K");  // set at opening only
+  m.modal.modal_close_btn->set_text("Back");
+  m.modal._clear_modal("Garage", "garage");
+  EXPECT_EQ(m.modal._modal_gold_lbl->text(), "99");
+  EXPECT_EQ(m.modal._modal_xu_lbl->text(), "0");
+  EXPECT_EQ(m.modal.modal_close_btn->text(), "X");
+  click(*m.modal.modal_close_btn);
+  EXPECT_FALSE(m.modal.is_open());
+  EXPECT_EQ(m.modal._active_modal_kind, "garage");
+}
+
+TEST_F(Kit, OpeningUnmaximisesTheChatAndStopsTheGlide) {
+  auto* bar = m.kit.root_ctrl->add<ui::Panel>();
+  m.lobby.chat_bar_panel = bar;
+  m.lobby.btn_chat_expand = m.kit.root_ctrl->add<ui::Button>("▼ MIN");
+  m.screens._set_ui_state("lobby");
+  m.lobby._chat_maximized = true;
+  m.screens._apply_responsive_layout();
+  EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, 700);
+  m.touch._drag_scroll_vel_y = 900;
+  m.modal._clear_modal("Mail", "mail");
+  EXPECT_FALSE(m.lobby._chat_maximized);
+  EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, 368);
+  EXPECT_EQ(m.touch._drag_scroll_vel_y, 0.0);
+  EXPECT_FLOAT_EQ(bar->offset(ui::SIDE_RIGHT), 16 + 368);
+}
+
+TEST_F(Kit, RebuildFromAButtonInsideTheModalIsSafe) {
+  int opened = 0;
+  std::function<void()> open_dialog = [&] {
+    m.modal._clear_modal("Friends", "friends");
+    ++opened;
+    auto btn = m.kit._make_btn("Refresh");
+    // The handler runs inside the old button's own click and rebuilds the body under it.
+    btn->pressed.connect([&] { open_dialog(); });
+    m.modal.modal_body->add_child(std::move(btn));
+    for (int i = 0; i < 3; ++i) m.modal.modal_body->add<ui::Label>("row " + std::to_string(i));
+  };
+  open_dialog();
+  ui::WeakRef<ui::Control> first_btn = m.modal.modal_body->child(0);
+  rig.step(1.0 / 60);
+  click(*first_btn);
+  EXPECT_EQ(opened, 2);
+  EXPECT_FALSE(first_btn);  // detached at once
+  rig.step(1.0 / 60);
+  EXPECT_EQ(m.modal.modal_body->child_count(), 4);
+  click(*m.modal.modal_body->child(0));
+  click(*m.modal.modal_body->child(0));
+  rig.step(1.0 / 60);
+  EXPECT_EQ(opened, 4);
+  EXPECT_EQ(m.modal.modal_body->child_count(), 4);
+}
+
+TEST_F(Kit, ToastHoldsThenFadesAndRestarts) {
+  m.kit._show_toast("First");
+  ui::Label& t = *m.kit.toast_lbl;
+  EXPECT_EQ(t.text(), "First");
+  EXPECT_FLOAT_EQ(t.modulate().a, 1.0f);
+  frames(1.0);
+  m.kit._show_toast("Second ✈");
+  EXPECT_EQ(t.text(), "Second");
+  frames(3.3);
+  EXPECT_FLOAT_EQ(t.modulate().a, 1.0f);
+  frames(0.45);
+  EXPECT_GT(t.modulate().a, 0.2f);
+  EXPECT_LT(t.modulate().a, 0.8f);
+  frames(0.5);
+  EXPECT_FLOAT_EQ(t.modulate().a, 0.0f);
+  EXPECT_TRUE(t.visible());  // a toast ends transparent, not hidden
+  EXPECT_EQ(t.z_index(), 250);
+  EXPECT_FLOAT_EQ(t.offset(ui::SIDE_TOP), 56);
+  EXPECT_FLOAT_EQ(t.offset(ui::SIDE_BOTTOM), 90);
+}
+
+TEST_F(Kit, ToastMovesDownUnderTheAutoDrivePillAndMirrorsAuction) {
+  auto* hud = m.kit.root_ctrl->add<ui::Control>();
+  m.hud.race_hud = hud;
+  m.hud.auto_status_pill = hud->add<ui::Panel>();
+  m.kit._show_toast("Auto");
+  EXPECT_FLOAT_EQ(m.kit.toast_lbl->offset(ui::SIDE_TOP), 98);
+  EXPECT_FLOAT_EQ(m.kit.toast_lbl->offset(ui::SIDE_BOTTOM), 132);
+  m.hud.auto_status_pill->hide();
+  m.kit._show_toast("Auto");
+  EXPECT_FLOAT_EQ(m.kit.toast_lbl->offset(ui::SIDE_TOP), 56);
+
+  m.modal._clear_modal("Auction", "trade_auction");
+  auto* status = m.modal.modal_body->add<ui::Label>();
+  m.set_widget("auction_status_lbl", status);
+  m.kit._show_toast("Not enough gold");
+  EXPECT_EQ(status->text(), "Not enough gold");
+  EXPECT_FLOAT_EQ(status->font_color().r, 1.0f);
+  EXPECT_FLOAT_EQ(status->font_color().g, 0.42f);
+  m.modal.close();
+  m.kit._show_toast("Listed");
+  EXPECT_EQ(status->text(), "Not enough gold");
+}
+
+TEST_F(Kit, ButtonStylesAndPressFeel) {
+  auto cta = m.kit._make_btn("Go", {0.98f, 0.58f, 0.04f, 1});
+  auto plain = m.kit._make_btn("Back");
+  auto* normal = dynamic_cast<const ui::StyleBoxFlat*>(cta->style(ui::ButtonState::normal).get());
+  ASSERT_NE(normal, nullptr);
+  EXPECT_FLOAT_EQ(normal->shadow_size, 8);
+  EXPECT_FLOAT_EQ(normal->corner_radius[0], 14);
+  auto* pn = dynamic_cast<const ui::StyleBoxFlat*>(plain->style(ui::ButtonState::normal).get());
+  EXPECT_FLOAT_EQ(pn->shadow_size, 4);
+  EXPECT_FLOAT_EQ(pn->shadow_offset.y, 2);
+  EXPECT_FLOAT_EQ(plain->font_size(), 14);
+  EXPECT_EQ(plain->custom_minimum_size(), (ui::Vec2{96, 38}));
+
+  ui::Button* b = m.kit.root_ctrl->add_child(std::move(plain));
+  b->set_position({100, 100});
+  rig.step(1.0 / 60);
+  const ui::Vec2 c = b->global_rect().center();
+  mouse(platform::EventType::mouse_motion, c);
+  frames(0.1);
+  EXPECT_NEAR(b->scale().x, 1.035f, 1e-4);
+  EXPECT_EQ(b->pivot_offset(), b->size() * 0.5f);
+  mouse(platform::EventType::mouse_down, c);
+  frames(0.1);
+  EXPECT_NEAR(b->scale().x, 0.94f, 1e-4);
+  mouse(platform::EventType::mouse_up, c);
+  frames(0.2);
+  EXPECT_NEAR(b->scale().x, 1.0f, 1e-4);
+  // A click plays the kit's click sound.
+  bool clicked_sound = false;
+  for (const auto& call : rig.audio.calls)
+    clicked_sound |= call.what == "play" && call.sound.find("sfx_item_get") != std::string::npos;
+  EXPECT_TRUE(clicked_sound);
+  // Disabled: no growth on hover, back to 1 on leaving.
+  b->set_disabled(true);
+  mouse(platform::EventType::mouse_motion, {5, 5});
+  frames(0.2);
+  mouse(platform::EventType::mouse_motion, c);
+  frames(0.2);
+  EXPECT_NEAR(b->scale().x, 1.0f, 1e-4);
+}
+
+TEST_F(Kit, PillsDotsAndMobileFont) {
+  CurrencyPill p = m.kit._make_currency_pill("assets/ui/pro_icons/ic_gold.png", {1, 0.8f, 0.2f, 1},
+                                             {1, 0.9f, 0.3f, 1}, true);
+  ASSERT_TRUE(p.pill);
+  ASSERT_TRUE(p.lbl);
+  EXPECT_EQ(p.lbl->text(), "0");
+  EXPECT_TRUE(p.plus);  // payments are on in this build
+  CurrencyPill q = m.kit._make_currency_pill("assets/none.png", {1, 1, 1, 1}, {1, 1, 1, 1});
+  EXPECT_FALSE(q.plus);
+  auto dot = m.kit._make_red_dot();
+  EXPECT_FALSE(dot->visible());
+  EXPECT_EQ(dot->custom_minimum_size(), (ui::Vec2{12, 12}));
+  EXPECT_EQ(dot->mouse_filter(), ui::MouseFilter::ignore);
+  auto badge =
+      m.kit._make_round_icon_badge("Rooms", "", 20, {0.1f, 0.3f, 0.6f, 1}, {1, 1, 1, 1}, nullptr);
+  EXPECT_EQ(badge->custom_minimum_size(), (ui::Vec2{40, 38}));
+  auto* bs = dynamic_cast<const ui::StyleBoxFlat*>(badge->style(ui::ButtonState::normal).get());
+  EXPECT_FLOAT_EQ(bs->corner_radius[0], 22);
+  m.device.is_mobile_device = true;
+  EXPECT_FLOAT_EQ(m.kit._make_btn("M")->font_size(), 15);
+  // A missing image gives the orange face.
+  auto face = m.kit._make_tex_btn_style("assets/ui/missing.png");
+  auto* flat = dynamic_cast<const ui::StyleBoxFlat*>(face.get());
+  ASSERT_NE(flat, nullptr);
+  EXPECT_FLOAT_EQ(flat->corner_radius[0], 14);
+  EXPECT_FLOAT_EQ(flat->content_margin[ui::SIDE_LEFT], 18);
+}
+
+TEST_F(Kit, DraggingTheModalBodyScrollsAndSwallowsTheClick) {
+  m.modal._clear_modal("Mail", "mail");
+  int clicks = 0;
+  for (int i = 0; i < 40; ++i) {
+    auto btn = m.kit._make_btn("Row " + std::to_string(i));
+    btn->pressed.connect([&] { ++clicks; });
+    m.modal.modal_body->add_child(std::move(btn));
+  }
+  rig.step(1.0 / 60);
+  m.kit.canvas->update_layout();
+  ui::Control* row = m.modal.modal_body->child(3);
+  ui::Vec2 p = row->global_rect().center();
+  mouse(platform::EventType::mouse_motion, p);
+  mouse(platform::EventType::mouse_down, p);
+  EXPECT_TRUE(m.touch._drag_scroll_active);
+  for (int i = 1; i <= 6; ++i) mouse(platform::EventType::mouse_motion, {p.x, p.y - 10.0f * i});
+  EXPECT_TRUE(m.touch._drag_scroll_dragging);
+  EXPECT_EQ(m.modal.modal_scroll->scroll_v(), 60.0f);  // the move that starts the drag scrolls too
+  mouse(platform::EventType::mouse_up, {p.x, p.y - 60});
+  EXPECT_EQ(clicks, 0);
+  const float before = m.modal.modal_scroll->scroll_v();
+  rig.step(1.0 / 60);
+  EXPECT_GT(m.modal.modal_scroll->scroll_v(), before);  // the glide carries on
+  // A tap still clicks.
+  m.touch._drag_scroll_vel_y = 0;
+  m.kit.canvas->update_layout();
+  click(*m.modal.modal_body->child(10));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Kit, FpsLineTwiceASecond) {
+  frames(0.55);
+  const std::string& text = m.kit._lbl_fps_hud->text();
+  EXPECT_NE(text.find("FPS • "), std::string::npos) << text;
+  EXPECT_NE(text.find("[QUALITY]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Ping"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv::maintest

@@ -1,0 +1,211 @@
+// Screen switches over built widgets: the visibility matrix of the four states, the modal rule,
+// the chat popup, every step repeated on a switch to the same state, and the race's leftovers
+// reset when a race is left.
+#include <gtest/gtest.h>
+
+#include "main/main_rig.h"
+
+namespace zv::maintest {
+namespace {
+
+// Stand-ins for the screens other features build, stored where their builders store them.
+struct Screens {
+  explicit Screens(Main& m) {
+    ui::Control& root = *m.kit.root_ctrl;
+    auto mk = [&root](const char* name) {
+      auto* c = root.add<ui::Panel>();
+      c->name = name;
+      return c;
+    };
+    m.login.login_panel = mk("login");
+    m.lobby.top_bar = mk("top_bar");
+    m.lobby.bottom_dock = mk("bottom_dock");
+    m.lobby.world_marquee_panel = mk("news");
+    m.lobby.chat_bar_panel = mk("chat_bar");
+    m.lobby.lobby_panel = mk("lobby");
+    m.lobby.room_panel = mk("room");
+    m.lobby.chat_history_popup = mk("chat_popup");
+    m.lobby.btn_chat_toggle = root.add<ui::Button>("Chat ▼");
+    m.lobby.btn_chat_expand = root.add<ui::Button>("▼ MIN");
+    m.hud.race_hud = mk("race_hud");
+    m.hud.left_touch_pad = m.hud.race_hud->add<ui::Control>();
+    m.hud.right_touch_pad = m.hud.race_hud->add<ui::Control>();
+    m.hud.auto_status_pill = m.hud.race_hud->add<ui::Panel>();
+    m.hud.cooper_bar_wrap = m.hud.race_hud->add<ui::Panel>();
+    m.coach.coach_panel = m.hud.race_hud->add<ui::Panel>();
+    m.finish.finish_panel = m.hud.race_hud->add<ui::Panel>();
+    m.showroom.showroom_root = m.scene_root()->add_child(gfx::make_node<gfx::Node3D>("Showroom"));
+  }
+};
+
+class UiStates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.main->init_main_scene();
+    screens = std::make_unique<Screens>(m);
+  }
+  MainRig rig;
+  Main& m = *rig.main;
+  std::unique_ptr<Screens> screens;
+};
+
+struct Row {
+  const char* st;
+  bool login, bars, lobby, room, racing;
+};
+
+TEST_F(UiStates, VisibilityMatrixOverWidgets) {
+  const Row rows[] = {{"login", true, false, false, false, false},
+                      {"lobby", false, true, true, false, false},
+                      {"room", false, true, false, true, false},
+                      {"racing", false, false, false, false, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.st);
+    m.screens._set_ui_state(r.st);
+    EXPECT_EQ(m.screens.ui_state, r.st);
+    EXPECT_EQ(m.login.login_panel->visible(), r.login);
+    EXPECT_EQ(m.lobby.top_bar->visible(), r.bars);
+    EXPECT_EQ(m.lobby.bottom_dock->visible(), r.bars);
+    EXPECT_EQ(m.lobby.world_marquee_panel->visible(), r.bars);
+    EXPECT_EQ(m.lobby.chat_bar_panel->visible(), r.bars);
+    EXPECT_EQ(m.lobby.lobby_panel->visible(), r.lobby);
+    EXPECT_EQ(m.lobby.room_panel->visible(), r.room);
+    EXPECT_EQ(m.hud.race_hud->visible(), r.racing);
+    EXPECT_EQ(m.race_root->visible, r.racing);
+    EXPECT_EQ(m.showroom.showroom_root->visible, !r.racing);
+    EXPECT_FALSE(m.lobby.chat_history_popup->visible());
+  }
+}
+
+TEST_F(UiStates, ModalStaysOpenOnlyInRoom) {
+  const char* states[] = {"login", "lobby", "room", "racing"};
+  const bool stays[] = {false, false, true, false};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(states[i]);
+    m.modal._clear_modal("Shop", "shop");
+    ASSERT_TRUE(m.modal.is_open());
+    m.screens._set_ui_state(states[i]);
+    EXPECT_EQ(m.modal.is_open(), stays[i]);
+    // The kind outlives the window.
+    EXPECT_EQ(m.modal._active_modal_kind, "shop");
+  }
+}
+
+TEST_F(UiStates, SameStateRepeatsEveryStep) {
+  m.screens._set_ui_state("room");
+  m.lobby._chat_expanded = true;
+  m.lobby.chat_history_popup->show();
+  m.lobby._chat_maximized = true;
+  m.screens._set_ui_state("room");
+  EXPECT_FALSE(m.lobby._chat_expanded);
+  EXPECT_FALSE(m.lobby.chat_history_popup->visible());
+  EXPECT_FALSE(m.lobby._chat_maximized);
+  EXPECT_EQ(m.lobby.btn_chat_toggle->text(), "Chat ▲");
+  // In the lobby the popup collapses but the maximised flag stays.
+  m.lobby._chat_maximized = true;
+  m.screens._set_ui_state("lobby");
+  EXPECT_TRUE(m.lobby._chat_maximized);
+  // Anywhere else the chat is un-maximised with its label.
+  m.screens._set_ui_state("racing");
+  EXPECT_FALSE(m.lobby._chat_maximized);
+  EXPECT_EQ(m.lobby.btn_chat_expand->text(), rig.i18n->lang() == "en" ? "▲ MAX" : "▲ TO");
+}
+
+TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
+  m.screens._set_ui_state("racing");
+  m.world_env->environment.fog_enabled = true;
+  m.world_env->environment.adjustment_enabled = true;
+  m.world_env->environment.ambient_energy = 0.3f;
+  m.world_env->environment.sky->top = {1, 0, 0, 1};
+  m.sun_light->energy = 0.4f;
+  m.sun_light->color = {1, 0.5f, 0.2f, 1};
+  m.coach.tutorial_active = true;
+  m.race_load.active_exam_tier = 2;
+  m.race_load.active_exam_limit_ms = 90000;
+  m.controls.touch_fingers[0] = "left";
+  m.controls.touch_left = m.controls.touch_drift = true;
+  m.hud.auto_status_pill->show();
+  m.coach.coach_panel->show();
+  m.finish.finish_panel->show();
+  m.podium.podium_active = true;
+  m.finish._finish_auto_room_t = 10;
+  m.podium_root->visible = true;
+  m.podium_root->add_child(gfx::make_node<gfx::Node3D>("Actor"));
+  m.main_cam->fov = 80;
+
+  m.screens._set_ui_state("room");
+  const gfx::Environment& env = m.world_env->environment;
+  EXPECT_FALSE(env.fog_enabled);
+  EXPECT_FALSE(env.adjustment_enabled);
+  EXPECT_FLOAT_EQ(env.ambient_energy, 0.82f);
+  EXPECT_FLOAT_EQ(env.sky->top.r, 0.03f);
+  EXPECT_FLOAT_EQ(m.sun_light->energy, 1.25f);
+  EXPECT_EQ(m.sun_light->color, (gfx::Color{1, 1, 1, 1}));
+  EXPECT_FALSE(m.coach.tutorial_active);
+  EXPECT_EQ(m.race_load.active_exam_tier, 0);
+  EXPECT_EQ(m.race_load.active_exam_limit_ms, 0);
+  EXPECT_TRUE(m.controls.touch_fingers.empty());
+  EXPECT_FALSE(m.controls.touch_left || m.controls.touch_drift);
+  EXPECT_FALSE(m.hud.auto_status_pill->visible());
+  EXPECT_FALSE(m.coach.coach_panel->visible());
+  EXPECT_FALSE(m.finish.finish_panel->visible());
+  EXPECT_FALSE(m.podium.podium_active);
+  EXPECT_EQ(m.finish._finish_auto_room_t, 0.0);
+  EXPECT_FALSE(m.podium_root->visible);
+  rig.step(1.0 / 60);  // the podium's children go at the end of the frame
+  EXPECT_EQ(m.podium_root->child_count(), 0u);
+  EXPECT_FLOAT_EQ(m.main_cam->fov, 58.0f);
+  EXPECT_NEAR(m.main_cam->position.x, -0.78f, 1e-5);
+  EXPECT_NEAR(m.main_cam->position.y, 1.24f, 1e-5);
+  EXPECT_NEAR(m.main_cam->position.z, 3.05f, 1e-5);
+  gfx::Vec3 f = m.main_cam->forward();
+  gfx::Vec3 want = gfx::normalize(gfx::Vec3{-0.08f, 0.52f, 0.0f} - gfx::Vec3{-0.78f, 1.24f, 3.05f});
+  EXPECT_NEAR(gfx::dot(f, want), 1.0f, 1e-4);
+}
+
+TEST_F(UiStates, LayoutPlacesSharedWidgetsAndChannelSync) {
+  m.screens._set_ui_state("lobby");
+  // At 1280 × 720 the chat bar spans safe_x to safe_x + 368 and sits 84..134 px above the bottom.
+  m.kit.canvas->update_layout();
+  ui::Rect2 bar = m.lobby.chat_bar_panel->global_rect();
+  EXPECT_FLOAT_EQ(bar.left(), 16);
+  EXPECT_FLOAT_EQ(bar.right(), 384);
+  EXPECT_FLOAT_EQ(bar.top(), 720 - 134);
+  EXPECT_FLOAT_EQ(bar.bottom(), 720 - 84);
+  ui::Rect2 room = m.lobby.room_panel->global_rect();
+  EXPECT_FLOAT_EQ(room.left(), 1280 - 464);
+  EXPECT_FLOAT_EQ(room.right(), 1280 - 16);
+
+  auto* dd = m.kit.root_ctrl->add<ui::OptionButton>();
+  for (const char* id : CHANNEL_IDS) dd->add_item(id);
+  dd->select(0);
+  int reported = 0;
+  dd->item_selected.connect([&](int) { ++reported; });
+  m.lobby.opt_channel = dd;
+  m.screens._sync_channel_dropdown("ch_item");
+  EXPECT_EQ(m.lobby.current_channel, "ch_item");
+  EXPECT_EQ(dd->selected(), 2);
+  m.screens._sync_channel_dropdown("ch_vip");
+  EXPECT_EQ(m.lobby.current_channel, "ch_item");
+  EXPECT_EQ(dd->selected(), 2);
+  EXPECT_EQ(reported, 0);
+}
+
+TEST_F(UiStates, ResizeBelowHundredKeepsLayout) {
+  m.screens._set_ui_state("lobby");
+  const float before = m.screens.last_layout.chat_w;
+  platform::Event e;
+  e.type = platform::EventType::window_resized;
+  e.width = 80;
+  e.height = 600;
+  rig.window->push_event(e);
+  rig.step(1.0 / 60);
+  EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, before);
+  e.width = 900;
+  rig.window->push_event(e);
+  rig.step(1.0 / 60);
+  EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, 302);
+}
+
+}  // namespace
+}  // namespace zv::maintest
