@@ -185,7 +185,11 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
     if (ec || aborted()) return fail("tls handshake", ec);
     ws_.text(true);
     ws_.read_message_max(shared_->inbound_limit);
-    ws_.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
+    // The limit also bounds the closing handshake, so a peer that never answers our close
+    // still ends in closed instead of leaving the socket closing for good.
+    ws::stream_base::timeout limits = ws::stream_base::timeout::suggested(beast::role_type::client);
+    limits.handshake_timeout = std::chrono::seconds(10);
+    ws_.set_option(limits);
     bool default_port = url_.port == (url_.secure ? "443" : "80");
     std::string host = url_.host.find(':') != std::string::npos ? "[" + url_.host + "]" : url_.host;
     if (!default_port) host += ":" + url_.port;

@@ -23,6 +23,16 @@
 //          calls every millisecond (poll your client from there: it lives on your thread).
 //
 // Frames are built with s2c_frame(op, d) -> {"op":..,"d":..} and batch_frame(frames).
+//
+// A typical test:
+//   TestServer srv;                                   // 127.0.0.1, ephemeral port
+//   auto acct = srv.add_account("kim", "secret1");    // or let the client register/guest
+//   srv.set_op_handler("C2S_ROOM_QUICK_JOIN", [](ClientId, const ClientFrame& f) {
+//     return OpReply::one(s2c_frame("S2C_ROOM_STATE", {{"room", {{"id", 7}}}}));
+//   });
+//   net.base_url = srv.http_origin(); ... net.http_login("kim", "secret1");
+//   auto f = srv.wait_for_frame("C2S_HANDSHAKE", 2000ms, [&] { net.poll_connection(0.016); });
+//   srv.send_text(srv.last_client(), batch_frame({...}));
 #pragma once
 
 #include <chrono>
