@@ -1,0 +1,106 @@
+// Pictures of the main scene in each screen state and of a large and a small modal, rendered by
+// the real renderers under a display (xvfb-run); skipped without one. Look at them.
+#include <gtest/gtest.h>
+
+#include "core/main_render.h"
+#include "engine/gfx/scene_nodes.h"
+#include "engine/text/font.h"
+#include "engine/ui/theme.h"
+#include "main/main_rig.h"
+
+namespace zv::maintest {
+namespace {
+
+constexpr int W = 1280, H = 720;
+
+class Shots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    text::FontSet fonts = text::load_font_set(std::string(ZV_ASSET_DIR) + "/assets/fonts");
+    ASSERT_TRUE(fonts.ok());
+    ui::set_default_theme(ui::Theme::make_default(fonts));
+    gfx::set_default_label_font(fonts.regular);
+    rig = std::make_unique<MainRig>(W, H, nullptr, /*hidden_gl=*/true);
+    if (!rig->window || !rig->window->has_gl()) GTEST_SKIP() << "no GL display";
+    renderer = MainRenderer::create();
+    ASSERT_TRUE(renderer);
+    rig->main->init_main_scene();
+  }
+  void TearDown() override {
+    renderer.reset();
+    rig.reset();
+    ui::set_default_theme(nullptr);
+  }
+  gfx::Image shot(const std::string& name) {
+    for (int i = 0; i < 40; ++i) rig->step(1.0 / 60);
+    gfx::Image img = renderer->screenshot(*rig->main, W, H);
+    EXPECT_TRUE(
+        gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/main_" + name + ".png", img));
+    return img;
+  }
+  // Fills the body as a dialog would: a few rows of kit widgets.
+  void fill_dialog(int rows) {
+    Main& m = *rig->main;
+    for (int i = 0; i < rows; ++i) {
+      auto* row = m.modal.modal_body->add<ui::HBoxContainer>();
+      row->set_separation(10);
+      auto* lbl =
+          row->add<ui::Label>("Hàng " + std::to_string(i + 1) + " • Row " + std::to_string(i + 1));
+      lbl->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+      row->add_child(m.kit._make_btn("Mua ►", {0.98f, 0.58f, 0.04f, 1}));
+      row->add_child(m.kit._make_btn("Xem"));
+    }
+  }
+  static float luma(const gfx::Image& img, int x, int y) {
+    gfx::Color c = img.get_pixel(x, y);
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  }
+  std::unique_ptr<MainRig> rig;
+  std::unique_ptr<MainRenderer> renderer;
+};
+
+TEST_F(Shots, FourStates) {
+  Main& m = *rig->main;
+  gfx::Image login = shot("login");
+  // The night-blue sky fills the view: bluish, not black.
+  gfx::Color sky = login.get_pixel(W / 2, 40);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(sky.b, 0.05f);
+  m.screens._set_ui_state("lobby");
+  m.kit._show_toast("Chào mừng trở lại! Welcome back ►");
+  gfx::Image lobby = shot("lobby");
+  // The toast's yellow text lies in its band near the top centre.
+  bool yellow = false;
+  for (int y = 56; y < 90 && !yellow; ++y)
+    for (int x = W / 2 - 200; x < W / 2 + 200 && !yellow; ++x) {
+      gfx::Color c = lobby.get_pixel(x, y);
+      yellow = c.r > 0.7f && c.g > 0.6f && c.b < 0.4f;
+    }
+  EXPECT_TRUE(yellow);
+  m.screens._set_ui_state("room");
+  shot("room");
+  m.screens._set_ui_state("racing");
+  shot("racing");
+}
+
+TEST_F(Shots, LargeAndSmallModal) {
+  Main& m = *rig->main;
+  rig->net->profile = Json{{"gold", 125400}, {"coupons", 2350000}};
+  m.screens._set_ui_state("lobby");
+  m.modal._clear_modal("Cửa hàng – Shop", "shop");
+  fill_dialog(14);
+  gfx::Image large = shot("modal_large");
+  // Inside the window the panel's dark blue; outside it the sky.
+  gfx::Color inside = large.get_pixel(300, 400);
+  EXPECT_LT(inside.r, 0.12f);
+  EXPECT_GT(inside.b, inside.r);
+  EXPECT_GT(luma(large, 75, 300), 0.0f);
+  m.modal._clear_modal("Thách đấu 1v1", "duel_send");
+  fill_dialog(3);
+  gfx::Image small = shot("modal_small");
+  // The small box starts 20% across: left of it the sky, right of it the panel.
+  EXPECT_NE(small.get_pixel(240, 360).b, small.get_pixel(280, 360).b);
+}
+
+}  // namespace
+}  // namespace zv::maintest
