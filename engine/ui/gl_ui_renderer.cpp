@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "engine/ui/gfx_textures.h"
 #include "engine/util/log.h"
 
 namespace zv::ui {
@@ -216,7 +217,8 @@ void GlUiRenderer::free_texture(TextureRef t) {
 uint32_t GlUiRenderer::texture_for(const TextureRef& t) {
   auto it = own_textures_.find(t.id);
   if (it != own_textures_.end()) return it->second;
-  return resolver ? resolver(t) : 0;
+  // Without a resolver of its own the renderer takes engine textures (ui_texture).
+  return resolver ? resolver(t) : resolve_gfx_texture(t);
 }
 
 uint32_t GlUiRenderer::atlas_texture(const text::GlyphAtlas* a) {

@@ -27,7 +27,8 @@ class GlUiRenderer {
   // Textures: ids the renderer made itself, or ones the resolver maps to a GL texture name.
   TextureRef upload_rgba(int w, int h, const uint8_t* rgba);  // invalid ref on bad input
   void free_texture(TextureRef t);
-  std::function<uint32_t(const TextureRef&)> resolver;  // 0: skip the quad
+  // Maps other ids to GL names (0: skip the quad); unset, engine textures (ui_texture) resolve.
+  std::function<uint32_t(const TextureRef&)> resolver;
 
   int draw_calls() const { return draw_calls_; }  // of the last render
   int quads() const { return quads_; }

@@ -103,6 +103,12 @@ void OptionButton::open_list() {
   s->open_popup(panel, nullptr);
 }
 
+Vec2 OptionButton::get_minimum_size() const {
+  Vec2 m = Button::get_minimum_size();
+  if (text::Font* f = theme().fonts.regular.get()) m.x += f->measure(ARROW, font_size() * 0.8f) + 6;
+  return m;
+}
+
 void OptionButton::draw(DrawContext& ctx) {
   Button::draw(ctx);
   text::Font* f = theme().fonts.regular.get();

@@ -30,6 +30,7 @@ class OptionButton : public Button {
   Signal<int> item_selected;  // index chosen by the player
 
  protected:
+  Vec2 get_minimum_size() const override;  // the button's, plus room for the arrow
   void draw(DrawContext& ctx) override;
 
  private:

@@ -358,3 +358,50 @@ TEST_F(ScrollTest, HiddenBarsAndFollowFocus) {
 
 }  // namespace
 }  // namespace zv::ui
+
+namespace zv::ui {
+namespace {
+
+TEST(StyleBoxes, FlatBoxRecordsRadiiBordersAndShadow) {
+  DrawList dl;
+  StyleBoxFlat s;
+  s.bg_color = {0.1f, 0.2f, 0.3f, 0.9f};
+  s.set_corner_radius_all(999);
+  s.border_width[SIDE_BOTTOM] = 3;
+  s.shadow_size = 10;
+  s.shadow_offset = {0, 3};
+  s.draw(dl, {{10, 10}, {100, 40}}, {}, {1, 1, 1, 0.5f});
+  ASSERT_EQ(dl.cmds.size(), 2u);
+  const DrawCmd& shadow = dl.cmds[0];
+  EXPECT_GT(shadow.shadow_blur, 0);
+  EXPECT_EQ(shadow.rect, (Rect2{{0, 3}, {120, 60}}));
+  const DrawCmd& box = dl.cmds[1];
+  EXPECT_EQ(box.radius[CORNER_TL], 20);  // capped at half the short side
+  EXPECT_EQ(box.border[SIDE_BOTTOM], 3);
+  EXPECT_EQ(box.border[SIDE_TOP], 0);
+  EXPECT_FLOAT_EQ(box.color.a, 0.45f);  // modulate multiplies
+}
+
+TEST(StyleBoxes, NineSliceKeepsItsMargins) {
+  DrawList dl;
+  StyleBoxTexture s;
+  s.texture = {7, 1, 48, 24};
+  s.texture_margin[SIDE_LEFT] = s.texture_margin[SIDE_RIGHT] = 18;
+  s.texture_margin[SIDE_TOP] = s.texture_margin[SIDE_BOTTOM] = 10;
+  s.modulate_color = {1.12f, 1.1f, 1.05f, 1};
+  s.draw(dl, {{0, 0}, {200, 60}}, {}, WHITE);
+  ASSERT_EQ(dl.cmds.size(), 9u);
+  EXPECT_EQ(dl.cmds[0].rect, (Rect2{{0, 0}, {18, 10}}));
+  EXPECT_EQ(dl.cmds[4].rect, (Rect2{{18, 10}, {164, 40}}));
+  EXPECT_NEAR(dl.cmds[4].uv.pos.x, 18.0f / 48, 1e-6);
+  EXPECT_NEAR(dl.cmds[8].uv.end().y, 1, 1e-6);
+  EXPECT_FLOAT_EQ(dl.cmds[0].color.r, 1.12f);  // tints above 1 brighten
+  // No texture: nothing drawn, the caller's fallback style shows instead.
+  dl.clear();
+  StyleBoxTexture none;
+  none.draw(dl, {{0, 0}, {10, 10}}, {}, WHITE);
+  EXPECT_TRUE(dl.cmds.empty());
+}
+
+}  // namespace
+}  // namespace zv::ui

@@ -6,6 +6,7 @@
 #include "engine/gfx/image.h"
 #include "engine/platform/window.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/gfx_textures.h"
 #include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/widgets.h"
@@ -119,9 +120,22 @@ TEST_F(RenderTest, WidgetSheet) {
       uint8_t* p = &checker[static_cast<size_t>(y * 32 + x) * 4];
       p[0] = v, p[1] = static_cast<uint8_t>(v / 2), p[2] = 60, p[3] = 255;
     }
-  auto* tex = col->add<TextureRect>();
+  auto* images = col->add<HBoxContainer>();
+  images->set_separation(16);
+  auto* tex = images->add<TextureRect>();
   tex->set_texture(renderer.upload_rgba(32, 32, checker.data()));
-  tex->set_h_size_flags(SIZE_SHRINK_BEGIN);
+  // An engine texture as a nine-slice face: a 24 px frame whose 6 px rim keeps its size.
+  gfx::Image frame = gfx::make_image(24, 24, {0.9f, 0.5f, 0.1f, 1});
+  for (int y = 6; y < 18; ++y)
+    for (int x = 6; x < 18; ++x) frame.set_pixel(x, y, {0.15f, 0.1f, 0.05f, 1});
+  auto nine = std::make_shared<StyleBoxTexture>();
+  nine->texture =
+      ui_texture(gfx::make_texture(std::move(frame), {.mipmaps = false, .repeat = false}));
+  for (float& m : nine->texture_margin) m = 6;
+  ASSERT_TRUE(nine->texture.valid());
+  auto* np = images->add<Panel>();
+  np->set_style(nine);
+  np->set_custom_minimum_size({220, 40});
 
   const DrawList& dl = s.build_draw_list();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -158,6 +172,38 @@ TEST_F(RenderTest, WidgetSheet) {
   EXPECT_LT(
       px(static_cast<int>(br.left() + br.size.x * 0.8f), static_cast<int>(br.center().y) - 6).g,
       0.2f);
+}
+
+// The layer drawn larger by the content scale (1.24 on phones; 2 here to look closely): the
+// numbers stay the same and text is rasterised at the drawn size.
+TEST_F(RenderTest, ScaledVietnameseText) {
+  UiScreen s({W, H}, 2.0f);
+  auto* bg = s.root().add<ColorRect>(Color{0.05f, 0.07f, 0.12f, 1});
+  bg->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+  auto* col = s.root().add<VBoxContainer>();
+  col->set_position({8, 8});
+  for (const char* t : {"Đăng nhập tài khoản – Xin chào", "Việt Nam ►◄▲▼♦ ẤẦẨẪẬ Ợ",
+                        "Kênh Đạo Cụ • Nữ (Girl) • ỹ ự ằ"}) {
+    auto* l = col->add<Label>(t);
+    l->set_font_size(18);
+    l->set_outline(2, {0, 0, 0, 1});
+    auto* edge = col->add<ColorRect>(Color{0.3f, 0.3f, 0.4f, 1});  // marks each line box
+    edge->set_custom_minimum_size({300, 1});
+  }
+  EXPECT_NEAR(s.size().x, W / 2.0f, 0.01);
+  const DrawList& dl = s.build_draw_list();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer.render(dl, W, H, s.content_scale());
+  gfx::Image img = read();
+  ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_text_scaled.png", img));
+  // The first line's text lies within its box drawn twice as large: bright pixels inside it.
+  Rect2 r = col->child(0)->global_rect();
+  int bright = 0;
+  for (int y = static_cast<int>(r.top() * 2); y < static_cast<int>(r.bottom() * 2); ++y)
+    for (int x = static_cast<int>(r.left() * 2); x < static_cast<int>(r.right() * 2); ++x)
+      bright += img.get_pixel(x, y).r > 0.8f;
+  EXPECT_GT(bright, 1000);
 }
 
 }  // namespace

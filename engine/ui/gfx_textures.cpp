@@ -1,0 +1,18 @@
+#include "engine/ui/gfx_textures.h"
+
+#include "engine/gfx/gl_textures.h"
+
+namespace zv::ui {
+
+TextureRef ui_texture(gfx::TextureId id) {
+  if (!gfx::is_valid(id)) return {};
+  return {id.index, id.gen, gfx::texture_width(id), gfx::texture_height(id)};
+}
+
+uint32_t resolve_gfx_texture(const TextureRef& t) {
+  gfx::TextureId id{t.id, t.gen};
+  if (!gfx::is_valid(id)) return 0;
+  return gfx::ensure_gl_texture(id);
+}
+
+}  // namespace zv::ui
