@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_server_util.h"
+#include "tools/test_server/lib/tls_probe.h"
 
 namespace zv::testing {
 namespace {
@@ -204,6 +205,21 @@ TEST(HttpClientErrors, TlsToAPlainServerIsATlsError) {
   req.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/x";
   req.timeout_ms = 3000;
   EXPECT_EQ(http_call(*http, req).result, HttpResult::tls_error);
+}
+
+TEST(HttpClientErrors, UntrustedCertificateIsRefused) {
+  testsrv::TlsProbe probe;
+  ASSERT_NE(probe.port(), 0);
+  auto http = net::make_http_client();
+  net::HttpRequest req;
+  req.url = "https://127.0.0.1:" + std::to_string(probe.port()) + "/";
+  req.timeout_ms = 3000;
+  net::HttpResponse resp = http_call(*http, req);
+  EXPECT_EQ(resp.result, HttpResult::tls_error);
+  EXPECT_EQ(probe.handshakes_started(), 1);
+  EXPECT_EQ(probe.handshakes_completed(), 0);
+  // The same endpoint completes a handshake for a client that skips the check.
+  EXPECT_TRUE(probe.handshake_without_verification());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_server_util.h"
+#include "tools/test_server/lib/tls_probe.h"
 
 namespace zv::testing {
 namespace {
@@ -149,6 +150,17 @@ TEST(WebSocketClosedPort, ReconnectOnOneObjectReplacesTheAttempt) {
   WsProbe client;
   ASSERT_TRUE(client.ws->connect("ws://127.0.0.1:" + std::to_string(closed_port()) + "/ws"));
   EXPECT_TRUE(client.open(server.ws_url()));
+}
+
+TEST(WebSocketTls, UntrustedCertificateIsRefused) {
+  testsrv::TlsProbe probe;
+  ASSERT_NE(probe.port(), 0);
+  WsProbe client;
+  ASSERT_TRUE(client.ws->connect("wss://127.0.0.1:" + std::to_string(probe.port()) + "/ws"));
+  EXPECT_TRUE(client.wait_state(ReadyState::closed, 3000));
+  EXPECT_EQ(probe.handshakes_started(), 1);
+  EXPECT_EQ(probe.handshakes_completed(), 0);
+  EXPECT_TRUE(probe.handshake_without_verification());
 }
 
 struct BadUrl {
