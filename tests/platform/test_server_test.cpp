@@ -67,6 +67,10 @@ TEST_F(TestServerTest, RegisterThenLoginAndTheirFailures) {
 
   EXPECT_EQ(post_json(*http, server.http_origin() + "/api/v1/auth/login", "not an object").status,
             400);
+
+  EXPECT_TRUE(server.remove_account("kim_racer"));
+  EXPECT_FALSE(server.remove_account("kim_racer"));
+  EXPECT_EQ(auth("login", {{"username", "kim_racer"}, {"password", "hunter22"}}).status, 401);
 }
 
 TEST_F(TestServerTest, GuestCreationReloginLinkAndDelete) {

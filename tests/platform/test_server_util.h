@@ -54,11 +54,7 @@ inline net::HttpResponse post_json(net::HttpClient& http, const std::string& url
   return http_call(http, std::move(req));
 }
 
-// A port on 127.0.0.1 that nothing listens on (bound by a server that is gone again).
-inline uint16_t closed_port() {
-  testsrv::TestServer probe;
-  return probe.port();
-}
+inline uint16_t closed_port() { return testsrv::unused_port(); }
 
 // A WebSocket client with a small inbox of decoded frames.
 struct WsProbe {

@@ -77,7 +77,7 @@ struct HttpReply {
 using HttpHandler = std::function<HttpReply(const HttpRequestRecord&)>;
 
 // One text frame a client sent, decoded. A frame that is not a JSON object has op "" and
-// `valid` false; `raw` always holds the text.
+// `valid` false (wait_for_frame("") finds it); `raw` always holds the text.
 struct ClientFrame {
   ClientId client = 0;
   std::string op;
@@ -112,6 +112,8 @@ struct Account {
 
 std::string s2c_frame(const std::string& op, const Json& d = Json::object());
 std::string batch_frame(const std::vector<std::string>& frames);  // each must be a JSON object
+// A loopback port that nothing listens on (bound once, then released): connects are refused.
+uint16_t unused_port();
 
 struct TestServerOptions {
   uint16_t port = 0;      // 0: an ephemeral port
@@ -149,7 +151,8 @@ class TestServer {
                       const std::string& nickname = "", bool guest = false);  // with tokens
   std::optional<Account> find_account(const std::string& username) const;
   std::optional<Account> find_account_by_token(const std::string& token) const;
-  void revoke_tokens(const std::string& username);  // later handshakes and resumes fail
+  void revoke_tokens(const std::string& username);   // later handshakes and resumes fail
+  bool remove_account(const std::string& username);  // false when there was none
   void patch_profile(const std::string& username, const Json& patch);
   Json profile_of(const std::string& username) const;  // the profile the server would send
 

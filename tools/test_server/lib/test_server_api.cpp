@@ -80,6 +80,11 @@ void TestServer::revoke_tokens(const std::string& username) {
   it->second.resume_token.clear();
 }
 
+bool TestServer::remove_account(const std::string& username) {
+  Lock lock(state_->mu);
+  return state_->accounts.erase(username) > 0;
+}
+
 void TestServer::patch_profile(const std::string& username, const Json& patch) {
   Lock lock(state_->mu);
   auto it = state_->accounts.find(username);
@@ -197,6 +202,11 @@ std::optional<HttpRequestRecord> TestServer::wait_for_http_request(const std::st
       },
       timeout, pump);
   return found;
+}
+
+uint16_t unused_port() {
+  TestServer probe;
+  return probe.port();
 }
 
 bool TestServer::wait_until(const std::function<bool()>& pred, Millis timeout, const Pump& pump) {
