@@ -159,3 +159,70 @@ TEST(ShowroomRender, GeneratedModelsOnTheTurntable) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Every generated kart, racer and pet in rows, to judge them side by side.
+TEST(ShowroomRender, LineupOfEveryGeneratedModel) {
+  using namespace gfx;
+  platform::WindowOptions o;
+  o.width = W;
+  o.height = H;
+  o.hidden = true;
+  o.vsync = false;
+  std::unique_ptr<platform::Window> window = platform::open_window(o);
+  std::unique_ptr<GlRenderer> renderer;
+  if (window && window->has_gl()) renderer = GlRenderer::create();
+  if (!renderer) GTEST_SKIP() << "no GL display (run under xvfb-run -a)";
+  testing_assets::AssetRig rig;
+  rig.use_generated = true;
+  auto assets = rig.make();
+  Node3D world("World");
+  auto* env = world.add_child(make_node<WorldEnvironment>("Env"));
+  env->environment.sky = ProceduralSky{};
+  env->environment.tonemap = ToneMap::aces;
+  auto* sun = world.add_child(make_node<Light3D>(LightType::directional, "Sun"));
+  sun->rotation = {deg_to_rad(-50), deg_to_rad(150), 0};
+  sun->energy = 1.4f;
+  add_mesh(world, "Floor", make_plane({60, 60}, make_material({.albedo = {0.3f, 0.34f, 0.4f, 1}})),
+           {});
+  int i = 0;
+  for (const Json& k : jarr(assets->catalog, "karts")) {
+    auto kart = assets->instantiate_3d(jstr(k, "modelPath"));
+    ASSERT_TRUE(kart);
+    kart->position = {-6.0f + (i % 7) * 2.0f, 0.2f, (i / 7) * 2.2f - 2.0f};
+    kart->rotation.y = deg_to_rad(150);
+    world.add_child(std::move(kart));
+    ++i;
+  }
+  i = 0;
+  for (const char* v :
+       {"boy_1", "boy_2", "boy_3", "boy_4", "girl_1", "girl_2", "girl_3", "girl_4"}) {
+    auto racer = assets->instantiate_3d(std::string("assets/models/chars/racer_") + v + ".glb");
+    ASSERT_TRUE(racer);
+    racer->position = {-5.0f + i * 1.1f, 0, 2.6f};
+    racer->rotation.y = deg_to_rad(180);
+    world.add_child(std::move(racer));
+    ++i;
+  }
+  i = 0;
+  for (const Json& p : jarr(assets->catalog, "pets")) {
+    auto pet = assets->instantiate_3d(jstr(p, "modelPath"));
+    ASSERT_TRUE(pet);
+    pet->position = {4.2f + (i % 2) * 1.1f, 0.5f, 1.6f + (i / 2) * 1.0f};
+    pet->rotation.y = deg_to_rad(180);
+    world.add_child(std::move(pet));
+    ++i;
+  }
+  auto* cam = world.add_child(make_node<Camera3D>("Cam"));
+  cam->fov = 50;
+  cam->look_at_from_position({0, 5.5f, 10.5f}, {0, 0.3f, 0.4f});
+  renderer->set_settings({.render_scale = 1.0f, .msaa = 4});
+  renderer->render(world, *cam, W, H, false);
+  Image img = renderer->screenshot();
+  ASSERT_TRUE(write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/assets_lineup.png", img));
+}
+
+}  // namespace
+}  // namespace zv

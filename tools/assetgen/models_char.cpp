@@ -100,8 +100,12 @@ void head(ModelKit& k, int head_grp, const Outfit& o) {
     for (int s : {-1, 1})
       append(h, placed(ball(0.05f, -1, 10, 6), {s * 0.13f, 0.08f, 0.04f}, {}, {0.8f, 1.8f, 0.8f}));
   } else {
-    append(h, placed(ball(0.05f, -1, 10, 6), {0.07f, 0.24f, 0.0f}));
-    append(h, placed(ball(0.05f, -1, 10, 6), {-0.06f, 0.25f, 0.03f}));
+    // Short spiky hair: a few cones swept back over the crown.
+    for (int i = 0; i < 4; ++i) {
+      float x = -0.06f + 0.04f * i;
+      append(h, placed(cyl(0.0f, 0.045f, 0.11f, 8), {x, 0.235f, 0.01f + 0.012f * (i % 2)},
+                       {0.6f, 0, -x * 3.0f}));
+    }
   }
   if (!o.detailed_head) {
     k.part("Hair", head_grp, h, hair);
@@ -259,12 +263,11 @@ bool write_wing(const std::string& path, int64_t id) {
     // Feathers (or panels) fanned from the mount outward and up.
     const int n = id == 12045 ? 2 : 5;
     for (int i = 0; i < n; ++i) {
-      float a = 0.35f + 0.22f * i;  // fan angle from horizontal
-      float len = id == 12045 ? 0.34f - 0.08f * i : 0.46f - 0.05f * i;
-      float cx = s * std::cos(a) * len * 0.5f,
-            cy = std::sin(a) * len * 0.5f + (id == 12045 ? -0.1f * i : 0.0f);
-      gfx::Vec3 sc = id == 12045 ? gfx::Vec3{1.0f, 0.75f, 0.05f} : gfx::Vec3{1.0f, 0.22f, 0.06f};
-      k.part("Feather", root, ball(len * 0.5f, -1, 14, 8), m, {cx, cy, 0.08f + 0.01f * i},
+      float a = id == 12045 ? 0.5f - 0.9f * i : 0.12f + 0.2f * i;  // angle from horizontal
+      float len = id == 12045 ? 0.5f - 0.14f * i : 0.72f - 0.08f * i;
+      float cx = s * (0.06f + std::cos(a) * len * 0.5f), cy = std::sin(a) * len * 0.5f + 0.05f;
+      gfx::Vec3 sc = id == 12045 ? gfx::Vec3{1.0f, 0.7f, 0.05f} : gfx::Vec3{1.0f, 0.2f, 0.06f};
+      k.part("Feather", root, ball(len * 0.5f, -1, 14, 8), m, {cx, cy, 0.1f + 0.012f * i},
              {0, 0, s * a}, sc);
     }
     if (id == 12046)
