@@ -76,6 +76,7 @@ void Control::adopt(std::unique_ptr<Control> c) {
   c->subtree_dirty_ = true;
   if (c->z_index_ != 0) has_z_children_ = true;
   children_.push_back(std::move(c));
+  z_dirty_ = true;
   if (minimum_depends_on_children()) update_minimum_size();
   queue_layout();
 }
@@ -85,6 +86,7 @@ std::unique_ptr<Control> Control::remove_child(Control* c) {
     if (children_[i].get() != c) continue;
     std::unique_ptr<Control> own = std::move(children_[i]);
     children_.erase(children_.begin() + static_cast<long>(i));
+    z_dirty_ = true;
     own->parent_ = nullptr;
     if (UiScreen* s = screen()) s->on_control_removed(*own);
     if (minimum_depends_on_children()) update_minimum_size();
@@ -117,6 +119,7 @@ void Control::move_child(Control* c, int index) {
   } else {
     children_.insert(children_.begin() + index, std::move(own));
   }
+  z_dirty_ = true;
   if (minimum_depends_on_children()) update_minimum_size();
   queue_layout();
 }
@@ -314,7 +317,9 @@ bool Control::is_visible_in_tree() const {
 
 void Control::set_z_index(int z) {
   z_index_ = z;
-  if (parent_ && z != 0) parent_->has_z_children_ = true;
+  if (!parent_) return;
+  if (z != 0) parent_->has_z_children_ = true;
+  parent_->z_dirty_ = true;
 }
 
 // Focus
@@ -402,12 +407,15 @@ void Control::update_layout() {
 
 // Drawing and picking
 
-void Control::ordered_children(std::vector<Control*>& out) const {
-  out.clear();
-  for (auto& c : children_) out.push_back(c.get());
-  if (has_z_children_)
-    std::stable_sort(out.begin(), out.end(),
+const std::vector<Control*>& Control::z_ordered() const {
+  if (z_dirty_) {
+    z_dirty_ = false;
+    z_order_.clear();
+    for (auto& c : children_) z_order_.push_back(c.get());
+    std::stable_sort(z_order_.begin(), z_order_.end(),
                      [](Control* a, Control* b) { return a->z_index_ < b->z_index_; });
+  }
+  return z_order_;
 }
 
 void Control::draw_tree(DrawList& dl, const Transform2D& parent_xf, const Color& parent_mod,
@@ -437,9 +445,7 @@ void Control::draw_tree(DrawList& dl, const Transform2D& parent_xf, const Color&
     for (size_t i = 0; i < children_.size(); ++i)
       children_[i]->draw_tree(dl, xf, mod, raster_scale, child_clip);
   } else {
-    std::vector<Control*> order;
-    ordered_children(order);
-    for (Control* c : order) c->draw_tree(dl, xf, mod, raster_scale, child_clip);
+    for (Control* c : z_ordered()) c->draw_tree(dl, xf, mod, raster_scale, child_clip);
   }
   if (clip_contents_) dl.pop_clip();
 }
@@ -461,8 +467,7 @@ Control* Control::pick(Vec2 p, const Transform2D& parent_xf, const Rect2* clip) 
     for (size_t i = children_.size(); i-- > 0;)
       if (Control* hit = children_[i]->pick(p, xf, child_clip)) return hit;
   } else {
-    std::vector<Control*> order;
-    ordered_children(order);
+    const std::vector<Control*>& order = z_ordered();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
       if (Control* hit = (*it)->pick(p, xf, child_clip)) return hit;
   }

@@ -263,7 +263,7 @@ class Control {
   bool layout_pending() const { return layout_dirty_ || subtree_dirty_; }
   void adopt(std::unique_ptr<Control> c);
   void mark_subtree_dirty();
-  void ordered_children(std::vector<Control*>& out) const;
+  const std::vector<Control*>& z_ordered() const;  // children by z, then order; cached
 
   Control* parent_ = nullptr;
   UiScreen* screen_ = nullptr;  // set on the root only
@@ -279,6 +279,8 @@ class Control {
   bool layout_dirty_ = true;
   bool subtree_dirty_ = true;
   bool has_z_children_ = false;
+  mutable bool z_dirty_ = true;
+  mutable std::vector<Control*> z_order_;
   uint8_t h_flags_ = SIZE_FILL, v_flags_ = SIZE_FILL;
   float stretch_ratio_ = 1;
   Vec2 scale_{1, 1};

@@ -114,10 +114,8 @@ bool UiScreen::input(const platform::Event& e) {
     default: break;
   }
   InputEvent ie = to_ui(e);
-  if (ie.finger >= MAX_FINGERS || (ie.is_pointer() && ie.kind != InputEvent::Kind::mouse_button &&
-                                   ie.kind != InputEvent::Kind::mouse_motion &&
-                                   ie.kind != InputEvent::Kind::mouse_wheel && ie.finger < 0))
-    return false;
+  bool touch = ie.kind == InputEvent::Kind::touch || ie.kind == InputEvent::Kind::touch_drag;
+  if (touch && (ie.finger < 0 || ie.finger >= MAX_FINGERS)) return false;
   if (input_hook && input_hook(ie)) return true;
   return ie.is_pointer() ? route_pointer(ie) : route_key(ie);
 }

@@ -171,5 +171,30 @@ TEST_F(InputTest, HandlerThatRebuildsItsOwnDialogIsSafe) {
   click(s, 30, 20);
 }
 
+TEST_F(InputTest, TooltipAfterHoverDelayAndGoneOnLeave) {
+  UiScreen s({400, 300});
+  auto* b = s.root().add<Button>("?");
+  b->set_position({10, 10});
+  b->set_size({40, 40});
+  b->tooltip_text = "Trợ giúp";
+  s.update_layout();
+  s.input(mouse(EventType::mouse_motion, 20, 20));
+  s.process(0.3);
+  EXPECT_EQ(s.overlay().child_count(), 0);
+  s.process(0.4);
+  ASSERT_EQ(s.overlay().child_count(), 1);
+  Control* tip = s.overlay().child(0);
+  s.update_layout();
+  EXPECT_GE(tip->position().x, 20);
+  EXPECT_EQ(tip->mouse_filter(), MouseFilter::ignore);
+  bool shown = false;
+  for (auto& c : s.build_draw_list().cmds)
+    shown |= c.type == DrawCmdType::glyphs && c.text == "Trợ giúp";
+  EXPECT_TRUE(shown);
+  s.input(mouse(EventType::mouse_motion, 300, 250));
+  s.process(0.016);
+  EXPECT_EQ(s.overlay().child_count(), 0);
+}
+
 }  // namespace
 }  // namespace zv::ui
