@@ -46,6 +46,14 @@ void WidgetKit::_setup_ui() {
   const float scale = m_.device.is_mobile_device ? 1.24f : 1.0f;
   canvas = std::make_unique<ui::UiScreen>(
       ui::Vec2{float(m_.window.width()), float(m_.window.height())}, scale);
+  clipboard_ = std::make_unique<ui::WindowClipboard>(m_.window);
+  canvas->set_clipboard(clipboard_.get());
+  canvas->text_input_handler = [this](bool on) {
+    if (on)
+      m_.window.start_text_input();
+    else
+      m_.window.stop_text_input();
+  };
   auto root = std::make_unique<ui::Control>();
   root->name = "root_ctrl";
   root->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);

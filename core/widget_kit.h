@@ -72,6 +72,7 @@ class WidgetKit {
 
  private:
   Main& m_;
+  std::unique_ptr<ui::WindowClipboard> clipboard_;  // the system clipboard for text fields
 };
 
 }  // namespace zv
