@@ -226,3 +226,54 @@ TEST(ShowroomRender, LineupOfEveryGeneratedModel) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// The core track and the packaged pack tracks from above (run with
+// --gtest_also_run_disabled_tests when changing the track generator).
+TEST(ShowroomRender, DISABLED_TracksFromAbove) {
+  using namespace gfx;
+  platform::WindowOptions o;
+  o.width = W;
+  o.height = H;
+  o.hidden = true;
+  o.vsync = false;
+  std::unique_ptr<platform::Window> window = platform::open_window(o);
+  std::unique_ptr<GlRenderer> renderer;
+  if (window && window->has_gl()) renderer = GlRenderer::create();
+  if (!renderer) GTEST_SKIP() << "no GL display";
+  testing_assets::AssetRig rig;
+  rig.use_generated = true;
+  auto assets = rig.make();
+  for (const char* p : {"assets/tracks_core/track_MAP12.glb", "assets/tracks_pack/MAP13_SUNSET.glb",
+                        "assets/tracks_pack/MAP47_STORM.glb"}) {
+    Node3D world("World");
+    auto* env = world.add_child(make_node<WorldEnvironment>("Env"));
+    env->environment.sky = ProceduralSky{};
+    auto* sun = world.add_child(make_node<Light3D>(LightType::directional, "Sun"));
+    sun->rotation = {deg_to_rad(-55), deg_to_rad(30), 0};
+    auto track = assets->instantiate_3d(p);
+    ASSERT_TRUE(track);
+    world.add_child(std::move(track));
+    auto kart = assets->instantiate_3d("assets/models/karts/kart_10020.glb");
+    Vec3 start = {90, 0.2f, 0};
+    kart->position = start;
+    world.add_child(std::move(kart));
+    auto* cam = world.add_child(make_node<Camera3D>("Cam"));
+    cam->fov = 60;
+    cam->far = 2000;
+    cam->look_at_from_position({60, 120, 190}, {0, 0, 0});
+    renderer->render(world, *cam, W, H, false);
+    std::string name = std::string(p).substr(std::string(p).rfind('/') + 1);
+    write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/assets_track_" + name + ".png",
+                   renderer->screenshot());
+    cam->look_at_from_position({start.x + 6, 3, start.z + 8}, start);
+    renderer->render(world, *cam, W, H, false);
+    write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/assets_trackstart_" + name + ".png",
+                   renderer->screenshot());
+  }
+}
+
+}  // namespace
+}  // namespace zv
