@@ -44,13 +44,14 @@ struct Slot {
   uint32_t gpu_version = 0;
 };
 
+// The stores are never destroyed, so textures freed by other statics at exit stay safe.
 std::vector<Slot>& slots() {
-  static std::vector<Slot> s(1);  // slot 0 is the invalid id
-  return s;
+  static auto* s = new std::vector<Slot>(1);  // slot 0 is the invalid id
+  return *s;
 }
 std::vector<uint32_t>& free_slots() {
-  static std::vector<uint32_t> f;
-  return f;
+  static auto* f = new std::vector<uint32_t>;
+  return *f;
 }
 
 Slot* find(TextureId id) {
@@ -207,8 +208,8 @@ bool texture_slot_info(TextureId id, TextureSlotInfo& out) {
 }
 
 std::vector<uint32_t>& released_gpu_textures() {
-  static std::vector<uint32_t> r;
-  return r;
+  static auto* r = new std::vector<uint32_t>;
+  return *r;
 }
 
 }  // namespace zv::gfx

@@ -52,8 +52,8 @@ MeshRef make_mesh(SurfaceArrays arrays, MaterialRef material, MeshKind kind) {
 }
 
 ReleasedGpuMesh& released_gpu_meshes() {
-  static ReleasedGpuMesh r;
-  return r;
+  static auto* r = new ReleasedGpuMesh;  // never destroyed: meshes in statics die at exit
+  return *r;
 }
 
 }  // namespace zv::gfx

@@ -20,9 +20,10 @@ struct Registry {
   size_t live = 0;
 };
 
+// Never destroyed, so nodes held by other statics can still unregister at exit.
 Registry& reg() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 NodeId register_node(Node3D* n) {
