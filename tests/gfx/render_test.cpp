@@ -190,6 +190,19 @@ TEST_F(RenderTest, SceneWithSkyShadowGlowFogAndLabel) {
   label->outline_modulate = {0.02f, 0.05f, 0.12f, 0.95f};
   label->billboard = Billboard::enabled;
 
+  // A racer's name tag: the same size on screen at any distance, facing the camera.
+  auto* tag = world.add_child(make_node<Label3D>("Tag"));
+  tag->font = fonts_->regular;
+  tag->text = "Racer 7";
+  tag->position = {2.7f, 3.2f, -2.2f};
+  tag->font_size = 22;
+  tag->pixel_size = 0.0018f;  // legible in this small picture
+  tag->outline_size = 5;
+  tag->modulate = {0.82f, 0.95f, 1.0f, 1};
+  tag->outline_modulate = {0.02f, 0.05f, 0.12f, 0.92f};
+  tag->billboard = Billboard::enabled;
+  tag->fixed_size = true;
+
   auto* cam = world.add_child(make_node<Camera3D>("Cam"));
   cam->fov = 62;
   cam->far = 900;
@@ -205,7 +218,7 @@ TEST_F(RenderTest, SceneWithSkyShadowGlowFogAndLabel) {
   const DrawList& list = renderer_->last_list();
   EXPECT_EQ(list.opaque.size(), 4u);
   EXPECT_EQ(list.additive.size(), 1u);
-  EXPECT_EQ(list.transparent.size(), 1u);  // the label
+  EXPECT_EQ(list.transparent.size(), 2u);  // the labels
   EXPECT_FALSE(list.shadow_casters.empty());
 
   // Sky at the top: blue, brighter in blue than red.
