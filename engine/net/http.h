@@ -12,14 +12,14 @@
 namespace zv::net {
 
 enum class HttpResult {
-  ok,               // a reply arrived; check `status` (4xx and 5xx are replies too)
-  cant_connect,     // refused, unreachable
-  cant_resolve,     // host name not found
-  timeout,          // no complete reply within the time-out
-  body_too_large,   // the reply body passed `max_body_bytes`
-  tls_error,        // certificate or handshake failure
+  ok,              // a reply arrived; check `status` (4xx and 5xx are replies too)
+  cant_connect,    // refused, unreachable
+  cant_resolve,    // host name not found
+  timeout,         // no complete reply within the time-out
+  body_too_large,  // the reply body passed `max_body_bytes`
+  tls_error,       // certificate or handshake failure
   cancelled,
-  error,            // anything else
+  error,  // anything else
 };
 
 struct HttpRequest {
@@ -27,8 +27,8 @@ struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  int timeout_ms = 20000;
-  size_t max_body_bytes = 64u << 20;
+  int timeout_ms = 20000;             // whole transfer; 0 for none
+  size_t max_body_bytes = 64u << 20;  // a longer reply body ends in body_too_large
 };
 
 struct HttpResponse {

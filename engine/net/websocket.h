@@ -17,13 +17,17 @@ class WebSocket {
   virtual bool connect(const std::string& url) = 0;
   // Queues one text frame; false when not open or the outbound buffer limit would be passed.
   virtual bool send_text(const std::string& text) = 0;
+  // While connecting, aborts the attempt; while open, sends the queued frames, then the close
+  // frame. Either way the state goes closing, then closed at a later poll().
   virtual void close(int code = 1000, const std::string& reason = "") = 0;
   // Advances the connection; arrived frames become available to pop_message().
   virtual void poll() = 0;
   virtual ReadyState ready_state() const = 0;
   // Takes the oldest received text frame; false when none is waiting.
   virtual bool pop_message(std::string& out) = 0;
-  virtual int close_code() const = 0;  // the peer's close code once closed, -1 when none
+  // The peer's close code once closed (1009 after an oversized inbound frame), -1 when the
+  // connection ended without a close frame.
+  virtual int close_code() const = 0;
   // Limits in bytes: an inbound frame larger than the inbound limit closes the connection (1009);
   // outbound frames beyond the outbound limit are refused by send_text.
   virtual void set_inbound_buffer_size(size_t bytes) = 0;
