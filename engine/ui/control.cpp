@@ -374,6 +374,7 @@ void Control::set_rect_from_parent(const Rect2& r) {
   if (resized_now) {
     layout_dirty_ = true;
     subtree_dirty_ = true;
+    on_resized();
     resized.emit();
   }
 }

@@ -108,6 +108,10 @@ void Label::relayout_lines() const {
   text::wrap_text(*f, text_, font_size(), autowrap_ && w > 0 ? w : 0, lines_);
 }
 
+void Label::on_resized() {
+  if (autowrap_ && size().x != lines_width_) update_minimum_size();
+}
+
 int Label::line_count() const {
   relayout_lines();
   int n = static_cast<int>(lines_.size());

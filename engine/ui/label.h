@@ -64,6 +64,7 @@ class Label : public Control {
  protected:
   Vec2 get_minimum_size() const override;
   void draw(DrawContext& ctx) override;
+  void on_resized() override;  // a wrapped label's height follows its width
 
  private:
   void relayout_lines() const;

@@ -321,6 +321,10 @@ void RichText::relayout() const {
   }
 }
 
+void RichText::on_resized() {
+  if (fit_content_ && size().x != laid_width_) update_minimum_size();
+}
+
 int RichText::line_count() const {
   relayout();
   return spans_.empty() ? 0 : static_cast<int>(lines_.size());

@@ -53,6 +53,7 @@ class RichText : public Control {
   Vec2 get_minimum_size() const override;
   void draw(DrawContext& ctx) override;
   void on_gui_input(InputEvent& e) override;
+  void on_resized() override;  // the fitted height follows the width
 
  private:
   struct Segment {

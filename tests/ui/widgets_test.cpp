@@ -28,8 +28,7 @@ TEST_F(LabelTest, AutowrapVietnameseSentenceToWidth) {
   l->set_autowrap(true);
   l->set_font_size(16);
   auto* below = col->add<Control>();
-  s.build_draw_list();
-  s.build_draw_list();
+  s.update_layout();  // settles without drawing: the height follows the width
   ASSERT_GE(l->line_count(), 3);
   for (auto& line : l->lines()) EXPECT_LE(line.width, 220.0f);
   float lh = l->font()->line_height(16);
@@ -39,7 +38,7 @@ TEST_F(LabelTest, AutowrapVietnameseSentenceToWidth) {
   EXPECT_GE(below->position().y, l->size().y);
   // Each line is one glyph command with the line's text.
   int runs = 0;
-  for (auto& c : s.draw_list().cmds)
+  for (auto& c : s.build_draw_list().cmds)
     if (c.type == DrawCmdType::glyphs) {
       ++runs;
       EXPECT_NE(c.text.find_first_not_of(' '), std::string_view::npos);
