@@ -239,8 +239,13 @@ TEST_F(Kit, DraggingTheModalBodyScrollsAndSwallowsTheClick) {
   mouse(platform::EventType::mouse_motion, p);
   mouse(platform::EventType::mouse_down, p);
   EXPECT_TRUE(m.touch._drag_scroll_active);
+  auto* row_btn = dynamic_cast<ui::Button*>(row);
+  ASSERT_NE(row_btn, nullptr);
+  EXPECT_TRUE(row_btn->is_hovered());
   for (int i = 1; i <= 6; ++i) mouse(platform::EventType::mouse_motion, {p.x, p.y - 10.0f * i});
   EXPECT_TRUE(m.touch._drag_scroll_dragging);
+  EXPECT_FALSE(row_btn->is_hovered());  // the drag took the pointer from it
+  EXPECT_FALSE(row_btn->is_pressing());
   EXPECT_EQ(m.modal.modal_scroll->scroll_v(), 60.0f);  // the move that starts the drag scrolls too
   mouse(platform::EventType::mouse_up, {p.x, p.y - 60});
   EXPECT_EQ(clicks, 0);
