@@ -167,6 +167,7 @@ class AssetMgr {
     PackCallback callback;
     OwnerAlive alive;
   };
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // downloads outliving us see it go
   std::set<std::string> ready_packs_;                           // entered on success, never left
   std::map<std::string, std::vector<Waiter>> packs_in_flight_;  // callbacks in call order
 };

@@ -76,8 +76,9 @@ void AssetMgr::ensure_track_pack(const std::string& pack_name, const std::string
   req.url = base + "/packs/" + file;
   req.timeout_ms = deps_.pack_timeout_ms;
   req.max_body_bytes = MAX_PACK_BYTES;
-  deps_.http.request(std::move(req), [this, pack_name, file](const net::HttpResponse& r) {
-    on_pack_download(pack_name, file, r);
+  std::weak_ptr<bool> alive = alive_;
+  deps_.http.request(std::move(req), [this, alive, pack_name, file](const net::HttpResponse& r) {
+    if (alive.lock()) on_pack_download(pack_name, file, r);
   });
 }
 

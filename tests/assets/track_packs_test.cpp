@@ -238,3 +238,19 @@ TEST(TrackPackRequest, AsksWithTheTimeOutAndTheBodyCap) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(TrackPackRequest, ADownloadOutlivingTheServiceIsHarmless) {
+  testing_assets::AssetRig rig;
+  auto mgr = rig.make();
+  bool called = false;
+  mgr->ensure_track_pack("MAP85_PRO.pck", "https://play.example", [&](bool) { called = true; });
+  mgr.reset();
+  rig.http.complete(net::HttpResult::ok, 200, testing_assets::small_glb(20000));
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace zv
