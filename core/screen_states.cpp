@@ -5,6 +5,7 @@
 #include "core/asset_mgr.h"
 #include "core/main.h"
 #include "core/world_rules.h"
+#include "engine/util/log.h"
 
 namespace zv {
 namespace {
@@ -30,6 +31,10 @@ gfx::Color rgb(Rgb3 c) { return {c.r, c.g, c.b, 1.0f}; }
 }  // namespace
 
 void ScreenStates::_set_ui_state(std::string_view st) {
+  // Only the four states exist; another name is a caller's fault, switched to as asked (every
+  // state-bound screen hidden) and reported once.
+  if (!is_ui_state(st))
+    log_warn_once("main", std::string(st), "unknown screen state \"" + std::string(st) + "\"");
   const UiStateVisibility v = ui_state_visibility(st);
   ui_state = std::string(st);
   if (v.unmaximize_chat) {
