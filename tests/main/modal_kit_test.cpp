@@ -269,3 +269,59 @@ TEST_F(Kit, FpsLineTwiceASecond) {
 
 }  // namespace
 }  // namespace zv::maintest
+
+namespace zv::maintest {
+namespace {
+
+TEST(KitWeb, PressPulsesTheHapticByKindNotWhenDisabled) {
+  platform::FakeHostPage page;
+  page.functions = {"__triggerHaptic"};
+  MainRig rig(1280, 720, &page);
+  Main& m = *rig.main;
+  m.init_main_scene();
+  ui::Button* cta = m.kit.root_ctrl->add_child(m.kit._make_btn("Go", {0.98f, 0.58f, 0.04f, 1}));
+  ui::Button* plain = m.kit.root_ctrl->add_child(m.kit._make_btn("Back"));
+  plain->set_position({300, 0});
+  rig.step(1.0 / 60);
+  auto press = [&](ui::Button& b) {
+    ui::Vec2 p = b.global_rect().center();
+    for (auto t : {platform::EventType::mouse_motion, platform::EventType::mouse_down,
+                   platform::EventType::mouse_up}) {
+      platform::Event e;
+      e.type = t;
+      e.button = platform::MouseButton::left;
+      e.x = p.x;
+      e.y = p.y;
+      m.handle_input(e);
+    }
+  };
+  auto haptics = [&] {
+    std::vector<std::string> kinds;
+    for (const auto& c : page.calls)
+      if (c.name == "__triggerHaptic") kinds.push_back(jstr_v(c.args[0]));
+    return kinds;
+  };
+  press(*cta);
+  press(*plain);
+  EXPECT_EQ(haptics(), (std::vector<std::string>{"medium", "light"}));
+  plain->set_disabled(true);
+  press(*plain);
+  EXPECT_EQ(haptics().size(), 2u);
+}
+
+TEST(KitToast, EmptyAfterFilteringStillRestartsAndClearsAuctionLine) {
+  MainRig rig;
+  Main& m = *rig.main;
+  m.init_main_scene();
+  m.modal._clear_modal("Auction", "trade_auction");
+  auto* status = m.modal.modal_body->add<ui::Label>("old");
+  m.set_widget("auction_status_lbl", status);
+  m.kit._show_toast("✈✈");
+  EXPECT_EQ(m.kit.toast_lbl->text(), "");
+  EXPECT_EQ(status->text(), "");
+  ASSERT_TRUE(m.kit._toast_tween);
+  EXPECT_TRUE(m.kit._toast_tween->is_running());
+}
+
+}  // namespace
+}  // namespace zv::maintest
