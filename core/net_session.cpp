@@ -25,6 +25,37 @@ std::string origin_host(const std::string& origin) {
 
 }  // namespace
 
+bool json_nesting_within(std::string_view text, int max_depth) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > max_depth) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+Json parse_server_json(std::string_view text) {
+  // The parser and every copy of a record recurse once per level: a few hundred kilobytes of
+  // brackets would overflow the stack, so such a text is refused before it is parsed.
+  if (!json_nesting_within(text, MAX_SERVER_JSON_DEPTH)) return Json(Json::value_t::discarded);
+  return json_parse(text);
+}
+
 Net::Net(NetDeps deps) : deps_(std::move(deps)) {
   if (!deps_.open_url)
     deps_.open_url = [](const std::string& url) { return platform::open_url(url); };
@@ -123,7 +154,11 @@ void Net::poll_connection(double delta) {
     switch (_ws->ready_state()) {
       case net::ReadyState::open: _poll_open(delta); break;
       case net::ReadyState::connecting: _poll_connecting(delta); break;
-      case net::ReadyState::closed: _on_socket_closed(); break;
+      case net::ReadyState::closed:
+        // Frames that arrived before the close (a last notice, say) still reach the dispatcher.
+        if (_was_open && !_read_waiting_frames()) return;
+        _on_socket_closed();
+        break;
       case net::ReadyState::closing: break;
     }
     return;
@@ -149,20 +184,24 @@ void Net::_poll_open(double delta) {
     else
       send_op("C2S_HANDSHAKE", hello);
   }
-  // Listeners may replace or drop the socket mid-burst: stop reading the old one then.
-  const uint64_t gen = socket_gen_;
-  std::string text;
-  while (gen == socket_gen_ && _ws && _ws->pop_message(text)) {
-    Json pkt = json_parse(text);
-    if (!pkt.is_object()) continue;
-    _dispatch_incoming(pkt);
-  }
-  if (gen != socket_gen_ || !_ws_active) return;
+  if (!_read_waiting_frames()) return;
   _ping_timer += delta;
   if (_ping_timer >= PING_INTERVAL_SEC) {
     _ping_timer = 0.0;
     send_op("C2S_PING", Json{{"clientTs", static_cast<int64_t>(deps_.clock.ticks_msec())}});
   }
+}
+
+bool Net::_read_waiting_frames() {
+  // Listeners may replace or drop the socket mid-burst: stop reading the old one then.
+  const uint64_t gen = socket_gen_;
+  std::string text;
+  while (gen == socket_gen_ && _ws && _ws->pop_message(text)) {
+    Json pkt = parse_server_json(text);
+    if (!pkt.is_object()) continue;
+    _dispatch_incoming(pkt);
+  }
+  return gen == socket_gen_ && _ws_active;
 }
 
 void Net::_poll_connecting(double delta) {
@@ -187,6 +226,9 @@ void Net::_on_socket_closed() {
   if (!_was_open && using_direct_ws) {
     using_direct_ws = false;
     connect_ws(pending_resume);
+    // A fallback that refuses to start is left for the next poll to see closed, as on the
+    // time-out path, so the usual reconnect is armed instead of the session going idle.
+    _ws_active = true;
     return;
   }
   if (_was_open) {
@@ -199,9 +241,11 @@ void Net::_on_socket_closed() {
 void Net::_dispatch_incoming(const Json& pkt) {
   std::string op = jstr(pkt, "op");
   if (op == "S2C_BATCH") {
-    // Copied: a listener may not touch the packet, but the copy keeps iteration safe regardless.
-    const Json frames = jarr(pkt, "frames");
-    for (const Json& f : frames) {
+    // The packet is this poll's own local, out of every listener's reach: no copy needed.
+    const uint64_t gen = socket_gen_;
+    for (const Json& f : jarr(pkt, "frames")) {
+      // A listener that ended or replaced the session leaves the rest of the old one unread.
+      if (gen != socket_gen_) return;
       if (!f.is_object()) continue;
       _handle_single_op(jstr(f, "op"), jobj(f, "d"));
     }

@@ -50,7 +50,7 @@ struct ReplyCase {
   const char* name;
   HttpResult result;
   int status;
-  const char* body;
+  std::string body;
   bool ok;
   const char* error;  // expected `error` of the reported reply
 };
@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Taken"},
         ReplyCase{"html", HttpResult::ok, 502, "<html>", false, "Network error (0/502)"},
         ReplyCase{"json_array", HttpResult::ok, 200, "[1]", false, "Network error (0/200)"},
-        ReplyCase{"no_server", HttpResult::cant_connect, 0, "", false, "Network error (1/0)"}),
+        ReplyCase{"no_server", HttpResult::cant_connect, 0, "", false, "Network error (1/0)"},
+        ReplyCase{"nested_too_deep", HttpResult::ok, 200,
+                  R"({"ok":true,"profile":)" + std::string(200000, '[') + "]}", false,
+                  "Network error (0/200)"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(NetAccount, SilentServerTimesOutAfter20sWithTheNetworkError) {

@@ -230,6 +230,25 @@ TEST(NetFallback, RefusedStartDuringTheSwitchIsSeenClosedNextPoll) {
   EXPECT_DOUBLE_EQ(rig.net->_reconnect_timer, 1.6);
 }
 
+TEST(NetFallback, RefusedStartAfterACloseBeforeOpenStillReconnects) {
+  NetRig rig;
+  rig.net->auth_token = "t1";
+  rig.net->connect_ws(false);
+  rig.hub.last().state = ReadyState::closed;
+  rig.hub.refuse_next = true;
+  rig.step(0.016);
+  ASSERT_EQ(rig.hub.made.size(), 2u);
+  EXPECT_FALSE(rig.net->using_direct_ws);
+  rig.step(0.016);
+  EXPECT_FALSE(rig.net->_ws_active);
+  EXPECT_DOUBLE_EQ(rig.net->_reconnect_timer, 1.6);
+  rig.hub.refuse_next = false;
+  rig.step(1.61);
+  ASSERT_EQ(rig.hub.made.size(), 3u);
+  EXPECT_EQ(rig.hub.last().url, "wss://play.zorvik.net/ws");
+  EXPECT_TRUE(rig.net->_ws_active);
+}
+
 TEST(NetPing, EveryThreeSecondsWhileOpen) {
   NetRig rig;
   FakeSocketState& s = rig.sign_in_and_open();
@@ -331,6 +350,15 @@ TEST_P(NetMalformed, DroppedOrReadWithoutHarm) {
   EXPECT_TRUE(rig.net->_ws_active);
 }
 
+// Brackets nested `levels` deep under d.profile; deep enough, it would overflow the stack.
+std::string deep_frame(int levels) {
+  std::string s = R"({"op":"S2C_DEEP","d":{"profile":)";
+  for (int i = 0; i < levels; ++i) s += R"({"a":)";
+  s += "1";
+  s += std::string(static_cast<size_t>(levels), '}');
+  return s + "}}";
+}
+
 std::string big_frame() {
   std::string filler(2u * 1024 * 1024 - 64, 'x');
   return R"({"op":"S2C_BIG","d":{"blob":")" + filler + R"("}})";
@@ -348,8 +376,56 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"d_missing", R"({"op":"S2C_X"})", 1, "S2C_X", true},
         FrameCase{"profile_not_object", R"({"op":"S2C_X","d":{"profile":3}})", 1, "S2C_X", false},
         FrameCase{"batch_frames_not_array", R"({"op":"S2C_BATCH","frames":{}})", 0, "", false},
-        FrameCase{"two_mib", big_frame(), 1, "S2C_BIG", false}),
+        FrameCase{"two_mib", big_frame(), 1, "S2C_BIG", false},
+        FrameCase{"nested_120", deep_frame(120), 1, "S2C_DEEP", false},
+        FrameCase{"nested_300k", deep_frame(300000), 0, "", false},
+        FrameCase{"brackets_in_text",
+                  R"({"op":"S2C_T","d":{"s":")" + std::string(5000, '[') + R"(\"{"}})", 1, "S2C_T",
+                  false}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST(NetIncoming, FramesWaitingWhenTheSocketClosesAreStillHandled) {
+  NetRig rig;
+  FakeSocketState& s = rig.sign_in_and_open();
+  rig.push(R"({"op":"S2C_AUTH_ERROR","d":{"message":"Session expired."}})");
+  rig.push(R"({"op":"S2C_LAST","d":{"resumeToken":"r9"}})");
+  s.state = ReadyState::closed;
+  rig.step(0.016);
+  ASSERT_EQ(rig.packets.size(), 2u);
+  EXPECT_EQ(rig.packets[0].op, "S2C_AUTH_ERROR");
+  EXPECT_EQ(rig.net->resume_token, "r9");
+  EXPECT_EQ(rig.disconnected, 1);
+  EXPECT_DOUBLE_EQ(rig.net->_reconnect_timer, 1.6);
+
+  // A listener that ends the session on the last frame leaves nothing to reconnect.
+  NetRig rig2;
+  FakeSocketState& s2 = rig2.sign_in_and_open();
+  rig2.net->packet_received.connect(
+      [&](const std::string&, const Json&) { rig2.net->end_session(); });
+  rig2.push(R"({"op":"S2C_BYE"})");
+  s2.state = ReadyState::closed;
+  rig2.step(0.016);
+  EXPECT_EQ(rig2.packets.size(), 1u);
+  EXPECT_EQ(rig2.disconnected, 0);
+  for (int i = 0; i < 3; ++i) rig2.step(1.0);
+  EXPECT_EQ(rig2.hub.made.size(), 1u);
+}
+
+TEST(NetIncoming, ListenerEndingTheSessionMidBatchLeavesTheRestUnread) {
+  NetRig rig;
+  rig.sign_in_and_open();
+  rig.net->packet_received.connect([&](const std::string& op, const Json&) {
+    if (op == "S2C_KICK") rig.net->end_session();
+  });
+  rig.push(R"({"op":"S2C_BATCH","frames":[{"op":"S2C_KICK"},)"
+           R"({"op":"S2C_X","d":{"resumeToken":"r2","profile":{"n":1}}}]})");
+  rig.step(0.016);
+  ASSERT_EQ(rig.packets.size(), 1u);
+  EXPECT_FALSE(rig.net->token_held());
+  EXPECT_TRUE(rig.net->profile.empty());
+  for (int i = 0; i < 3; ++i) rig.step(1.0);
+  EXPECT_EQ(rig.hub.made.size(), 1u);
+}
 
 TEST(NetIncoming, ListenerEndingTheSessionStopsTheBurst) {
   NetRig rig;
