@@ -29,6 +29,7 @@ std::string to_base64(const unsigned char* p, size_t n) {
 }
 
 std::optional<std::vector<unsigned char>> from_base64(std::string_view b64) {
+  if (b64.empty()) return std::nullopt;  // nothing sealed decodes to no bytes
   std::vector<unsigned char> out(b64.size());
   size_t len = 0;
   if (sodium_base642bin(out.data(), out.size(), b64.data(), b64.size(), nullptr, &len, nullptr,

@@ -55,6 +55,7 @@ class SdlWindow final : public Window {
       const Event& e = pushed_.front();
       if (e.type == EventType::key_down) pushed_down_.insert(e.key);
       if (e.type == EventType::key_up) pushed_down_.erase(e.key);
+      if (e.type == EventType::focus_lost) pushed_down_.clear();
       out.push_back(e);
       pushed_.pop_front();
     }
