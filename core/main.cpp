@@ -134,7 +134,9 @@ void Main::update_frame(double dt) {
   update_news_ticker(dt);
   if (screens.ui_state != "racing") {
     update_red_dots();
-    update_showroom_idle(dt);
+    update_showroom_turntable(dt);
+    update_login_and_showroom_cameras(dt);
+    update_showroom_idle_animation(dt);
     return;
   }
   if (podium.podium_active) {
@@ -142,6 +144,29 @@ void Main::update_frame(double dt) {
     return;
   }
   update_race(dt);
+}
+
+void Main::update_race(double dt) {
+  update_pipeline_warmup(dt);
+  update_start_countdown(dt);
+  update_wjet_pad_pulse(dt);
+  update_hud_alerts(dt);
+  update_skid_marks(dt);
+  update_item_boxes(dt);
+  update_effect_timers(dt);
+  update_boost_pad_wave(dt);
+  update_particles(dt);
+  update_flying_missiles(dt);
+  update_engine_sound_and_speed_lines(dt);
+  update_drift_timers(dt);
+  update_playback_clock(dt);
+  update_racers_and_chase_camera(dt);
+  update_magnet_beams(dt);
+  update_chat_bubbles(dt);
+  reset_effect_timers(dt);
+  update_keys_and_pads(dt);
+  update_tutorial_pointer(dt);
+  send_race_input(dt);
 }
 
 void Main::update_fps_line(double dt) {

@@ -176,14 +176,39 @@ class Main {
   std::vector<std::string> startup_trace;
 
  private:
-  // Sections of the per-frame update
+  // Sections of the per-frame update, in their order. In every state:
   void update_fps_line(double dt);
   void update_duel_countdown(double dt);
   void update_news_ticker(double dt);
+  // Outside "racing" (the showroom's own sections are filled by the showroom):
   void update_red_dots();
-  void update_showroom_idle(double dt);
+  void update_showroom_turntable(double dt);
+  void update_login_and_showroom_cameras(double dt);
+  void update_showroom_idle_animation(double dt);
+  // In "racing" while the podium shows:
   void update_podium(double dt);
+  // The race, each filled by the race feature that owns it:
   void update_race(double dt);
+  void update_pipeline_warmup(double dt);
+  void update_start_countdown(double dt);
+  void update_wjet_pad_pulse(double dt);
+  void update_hud_alerts(double dt);
+  void update_skid_marks(double dt);
+  void update_item_boxes(double dt);
+  void update_effect_timers(double dt);
+  void update_boost_pad_wave(double dt);
+  void update_particles(double dt);
+  void update_flying_missiles(double dt);
+  void update_engine_sound_and_speed_lines(double dt);
+  void update_drift_timers(double dt);
+  void update_playback_clock(double dt);
+  void update_racers_and_chase_camera(double dt);
+  void update_magnet_beams(double dt);
+  void update_chat_bubbles(double dt);
+  void reset_effect_timers(double dt);
+  void update_keys_and_pads(double dt);
+  void update_tutorial_pointer(double dt);
+  void send_race_input(double dt);
 
   net::HttpClient* http_;
   audio::AudioDevice* audio_;

@@ -30,14 +30,32 @@ void Main::_on_packet(const std::string&, const Json&) {}
 void Main::_on_lang_changed(const std::string&) {}
 void Main::_apply_all_translations() {}
 
-// Outside races: turntable, login and showroom cameras, showroom idle animation.
-void Main::update_showroom_idle(double) {}
-// While the podium shows: actors, confetti, podium camera, finish timers.
+// Per-frame sections outside races: turntable spin, login and showroom cameras, idle animation.
+void Main::update_showroom_turntable(double) {}
+void Main::update_login_and_showroom_cameras(double) {}
+void Main::update_showroom_idle_animation(double) {}
+// While the podium shows: actors, confetti, podium camera, finish timers, return to the room.
 void Main::update_podium(double) {}
-// The race section, in order: warm-up, countdown, W-Jet pulse, HUD alerts, skid marks, item
-// boxes, effect timers, boost pads, particles, missiles, engine sound and speed lines, drift
-// timers, playback clock, each racer's placement and effects with the chase camera, magnet
-// beams, chat bubbles, timer reset, keys and pads, tutorial pointer, then the race input.
-void Main::update_race(double) {}
+// The race section, in the order update_race calls them.
+void Main::update_pipeline_warmup(double) {}
+void Main::update_start_countdown(double) {}
+void Main::update_wjet_pad_pulse(double) {}
+void Main::update_hud_alerts(double) {}
+void Main::update_skid_marks(double) {}
+void Main::update_item_boxes(double) {}
+void Main::update_effect_timers(double) {}
+void Main::update_boost_pad_wave(double) {}
+void Main::update_particles(double) {}
+void Main::update_flying_missiles(double) {}
+void Main::update_engine_sound_and_speed_lines(double) {}
+void Main::update_drift_timers(double) {}
+void Main::update_playback_clock(double) {}
+void Main::update_racers_and_chase_camera(double) {}
+void Main::update_magnet_beams(double) {}
+void Main::update_chat_bubbles(double) {}
+void Main::reset_effect_timers(double) {}
+void Main::update_keys_and_pads(double) {}
+void Main::update_tutorial_pointer(double) {}
+void Main::send_race_input(double) {}
 
 }  // namespace zv
