@@ -33,14 +33,14 @@ enum KeyMod : uint16_t { MOD_NONE = 0, MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4,
 
 struct Event {
   EventType type = EventType::quit;
-  KeyCode key = 0;       // key_down / key_up
-  uint16_t mods = 0;     // KeyMod bits
-  bool repeat = false;   // key_down from auto-repeat
-  std::string text;      // text_input, UTF-8
+  KeyCode key = 0;      // key_down / key_up
+  uint16_t mods = 0;    // KeyMod bits
+  bool repeat = false;  // key_down from auto-repeat
+  std::string text;     // text_input, UTF-8
   MouseButton button = MouseButton::none;
-  float x = 0, y = 0;    // window pixels (mouse, touch)
-  float dx = 0, dy = 0;  // motion delta, or wheel steps (dy > 0 scrolls up)
-  int finger = 0;        // touch: finger index, 0 for the first finger down
+  float x = 0, y = 0;         // window pixels (mouse, touch)
+  float dx = 0, dy = 0;       // motion delta, or wheel steps (dy > 0 scrolls up)
+  int finger = 0;             // touch: finger index, 0 for the first finger down
   int width = 0, height = 0;  // window_resized: new drawable size in pixels
 };
 
