@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/platform/window.h"
+#include "engine/platform/window_backends.h"
 #include "engine/util/log.h"
 
 namespace zv::platform {
@@ -78,6 +79,11 @@ bool open_url(const std::string& url) {
     return false;
   }
   if (url_hook()) return url_hook()(url);
+  // A headless run (tests, tools) has no one to look at a browser.
+  if (headless_window_count() > 0) {
+    log_info("system", "headless: no browser opened");
+    return true;
+  }
   if (SDL_OpenURL(url.c_str()) != 0) {
     log_warn("system", "cannot open the browser: %s", SDL_GetError());
     return false;

@@ -47,6 +47,7 @@ class Window {
 std::unique_ptr<Window> open_window(const WindowOptions& opts);
 
 // Opens an http or https address in the system browser; any other scheme is refused (false).
+// While a headless window is open, accepted addresses are only logged (true).
 bool open_url(const std::string& url);
 // True for "http://" or "https://" (any case) followed by a host, with no spaces or control bytes.
 bool is_http_url(const std::string& url);

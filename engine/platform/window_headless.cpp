@@ -10,7 +10,10 @@ namespace {
 class HeadlessWindow final : public Window {
  public:
   explicit HeadlessWindow(const WindowOptions& opts)
-      : width_(opts.width), height_(opts.height), fullscreen_(opts.fullscreen) {}
+      : width_(opts.width), height_(opts.height), fullscreen_(opts.fullscreen) {
+    ++headless_window_count();
+  }
+  ~HeadlessWindow() override { --headless_window_count(); }
 
   bool has_gl() const override { return false; }
   int width() const override { return width_; }
@@ -46,6 +49,11 @@ class HeadlessWindow final : public Window {
 };
 
 }  // namespace
+
+int& headless_window_count() {
+  static int count = 0;
+  return count;
+}
 
 std::unique_ptr<Window> make_headless_window(const WindowOptions& opts) {
   return std::make_unique<HeadlessWindow>(opts);

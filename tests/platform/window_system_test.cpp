@@ -59,6 +59,12 @@ TEST_P(OpenUrl, OnlyHttpReachesTheBrowser) {
 INSTANTIATE_TEST_SUITE_P(Table, OpenUrl, ::testing::ValuesIn(URL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OpenUrlHeadless, NeverStartsABrowser) {
+  auto w = open_window({.headless = true});
+  EXPECT_TRUE(open_url("https://play.zorvik.net/support?lang=en&user=1"));
+  EXPECT_FALSE(open_url("file:///etc/passwd"));
+}
+
 // Sets an environment variable for one scope.
 class ScopedEnv {
  public:
