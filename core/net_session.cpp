@@ -99,7 +99,8 @@ void Net::connect_ws(bool is_resume) {
   ++socket_gen_;
   _ws = deps_.make_socket ? deps_.make_socket() : nullptr;
   if (!_ws) {
-    log_warn("net", "no socket could be made");
+    // Retried every 1.6 s for as long as a token is held: said once, not at every attempt.
+    log_warn_once("net", "socket:none", "no socket could be made");
     return;
   }
   _ws->set_inbound_buffer_size(WS_INBOUND_BYTES);
@@ -107,7 +108,7 @@ void Net::connect_ws(bool is_resume) {
   _ws_connect_elapsed = 0.0;
   const std::string& url = using_direct_ws ? ws_url : fallback_ws_url;
   if (!_ws->connect(url)) {
-    log_warn("net", "socket connect to %s refused to start", url.c_str());
+    log_warn_once("net", "socket:refused:" + url, "socket connect to " + url + " refused to start");
     return;
   }
   _ws_active = true;
@@ -214,8 +215,7 @@ void Net::_poll_connecting(double delta) {
   }
   // A fallback attempt that never opens is given up like a closed one, so it cannot hang.
   if (!using_direct_ws && _ws_connect_elapsed >= FALLBACK_CONNECT_TIMEOUT_SEC) {
-    log_warn("net", "socket still connecting after %.0f s; giving up",
-             FALLBACK_CONNECT_TIMEOUT_SEC);
+    log_warn_once("net", "socket:slow", "socket still connecting after 10 s; giving up");
     _ws->close();
     _on_socket_closed();
   }

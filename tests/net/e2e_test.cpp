@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/util/log.h"
 #include "net/net_fakes.h"
 #include "tools/test_server/lib/test_server.h"
 
@@ -291,6 +292,44 @@ TEST(NetLive, LinkThenDeleteEndsTheSession) {
   rig.net->send_op("C2S_CHAT_SEND");  // no token: dropped, no connect
   EXPECT_FALSE(rig.net->_ws_active);
   EXPECT_FALSE(rig.server.wait_for_client(milliseconds(300), rig.pump(), last));
+}
+
+// Every log line of a run through sign-in, guest entry, a refused login, link, a drop and
+// delete, with the real clients: no token or password may appear in any of them.
+TEST(NetLive, NoLogLineCarriesATokenOrPassword) {
+  std::vector<std::string> lines;
+  set_log_sink([&](LogLevel, const std::string& tag, const std::string& line) {
+    lines.push_back(tag + ": " + line);
+  });
+  std::vector<std::string> secrets = {"pw123456", "wrong-pw-77", "link-pw-99"};
+  {
+    LiveRig rig;
+    rig.net->http_guest_login();
+    ASSERT_TRUE(rig.wait_auths(1));
+    ASSERT_TRUE(rig.wait_op("S2C_HANDSHAKE_OK"));
+    std::string guest = jstr(rig.auths[0].second, "username");
+    secrets.push_back(rig.server.find_account(guest)->password);
+    secrets.push_back(rig.net->auth_token);
+    secrets.push_back(rig.net->resume_token);
+    rig.server.add_account("ann", "pw123456");
+    rig.net->http_login("ann", "wrong-pw-77");
+    ASSERT_TRUE(rig.wait_auths(2));
+    rig.net->http_link_account("ann_l", "link-pw-99", "Ann");
+    ASSERT_TRUE(rig.server.wait_until([&] { return rig.actions.size() == 1; }, WAIT, rig.pump()));
+    rig.server.drop_client(rig.server.last_client());
+    ASSERT_TRUE(rig.server.wait_until([&] { return !rig.net->_ws_active; }, WAIT, rig.pump()));
+    rig.step(1.61);
+    ASSERT_TRUE(rig.wait_op("S2C_RESUME_OK"));
+    secrets.push_back(rig.net->resume_token);
+    rig.net->http_delete_account();
+    ASSERT_TRUE(rig.server.wait_until([&] { return rig.actions.size() == 2; }, WAIT, rig.pump()));
+  }
+  set_log_sink({});
+  for (const std::string& line : lines)
+    for (const std::string& secret : secrets) {
+      if (secret.empty()) continue;
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 }  // namespace
