@@ -149,6 +149,7 @@ class AssetMgr {
   // Models and textures, by packaged path
   std::map<std::string, std::unique_ptr<gfx::Node3D>> templates_;
   std::map<std::string, gfx::TextureId> textures_;
+  std::map<std::string, bool> exists_;  // has_asset answers; packaged files never change
   size_t model_parses_ = 0;
 
   // Audio

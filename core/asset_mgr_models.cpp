@@ -77,7 +77,11 @@ gfx::TextureId AssetMgr::load_tex(const std::string& path) {
 
 bool AssetMgr::has_asset(const std::string& path) {
   if (templates_.count(path)) return true;
-  return read_packaged(path).has_value();
+  auto it = exists_.find(path);
+  if (it != exists_.end()) return it->second;
+  bool found = read_packaged(path).has_value();
+  exists_[path] = found;
+  return found;
 }
 
 }  // namespace zv
