@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/gfx/gl_program.h"
 #include "engine/gfx/gl_shaders.h"
 #include "engine/gfx/gl_textures.h"
 #include "engine/gfx/label_geometry.h"
@@ -24,43 +25,6 @@ namespace {
 
 constexpr int MAX_LIGHTS = 8;
 constexpr GLsizei VERTEX_STRIDE = 12 * sizeof(float);  // pos 3, normal 3, uv 2, colour 4
-
-GLuint compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    log_error("gfx", "shader compile failed: %s", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint link(const char* vs_src, const char* fs_src) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vs_src), fs = compile(GL_FRAGMENT_SHADER, fs_src);
-  if (!vs || !fs) return 0;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof(log), nullptr, log);
-    log_error("gfx", "shader link failed: %s", log);
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
 
 struct Program {
   GLuint id = 0;
@@ -120,12 +84,12 @@ class GlRendererImpl : public GlRenderer {
       glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &max_aniso_);
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
 
-    scene_.id = link(shaders::SCENE_VS, shaders::SCENE_FS);
-    shadow_.id = link(shaders::SHADOW_VS, shaders::SHADOW_FS);
-    sky_.id = link(shaders::FULLSCREEN_VS, shaders::SKY_FS);
-    bright_.id = link(shaders::FULLSCREEN_VS, shaders::BRIGHT_FS);
-    blur_.id = link(shaders::FULLSCREEN_VS, shaders::BLUR_FS);
-    composite_.id = link(shaders::FULLSCREEN_VS, shaders::COMPOSITE_FS);
+    scene_.id = make_gl_program(shaders::SCENE_VS, shaders::SCENE_FS, "gfx");
+    shadow_.id = make_gl_program(shaders::SHADOW_VS, shaders::SHADOW_FS, "gfx");
+    sky_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::SKY_FS, "gfx");
+    bright_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::BRIGHT_FS, "gfx");
+    blur_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::BLUR_FS, "gfx");
+    composite_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::COMPOSITE_FS, "gfx");
     if (!scene_.id || !shadow_.id || !sky_.id || !bright_.id || !blur_.id || !composite_.id)
       return false;
     lookup_scene_locs();

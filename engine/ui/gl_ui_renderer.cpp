@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "engine/gfx/gl_program.h"
 #include "engine/ui/gfx_textures.h"
 #include "engine/util/log.h"
 
@@ -101,22 +102,6 @@ void main() {
 }
 )";
 
-uint32_t compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char msg[1024];
-    glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
-    log_error("ui", "UI shader does not compile: %s", msg);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 GlUiRenderer::~GlUiRenderer() {
@@ -132,22 +117,8 @@ GlUiRenderer::~GlUiRenderer() {
 
 bool GlUiRenderer::init() {
   if (program_) return true;
-  GLuint vs = compile(GL_VERTEX_SHADER, VS), fs = compile(GL_FRAGMENT_SHADER, FS);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log_error("ui", "UI shader does not link");
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
+  program_ = gfx::make_gl_program(VS, FS, "ui");
+  if (!program_) return false;
   u_scale_ = glGetUniformLocation(program_, "u_scale");
   u_tex_ = glGetUniformLocation(program_, "u_tex");
 
