@@ -57,10 +57,14 @@ std::string id_text(const Json& v) {
   return "";
 }
 
+// Ids are compared after integer conversion (10020.0 is 10020); an id that is no finite number
+// matches nothing.
 const Json* find_by_int_id(const Json& list, int64_t id) {
   for (const Json& e : list) {
     const Json* v = jfind(e, "id");
-    if (v && v->is_number() && jint_v(*v, id + 1) == id) return &e;
+    if (!v || !v->is_number()) continue;
+    if (v->is_number_float() && !std::isfinite(v->get<double>())) continue;
+    if (jint_v(*v) == id) return &e;
   }
   return nullptr;
 }

@@ -137,7 +137,6 @@ class AssetMgr {
   std::optional<std::string> read_packaged(const std::string& path) const;
   std::optional<Stream> load_stream(const std::string& file, bool loop);
   float music_level_db() const;
-  void start_music_from_top();
   void set_engine_level(float mix);
   gfx::Node3D* parse_template(const std::string& key, std::string_view bytes);
   void finish_pack(const std::string& pack_name, bool ok);
@@ -161,7 +160,8 @@ class AssetMgr {
   std::map<std::string, Stream> streams_;         // file + "_L" or "_1"
   std::map<std::string, uint64_t> last_play_ms_;  // effect file -> clock ms of its last play
   bool engine_has_stream_ = false;
-  float engine_pitch_ = 0.76f;  // the engine player's current pitch
+  bool engine_load_failed_ = false;  // tried once and found missing or undecodable
+  float engine_pitch_ = 0.76f;       // the engine player's current pitch
 
   // Track packs
   struct Waiter {

@@ -55,19 +55,16 @@ float AssetMgr::music_level_db() const {
   return db_of(bgm_volume_linear * BGM_MIX, 0.001f);
 }
 
-void AssetMgr::start_music_from_top() {
-  std::optional<Stream> st = load_stream(current_bgm_, true);
-  if (!st) return;
-  deps_.audio.set_stream(music_player_, st->sound);
-  deps_.audio.set_loop(music_player_, true);
-  deps_.audio.set_pitch(music_player_, 1.0f);
-  deps_.audio.set_volume_db(music_player_, music_level_db());
-  deps_.audio.play(music_player_, 0.0f);
-}
-
 void AssetMgr::play_bgm(const std::string& file) {
   current_bgm_ = file;  // kept even when it fails to load
-  start_music_from_top();
+  std::optional<Stream> st = load_stream(current_bgm_, true);
+  if (!st) return;
+  audio::AudioDevice& a = deps_.audio;
+  a.set_stream(music_player_, st->sound);
+  a.set_loop(music_player_, true);
+  a.set_pitch(music_player_, 1.0f);
+  a.set_volume_db(music_player_, music_level_db());
+  a.play(music_player_, 0.0f);  // from the top, even when this track was already playing
 }
 
 void AssetMgr::set_bgm_pitch(float pitch) {
@@ -76,22 +73,24 @@ void AssetMgr::set_bgm_pitch(float pitch) {
 
 void AssetMgr::unlock_audio_on_input() {
   const bool may_play = !current_bgm_.empty() && bgm_volume_linear > 0.01f;
-  // Natively nothing holds sound back, so a press only resumes music that is not playing; the
-  // web page's autoplay lock makes the first press start the music afresh.
+  audio::AudioDevice& a = deps_.audio;
+  // Natively nothing holds sound back, so every press, the first included, only resumes music
+  // that is not playing; the web page's autoplay lock makes the first press start it afresh.
   if (unlocked_ || deps_.native) {
     unlocked_ = true;
-    if (may_play && !deps_.audio.is_playing(music_player_)) {
-      if (deps_.audio.stream_of(music_player_).is_valid()) {
-        deps_.audio.set_volume_db(music_player_, music_level_db());
-        deps_.audio.play(music_player_, 0.0f);
-      } else {
-        start_music_from_top();
-      }
-    }
+    if (may_play && !a.is_playing(music_player_) && a.stream_of(music_player_).is_valid())
+      a.play(music_player_, 0.0f);
     return;
   }
   unlocked_ = true;
-  if (may_play) start_music_from_top();
+  if (!may_play) return;
+  std::optional<Stream> st = load_stream(current_bgm_, true);
+  if (!st) return;
+  // The pitch is left as it is: only a new track resets it.
+  a.set_stream(music_player_, st->sound);
+  a.set_loop(music_player_, true);
+  a.set_volume_db(music_player_, music_level_db());
+  a.play(music_player_, 0.0f);
 }
 
 void AssetMgr::play_sfx(const std::string& file, float pitch, float volume_factor) {
@@ -142,16 +141,18 @@ void AssetMgr::set_engine_level(float mix) {
 
 void AssetMgr::start_engine_loop() {
   audio::AudioDevice& a = deps_.audio;
-  if (!engine_has_stream_) {
-    // The engine keeps its own stream, outside the stream cache.
+  if (!engine_has_stream_ && !engine_load_failed_) {
+    // The engine keeps its own stream, outside the stream cache. Packaged files never change,
+    // so a missing or broken one is tried once, not on every race frame.
     std::optional<std::string> bytes = read_packaged(std::string(AUDIO_DIR) + SFX_ENGINE);
-    if (bytes) {
-      audio::SoundId s = a.load_ogg(*bytes, SFX_ENGINE);
-      if (s.is_valid()) {
-        a.set_stream(engine_player_, s);
-        a.set_loop(engine_player_, true);
-        engine_has_stream_ = true;
-      }
+    audio::SoundId s = bytes ? a.load_ogg(*bytes, SFX_ENGINE) : audio::SoundId{};
+    if (s.is_valid()) {
+      a.set_stream(engine_player_, s);
+      a.set_loop(engine_player_, true);
+      engine_has_stream_ = true;
+    } else {
+      engine_load_failed_ = true;
+      log_warn("asset", "no usable engine sound %s%s", AUDIO_DIR, SFX_ENGINE);
     }
   }
   if (!engine_has_stream_) return;

@@ -202,6 +202,47 @@ TEST(AudioWebTest, FirstPressStartsTheMusicUnlessMuted) {
   EXPECT_TRUE(rig.audio.calls_of("play").empty());
 }
 
+struct UnlockCase {
+  const char* name;
+  bool native;
+  float music_volume;
+  bool stopped;     // the music was stopped before the press
+  bool want_play;   // the press starts the music player
+  bool want_fresh;  // ... with the stream given again (the web's first press)
+};
+
+class UnlockTest : public ::testing::TestWithParam<UnlockCase> {};
+
+// A press never touches the music pitch: only a new track resets it.
+TEST_P(UnlockTest, PressStartsMusicAboveTheThreshold) {
+  const UnlockCase& c = GetParam();
+  AssetRig rig;
+  rig.use_generated = true;
+  auto mgr = rig.make(c.native);
+  mgr->set_volumes(c.music_volume, 0.85f);
+  mgr->play_bgm("bgm_lobby_1.ogg");
+  mgr->set_bgm_pitch(1.06f);
+  if (c.stopped) rig.audio.stop(mgr->music_player());
+  rig.audio.calls.clear();
+  mgr->unlock_audio_on_input();
+  EXPECT_EQ(rig.audio.calls_of("play").size(), c.want_play ? 1u : 0u);
+  EXPECT_EQ(rig.audio.calls_of("stream").size(), c.want_fresh ? 1u : 0u);
+  EXPECT_TRUE(rig.audio.calls_of("pitch").empty());
+  EXPECT_FLOAT_EQ(rig.audio.pitch(mgr->music_player()), 1.06f);
+  if (c.want_play) {
+    EXPECT_NEAR(rig.audio.volume_db(mgr->music_player()), db(c.music_volume * 0.56f), 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, UnlockTest,
+    ::testing::Values(UnlockCase{"web_first_press", false, 0.65f, false, true, true},
+                      UnlockCase{"web_first_press_quiet_music", false, 0.005f, false, false, false},
+                      UnlockCase{"native_stopped_music_resumes", true, 0.65f, true, true, false},
+                      UnlockCase{"native_stopped_quiet_music", true, 0.005f, true, false, false},
+                      UnlockCase{"native_playing_music", true, 0.65f, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct EngineCase {
   const char* name;
   float speed;
@@ -244,6 +285,10 @@ TEST_F(AudioTest, EngineEasesStopsAndMutes) {
   EXPECT_NEAR(rig.audio.volume_db(mgr->engine_player()), db(0.5f * 0.44f), 1e-3);
   mgr->stop_engine_loop();
   EXPECT_FALSE(rig.audio.is_playing(mgr->engine_player()));
+  const float stopped_level = rig.audio.volume_db(mgr->engine_player());
+  mgr->set_volumes(0.65f, 0.2f);
+  EXPECT_FLOAT_EQ(rig.audio.volume_db(mgr->engine_player()), stopped_level)
+      << "the sliders leave a stopped engine alone";
   mgr->set_volumes(0.65f, 0.0f);
   mgr->update_engine_rpm(100, "NITRO", 0.1f);
   EXPECT_TRUE(rig.audio.is_playing(mgr->engine_player())) << "a later update starts it again";
@@ -254,9 +299,12 @@ TEST_F(AudioTest, EngineEasesStopsAndMutes) {
 TEST(AudioMissingTest, NoEngineFileMeansNoEngine) {
   AssetRig rig;  // no packaged files at all
   auto mgr = rig.make();
-  mgr->update_engine_rpm(100, "", 0.1f);
+  for (int frame = 0; frame < 3; ++frame) mgr->update_engine_rpm(100, "", 0.1f);
   mgr->play_sfx("sfx_hit.ogg");
   EXPECT_TRUE(rig.audio.calls_of("play").empty());
+  size_t engine_reads = 0;
+  for (const std::string& r : rig.reads) engine_reads += r == "assets/audio/sfx_engine.ogg";
+  EXPECT_EQ(engine_reads, 1u) << "a missing engine sound is not looked for on every frame";
 }
 
 }  // namespace

@@ -96,6 +96,26 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenCatalogTest,
                                            BrokenCatalog{"string", "\"karts\""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CatalogShapes, HostileIdsMatchOnlyWhatTheyConvertTo) {
+  AssetRig rig;
+  rig.files[AssetMgr::CATALOG_PATH] = R"({"karts": [7, null, {"id": null}, {"id": true},
+      {"id": [11371]}, {"id": {"id": 11371}}, {"id": "11371"}, {"id": 1e300, "nameEn": "Huge"},
+      {"id": -5.9, "nameEn": "Negative"}, {"nameEn": "No id"}],
+    "pets": [{"id": 18446744073709551615, "nameEn": "Unsigned max"}]})";
+  auto mgr = rig.make();
+  const struct {
+    int64_t id;
+    const char* want;
+  } cases[] = {{11371, "Starter Kart"}, {1, "Starter Kart"}, {0, "Starter Kart"},
+               {-5, "Negative"},        {INT64_MAX, "Huge"}, {INT64_MIN, "Starter Kart"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(jstr(mgr->find_kart(c.id), "nameEn"), c.want);
+  }
+  EXPECT_EQ(jstr(mgr->find_pet(INT64_MAX), "nameEn"), "Unsigned max");
+  EXPECT_TRUE(mgr->find_pet(INT64_MIN).empty());
+}
+
 TEST(CatalogShapes, ListsOfTheWrongTypeReadAsEmpty) {
   AssetRig rig;
   rig.files[AssetMgr::CATALOG_PATH] = R"({"karts": {"id": 11371}, "tracks": 5, "pets": [3, null]})";
