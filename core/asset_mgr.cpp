@@ -42,6 +42,14 @@ std::optional<std::string> AssetMgr::read_packaged(const std::string& path) cons
   return deps_.read_asset(path);
 }
 
+std::string AssetMgr::loggable(std::string_view text) {
+  std::string out(text.substr(0, 160));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (text.size() > 160) out += "...";
+  return out;
+}
+
 namespace {
 
 // A catalog id as text: "MAP12" stays, 12 and 12.0 become "12".

@@ -135,6 +135,8 @@ class AssetMgr {
     bool loop = false;
   };
   std::optional<std::string> read_packaged(const std::string& path) const;
+  // Outside text made safe for one log line: control bytes as '?', cut to 160 bytes.
+  static std::string loggable(std::string_view text);
   std::optional<Stream> load_stream(const std::string& file, bool loop);
   float music_level_db() const;
   void set_engine_level(float mix);

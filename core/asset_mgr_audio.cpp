@@ -38,7 +38,8 @@ std::optional<AssetMgr::Stream> AssetMgr::load_stream(const std::string& file, b
   if (it != streams_.end()) return it->second;
   std::optional<std::string> bytes = read_packaged(AUDIO_DIR + file);
   if (!bytes) {
-    log_warn_once("asset", "audio:" + file, "no sound " + file);
+    const std::string name = loggable(file);
+    log_warn_once("asset", "audio:" + name, "no sound " + name);
     return std::nullopt;
   }
   audio::SoundId s = deps_.audio.load_ogg(*bytes, file);

@@ -38,12 +38,12 @@ std::unique_ptr<gfx::Node3D> AssetMgr::instantiate_3d(const std::string& path) {
   if (it != templates_.end() && it->second) return it->second->duplicate();
   std::optional<std::string> bytes = read_packaged(path);
   if (!bytes || bytes->empty()) {
-    log_warn_once("asset", "model:" + path, "no model at " + path);
+    log_warn_once("asset", "model:" + loggable(path), "no model at " + loggable(path));
     return nullptr;
   }
   gfx::Node3D* tpl = parse_template(path, *bytes);
   if (!tpl) {
-    log_warn_once("asset", "glb:" + path, "not a usable GLB: " + path);
+    log_warn_once("asset", "glb:" + loggable(path), "not a usable GLB: " + loggable(path));
     return nullptr;
   }
   return tpl->duplicate();
@@ -55,7 +55,7 @@ gfx::TextureId AssetMgr::load_tex(const std::string& path) {
   if (it != textures_.end() && gfx::is_valid(it->second)) return it->second;
   std::optional<std::string> bytes = read_packaged(path);
   if (!bytes) {
-    log_warn_once("asset", "tex:" + path, "no image at " + path);
+    log_warn_once("asset", "tex:" + loggable(path), "no image at " + loggable(path));
     return {};
   }
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
@@ -67,7 +67,7 @@ gfx::TextureId AssetMgr::load_tex(const std::string& path) {
     if (img.empty()) img = gfx::decode_jpeg(data, bytes->size());
   }
   if (img.empty()) {
-    log_warn_once("asset", "tex:" + path, "cannot decode " + path);
+    log_warn_once("asset", "tex:" + loggable(path), "cannot decode " + loggable(path));
     return {};
   }
   gfx::TextureId id = gfx::make_texture(std::move(img));

@@ -41,7 +41,8 @@ void AssetMgr::ensure_track_pack(const std::string& pack_name, const std::string
     return;
   }
   if (!safe_pack_name(pack_name)) {
-    log_warn_once("asset", "pack:" + pack_name, "refused the track pack name " + pack_name);
+    log_warn_once("asset", "pack:" + loggable(pack_name),
+                  "refused the track pack name " + loggable(pack_name));
     call(false);
     return;
   }
@@ -89,8 +90,8 @@ void AssetMgr::on_pack_download(const std::string& pack_name, const std::string&
             r.body.size() > MIN_PACK_BYTES && r.body.size() <= MAX_PACK_BYTES;
   if (ok) ok = parse_template(location, r.body) != nullptr;
   if (!ok) {
-    log_warn("asset", "track pack %s failed (%s, status %d, %zu bytes)", pack_name.c_str(),
-             net::http_result_name(r.result), r.status, r.body.size());
+    log_warn("asset", "track pack %s failed (%s, status %d, %zu bytes)",
+             loggable(pack_name).c_str(), net::http_result_name(r.result), r.status, r.body.size());
     finish_pack(pack_name, false);
     return;
   }
@@ -98,7 +99,7 @@ void AssetMgr::on_pack_download(const std::string& pack_name, const std::string&
   // The storage writes through a temporary file and a rename, so a crash mid-write never leaves
   // a half pack that a later run would trust. A failed write only costs a download next run.
   if (deps_.native && !deps_.storage.write(CACHE_DIR + file, r.body))
-    log_warn("asset", "cannot cache the track pack %s", file.c_str());
+    log_warn("asset", "cannot cache the track pack %s", loggable(file).c_str());
   finish_pack(pack_name, true);
 }
 
