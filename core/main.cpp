@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
@@ -206,7 +207,10 @@ void Main::update_duel_countdown(double dt) {
   const char* prefix = lobby._duel_wait_is_rematch
                            ? (en ? "Auto-leaving room in: " : "Tự động thoát phòng sau: ")
                            : (en ? "Invite expires in: " : "Lời mời hết hạn sau: ");
-  lbl->set_text(prefix + std::to_string(static_cast<int>(std::ceil(left))) + "s");
+  // Built on the stack and written only when it changes: this runs every frame of the wait.
+  char text[96];
+  std::snprintf(text, sizeof text, "%s%ds", prefix, static_cast<int>(std::ceil(left)));
+  if (lbl->text() != text) lbl->set_text(text);
 }
 
 void Main::update_news_ticker(double dt) {

@@ -157,6 +157,7 @@ class Main {
   ChaseCamShared chase_cam;
   ControlsShared controls;
   InputShared input;
+  TextHelpersShared text_helpers;
   RaceLoadShared race_load;
   TrackPrepShared track_prep;
   RacersShared racers;

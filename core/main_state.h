@@ -194,6 +194,11 @@ struct InputShared {
   bool _showroom_drag_active = false;
 };
 
+// Text, name and feedback helpers.
+struct TextHelpersShared {
+  gfx::Color _showroom_title_base_col{1.0f, 0.88f, 0.22f, 1.0f};  // the showroom title's colour
+};
+
 // Race load.
 struct RaceLoadShared {
   bool race_can_move = false;

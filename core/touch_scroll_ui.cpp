@@ -10,15 +10,16 @@ namespace {
 // A scroll container as the touch scroller sees it, in window pixels.
 class UiScrollArea final : public TouchScrollArea {
  public:
-  UiScrollArea(ui::ScrollContainer* sc, const ui::UiScreen* screen)
-      : sc_(sc), key_(sc), screen_(screen) {}
+  explicit UiScrollArea(ui::ScrollContainer* sc) : sc_(sc), key_(sc) {}
   const void* key() const override { return key_; }
   bool exists() const override { return sc_.is_valid(); }
   bool visible_in_tree() const override { return sc_ && sc_->is_visible_in_tree(); }
   ScrollRect screen_rect() const override {
     if (!sc_) return {};
     const ui::Rect2 r = sc_->global_rect();
-    const float s = screen_ ? screen_->content_scale() : 1.0f;
+    // The screen is asked each time: the area holds no pointer to it across frames.
+    const ui::UiScreen* screen = sc_->screen();
+    const float s = screen ? screen->content_scale() : 1.0f;
     return {r.pos.x * s, r.pos.y * s, r.size.x * s, r.size.y * s};
   }
   bool scrolls_horizontally() const override {
@@ -50,8 +51,7 @@ class UiScrollArea final : public TouchScrollArea {
 
  private:
   ui::WeakRef<ui::ScrollContainer> sc_;
-  const void* key_;
-  const ui::UiScreen* screen_;
+  const void* key_;  // identity only, never dereferenced
 };
 
 TouchScrollInput from_ui_event(const ui::InputEvent& e, float scale) {
@@ -94,7 +94,7 @@ void Main::_register_touch_scroll(ui::ScrollContainer* area) {
       c->set_focus(nullptr);
     };
   }
-  touch._register_touch_scroll(std::make_shared<UiScrollArea>(area, canvas));
+  touch._register_touch_scroll(std::make_shared<UiScrollArea>(area));
 }
 
 }  // namespace zv

@@ -33,6 +33,7 @@ struct Screens {
     m.hud.auto_status_pill = m.hud.race_hud->add<ui::Panel>();
     m.hud.cooper_bar_wrap = m.hud.race_hud->add<ui::Panel>();
     m.coach.coach_panel = m.hud.race_hud->add<ui::Panel>();
+    m.coach.tut_pointer_panel = m.hud.race_hud->add<ui::Panel>();
     m.finish.finish_panel = m.hud.race_hud->add<ui::Panel>();
     m.showroom.showroom_root = m.scene_root()->add_child(gfx::make_node<gfx::Node3D>("Showroom"));
   }
@@ -74,7 +75,14 @@ TEST_F(UiStates, VisibilityMatrixOverWidgets) {
     EXPECT_EQ(m.race_root->visible, r.racing);
     EXPECT_EQ(m.showroom.showroom_root->visible, !r.racing);
     EXPECT_FALSE(m.lobby.chat_history_popup->visible());
+    // The touch pads follow the touch setting, not the state (the HUD hides them outside races).
+    EXPECT_EQ(m.hud.left_touch_pad->visible(), m.controls.show_touch_controls);
+    EXPECT_EQ(m.hud.right_touch_pad->visible(), m.controls.show_touch_controls);
   }
+  m.controls.show_touch_controls = !m.controls.show_touch_controls;
+  m.screens._set_ui_state("racing");
+  EXPECT_EQ(m.hud.left_touch_pad->visible(), m.controls.show_touch_controls);
+  EXPECT_EQ(m.hud.right_touch_pad->visible(), m.controls.show_touch_controls);
 }
 
 TEST_F(UiStates, ModalStaysOpenOnlyInRoom) {
@@ -125,7 +133,9 @@ TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
   m.controls.touch_fingers[0] = "left";
   m.controls.touch_left = m.controls.touch_drift = true;
   m.hud.auto_status_pill->show();
+  m.hud.cooper_bar_wrap->show();
   m.coach.coach_panel->show();
+  m.coach.tut_pointer_panel->show();
   m.finish.finish_panel->show();
   m.podium.podium_active = true;
   m.finish._finish_auto_room_t = 10;
@@ -147,7 +157,9 @@ TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
   EXPECT_TRUE(m.controls.touch_fingers.empty());
   EXPECT_FALSE(m.controls.touch_left || m.controls.touch_drift);
   EXPECT_FALSE(m.hud.auto_status_pill->visible());
+  EXPECT_FALSE(m.hud.cooper_bar_wrap->visible());
   EXPECT_FALSE(m.coach.coach_panel->visible());
+  EXPECT_FALSE(m.coach.tut_pointer_panel->visible());
   EXPECT_FALSE(m.finish.finish_panel->visible());
   EXPECT_FALSE(m.podium.podium_active);
   EXPECT_EQ(m.finish._finish_auto_room_t, 0.0);
@@ -161,6 +173,39 @@ TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
   gfx::Vec3 f = m.main_cam->forward();
   gfx::Vec3 want = gfx::normalize(gfx::Vec3{-0.08f, 0.52f, 0.0f} - gfx::Vec3{-0.78f, 1.24f, 3.05f});
   EXPECT_NEAR(gfx::dot(f, want), 1.0f, 1e-4);
+}
+
+TEST_F(UiStates, PodiumCleanUpShowsTheHudPartsItHid) {
+  ui::Control& hud = *m.hud.race_hud;
+  m.hud.race_slot_frame = hud.add<ui::Panel>();
+  m.hud.minimap_widget = hud.add<ui::Control>();
+  m.hud.tacho_widget = hud.add<ui::Control>();
+  m.hud.tex_n2o_bar = hud.add<ui::Control>();
+  m.hud.rank_list_vbox = hud.add<ui::VBoxContainer>();
+  auto* rank_holder = hud.add<ui::Panel>();
+  m.hud.lbl_rank = rank_holder->add<ui::Label>("1/6");
+  m.finish._finish_card_popup = hud.add<ui::Panel>();
+  for (ui::Control* c :
+       {m.hud.race_slot_frame.get(), m.hud.minimap_widget.get(), m.hud.tacho_widget.get(),
+        m.hud.tex_n2o_bar.get(), static_cast<ui::Control*>(m.hud.rank_list_vbox.get()),
+        static_cast<ui::Control*>(rank_holder)})
+    c->hide();
+  m.finish._finish_card_popup->show();
+  m.finish._finish_card_hide_t = 2.5;
+  m.podium._podium_actors.resize(3);
+  m.podium._podium_confetti.resize(20);
+
+  m.screens._clear_podium_3d();
+  EXPECT_TRUE(m.hud.race_slot_frame->visible());
+  EXPECT_TRUE(m.hud.minimap_widget->visible());
+  EXPECT_TRUE(m.hud.tacho_widget->visible());
+  EXPECT_TRUE(m.hud.tex_n2o_bar->visible());
+  EXPECT_TRUE(m.hud.rank_list_vbox->visible());
+  EXPECT_TRUE(rank_holder->visible());
+  EXPECT_FALSE(m.finish._finish_card_popup->visible());
+  EXPECT_EQ(m.finish._finish_card_hide_t, 0.0);
+  EXPECT_TRUE(m.podium._podium_actors.empty());
+  EXPECT_TRUE(m.podium._podium_confetti.empty());
 }
 
 TEST_F(UiStates, LayoutPlacesSharedWidgetsAndChannelSync) {
