@@ -27,9 +27,9 @@ std::string make_frame(int racers, size_t blob_bytes) {
 void run(benchmark::State& state, const std::string& f, bool guard_only) {
   for (auto _ : state) {
     if (guard_only)
-      benchmark::DoNotOptimize(zv::json_nesting_within(f, zv::MAX_SERVER_JSON_DEPTH));
+      benchmark::DoNotOptimize(zv::json_nesting_within(f, zv::MAX_JSON_DEPTH));
     else
-      benchmark::DoNotOptimize(zv::parse_server_json(f));
+      benchmark::DoNotOptimize(zv::json_parse(f));
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.size()));
   state.counters["frame_bytes"] = double(f.size());

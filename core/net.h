@@ -182,12 +182,6 @@ class Net {
 };
 
 // Helpers with no state, shared by Net and its tests.
-// Deepest nesting of objects and arrays accepted from the server; real records stay far below.
-constexpr int MAX_SERVER_JSON_DEPTH = 128;
-// True when no object or array in the JSON text nests deeper than max_depth (strings skipped).
-bool json_nesting_within(std::string_view text, int max_depth);
-// json_parse for server text; discarded when nested deeper than MAX_SERVER_JSON_DEPTH.
-Json parse_server_json(std::string_view text);
 // ws(s)://host/ws from an http(s) origin.
 std::string ws_url_from_origin(const std::string& origin);
 // True for https, or http on a loopback host (127.0.0.0/8, ::1, localhost).

@@ -125,7 +125,7 @@ void Net::_on_http_done(PostMode mode, const net::HttpResponse& res) {
   Json reply;
   bool got_object = false;
   if (res.result == net::HttpResult::ok) {
-    reply = parse_server_json(res.body);
+    reply = json_parse(res.body);
     got_object = reply.is_object();
   }
   if (!got_object) {

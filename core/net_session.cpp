@@ -25,37 +25,6 @@ std::string origin_host(const std::string& origin) {
 
 }  // namespace
 
-bool json_nesting_within(std::string_view text, int max_depth) {
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > max_depth) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-Json parse_server_json(std::string_view text) {
-  // The parser and every copy of a record recurse once per level: a few hundred kilobytes of
-  // brackets would overflow the stack, so such a text is refused before it is parsed.
-  if (!json_nesting_within(text, MAX_SERVER_JSON_DEPTH)) return Json(Json::value_t::discarded);
-  return json_parse(text);
-}
-
 Net::Net(NetDeps deps) : deps_(std::move(deps)) {
   if (!deps_.open_url)
     deps_.open_url = [](const std::string& url) { return platform::open_url(url); };
@@ -198,7 +167,7 @@ bool Net::_read_waiting_frames() {
   const uint64_t gen = socket_gen_;
   std::string text;
   while (gen == socket_gen_ && _ws && _ws->pop_message(text)) {
-    Json pkt = parse_server_json(text);
+    Json pkt = json_parse(text);
     if (!pkt.is_object()) continue;
     _dispatch_incoming(pkt);
   }

@@ -5,7 +5,34 @@
 
 namespace zv {
 
+bool json_nesting_within(std::string_view text, int max_depth) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > max_depth) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 Json json_parse(std::string_view text) {
+  // The parser and every copy of a record recurse once per level: a few hundred kilobytes of
+  // brackets would overflow the stack, so such a text is refused before it is parsed.
+  if (!json_nesting_within(text, MAX_JSON_DEPTH)) return Json(Json::value_t::discarded);
   return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 

@@ -1,22 +1,27 @@
 // Never-throwing readers and writers for server and catalog records.
 //
-// Every read takes a default; a missing key, null or a value of the wrong type reads as the default.
-// Numbers given as floats truncate toward zero when read as integers and are clamped to int64.
+// Every read takes a default; a missing key, null or a value of the wrong type reads as the
+// default. Numbers given as floats truncate toward zero when read as integers and are clamped to
+// int64.
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace zv {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-// Parses without throwing; returns a discarded value (is_discarded()) on any error.
+// Deepest nesting of objects and arrays json_parse accepts; real records stay far below.
+constexpr int MAX_JSON_DEPTH = 128;
+// Parses without throwing; returns a discarded value (is_discarded()) on any error, and for text
+// nested deeper than MAX_JSON_DEPTH.
 Json json_parse(std::string_view text);
+// True when no object or array in the JSON text nests deeper than max_depth (strings skipped).
+bool json_nesting_within(std::string_view text, int max_depth);
 // Serialises compactly; invalid UTF-8 in strings is replaced instead of throwing.
 std::string json_dump(const Json& value);
 std::string json_dump(const OrderedJson& value);

@@ -114,8 +114,14 @@ TEST(JsonParse, NeverThrows) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(json_parse(text).is_discarded());
   }
-  std::string deep(10000, '[');
-  EXPECT_NO_THROW(json_parse(deep));
+  // Deep nesting would overflow the parser's stack long before the socket's size limit; a
+  // complete, balanced text past the depth limit is refused, one within it parses.
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(json_parse(nested(200000)).is_discarded());
+  EXPECT_TRUE(json_parse(nested(MAX_JSON_DEPTH + 1)).is_discarded());
+  EXPECT_FALSE(json_parse(nested(MAX_JSON_DEPTH)).is_discarded());
+  EXPECT_FALSE(json_parse("{\"s\":\"[[[[[[[[[[\"}").is_discarded())
+      << "brackets in strings do not count";
   EXPECT_EQ(jint(json_parse("{\"a\":{\"k\":5}}"), "k"), 0) << "keys are not searched in depth";
 }
 
