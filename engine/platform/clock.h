@@ -8,7 +8,7 @@ namespace zv::platform {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual uint64_t ticks_msec() const = 0;    // milliseconds since the clock started, never decreases
+  virtual uint64_t ticks_msec() const = 0;  // milliseconds since the clock started, never decreases
   virtual int64_t unix_time_msec() const = 0;  // UTC wall time, milliseconds since 1970
   double now_sec() const { return static_cast<double>(ticks_msec()) / 1000.0; }
 };
