@@ -1,43 +1,12 @@
 #include "engine/util/utf8.h"
 
 namespace zv {
-namespace {
-
-// Decodes one code point at s[i]; returns its byte length, or 0 when the sequence is invalid.
-size_t decode_one(std::string_view s, size_t i, char32_t& cp) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  unsigned char c = b(0);
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  }
-  size_t len;
-  char32_t min;
-  if ((c & 0xE0) == 0xC0) {
-    len = 2, cp = c & 0x1F, min = 0x80;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3, cp = c & 0x0F, min = 0x800;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
-}  // namespace
 
 bool utf8_decode(std::string_view s, std::u32string& out) {
   out.clear();
   for (size_t i = 0; i < s.size();) {
     char32_t cp;
-    size_t n = decode_one(s, i, cp);
+    size_t n = utf8_decode_at(s, i, cp);
     if (n == 0) return false;
     out.push_back(cp);
     i += n;
@@ -49,7 +18,7 @@ std::u32string utf8_decode_lossy(std::string_view s) {
   std::u32string out;
   for (size_t i = 0; i < s.size();) {
     char32_t cp;
-    size_t n = decode_one(s, i, cp);
+    size_t n = utf8_decode_at(s, i, cp);
     if (n == 0) {
       out.push_back(0xFFFD);
       ++i;
@@ -91,7 +60,7 @@ size_t utf8_length(std::string_view s) {
   size_t n = 0;
   for (size_t i = 0; i < s.size(); ++n) {
     char32_t cp;
-    size_t len = decode_one(s, i, cp);
+    size_t len = utf8_decode_at(s, i, cp);
     i += len ? len : 1;
   }
   return n;
@@ -101,7 +70,7 @@ std::string utf8_truncate(std::string_view s, size_t n) {
   size_t i = 0;
   for (size_t count = 0; i < s.size() && count < n; ++count) {
     char32_t cp;
-    size_t len = decode_one(s, i, cp);
+    size_t len = utf8_decode_at(s, i, cp);
     i += len ? len : 1;
   }
   return std::string(s.substr(0, i));

@@ -7,6 +7,47 @@
 
 namespace zv {
 
+// Decodes the code point at s[i] (i < s.size()); returns its byte length, or 0 when the bytes
+// there are not strict UTF-8 (overlong, surrogate, above U+10FFFF, truncated).
+inline size_t utf8_decode_at(std::string_view s, size_t i, char32_t& cp) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  unsigned char c = b(0);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  size_t len;
+  char32_t min;
+  if ((c & 0xE0) == 0xC0) {
+    len = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+// Decodes the code point at s[i] and advances i; invalid bytes decode as U+FFFD, one byte each.
+inline char32_t utf8_next(std::string_view s, size_t& i) {
+  char32_t cp;
+  size_t n = utf8_decode_at(s, i, cp);
+  if (n == 0) {
+    ++i;
+    return 0xFFFD;
+  }
+  i += n;
+  return cp;
+}
+
 // Strict decode: false on overlong forms, surrogates, values above U+10FFFF or truncation.
 bool utf8_decode(std::string_view s, std::u32string& out);
 // Decodes, replacing every invalid sequence with U+FFFD.
