@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -256,6 +257,17 @@ bool make_parent_dirs(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   return !ec;
+}
+
+bool write_bytes_file(const std::string& path, const void* data, size_t size) {
+  make_parent_dirs(path);
+  FILE* f = size == 0 ? nullptr : std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
 }
 
 bool Canvas::save_png(const std::string& path) const {

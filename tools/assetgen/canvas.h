@@ -60,5 +60,7 @@ class Canvas {
 
 // Creates the parent folders of a file path.
 bool make_parent_dirs(const std::string& path);
+// Writes a whole file, creating its folders; false (and a message) on failure.
+bool write_bytes_file(const std::string& path, const void* data, size_t size);
 
 }  // namespace zv::assetgen

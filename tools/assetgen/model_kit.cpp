@@ -77,14 +77,7 @@ int ModelKit::multi_part(const std::string& name, int parent,
 
 bool ModelKit::save(const std::string& path) const {
   std::vector<uint8_t> bytes = gfx::write_glb(scene);
-  make_parent_dirs(path);
-  FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return write_bytes_file(path, bytes.data(), bytes.size());
 }
 
 gfx::SurfaceArrays box(float x, float y, float z) { return gfx::build_box({x, y, z}); }
