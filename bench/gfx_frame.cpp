@@ -7,8 +7,11 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/gfx/gl_renderer.h"
@@ -18,7 +21,28 @@
 
 using namespace zv::gfx;
 
+// Counts heap allocations so a steady frame can show it allocates nothing.
 namespace {
+std::atomic<uint64_t> g_allocs{0};
+}
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  std::abort();
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // new is malloc here too
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Heap allocations per iteration of a finished benchmark loop.
+void count_allocs(benchmark::State& state, uint64_t before) {
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocs.load() - before),
+                                                benchmark::Counter::kAvgIterations);
+}
 
 struct RaceScene {
   std::unique_ptr<Node3D> root = make_node<Node3D>("Main");
@@ -168,11 +192,13 @@ void BM_DrawListBuild(benchmark::State& state) {
   RaceScene scene;
   DrawList list;
   float t = 0;
+  const uint64_t allocs0 = g_allocs.load();
   for (auto _ : state) {
     scene.step(t += 1.0f / 60);
     build_draw_list(*scene.root, *scene.cam, 1280, 720, list);
     benchmark::DoNotOptimize(list.opaque.data());
   }
+  count_allocs(state, allocs0);
   state.counters["nodes"] = list.stats.nodes_visited;
   state.counters["items"] = list.stats.items_considered;
   state.counters["culled"] = list.stats.items_culled;
@@ -184,11 +210,13 @@ void BM_DrawListBuildWithShadows(benchmark::State& state) {
   scene.root->find_descendant("Sun")->as<Light3D>()->shadow_enabled = true;
   DrawList list;
   float t = 0;
+  const uint64_t allocs0 = g_allocs.load();
   for (auto _ : state) {
     scene.step(t += 1.0f / 60);
     build_draw_list(*scene.root, *scene.cam, 1280, 720, list);
     benchmark::DoNotOptimize(list.opaque.data());
   }
+  count_allocs(state, allocs0);
   state.counters["casters"] = list.stats.shadow_casters;
 }
 BENCHMARK(BM_DrawListBuildWithShadows)->Unit(benchmark::kMicrosecond);
@@ -213,6 +241,7 @@ void BM_GlSubmit(benchmark::State& state) {
   const int w = (int)state.range(0), h = w * 9 / 16;
   for (int i = 0; i < 3; ++i) r->render(*scene.root, *scene.cam, w, h, false);
   glFinish();
+  const uint64_t allocs0 = g_allocs.load();
   for (auto _ : state) {
     scene.step(t += 1.0f / 60);
     build_draw_list(*scene.root, *scene.cam, w, h, list);
@@ -221,6 +250,7 @@ void BM_GlSubmit(benchmark::State& state) {
     glFinish();  // the driver's own work stays outside the measured time
     state.ResumeTiming();
   }
+  count_allocs(state, allocs0);
   state.counters["draw_calls"] = r->stats().draw_calls;
   state.counters["instances"] = r->stats().instances;
   state.counters["uploads"] = r->stats().uploads;

@@ -1,13 +1,38 @@
 // Layout and draw-list build of a lobby-sized screen of about 500 controls.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/ui/containers.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/widgets.h"
 
+// Counts heap allocations so a steady frame can show it allocates nothing.
 namespace {
+std::atomic<uint64_t> g_allocs{0};
+}
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  std::abort();
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // new is malloc here too
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Heap allocations per iteration of a finished benchmark loop.
+void count_allocs(benchmark::State& state, uint64_t before) {
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocs.load() - before),
+                                                benchmark::Counter::kAvgIterations);
+}
 
 using namespace zv::ui;
 
@@ -63,7 +88,9 @@ struct Screen500 {
 // Nothing changed: layout is cached, only the draw list is rebuilt.
 void BM_UiFrameStatic(benchmark::State& state) {
   Screen500 sc;
+  const uint64_t allocs0 = g_allocs.load();
   for (auto _ : state) benchmark::DoNotOptimize(sc.s.build_draw_list().cmds.size());
+  count_allocs(state, allocs0);
   state.counters["controls"] = sc.controls;
   state.counters["cmds"] = static_cast<double>(sc.s.draw_list().cmds.size());
 }
@@ -73,11 +100,13 @@ BENCHMARK(BM_UiFrameStatic)->Unit(benchmark::kMicrosecond);
 void BM_UiFrameOneLabelChanges(benchmark::State& state) {
   Screen500 sc;
   int n = 0;
+  const uint64_t allocs0 = g_allocs.load();
   for (auto _ : state) {
     sc.labels[static_cast<size_t>(n % 40)]->set_text("Phòng " + std::to_string(n) + " • Đường đua");
     ++n;
     benchmark::DoNotOptimize(sc.s.build_draw_list().cmds.size());
   }
+  count_allocs(state, allocs0);
 }
 BENCHMARK(BM_UiFrameOneLabelChanges)->Unit(benchmark::kMicrosecond);
 
@@ -85,10 +114,12 @@ BENCHMARK(BM_UiFrameOneLabelChanges)->Unit(benchmark::kMicrosecond);
 void BM_UiFrameFullRelayout(benchmark::State& state) {
   Screen500 sc;
   int n = 0;
+  const uint64_t allocs0 = g_allocs.load();
   for (auto _ : state) {
     sc.s.set_window_size({1280.0f + static_cast<float>(n++ % 2) * 40, 720});
     benchmark::DoNotOptimize(sc.s.build_draw_list().cmds.size());
   }
+  count_allocs(state, allocs0);
 }
 BENCHMARK(BM_UiFrameFullRelayout)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,7 @@ struct Scratch {
   std::vector<std::pair<const Node3D*, Mat4>> stack;
   std::vector<Candidate> meshes;
   std::vector<std::pair<const Label3D*, Mat4>> labels;
+  std::vector<LightItem> locals;
 };
 Scratch& scratch() {
   static Scratch s;
@@ -146,7 +147,8 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
   sc.stack.clear();
   sc.meshes.clear();
   sc.labels.clear();
-  std::vector<LightItem> locals;
+  std::vector<LightItem>& locals = sc.locals;
+  locals.clear();
 
   // Pass 1: world transforms of everything visible; meshes, labels and lights collected.
   if (root.visible) sc.stack.push_back({&root, root.global_transform()});
@@ -265,9 +267,15 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
   std::sort(out.opaque.begin(), out.opaque.end(), material_less);
   std::sort(out.additive.begin(), out.additive.end(), material_less);
   std::sort(out.shadow_casters.begin(), out.shadow_casters.end(), material_less);
-  auto back_to_front = [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; };
-  std::stable_sort(out.transparent.begin(), out.transparent.end(), back_to_front);
-  std::stable_sort(out.overlay.begin(), out.overlay.end(), back_to_front);
+  // Equal depths keep scene order; the order is in the key because std::stable_sort would
+  // allocate a buffer every frame.
+  auto back_to_front = [](const DrawItem& a, const DrawItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.key < b.key;
+  };
+  for (auto* q : {&out.transparent, &out.overlay}) {
+    for (size_t i = 0; i < q->size(); ++i) (*q)[i].key = i;
+    std::sort(q->begin(), q->end(), back_to_front);
+  }
 }
 
 }  // namespace zv::gfx

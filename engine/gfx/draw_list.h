@@ -29,7 +29,7 @@ struct DrawItem {
   const Label3D* label = nullptr;
   Mat4 world;
   float depth = 0;   // distance along the view direction
-  uint64_t key = 0;  // sort key within its queue
+  uint64_t key = 0;  // transparent and overlay: scene order, which breaks depth ties
 };
 
 struct LightItem {

@@ -28,12 +28,14 @@ constexpr GLsizei VERTEX_STRIDE = 12 * sizeof(float);  // pos 3, normal 3, uv 2,
 
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> locs;
+  // A few dozen names a program: a linear search by name allocates nothing per frame, where a
+  // map keyed by std::string built a string (and for long names a heap block) per lookup.
+  std::vector<std::pair<std::string, GLint>> locs;
   GLint loc(const char* name) {
-    auto it = locs.find(name);
-    if (it != locs.end()) return it->second;
+    for (const auto& [n, l] : locs)
+      if (std::strcmp(n.c_str(), name) == 0) return l;
     GLint l = glGetUniformLocation(id, name);
-    locs.emplace(name, l);
+    locs.emplace_back(name, l);
     return l;
   }
 };

@@ -140,6 +140,12 @@ TweenPtr TweenEngine::create(WeakRef<Control> owner) {
   return t;
 }
 
+TweenPtr TweenEngine::create(gfx::NodeRef<> owner) {
+  auto t = create();
+  t->bind([owner] { return owner.is_valid(); });
+  return t;
+}
+
 TweenPtr TweenEngine::create(std::function<bool()> alive) {
   auto t = create();
   t->bind(std::move(alive));
@@ -212,6 +218,37 @@ Tweener& tween_alpha(Tween& tw, Control& c, float to, double dur) {
                               if (w) w->set_modulate(w->modulate().with_alpha(v));
                             },
                             to, dur);
+}
+
+namespace {
+
+// A Vec3 member of a 3D node, read and written through a handle that empties when it is freed.
+Tweener& tween_node_vec3(Tween& tw, gfx::Node3D& n, gfx::Vec3 gfx::Node3D::*field, gfx::Vec3 to,
+                         double dur) {
+  gfx::NodeRef<> ref(&n);
+  return tw.property<gfx::Vec3>(
+      [ref, field] {
+        gfx::Node3D* p = ref.get();
+        return p ? p->*field : gfx::Vec3{};
+      },
+      [ref, field](const gfx::Vec3& v) {
+        if (gfx::Node3D* p = ref.get()) p->*field = v;
+      },
+      to, dur);
+}
+
+}  // namespace
+
+Tweener& tween_node_position(Tween& tw, gfx::Node3D& n, gfx::Vec3 to, double dur) {
+  return tween_node_vec3(tw, n, &gfx::Node3D::position, to, dur);
+}
+
+Tweener& tween_node_scale(Tween& tw, gfx::Node3D& n, gfx::Vec3 to, double dur) {
+  return tween_node_vec3(tw, n, &gfx::Node3D::scale, to, dur);
+}
+
+Tweener& tween_node_rotation(Tween& tw, gfx::Node3D& n, gfx::Vec3 to, double dur) {
+  return tween_node_vec3(tw, n, &gfx::Node3D::rotation, to, dur);
 }
 
 }  // namespace zv::ui

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/gfx/node.h"
 #include "engine/ui/control.h"
 
 namespace zv::ui {
@@ -92,6 +93,7 @@ class TweenEngine {
  public:
   TweenPtr create();                        // unbound
   TweenPtr create(WeakRef<Control> owner);  // dies when owner is freed
+  TweenPtr create(gfx::NodeRef<> owner);    // dies when the 3D node is freed
   TweenPtr create(std::function<bool()> alive);
   void step(double dt);  // tweens created during a step start on the next one
   size_t running() const { return tweens_.size(); }
@@ -109,6 +111,11 @@ Tweener& tween_rotation(Tween& tw, Control& c, float to, double dur);
 Tweener& tween_modulate(Tween& tw, Control& c, Color to, double dur);
 Tweener& tween_self_modulate(Tween& tw, Control& c, Color to, double dur);
 Tweener& tween_alpha(Tween& tw, Control& c, float to, double dur);  // modulate's alpha only
+
+// 3D node properties (rotation: Euler angles in radians); a freed node is left alone.
+Tweener& tween_node_position(Tween& tw, gfx::Node3D& n, gfx::Vec3 to, double dur);
+Tweener& tween_node_scale(Tween& tw, gfx::Node3D& n, gfx::Vec3 to, double dur);
+Tweener& tween_node_rotation(Tween& tw, gfx::Node3D& n, gfx::Vec3 to, double dur);
 
 inline Color operator+(const Color& a, const Color& b) {
   return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};

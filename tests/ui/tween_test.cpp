@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/node.h"
 #include "engine/platform/clock.h"
 
 namespace zv::ui {
@@ -129,6 +130,29 @@ TEST(Tween, DiesWithItsControlAndRunsCallbacksInOrder) {
   alive = false;
   d.frames(1, 250);
   EXPECT_NEAR(v, 2.5f, 1e-3);
+}
+
+TEST(Tween, MovesTurnsAndScalesA3dNodeAndDiesWithIt) {
+  Driver d;
+  auto root = gfx::make_node<gfx::Node3D>("Root");
+  auto* n = root->add_child(gfx::make_node<gfx::Node3D>("Coin"));
+  n->position = {0, 1, 0};
+  auto tw = d.engine.create(gfx::NodeRef<>(n));
+  tween_node_position(*tw, *n, {0, 3, 0}, 1.0).trans(Trans::linear);
+  tw->parallel();
+  tween_node_rotation(*tw, *n, {0, gfx::PI, 0}, 1.0).trans(Trans::linear);
+  tw->parallel();
+  tween_node_scale(*tw, *n, {2, 2, 2}, 1.0).trans(Trans::linear);
+  d.frames(1, 0);
+  d.frames(1, 500);
+  EXPECT_NEAR(n->position.y, 2.0f, 1e-4);  // from where it was, not from zero
+  EXPECT_NEAR(n->rotation.y, gfx::PI / 2, 1e-4);
+  EXPECT_NEAR(n->scale.x, 1.5f, 1e-4);
+  n->queue_free();
+  gfx::flush_queued_frees();
+  EXPECT_EQ(root->child_count(), 0u);
+  d.frames(1, 100);  // the node is gone: the tween ends without touching it
+  EXPECT_EQ(d.engine.running(), 0u);
 }
 
 }  // namespace
