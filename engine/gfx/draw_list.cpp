@@ -100,6 +100,13 @@ float srgb_to_linear(float c) {
 Color srgb_to_linear(const Color& c) {
   return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b), c.a};
 }
+float linear_to_srgb(float c) {
+  if (c <= 0.0f) return 0.0f;
+  return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+Color linear_to_srgb(const Color& c) {
+  return {linear_to_srgb(c.r), linear_to_srgb(c.g), linear_to_srgb(c.b), c.a};
+}
 
 const Material& default_material() {
   static const Material m;

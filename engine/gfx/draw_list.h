@@ -79,6 +79,8 @@ const Material& default_material();
 
 // Colour space helpers: colours are authored in sRGB and lit in linear space.
 float srgb_to_linear(float c);
-Color srgb_to_linear(const Color& c);
+Color srgb_to_linear(const Color& c);  // alpha unchanged
+float linear_to_srgb(float c);
+Color linear_to_srgb(const Color& c);  // alpha unchanged
 
 }  // namespace zv::gfx

@@ -6,6 +6,7 @@
 #include <exception>
 #include <unordered_set>
 
+#include "engine/gfx/draw_list.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/util/log.h"
 
@@ -121,9 +122,11 @@ class Importer {
     auto m = make_material();
     m->name = g.name;
     const auto& pbr = g.pbrMetallicRoughness;
+    // glTF colour factors are linear; our materials hold sRGB colours as artists pick them.
     if (pbr.baseColorFactor.size() == 4)
-      m->albedo = {(float)pbr.baseColorFactor[0], (float)pbr.baseColorFactor[1],
-                   (float)pbr.baseColorFactor[2], (float)pbr.baseColorFactor[3]};
+      m->albedo =
+          linear_to_srgb(Color{(float)pbr.baseColorFactor[0], (float)pbr.baseColorFactor[1],
+                               (float)pbr.baseColorFactor[2], (float)pbr.baseColorFactor[3]});
     m->albedo_texture = texture(pbr.baseColorTexture.index);
     m->filter = filter_of(pbr.baseColorTexture.index);
     m->metallic = std::clamp((float)pbr.metallicFactor, 0.0f, 1.0f);
@@ -133,7 +136,8 @@ class Importer {
     m->normal_scale = (float)g.normalTexture.scale;
     Color e{0, 0, 0, 1};
     if (g.emissiveFactor.size() == 3)
-      e = {(float)g.emissiveFactor[0], (float)g.emissiveFactor[1], (float)g.emissiveFactor[2], 1};
+      e = linear_to_srgb(Color{(float)g.emissiveFactor[0], (float)g.emissiveFactor[1],
+                               (float)g.emissiveFactor[2], 1});
     m->emission_texture = texture(g.emissiveTexture.index);
     if (e.r > 0 || e.g > 0 || e.b > 0 || is_valid(m->emission_texture)) {
       m->emission_enabled = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/gfx/draw_list.h"
 #include "engine/util/json.h"
 #include "engine/util/log.h"
 
@@ -169,7 +170,9 @@ class Writer {
 
   bool add_material(const GlbMaterial& gm) {
     const Material& m = gm.params;
-    Json pbr = {{"baseColorFactor", {m.albedo.r, m.albedo.g, m.albedo.b, m.albedo.a}},
+    // The file holds linear factors, as glTF readers expect; our colours are sRGB.
+    const Color albedo = srgb_to_linear(m.albedo), emission = srgb_to_linear(m.emission);
+    Json pbr = {{"baseColorFactor", {albedo.r, albedo.g, albedo.b, albedo.a}},
                 {"metallicFactor", m.metallic},
                 {"roughnessFactor", m.roughness}};
     Json j = Json::object();
@@ -189,7 +192,7 @@ class Writer {
     }
     Json ext = Json::object();
     if (m.emission_enabled) {
-      j["emissiveFactor"] = {m.emission.r, m.emission.g, m.emission.b};
+      j["emissiveFactor"] = {emission.r, emission.g, emission.b};
       t = Json();
       if (!tex_ref(gm.emission_image, t)) return false;
       if (!t.is_null()) j["emissiveTexture"] = t;

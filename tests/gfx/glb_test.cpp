@@ -92,7 +92,7 @@ TEST(Glb, RoundTripKeepsNamesHierarchyTransformsAndMaterials) {
   MaterialRef paint = body->get_active_material(0);
   ASSERT_TRUE(paint);
   EXPECT_EQ(paint->name, "Paint");
-  EXPECT_NEAR(paint->albedo.r, 0.9f, 1e-6f);
+  EXPECT_NEAR(paint->albedo.r, 0.9f, 1e-5f);
   EXPECT_NEAR(paint->metallic, 0.3f, 1e-6f);
   EXPECT_NEAR(paint->roughness, 0.4f, 1e-6f);
   EXPECT_EQ(paint->transparency, Transparency::opaque);
@@ -110,6 +110,7 @@ TEST(Glb, RoundTripKeepsNamesHierarchyTransformsAndMaterials) {
   EXPECT_TRUE(glass->emission_enabled);
   EXPECT_NEAR(glass->emission_energy, 2.5f, 1e-6f);
   EXPECT_NEAR(glass->albedo.a, 0.4f, 1e-6f);
+  EXPECT_NEAR(glass->emission.g, 0.5f, 1e-5f);  // sRGB in, linear in the file, sRGB out
 
   Node3D* steer = kart->find_descendant("SteerFL");
   ASSERT_NE(steer, nullptr);
@@ -123,6 +124,98 @@ TEST(Glb, RoundTripKeepsNamesHierarchyTransformsAndMaterials) {
   EXPECT_EQ(r.textures.size(), 1u);
   for (TextureId t : r.textures) free_texture(t);
   EXPECT_FALSE(is_valid(paint->albedo_texture));
+}
+
+// A file as an outside exporter writes it (not our writer): a quaternion turn, a matrix node,
+// linear colour factors, an emissive strength and a PNG in a buffer view.
+TEST(Glb, ImportsAHandWrittenFixture) {
+  std::vector<uint8_t> bin;
+  auto put_floats = [&](std::initializer_list<float> v) {
+    for (float f : v) {
+      uint8_t b[4];
+      std::memcpy(b, &f, 4);
+      bin.insert(bin.end(), b, b + 4);
+    }
+  };
+  put_floats({0, 0, 0, 1, 0, 0, 0, 1, 0});                              // positions, bytes 0-35
+  put_floats({0, 0, 1, 0, 0, 1, 0, 0, 1});                              // normals, bytes 36-71
+  for (uint16_t i : {0, 1, 2}) bin.insert(bin.end(), {(uint8_t)i, 0});  // indices, bytes 72-77
+  bin.resize(80);
+  Image px = make_image(2, 2, {0, 1, 0, 1});
+  px.set_pixel(1, 1, {1, 0, 0, 1});
+  std::vector<uint8_t> png = encode_png(px);
+  ASSERT_FALSE(png.empty());
+  bin.insert(bin.end(), png.begin(), png.end());
+  const std::string json = R"({"asset":{"version":"2.0"},
+    "extensionsUsed":["KHR_materials_emissive_strength"],
+    "buffers":[{"byteLength":)" +
+                           std::to_string(bin.size()) + R"(}],
+    "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},
+                   {"buffer":0,"byteOffset":36,"byteLength":36},
+                   {"buffer":0,"byteOffset":72,"byteLength":6},
+                   {"buffer":0,"byteOffset":80,"byteLength":)" +
+                           std::to_string(png.size()) + R"(}],
+    "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
+                  "min":[0,0,0],"max":[1,1,0]},
+                 {"bufferView":1,"componentType":5126,"count":3,"type":"VEC3"},
+                 {"bufferView":2,"componentType":5123,"count":3,"type":"SCALAR"}],
+    "images":[{"bufferView":3,"mimeType":"image/png"}],
+    "textures":[{"source":0}],
+    "materials":[{"name":"Paint",
+      "pbrMetallicRoughness":{"baseColorFactor":[0.21404,1.0,0.0,0.5],"metallicFactor":0.8,
+                              "roughnessFactor":0.3,"baseColorTexture":{"index":0}},
+      "emissiveFactor":[0.21404,0,0],
+      "extensions":{"KHR_materials_emissive_strength":{"emissiveStrength":3}},
+      "alphaMode":"BLEND","doubleSided":true}],
+    "meshes":[{"name":"Tri","primitives":[{"attributes":{"POSITION":0,"NORMAL":1},
+                                           "indices":2,"material":0}]}],
+    "nodes":[{"name":"Kart","translation":[1,2,3],"rotation":[0,0.70710678,0,0.70710678],
+              "children":[1]},
+             {"name":"Wheel","mesh":0,
+              "matrix":[2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0.5,0,1]}],
+    "scenes":[{"name":"Scene","nodes":[0]}],"scene":0})";
+  GlbLoadResult r = load_glb(glb_from_json(json, bin), "fixture");
+  ASSERT_TRUE(r.root) << r.error;
+  Node3D* kart = r.root->find_descendant("Kart");
+  ASSERT_NE(kart, nullptr);
+  EXPECT_NEAR(kart->rotation.y, PI / 2, 1e-5f);
+  Vec3 f = kart->forward();  // a quarter turn about +y faces -x
+  EXPECT_NEAR(f.x, -1, 1e-5f);
+  EXPECT_NEAR(f.z, 0, 1e-5f);
+  auto* wheel = kart->find_descendant("Wheel")->as<MeshInstance3D>();
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_NEAR(wheel->scale.x, 2, 1e-5f);
+  Vec3 g = wheel->global_position();
+  EXPECT_NEAR(g.x, 1, 1e-5f);
+  EXPECT_NEAR(g.y, 2.5f, 1e-5f);
+  EXPECT_NEAR(g.z, 3, 1e-5f);
+  ASSERT_TRUE(wheel->mesh);
+  const SurfaceArrays& a = wheel->mesh->surfaces.at(0).arrays;
+  EXPECT_EQ(a.vertex_count(), 3u);
+  EXPECT_EQ(a.indices, (std::vector<uint32_t>{0, 1, 2}));
+  ASSERT_EQ(a.normals.size(), 3u);
+  EXPECT_NEAR(a.normals[2].z, 1, 1e-6f);
+
+  MaterialRef m = wheel->get_active_material(0);
+  ASSERT_TRUE(m);
+  // Linear 0.21404 is sRGB 0.5: the material holds the colour as picked.
+  EXPECT_NEAR(m->albedo.r, 0.5f, 1e-3f);
+  EXPECT_NEAR(m->albedo.g, 1.0f, 1e-5f);
+  EXPECT_NEAR(m->albedo.a, 0.5f, 1e-6f);
+  EXPECT_NEAR(m->metallic, 0.8f, 1e-6f);
+  EXPECT_NEAR(m->roughness, 0.3f, 1e-6f);
+  EXPECT_TRUE(m->emission_enabled);
+  EXPECT_NEAR(m->emission.r, 0.5f, 1e-3f);
+  EXPECT_NEAR(m->emission_energy, 3, 1e-6f);
+  EXPECT_EQ(m->transparency, Transparency::alpha);
+  EXPECT_EQ(m->cull, CullMode::disabled);
+  ASSERT_TRUE(is_valid(m->albedo_texture));
+  const Image* img = texture_image(m->albedo_texture);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->width, 2);
+  EXPECT_NEAR(img->get_pixel(0, 0).g, 1, 0.01f);
+  EXPECT_NEAR(img->get_pixel(1, 1).r, 1, 0.01f);
+  for (TextureId t : r.textures) free_texture(t);
 }
 
 TEST(Glb, SharedMeshLoadsOnce) {
