@@ -100,10 +100,15 @@ class GlRendererImpl : public GlRenderer {
     glGenBuffers(1, &instance_vbo_);
     white_ = make_1x1(255, 255, 255, 255);
     flat_normal_ = make_1x1(128, 128, 255, 255);
-    glGenSamplers(3, samplers_);
-    setup_sampler(samplers_[0], GL_NEAREST, GL_NEAREST, 1);
-    setup_sampler(samplers_[1], GL_LINEAR, GL_LINEAR, 1);
-    setup_sampler(samplers_[2], GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, std::min(8.0f, max_aniso_));
+    // Nearest, linear and mipmapped-anisotropic; the second three clamp to the edge.
+    glGenSamplers(6, samplers_);
+    for (int w = 0; w < 2; ++w) {
+      GLint wrap = w == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      setup_sampler(samplers_[w * 3 + 0], GL_NEAREST, GL_NEAREST, 1, wrap);
+      setup_sampler(samplers_[w * 3 + 1], GL_LINEAR, GL_LINEAR, 1, wrap);
+      setup_sampler(samplers_[w * 3 + 2], GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR,
+                    std::min(8.0f, max_aniso_), wrap);
+    }
     glGenSamplers(1, &clamp_sampler_);
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -125,7 +130,7 @@ class GlRendererImpl : public GlRenderer {
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &flat_normal_);
     if (atlas_tex_) glDeleteTextures(1, &atlas_tex_);
-    glDeleteSamplers(3, samplers_);
+    glDeleteSamplers(6, samplers_);
     glDeleteSamplers(1, &clamp_sampler_);
     labels_.clear();
     drain_releases();
@@ -263,11 +268,11 @@ class GlRendererImpl : public GlRenderer {
     return t;
   }
 
-  static void setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso) {
+  static void setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap) {
     glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, min_f);
     glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, mag_f);
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
     if (aniso > 1) glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso);
   }
 
@@ -280,8 +285,8 @@ class GlRendererImpl : public GlRenderer {
     m.buffers.clear();
   }
 
-  GLuint texture(TextureId id, bool& has_mips) {
-    return ensure_gl_texture(id, &has_mips, &stats_.uploads);
+  GLuint texture(TextureId id, bool& has_mips, bool& repeat) {
+    return ensure_gl_texture(id, &has_mips, &stats_.uploads, &repeat);
   }
 
   const Mesh::GpuSurface* surface_gpu(const Mesh& mesh, uint32_t s) {
@@ -563,12 +568,12 @@ class GlRendererImpl : public GlRenderer {
   }
 
   void bind_tex(int unit, TextureId id, GLuint fallback, TextureFilter f) {
-    bool mips = false;
-    GLuint t = texture(id, mips);
+    bool mips = false, repeat = true;
+    GLuint t = texture(id, mips, repeat);
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, t ? t : fallback);
     int s = f == TextureFilter::nearest ? 0 : (f == TextureFilter::linear || !mips || !t) ? 1 : 2;
-    glBindSampler(unit, samplers_[s]);
+    glBindSampler(unit, samplers_[s + (repeat ? 0 : 3)]);
   }
 
   void set_material(const Material& m) {
@@ -829,7 +834,7 @@ class GlRendererImpl : public GlRenderer {
   Program scene_, shadow_, sky_, bright_, blur_, composite_;
   SceneLocs sl_{};
   GLuint empty_vao_ = 0, instance_vbo_ = 0, white_ = 0, flat_normal_ = 0;
-  GLuint samplers_[3] = {}, clamp_sampler_ = 0;
+  GLuint samplers_[6] = {}, clamp_sampler_ = 0;
   Target scene_msaa_, scene_tex_, glow_[4], final_;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;

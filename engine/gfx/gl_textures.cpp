@@ -4,9 +4,10 @@
 
 namespace zv::gfx {
 
-uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads) {
+uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads, bool* repeat) {
   TextureSlotInfo info;
   if (has_mips) *has_mips = false;
+  if (repeat) *repeat = true;
   if (!id.index || !texture_slot_info(id, info) || info.image->empty()) return 0;
   if (*info.gpu_handle == 0 || *info.gpu_version != info.version) {
     if (!*info.gpu_handle) glGenTextures(1, info.gpu_handle);
@@ -26,6 +27,7 @@ uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads) {
     if (uploads) ++*uploads;
   }
   if (has_mips) *has_mips = info.opts.mipmaps;
+  if (repeat) *repeat = info.opts.repeat;
   return *info.gpu_handle;
 }
 

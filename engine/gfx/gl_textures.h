@@ -9,8 +9,10 @@
 namespace zv::gfx {
 
 // The GL name of a texture, uploading it first when it is new or changed (with mipmaps when its
-// options ask for them); 0 for an invalid id. has_mips, when given, says whether mips exist.
-uint32_t ensure_gl_texture(TextureId id, bool* has_mips = nullptr, uint32_t* uploads = nullptr);
+// options ask for them); 0 for an invalid id. has_mips, when given, says whether mips exist;
+// repeat, whether the texture wraps (false: clamped to its edge).
+uint32_t ensure_gl_texture(TextureId id, bool* has_mips = nullptr, uint32_t* uploads = nullptr,
+                           bool* repeat = nullptr);
 // Deletes the GL names of freed textures (the renderer calls it once a frame).
 void release_freed_gl_textures();
 

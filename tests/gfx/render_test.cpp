@@ -289,5 +289,47 @@ TEST_F(RenderTest, DynamicMeshAtHalfScaleWithMsaa4) {
   EXPECT_GT(at(after, x, y).r, 0.9f);
 }
 
+// UVs past 1 repeat a wrapping texture and stretch the edge of a clamped one.
+TEST_F(RenderTest, TextureWrapFollowsItsOptions) {
+  Image half = make_image(8, 8, {1, 0, 0, 1});  // left half red, right half blue
+  for (int y = 0; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) half.set_pixel(x, y, {0, 0, 1, 1});
+  TextureId wrap = make_texture(half, {.mipmaps = false, .repeat = true});
+  TextureId clamp = make_texture(half, {.mipmaps = false, .repeat = false});
+  Node3D world;
+  world.add_child(make_node<WorldEnvironment>())->environment.background_color = {0, 0, 0, 1};
+  SurfaceArrays quad = build_quad({2, 2});
+  for (Vec2& uv : quad.uvs) uv.x *= 2;  // 0..2 across the quad
+  MeshRef mesh = make_mesh(quad);
+  float xs[2] = {-1.1f, 1.1f};
+  TextureId texs[2] = {wrap, clamp};
+  for (int i = 0; i < 2; ++i) {
+    auto* mi = world.add_child(make_node<MeshInstance3D>());
+    mi->mesh = mesh;
+    mi->position.x = xs[i];
+    mi->material_override = make_material({.albedo_texture = texs[i],
+                                           .shading = Shading::unshaded,
+                                           .filter = TextureFilter::nearest});
+  }
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 3};
+  renderer_->set_settings({});
+  renderer_->render(world, *cam, W, H);
+  Image img = renderer_->screenshot();
+  // Five eighths across each quad the UV is 1.25: red again when wrapping, blue when clamped.
+  const RenderView& v = renderer_->last_list().view;
+  int x, y;
+  ASSERT_TRUE(project(v, {xs[0] + 0.25f, 0, 0}, x, y));
+  Pixel p = avg(img, x, y, 2);
+  EXPECT_GT(p.r, 0.8f);
+  EXPECT_LT(p.b, 0.2f);
+  ASSERT_TRUE(project(v, {xs[1] + 0.25f, 0, 0}, x, y));
+  p = avg(img, x, y, 2);
+  EXPECT_LT(p.r, 0.2f);
+  EXPECT_GT(p.b, 0.8f);
+  free_texture(wrap);
+  free_texture(clamp);
+}
+
 }  // namespace
 }  // namespace zv::gfx
