@@ -5,6 +5,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/i18n.h"
 #include "engine/platform/host_page.h"
@@ -62,21 +64,55 @@ TEST(NativeStartLang, NoSystemServicesStartsInEnglish) {
   EXPECT_FALSE(i18n.user_locked_lang());
 }
 
-// The real system services reach the start-up: a Saigon time zone means Vietnamese.
-TEST(NativeStartLang, ReadsTheRealSystemTimeZone) {
-  const char* old = std::getenv("TZ");
-  const std::string saved = old ? old : "";
-  setenv("TZ", "Asia/Ho_Chi_Minh", 1);
-  tzset();
+// Sets environment variables for one scope and puts the old values back after it.
+class ScopedEnv {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    setenv(name, value, 1);
+    tzset();
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+    tzset();
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct RealZoneCase {
+  const char* name;
+  const char* zone;
+  const char* want;
+};
+void PrintTo(const RealZoneCase& c, std::ostream* os) { *os << c.name; }
+class RealSystemStartLang : public ::testing::TestWithParam<RealZoneCase> {};
+
+// The real locale and time-zone services reach the start-up under an English locale: Bangkok
+// shares Saigon's UTC+7 but not its name, so it proves the offset path on its own.
+TEST_P(RealSystemStartLang, ReadsTheRealSystemTimeZone) {
+  ScopedEnv env;
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) env.set(var, "en_US.UTF-8");
+  env.set("TZ", GetParam().zone);
   I18n i18n(I18nDeps{.system = native_i18n_system()});
   i18n.init_i18n();
-  EXPECT_EQ(i18n.lang(), "vi");
-  if (old)
-    setenv("TZ", saved.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+  EXPECT_EQ(i18n.lang(), GetParam().want);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RealSystemStartLang,
+    ::testing::Values(RealZoneCase{"saigon_name_and_offset", "Asia/Ho_Chi_Minh", "vi"},
+                      RealZoneCase{"bangkok_offset_only", "Asia/Bangkok", "vi"},
+                      RealZoneCase{"london", "Europe/London", "en"},
+                      RealZoneCase{"tokyo_utc_plus_9", "Asia/Tokyo", "en"}),
+    [](const ::testing::TestParamInfo<RealZoneCase>& p) { return std::string(p.param.name); });
 
 struct WebCase {
   const char* name;
