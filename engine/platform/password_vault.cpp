@@ -53,7 +53,16 @@ Key random_key() {
 
 class NativeVault final : public PasswordVault {
  public:
-  NativeVault(UserStorage& storage, VaultKeyStore where) : storage_(storage), where_(where) {}
+  // Every D-Bus wait happens here, while the game starts, so seal and open never stall a frame.
+  NativeVault(UserStorage& storage, VaultKeyStore where) : storage_(storage), where_(where) {
+    if (service_answers() && service_key_.empty()) {
+      // A key file from a run without a keyring stays in use, so its values keep opening.
+      if (where_ == VaultKeyStore::automatic && load_file_key()) return;
+      Key k = random_key();
+      if (secret_service::store_vault_key(to_base64(k.data(), k.size())))
+        service_key_ = std::move(k);
+    }
+  }
   ~NativeVault() override {
     for (Key* k : {&service_key_, &file_key_})
       if (!k->empty()) sodium_memzero(k->data(), k->size());
@@ -93,7 +102,8 @@ class NativeVault final : public PasswordVault {
   }
 
  private:
-  // The Secret Service is asked once per vault; a missing bus or a silent keyring is remembered.
+  // The Secret Service is asked once per vault, at its making; a missing bus or a silent keyring
+  // is remembered.
   bool service_answers() {
     if (where_ == VaultKeyStore::key_file) return false;
     if (!service_checked_) {
@@ -126,19 +136,9 @@ class NativeVault final : public PasswordVault {
   }
 
   const Key* sealing_key() {
-    if (service_answers()) {
-      if (!service_key_.empty()) return &service_key_;
-      // A key file from a run without a keyring stays in use, so its values keep opening.
-      if (where_ == VaultKeyStore::automatic && load_file_key()) return &file_key_;
-      Key k = random_key();
-      if (secret_service::store_vault_key(to_base64(k.data(), k.size()))) {
-        service_key_ = std::move(k);
-        return &service_key_;
-      }
-      if (where_ == VaultKeyStore::secret_service) return nullptr;
-    } else if (where_ == VaultKeyStore::secret_service) {
-      return nullptr;
-    }
+    // The keyring's part was settled when the vault was made: its key, or none to be had.
+    if (!service_key_.empty()) return &service_key_;
+    if (where_ == VaultKeyStore::secret_service) return nullptr;
     if (load_file_key()) return &file_key_;
     Key k = random_key();
     if (!storage_.write(KEY_FILE, to_base64(k.data(), k.size())) ||
@@ -153,7 +153,7 @@ class NativeVault final : public PasswordVault {
 
   std::vector<const Key*> opening_keys() {
     std::vector<const Key*> out;
-    if (service_answers() && !service_key_.empty()) out.push_back(&service_key_);
+    if (!service_key_.empty()) out.push_back(&service_key_);
     if (load_file_key()) out.push_back(&file_key_);
     return out;
   }

@@ -31,6 +31,8 @@ enum class VaultKeyStore { automatic, secret_service, key_file };
 // The native vault over `storage` (kept by reference: it must outlive the vault). `automatic`
 // uses the Secret Service when one answers within a few seconds (none at once when there is no
 // D-Bus session) and the key file "vault.key" otherwise; `open` tries every key it can reach.
+// Only making the vault waits on the Secret Service (make it before the first frame); seal and
+// open never do.
 std::unique_ptr<PasswordVault> make_native_vault(UserStorage& storage,
                                                  VaultKeyStore where = VaultKeyStore::automatic);
 

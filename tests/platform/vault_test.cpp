@@ -1,6 +1,9 @@
 // The password vault on both key stores: round trips, tampering, and no plain text on disk.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -115,6 +118,34 @@ TEST(VaultAutomatic, SealsWithinBoundedTimeWhateverTheSessionHolds) {
   EXPECT_EQ(vault->open(sealed), PASSWORD);
   for (const auto& [name, bytes] : storage.files)
     EXPECT_EQ(bytes.find(PASSWORD), std::string::npos);
+}
+
+// A session bus that takes connections and never answers: the keyring wait is paid when the vault
+// is made (before the first frame), and sealing and opening afterwards never wait on it.
+TEST(VaultAutomatic, OnlyMakingTheVaultWaitsOnASilentBus) {
+  test::TempDir dir;
+  std::string sock_path = dir.path() + "/bus";
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  std::copy(sock_path.begin(), sock_path.end(), addr.sun_path);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 8), 0);
+  NoBus restore;
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + sock_path).c_str(), 1);
+
+  MemoryStorage storage;
+  auto start = std::chrono::steady_clock::now();
+  auto vault = make_native_vault(storage);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+  start = std::chrono::steady_clock::now();
+  std::string sealed = vault->seal(PASSWORD);
+  EXPECT_EQ(vault->open(sealed), PASSWORD);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_TRUE(PasswordVault::is_sealed(sealed));
+  ::close(fd);
 }
 
 // Runs only inside tests/platform/vault_keyring_test.sh: a private D-Bus session with an unlocked
