@@ -252,9 +252,8 @@ class Control {
   virtual void on_mouse_exit() {}
   virtual void on_focus_changed(bool) {}
   virtual void on_visibility_changed() {}
-  virtual void on_pointer_cancel() {}
-  virtual void on_resized() {}  // after the layout gave the control a new size  // a held press
-                                // ends without its release (touch scrolling)
+  virtual void on_pointer_cancel() {}  // a held press ends without its release (touch scrolling)
+  virtual void on_resized() {}         // after the layout gave the control a new size
   virtual bool has_point(Vec2 local) const { return Rect2{{0, 0}, rect_.size}.has_point(local); }
   Rect2 local_rect() const { return {{0, 0}, rect_.size}; }
   Transform2D local_transform() const;

@@ -242,12 +242,14 @@ void Button::on_gui_input(InputEvent& e) {
 // Range
 
 void Range::set_range(double mn, double mx) {
-  min_ = mn;
-  max_ = std::max(mn, mx);
+  min_ = std::isfinite(mn) ? mn : 0;
+  max_ = std::isfinite(mx) ? std::max(min_, mx) : min_;
   set_value(value_);
 }
 
 double Range::snap(double v) const {
+  // Values often come from server numbers: a NaN would leave the bar and the grabber nowhere.
+  if (!std::isfinite(v)) v = v > 0 ? max_ : min_;
   v = std::clamp(v, min_, max_);
   if (step_ > 0) v = std::clamp(min_ + std::round((v - min_) / step_) * step_, min_, max_);
   return v;

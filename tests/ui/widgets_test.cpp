@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/ui/containers.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
@@ -306,6 +309,74 @@ TEST_F(DropDownTest, SliderAndProgress) {
   EXPECT_DOUBLE_EQ(pb.ratio(), 0.25);
   pb.set_value(500);
   EXPECT_DOUBLE_EQ(pb.ratio(), 1.0);
+  // A value that is not a number (a bad server field) reads as the low end, not as NaN.
+  pb.set_value(std::nan(""));
+  EXPECT_DOUBLE_EQ(pb.ratio(), 0.0);
+  pb.set_value(std::numeric_limits<double>::infinity());
+  EXPECT_DOUBLE_EQ(pb.ratio(), 1.0);
+}
+
+// A 40x20 texture in a 100x100 rect: where each stretch mode puts it and which part it shows.
+struct StretchCase {
+  const char* name;
+  StretchMode mode;
+  Rect2 rect, uv;
+};
+
+class TextureStretch : public UiTest, public ::testing::WithParamInterface<StretchCase> {};
+
+TEST_P(TextureStretch, PlacesAndCropsTheTexture) {
+  const StretchCase& c = GetParam();
+  UiScreen s({100, 100});
+  auto* tr = s.root().add<TextureRect>();
+  tr->set_texture({7, 1, 40, 20});
+  tr->set_expand(true);
+  tr->set_stretch_mode(c.mode);
+  tr->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+  const DrawList& dl = s.build_draw_list();
+  ASSERT_EQ(dl.cmds.size(), 1u);
+  const DrawCmd& d = dl.cmds[0];
+  EXPECT_EQ(d.type, DrawCmdType::texture);
+  for (auto [got, want] : {std::pair{d.rect, c.rect}, std::pair{d.uv, c.uv}}) {
+    EXPECT_NEAR(got.pos.x, want.pos.x, 1e-4f);
+    EXPECT_NEAR(got.pos.y, want.pos.y, 1e-4f);
+    EXPECT_NEAR(got.size.x, want.size.x, 1e-4f);
+    EXPECT_NEAR(got.size.y, want.size.y, 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextureStretch,
+    ::testing::Values(
+        StretchCase{"scale", StretchMode::scale, {{0, 0}, {100, 100}}, {{0, 0}, {1, 1}}},
+        StretchCase{"keep", StretchMode::keep, {{0, 0}, {40, 20}}, {{0, 0}, {1, 1}}},
+        StretchCase{
+            "keep_centered", StretchMode::keep_centered, {{30, 40}, {40, 20}}, {{0, 0}, {1, 1}}},
+        StretchCase{"keep_aspect", StretchMode::keep_aspect, {{0, 0}, {100, 50}}, {{0, 0}, {1, 1}}},
+        StretchCase{"keep_aspect_centered",
+                    StretchMode::keep_aspect_centered,
+                    {{0, 25}, {100, 50}},
+                    {{0, 0}, {1, 1}}},
+        StretchCase{"keep_aspect_covered",
+                    StretchMode::keep_aspect_covered,
+                    {{0, 0}, {100, 100}},
+                    {{0.25f, 0}, {0.5f, 1}}}),
+    [](const ::testing::TestParamInfo<StretchCase>& i) { return std::string(i.param.name); });
+
+TEST_F(UiTest, TiledTextureRepeatsInsideItsClip) {
+  UiScreen s({100, 100});
+  auto* tr = s.root().add<TextureRect>();
+  tr->set_texture({7, 1, 40, 20});
+  tr->set_expand(true);
+  tr->set_stretch_mode(StretchMode::tile);
+  tr->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+  const DrawList& dl = s.build_draw_list();
+  int tiles = 0;
+  for (const DrawCmd& d : dl.cmds) tiles += d.type == DrawCmdType::texture;
+  EXPECT_EQ(tiles, 3 * 5);  // 40 px columns and 20 px rows over 100 px, the last ones clipped
+  ASSERT_GE(dl.cmds.size(), 2u);
+  EXPECT_EQ(dl.cmds.front().type, DrawCmdType::clip_push);
+  EXPECT_EQ(dl.cmds.back().type, DrawCmdType::clip_pop);
 }
 
 }  // namespace
