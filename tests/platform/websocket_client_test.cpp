@@ -1,6 +1,9 @@
 // The Beast WebSocket client end to end against the local test server.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/storage_test_util.h"
 #include "platform/test_server_util.h"
 #include "tools/test_server/lib/tls_probe.h"
 
@@ -162,6 +165,43 @@ TEST(WebSocketTls, UntrustedCertificateIsRefused) {
   EXPECT_EQ(probe.handshakes_completed(), 0);
   EXPECT_TRUE(probe.handshake_without_verification());
 }
+
+// The probe's certificate made trusted (SSL_CERT_FILE), so only the name check can refuse it.
+struct TrustedCert {
+  const char* name;
+  const char* cert_host;  // what the certificate names; "" is 127.0.0.1 and localhost
+  bool accepted;
+};
+
+class WebSocketTlsName : public ::testing::TestWithParam<TrustedCert> {};
+
+TEST_P(WebSocketTlsName, TrustedCertificateMustNameTheHost) {
+  testsrv::TlsProbe probe(GetParam().cert_host);
+  ASSERT_NE(probe.port(), 0);
+  ASSERT_FALSE(probe.cert_pem().empty());
+  test::TempDir dir;
+  std::string ca = dir.path() + "/ca.pem";
+  ASSERT_TRUE(platform::write_file(ca, probe.cert_pem()));
+  const char* old = std::getenv("SSL_CERT_FILE");
+  std::string saved = old ? old : "";
+  setenv("SSL_CERT_FILE", ca.c_str(), 1);
+  WsProbe client;
+  ASSERT_TRUE(client.ws->connect("wss://127.0.0.1:" + std::to_string(probe.port()) + "/ws"));
+  EXPECT_TRUE(client.wait_state(ReadyState::closed, 3000));
+  if (old)
+    setenv("SSL_CERT_FILE", saved.c_str(), 1);
+  else
+    unsetenv("SSL_CERT_FILE");
+  EXPECT_EQ(probe.handshakes_started(), 1);
+  // The probe answers plain HTTP, so even an accepted TLS session ends closed.
+  EXPECT_EQ(probe.handshakes_completed(), GetParam().accepted ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WebSocketTlsName,
+                         ::testing::Values(TrustedCert{"this_address", "", true},
+                                           TrustedCert{"another_name", "elsewhere.invalid", false},
+                                           TrustedCert{"another_address", "127.0.0.2", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadUrl {
   const char* name;

@@ -2,6 +2,7 @@
 #include "tools/test_server/lib/tls_probe.h"
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
 #include <atomic>
@@ -21,8 +22,13 @@ using error_code = boost::system::error_code;
 
 namespace {
 
-// A certificate for 127.0.0.1 that no trust store knows.
-bool install_self_signed(SSL_CTX* ctx) {
+// A certificate for `host` (127.0.0.1 and localhost when empty) that no trust store knows.
+bool install_self_signed(SSL_CTX* ctx, const std::string& host, std::string& pem) {
+  std::string cn = host.empty() ? "127.0.0.1" : host;
+  error_code not_ip;
+  asio::ip::make_address(cn, not_ip);
+  std::string alt_names =
+      host.empty() ? "IP:127.0.0.1,DNS:localhost" : (not_ip ? "DNS:" : "IP:") + cn;
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* cert = X509_new();
   bool ok = key && cert;
@@ -33,19 +39,28 @@ bool install_self_signed(SSL_CTX* ctx) {
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX v3;
     X509V3_set_ctx_nodb(&v3);
     X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
     X509_EXTENSION* san =
-        X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, alt_names.c_str());
     if (san) {
       X509_add_ext(cert, san, -1);
       X509_EXTENSION_free(san);
     }
     ok = X509_sign(cert, key, EVP_sha256()) > 0 && SSL_CTX_use_certificate(ctx, cert) == 1 &&
          SSL_CTX_use_PrivateKey(ctx, key) == 1;
+  }
+  if (ok) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    char* data = nullptr;
+    if (bio && PEM_write_bio_X509(bio, cert) == 1) {
+      long n = BIO_get_mem_data(bio, &data);
+      pem.assign(data, size_t(n));
+    }
+    BIO_free(bio);
   }
   X509_free(cert);
   EVP_PKEY_free(key);
@@ -60,6 +75,7 @@ struct TlsProbe::Impl {
   tcp::acceptor acceptor{ioc};
   std::thread thread;
   uint16_t port = 0;
+  std::string pem;
   std::atomic<int> started{0};
   std::atomic<int> completed{0};
 
@@ -87,9 +103,9 @@ struct TlsProbe::Impl {
   }
 };
 
-TlsProbe::TlsProbe() : impl_(std::make_unique<Impl>()) {
+TlsProbe::TlsProbe(const std::string& cert_host) : impl_(std::make_unique<Impl>()) {
   Impl& im = *impl_;
-  if (!install_self_signed(im.ctx.native_handle())) {
+  if (!install_self_signed(im.ctx.native_handle(), cert_host, im.pem)) {
     log_error("testsrv", "could not make a self-signed certificate");
     return;
   }
@@ -120,6 +136,7 @@ TlsProbe::~TlsProbe() {
 }
 
 uint16_t TlsProbe::port() const { return impl_->port; }
+std::string TlsProbe::cert_pem() const { return impl_->pem; }
 int TlsProbe::handshakes_started() const { return impl_->started; }
 int TlsProbe::handshakes_completed() const { return impl_->completed; }
 

@@ -5,17 +5,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace zv::testsrv {
 
 class TlsProbe {
  public:
-  TlsProbe();  // listens on an ephemeral port, on its own thread
+  // Listens on an ephemeral port, on its own thread, with a certificate naming `cert_host` (an IP
+  // address or a DNS name); the default names 127.0.0.1 and localhost.
+  explicit TlsProbe(const std::string& cert_host = "");
   ~TlsProbe();
   TlsProbe(const TlsProbe&) = delete;
   TlsProbe& operator=(const TlsProbe&) = delete;
 
   uint16_t port() const;  // 0 when it could not start
+  // The certificate as PEM, for a test that makes clients trust it (SSL_CERT_FILE).
+  std::string cert_pem() const;
   int handshakes_started() const;
   int handshakes_completed() const;
   // Connects without checking the certificate (blocking, with a short time-out): true when the
