@@ -18,7 +18,8 @@ struct DecodedSound {
 // the decoder reserve gigabytes.
 constexpr int64_t MAX_SOUND_FRAMES = 48000LL * 600;
 
-// Decodes a whole mono or stereo stream; false (and `out` untouched) when it is not one.
+// Decodes a whole mono or stereo stream; false (and `out` untouched) when it is not one, or when
+// any Ogg page is cut short or fails its checksum.
 // With keep_pcm false only the info is filled, after decoding every packet to validate it.
 bool decode_ogg(std::string_view bytes, DecodedSound& out, bool keep_pcm = true);
 

@@ -57,6 +57,39 @@ TEST(AudioDecodeErrors, RefusesWhatIsNotVorbis) {
   EXPECT_FALSE(dev.load_ogg(garbled, "garbled.ogg").is_valid());
 }
 
+// Damage anywhere in a real stream (cut short, bytes flipped in the headers or the audio packets,
+// a run zeroed) never crashes the decoder: the sound is refused, or decodes to no more than the
+// clip held, and the device keeps working.
+TEST(AudioDecodeErrors, SurvivesDamageAnywhereInTheStream) {
+  RecordingAudio dev;
+  const std::string ogg = test::encode_tone_ogg(HALF_SECOND, RATE, 2);
+  ASSERT_GT(ogg.size(), 1000u);
+  std::vector<std::string> damaged;
+  for (size_t cut = 1; cut < ogg.size(); cut += ogg.size() / 23 + 1)
+    damaged.push_back(ogg.substr(0, cut));
+  uint32_t rng = 12345;
+  for (int round = 0; round < 200; ++round) {
+    std::string d = ogg;
+    for (int k = 0; k < 1 + round % 8; ++k) {
+      rng = rng * 1103515245u + 12345u;
+      d[(rng >> 8) % d.size()] ^= char(1u << ((rng >> 4) % 8));
+    }
+    damaged.push_back(std::move(d));
+  }
+  for (size_t at = 0; at + 64 <= ogg.size(); at += ogg.size() / 11) {
+    std::string d = ogg;
+    std::fill(d.begin() + long(at), d.begin() + long(at + 64), '\0');
+    damaged.push_back(std::move(d));
+  }
+  for (const std::string& d : damaged) {
+    SoundId s = dev.load_ogg(d, "damaged.ogg");
+    if (s.is_valid()) {
+      EXPECT_LE(dev.sound_info(s).frames, int64_t(HALF_SECOND) + 4096);
+    }
+  }
+  EXPECT_TRUE(dev.load_ogg(ogg, "intact.ogg").is_valid());
+}
+
 // Steps the device the way the game does: one update per frame at 60 Hz.
 void run_frames(AudioDevice& dev, int frames) {
   for (int i = 0; i < frames; ++i) dev.update(1.0 / 60.0);
