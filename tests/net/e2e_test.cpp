@@ -132,7 +132,9 @@ TEST(NetLive, ReconnectsAfterTheServerClosesOnlyWhileATokenIsHeld) {
   ASSERT_TRUE(rig.server.wait_until([&] { return !rig.net->_ws_active; }, WAIT, rig.pump()));
   for (int i = 0; i < 5; ++i) rig.step(1.0);
   EXPECT_FALSE(rig.net->_ws_active);
-  EXPECT_LT(rig.server.clients().size(), clients);
+  // The server drops the closed session on its own thread: wait for it rather than race it.
+  EXPECT_TRUE(rig.server.wait_until([&] { return rig.server.clients().size() < clients; }, WAIT,
+                                    rig.pump()));
 }
 
 TEST(NetLive, DeadDirectEndpointFallsBackAtOnce) {

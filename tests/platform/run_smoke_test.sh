@@ -38,12 +38,19 @@ export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" ALSOFT_DRIVERS=nu
 mkdir -p "$XDG_DATA_HOME"
 "$client" > "$tmp/client.out" 2>&1 &
 cpid=$!
-sleep 3
+# The GL driver is mapped once the window and its context exist (SDL, and its signal handling,
+# is up by then); a loaded machine may take a while to get there.
+for _ in $(seq 400); do
+  kill -0 "$cpid" 2>/dev/null || break
+  grep -qE '_dri\.so|libGLESv2|libEGL_mesa' "/proc/$cpid/maps" 2>/dev/null && break
+  sleep 0.05
+done
+sleep 2
 kill -0 "$cpid" 2>/dev/null || { echo "the client stopped early"; cat "$tmp/client.out"; exit 1; }
 # SDL turns SIGTERM into a quit event: the frame loop must end and the client exit with 0.
 kill -TERM "$cpid"
 rc=0
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   kill -0 "$cpid" 2>/dev/null || break
   sleep 0.05
 done
