@@ -1,7 +1,11 @@
 // The Boost.Beast WebSocket client. All Beast code lives in this one file (it compiles slowly).
-// No thread of our own: an io_context owned by the socket is advanced from poll(), so every
-// handler runs on the game thread. Every Beast call uses its error_code form, and poll() catches
-// whatever else escapes, so nothing throws past this file.
+// An io_context owned by the socket is advanced from poll(), so every handler runs on the game
+// thread. The one blocking call, the name lookup, runs on a detached thread of its own that
+// nothing ever waits for: Asio's resolver would join its lookup thread when the socket goes. Every
+// Beast call uses its error_code form, and poll() catches whatever else escapes, so nothing throws
+// past this file.
+#include <netdb.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -10,9 +14,13 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <cstring>
 #include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>  // before Asio: C++20 needs it for std::exchange and friends
+#include <vector>
 
 #include "engine/net/websocket.h"
 #include "engine/util/log.h"
@@ -84,10 +92,48 @@ struct Shared {
   size_t inbound_limit = 2u << 20;
 };
 
+// A name lookup in flight; the lookup thread and the connection share it, whoever goes first.
+struct Lookup {
+  std::mutex mu;
+  bool done = false;
+  int error = 0;  // getaddrinfo's code; 0 on success
+  std::vector<tcp::endpoint> endpoints;
+};
+
+void run_lookup(const std::shared_ptr<Lookup>& lookup, const std::string& host,
+                const std::string& port) {
+  std::vector<tcp::endpoint> found;
+  int rc = EAI_FAIL;
+  try {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
+    addrinfo* res = nullptr;
+    rc = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &res);
+    for (addrinfo* a = res; rc == 0 && a; a = a->ai_next) {
+      if (a->ai_family != AF_INET && a->ai_family != AF_INET6) continue;
+      tcp::endpoint ep;
+      if (a->ai_addrlen > ep.capacity()) continue;
+      std::memcpy(ep.data(), a->ai_addr, a->ai_addrlen);
+      ep.resize(a->ai_addrlen);
+      found.push_back(ep);
+    }
+    if (res) ::freeaddrinfo(res);
+  } catch (...) {
+    rc = EAI_MEMORY;
+  }
+  std::lock_guard<std::mutex> lock(lookup->mu);
+  lookup->done = true;
+  lookup->error = rc;
+  lookup->endpoints = std::move(found);
+}
+
 class ConnBase {
  public:
   virtual ~ConnBase() = default;
   virtual void start() = 0;
+  virtual void tick() = 0;  // each poll, before the io_context runs
   virtual bool send(const std::string& text, size_t limit) = 0;
   virtual void close(int code, const std::string& reason) = 0;
   virtual void set_read_limit(size_t bytes) = 0;
@@ -97,18 +143,32 @@ template <class Stream>
 class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Stream>> {
  public:
   template <class... Args>
-  Conn(asio::io_context& ioc, std::shared_ptr<Shared> shared, ParsedUrl url, Args&&... args)
-      : resolver_(ioc),
-        ws_(std::forward<Args>(args)...),
-        shared_(std::move(shared)),
-        url_(std::move(url)) {}
+  Conn(std::shared_ptr<Shared> shared, ParsedUrl url, Args&&... args)
+      : ws_(std::forward<Args>(args)...), shared_(std::move(shared)), url_(std::move(url)) {}
 
+  // Throws when no thread can be started (caught by connect()).
   void start() override {
-    auto self = this->shared_from_this();
-    resolver_.async_resolve(url_.host, url_.port,
-                            [self](error_code ec, tcp::resolver::results_type results) {
-                              self->on_resolve(ec, std::move(results));
-                            });
+    lookup_ = std::make_shared<Lookup>();
+    std::thread([l = lookup_, host = url_.host, port = url_.port] {
+      run_lookup(l, host, port);
+    }).detach();
+  }
+
+  void tick() override {
+    if (!lookup_) return;
+    if (aborted()) {  // closed while looking up: the thread finishes on its own
+      lookup_.reset();
+      return teardown();
+    }
+    int rc = 0;
+    {
+      std::lock_guard<std::mutex> lock(lookup_->mu);
+      if (!lookup_->done) return;
+      rc = lookup_->error;
+      endpoints_ = std::move(lookup_->endpoints);
+    }
+    lookup_.reset();
+    on_resolve(rc);
   }
 
   bool send(const std::string& text, size_t limit) override {
@@ -125,7 +185,6 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
     if (shared_->state == ReadyState::connecting) {
       // Nothing to say goodbye to: abort, and the failing handlers mark the socket closed.
       shared_->state = ReadyState::closing;
-      resolver_.cancel();
       error_code ec;
       beast::get_lowest_layer(ws_).socket().close(ec);
       return;
@@ -154,11 +213,14 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
 
   bool aborted() const { return shared_->state != ReadyState::connecting; }
 
-  void on_resolve(error_code ec, tcp::resolver::results_type results) {
-    if (ec || aborted()) return fail("resolve", ec);
+  void on_resolve(int rc) {
+    if (rc != 0 || endpoints_.empty()) {
+      log_info("ws", "resolve: %s", rc != 0 ? ::gai_strerror(rc) : "no address");
+      return teardown();
+    }
     auto self = this->shared_from_this();
     beast::get_lowest_layer(ws_).async_connect(
-        results, [self](error_code ec, const tcp::endpoint&) { self->on_connect(ec); });
+        endpoints_, [self](error_code ec, const tcp::endpoint&) { self->on_connect(ec); });
   }
 
   void on_connect(error_code ec) {
@@ -255,7 +317,8 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
     });
   }
 
-  tcp::resolver resolver_;
+  std::shared_ptr<Lookup> lookup_;        // while the name is being looked up
+  std::vector<tcp::endpoint> endpoints_;  // what it found, tried in order
   ws::stream<Stream> ws_;
   std::shared_ptr<Shared> shared_;
   ParsedUrl url_;
@@ -294,7 +357,7 @@ class BeastWebSocket final : public WebSocket {
     }
     try {
       auto tcp_ctor = [&] {
-        return std::make_shared<Conn<beast::tcp_stream>>(ioc_, shared_, *parsed, ioc_);
+        return std::make_shared<Conn<beast::tcp_stream>>(shared_, *parsed, ioc_);
       };
       if (parsed->secure) {
         if (!tls_) {
@@ -304,8 +367,8 @@ class BeastWebSocket final : public WebSocket {
           if (ec) log_warn("ws", "no system certificates: %s", ec.message().c_str());
           tls_->set_verify_mode(asio::ssl::verify_peer, ec);
         }
-        conn_ = std::make_shared<Conn<beast::ssl_stream<beast::tcp_stream>>>(ioc_, shared_, *parsed,
-                                                                             ioc_, *tls_);
+        conn_ = std::make_shared<Conn<beast::ssl_stream<beast::tcp_stream>>>(shared_, *parsed, ioc_,
+                                                                             *tls_);
       } else {
         conn_ = tcp_ctor();
       }
@@ -329,6 +392,7 @@ class BeastWebSocket final : public WebSocket {
 
   void poll() override {
     try {
+      if (conn_) conn_->tick();
       ioc_.poll();
       if (ioc_.stopped()) ioc_.restart();
     } catch (const std::exception& e) {
