@@ -191,7 +191,8 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
     }
     shared_->state = ReadyState::closing;
     close_requested_ = true;
-    close_reason_ = ws::close_reason(static_cast<ws::close_code>(code), reason);
+    // A close frame carries at most 123 bytes of reason (a longer one would throw).
+    close_reason_ = ws::close_reason(static_cast<ws::close_code>(code), reason.substr(0, 123));
     // Beast allows one write or close at a time: queued frames go first, then the close.
     if (!writing_) send_close();
   }
@@ -383,11 +384,21 @@ class BeastWebSocket final : public WebSocket {
   }
 
   bool send_text(const std::string& text) override {
-    return conn_ && conn_->send(text, outbound_limit_);
+    try {
+      return conn_ && conn_->send(text, outbound_limit_);
+    } catch (const std::exception& e) {  // only allocation can throw here
+      log_error("ws", "send failed: %s", e.what());
+      return false;
+    }
   }
 
   void close(int code, const std::string& reason) override {
-    if (conn_) conn_->close(code, reason);
+    try {
+      if (conn_) conn_->close(code, reason);
+    } catch (const std::exception& e) {
+      log_error("ws", "close failed: %s", e.what());
+      abandon();
+    }
   }
 
   void poll() override {
@@ -429,7 +440,10 @@ class BeastWebSocket final : public WebSocket {
     if (!conn_) return;
     if (shared_->state == ReadyState::open || shared_->state == ReadyState::connecting ||
         shared_->state == ReadyState::closing) {
-      conn_->close(1001, "");
+      try {
+        conn_->close(1001, "");
+      } catch (...) {  // going anyway
+      }
     }
     shared_->state = ReadyState::closed;
     conn_.reset();

@@ -82,6 +82,13 @@ TEST_F(WebSocketTest, ClientCloseReachesServerAfterQueuedFrames) {
   EXPECT_EQ(jint(frames.back().d, "n", -1), 19);
 }
 
+TEST_F(WebSocketTest, OverlongCloseReasonIsCutNotThrown) {
+  open_session();
+  client.ws->close(4000, std::string(300, 'r'));
+  ASSERT_TRUE(client.wait_state(ReadyState::closed));
+  EXPECT_EQ(client.ws->close_code(), 4000);
+}
+
 TEST_F(WebSocketTest, InboundFrameOverLimitClosesWith1009) {
   client.ws->set_inbound_buffer_size(1u << 20);
   testsrv::ClientId id = open_session();
