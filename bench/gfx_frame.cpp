@@ -21,28 +21,12 @@
 
 using namespace zv::gfx;
 
-// Counts heap allocations so a steady frame can show it allocates nothing.
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  std::abort();
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // new is malloc here too
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/support/alloc_counter.h"
+
+using zv::bench::count_allocs;
+using zv::bench::g_allocs;
 
 namespace {
-
-// Heap allocations per iteration of a finished benchmark loop.
-void count_allocs(benchmark::State& state, uint64_t before) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocs.load() - before),
-                                                benchmark::Counter::kAvgIterations);
-}
 
 struct RaceScene {
   std::unique_ptr<Node3D> root = make_node<Node3D>("Main");
