@@ -1,0 +1,256 @@
+// The scene pass: meshes and instance matrices sent to the GPU, per-frame and per-material
+// uniforms, and the batched draw of a queue.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/gfx/gl_renderer_impl.h"
+#include "engine/gfx/gl_textures.h"
+
+namespace zv::gfx::gl_impl {
+
+namespace {
+
+constexpr int MAX_LIGHTS = 8;
+constexpr GLsizei VERTEX_STRIDE = 12 * sizeof(float);  // pos 3, normal 3, uv 2, colour 4
+
+}  // namespace
+
+GLuint GlRendererImpl::texture(TextureId id, bool& has_mips, bool& repeat) {
+  return ensure_gl_texture(id, &has_mips, &stats_.uploads, &repeat);
+}
+
+const Mesh::GpuSurface* GlRendererImpl::surface_gpu(const Mesh& mesh, uint32_t s) {
+  if (mesh.gpu.size() != mesh.surfaces.size()) mesh.gpu.resize(mesh.surfaces.size());
+  Mesh::GpuSurface& g = mesh.gpu[s];
+  if (g.vao && g.version == mesh.version()) return &g;
+  const SurfaceArrays& a = mesh.surfaces[s].arrays;
+  if (!a.is_consistent() || a.positions.empty()) return nullptr;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    const char* off = nullptr;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, off);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, off + 12);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, off + 24);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, off + 32);
+    for (int i = 0; i < 4; ++i) {
+      glEnableVertexAttribArray(4 + i);
+      glVertexAttribDivisor(4 + i, 1);
+    }
+  } else {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  }
+  size_t n = a.positions.size();
+  verts_.resize(n * 12);
+  for (size_t i = 0; i < n; ++i) {
+    float* v = &verts_[i * 12];
+    const Vec3& p = a.positions[i];
+    Vec3 nn = a.normals.empty() ? Vec3{0, 1, 0} : a.normals[i];
+    Vec2 uv = a.uvs.empty() ? Vec2{} : a.uvs[i];
+    Color c = a.colors.empty() ? Color{} : a.colors[i];
+    float vals[12] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+    std::memcpy(v, vals, sizeof(vals));
+  }
+  glBufferData(GL_ARRAY_BUFFER, verts_.size() * sizeof(float), verts_.data(), GL_DYNAMIC_DRAW);
+  idx_.clear();
+  if (a.indices.empty()) {
+    idx_.resize(n);
+    for (size_t i = 0; i < n; ++i) idx_[i] = (uint32_t)i;
+  } else {
+    idx_ = a.indices;
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx_.size() * 4, idx_.data(), GL_DYNAMIC_DRAW);
+  g.count = (uint32_t)idx_.size();
+  g.version = mesh.version();
+  ++stats_.uploads;
+  return &g;
+}
+
+// Every matrix of the frame in one buffer, in queue order: a batch is a run of items.
+void GlRendererImpl::upload_instances(const DrawList& l) {
+  inst_.clear();
+  const std::vector<DrawItem>* qs[5] = {&l.opaque, &l.transparent, &l.additive, &l.overlay,
+                                        &l.shadow_casters};
+  for (int q = 0; q < 5; ++q) {
+    offset_[q] = inst_.size() / 16;
+    for (const DrawItem& it : *qs[q]) inst_.insert(inst_.end(), it.world.m, it.world.m + 16);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, inst_.size() * sizeof(float), inst_.data(), GL_STREAM_DRAW);
+}
+
+void GlRendererImpl::bind_instances(size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  const char* base = reinterpret_cast<const char*>(first * 64);
+  for (int i = 0; i < 4; ++i)
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, base + i * 16);
+}
+
+void GlRendererImpl::set_frame_uniforms(const DrawList& l, const Environment& env, bool shadow) {
+  Program& p = scene_;
+  glUniformMatrix4fv(sl_.view, 1, GL_FALSE, l.view.view.m);
+  glUniformMatrix4fv(sl_.proj, 1, GL_FALSE, l.view.proj.m);
+  glUniform3f(p.loc("u_cam_pos"), l.view.position.x, l.view.position.y, l.view.position.z);
+  set_sky_uniforms(p, env);
+  Color amb = srgb_to_linear(env.ambient_color);
+  float e = env.ambient_source == AmbientSource::disabled ? 0.0f : env.ambient_energy;
+  glUniform3f(p.loc("u_amb_color"), amb.r * e, amb.g * e, amb.b * e);
+  glUniform2f(p.loc("u_amb_sky"),
+              env.ambient_source == AmbientSource::sky
+                  ? std::clamp(env.ambient_sky_contribution, 0.0f, 1.0f)
+                  : 0.0f,
+              env.ambient_source == AmbientSource::disabled ? 0.0f : env.ambient_energy);
+  glUniform1i(p.loc("u_reflect_sky"), env.reflection_source == ReflectionSource::sky ? 1 : 0);
+  Color fog = srgb_to_linear(env.fog_color);
+  glUniform4f(p.loc("u_fog"), fog.r, fog.g, fog.b, env.fog_enabled ? 1.0f : 0.0f);
+  glUniform3f(p.loc("u_fog_params"), std::max(0.0f, env.fog_density), env.fog_depth_begin,
+              env.fog_depth_end);
+
+  int dir = l.directional;
+  glUniform1i(p.loc("u_dir_on"), dir >= 0 ? 1 : 0);
+  if (dir >= 0) {
+    const LightItem& s = l.lights[dir];
+    glUniform3f(p.loc("u_dir_dir"), s.direction.x, s.direction.y, s.direction.z);
+    glUniform3f(p.loc("u_dir_color"), s.color.r * s.energy, s.color.g * s.energy,
+                s.color.b * s.energy);
+  }
+  float pos[MAX_LIGHTS * 4] = {}, col[MAX_LIGHTS * 4] = {}, spot[MAX_LIGHTS * 4] = {},
+                         satt[MAX_LIGHTS] = {};
+  int n = 0;
+  for (size_t i = 0; i < l.lights.size() && n < MAX_LIGHTS; ++i) {
+    const LightItem& li = l.lights[i];
+    if (li.type == LightType::directional) continue;
+    float* pp = &pos[n * 4];
+    pp[0] = li.position.x, pp[1] = li.position.y, pp[2] = li.position.z, pp[3] = li.range;
+    float* cc = &col[n * 4];
+    cc[0] = li.color.r * li.energy, cc[1] = li.color.g * li.energy, cc[2] = li.color.b * li.energy;
+    cc[3] = li.attenuation;
+    float* ss = &spot[n * 4];
+    ss[0] = li.direction.x, ss[1] = li.direction.y, ss[2] = li.direction.z;
+    ss[3] = li.type == LightType::spot
+                ? std::cos(deg_to_rad(std::clamp(li.spot_angle, 0.1f, 90.0f)))
+                : -2.0f;
+    satt[n] = std::max(0.01f, li.spot_attenuation);
+    ++n;
+  }
+  glUniform1i(p.loc("u_num_lights"), n);
+  glUniform4fv(p.loc("u_l_pos"), MAX_LIGHTS, pos);
+  glUniform4fv(p.loc("u_l_color"), MAX_LIGHTS, col);
+  glUniform4fv(p.loc("u_l_spot"), MAX_LIGHTS, spot);
+  glUniform1fv(p.loc("u_l_spot_att"), MAX_LIGHTS, satt);
+  glUniform1i(p.loc("u_shadow_on"), shadow ? 1 : 0);
+  glUniformMatrix4fv(p.loc("u_shadow_vp"), 1, GL_FALSE, l.shadow.view_proj.m);
+  glUniform1f(p.loc("u_shadow_texel"), l.shadow.texel_world);
+  glActiveTexture(GL_TEXTURE4);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRendererImpl::bind_tex(int unit, TextureId id, GLuint fallback, TextureFilter f) {
+  bool mips = false, repeat = true;
+  GLuint t = texture(id, mips, repeat);
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, t ? t : fallback);
+  int s = f == TextureFilter::nearest ? 0 : (f == TextureFilter::linear || !mips || !t) ? 1 : 2;
+  glBindSampler(unit, samplers_[s + (repeat ? 0 : 3)]);
+}
+
+void GlRendererImpl::set_material(const Material& m) {
+  Color a = srgb_to_linear(m.albedo);
+  glUniform4f(sl_.albedo, a.r, a.g, a.b, a.a);
+  glUniform1i(sl_.vertex_color, m.vertex_color_use_as_albedo ? 1 : 0);
+  glUniform1i(sl_.tex_is_alpha, 0);
+  glUniform1f(sl_.metallic, m.metallic);
+  glUniform1f(sl_.roughness, m.roughness);
+  glUniform1f(sl_.specular, m.specular);
+  glUniform2f(sl_.mr_use, is_valid(m.metallic_texture) ? 1.0f : 0.0f,
+              is_valid(m.roughness_texture) ? 1.0f : 0.0f);
+  glUniform1f(sl_.normal_scale,
+              is_valid(m.normal_texture) ? std::max(0.001f, m.normal_scale) : 0.0f);
+  Color e = srgb_to_linear(m.emission);
+  float en = m.emission_enabled ? m.emission_energy : 0.0f;
+  glUniform3f(sl_.emission, e.r * en, e.g * en, e.b * en);
+  glUniform2f(sl_.clearcoat, m.clearcoat_enabled ? m.clearcoat : 0.0f, m.clearcoat_roughness);
+  glUniform2f(sl_.rim, m.rim_enabled ? m.rim : 0.0f, m.rim_tint);
+  glUniform1i(sl_.unshaded, m.shading == Shading::unshaded ? 1 : 0);
+  glUniform1f(sl_.alpha_scissor,
+              m.transparency == Transparency::alpha_scissor ? m.alpha_scissor : -1.0f);
+  glUniform1i(sl_.additive, m.blend == BlendMode::add ? 1 : 0);
+  glUniform1i(sl_.billboard, (int)m.billboard);
+  glUniform1i(sl_.fixed_size, 0);
+  bind_tex(0, m.albedo_texture, white_, m.filter);
+  bind_tex(1, is_valid(m.metallic_texture) ? m.metallic_texture : m.roughness_texture, white_,
+           m.filter);
+  bind_tex(2, m.normal_texture, flat_normal_, m.filter);
+  bind_tex(3, m.emission_texture, white_, m.filter);
+  glActiveTexture(GL_TEXTURE0);
+  set_cull(m.cull);
+  set_blend(m);
+}
+
+void GlRendererImpl::set_cull(CullMode c) {
+  if (c == CullMode::disabled) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(c == CullMode::back ? GL_BACK : GL_FRONT);
+  }
+}
+
+void GlRendererImpl::set_blend(const Material& m) {
+  if (!m.is_blended()) return;
+  if (m.blend == BlendMode::add)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bool overlay) {
+  const Material* bound = nullptr;
+  for (size_t i = 0; i < q.size();) {
+    const DrawItem& it = q[i];
+    if (it.label) {
+      draw_label(*it.label, first + i, overlay);
+      bound = nullptr;
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < q.size() && !q[j].label && q[j].mesh == it.mesh && q[j].surface == it.surface &&
+           q[j].material == it.material)
+      ++j;
+    const Mesh::GpuSurface* g = surface_gpu(*it.mesh, it.surface);
+    if (g) {
+      if (it.material != bound) {
+        set_material(*it.material);
+        bound = it.material;
+        if (overlay && !it.material->is_blended())
+          glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+      }
+      glBindVertexArray(g->vao);
+      bind_instances(first + i);
+      GLenum mode = it.mesh->surfaces[it.surface].arrays.primitive == PrimitiveType::lines
+                        ? GL_LINES
+                        : GL_TRIANGLES;
+      glDrawElementsInstanced(mode, g->count, GL_UNSIGNED_INT, nullptr, (GLsizei)(j - i));
+      ++stats_.draw_calls;
+      stats_.instances += (uint32_t)(j - i);
+      if (mode == GL_TRIANGLES) stats_.triangles += g->count / 3 * (uint32_t)(j - i);
+    }
+    i = j;
+  }
+}
+
+}  // namespace zv::gfx::gl_impl
