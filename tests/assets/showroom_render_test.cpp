@@ -23,21 +23,23 @@ MeshInstance3D* add_mesh(Node3D& parent, const char* name, MeshRef mesh, Vec3 po
   return n;
 }
 
-TEST(ShowroomRender, GeneratedModelsOnTheTurntable) {
-  platform::WindowOptions o;
-  o.width = W;
-  o.height = H;
-  o.hidden = true;
-  o.vsync = false;
-  std::unique_ptr<platform::Window> window = platform::open_window(o);
+// A hidden GL window, the renderer and the generated assets; skips without a display.
+class ShowroomRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = platform::open_window({.width = W, .height = H, .hidden = true, .vsync = false});
+    if (window && window->has_gl()) renderer = GlRenderer::create();
+    if (!renderer) GTEST_SKIP() << "no GL display (run under xvfb-run -a)";
+    rig.use_generated = true;
+    assets = rig.make();
+  }
+  std::unique_ptr<platform::Window> window;
   std::unique_ptr<GlRenderer> renderer;
-  if (window && window->has_gl()) renderer = GlRenderer::create();
-  if (!renderer) GTEST_SKIP() << "no GL display (run under xvfb-run -a)";
-
   testing_assets::AssetRig rig;
-  rig.use_generated = true;
-  auto assets = rig.make();
+  decltype(rig.make()) assets;
+};
 
+TEST_F(ShowroomRender, GeneratedModelsOnTheTurntable) {
   Node3D world("World");
   auto* env = world.add_child(make_node<WorldEnvironment>("Env"));
   env->environment.sky = ProceduralSky{.top = {0.03f, 0.08f, 0.22f, 1},
@@ -157,27 +159,8 @@ TEST(ShowroomRender, GeneratedModelsOnTheTurntable) {
   EXPECT_GT(gold, 40) << "the gold kart is on screen";
 }
 
-}  // namespace
-}  // namespace zv
-
-namespace zv {
-namespace {
-
 // Every generated kart, racer and pet in rows, to judge them side by side.
-TEST(ShowroomRender, LineupOfEveryGeneratedModel) {
-  using namespace gfx;
-  platform::WindowOptions o;
-  o.width = W;
-  o.height = H;
-  o.hidden = true;
-  o.vsync = false;
-  std::unique_ptr<platform::Window> window = platform::open_window(o);
-  std::unique_ptr<GlRenderer> renderer;
-  if (window && window->has_gl()) renderer = GlRenderer::create();
-  if (!renderer) GTEST_SKIP() << "no GL display (run under xvfb-run -a)";
-  testing_assets::AssetRig rig;
-  rig.use_generated = true;
-  auto assets = rig.make();
+TEST_F(ShowroomRender, LineupOfEveryGeneratedModel) {
   Node3D world("World");
   auto* env = world.add_child(make_node<WorldEnvironment>("Env"));
   env->environment.sky = ProceduralSky{};
@@ -224,28 +207,9 @@ TEST(ShowroomRender, LineupOfEveryGeneratedModel) {
   ASSERT_TRUE(write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/assets_lineup.png", img));
 }
 
-}  // namespace
-}  // namespace zv
-
-namespace zv {
-namespace {
-
 // The core track and the packaged pack tracks from above (run with
 // --gtest_also_run_disabled_tests when changing the track generator).
-TEST(ShowroomRender, DISABLED_TracksFromAbove) {
-  using namespace gfx;
-  platform::WindowOptions o;
-  o.width = W;
-  o.height = H;
-  o.hidden = true;
-  o.vsync = false;
-  std::unique_ptr<platform::Window> window = platform::open_window(o);
-  std::unique_ptr<GlRenderer> renderer;
-  if (window && window->has_gl()) renderer = GlRenderer::create();
-  if (!renderer) GTEST_SKIP() << "no GL display";
-  testing_assets::AssetRig rig;
-  rig.use_generated = true;
-  auto assets = rig.make();
+TEST_F(ShowroomRender, DISABLED_TracksFromAbove) {
   for (const char* p : {"assets/tracks_core/track_MAP12.glb", "assets/tracks_pack/MAP13_SUNSET.glb",
                         "assets/tracks_pack/MAP47_STORM.glb"}) {
     Node3D world("World");
