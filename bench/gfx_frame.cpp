@@ -172,8 +172,11 @@ struct RaceScene {
   }
 };
 
+// Arg 0: the scene as it is; arg 1: with the sun's shadow casters gathered too.
 void BM_DrawListBuild(benchmark::State& state) {
   RaceScene scene;
+  const bool shadows = state.range(0) != 0;
+  scene.root->find_descendant("Sun")->as<Light3D>()->shadow_enabled = shadows;
   DrawList list;
   float t = 0;
   const uint64_t allocs0 = g_allocs.load();
@@ -186,24 +189,9 @@ void BM_DrawListBuild(benchmark::State& state) {
   state.counters["nodes"] = list.stats.nodes_visited;
   state.counters["items"] = list.stats.items_considered;
   state.counters["culled"] = list.stats.items_culled;
+  if (shadows) state.counters["casters"] = list.stats.shadow_casters;
 }
-BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
-
-void BM_DrawListBuildWithShadows(benchmark::State& state) {
-  RaceScene scene;
-  scene.root->find_descendant("Sun")->as<Light3D>()->shadow_enabled = true;
-  DrawList list;
-  float t = 0;
-  const uint64_t allocs0 = g_allocs.load();
-  for (auto _ : state) {
-    scene.step(t += 1.0f / 60);
-    build_draw_list(*scene.root, *scene.cam, 1280, 720, list);
-    benchmark::DoNotOptimize(list.opaque.data());
-  }
-  count_allocs(state, allocs0);
-  state.counters["casters"] = list.stats.shadow_casters;
-}
-BENCHMARK(BM_DrawListBuildWithShadows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListBuild)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_GlSubmit(benchmark::State& state) {
   zv::platform::WindowOptions o;

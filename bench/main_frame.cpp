@@ -4,68 +4,33 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "core/asset_mgr.h"
-#include "core/i18n.h"
-#include "core/main.h"
-#include "core/net.h"
-#include "engine/audio/recording_audio.h"
 #include "engine/gfx/draw_list.h"
-#include "engine/platform/storage.h"
-#include "engine/platform/window.h"
 #include "engine/text/font.h"
 #include "engine/ui/theme.h"
+#include "main/main_rig.h"
 
 namespace {
 
 using namespace zv;
 
-class NoHttp final : public net::HttpClient {
- public:
-  net::HttpRequestId request(net::HttpRequest, net::HttpCallback) override { return 0; }
-  void cancel(net::HttpRequestId) override {}
-  void poll() override {}
-  size_t active_count() const override { return 0; }
-};
-
-class NoVault final : public platform::PasswordVault {
- public:
-  std::string seal(std::string_view p) override { return std::string(p); }
-  std::optional<std::string> open(std::string_view s) override { return std::string(s); }
-};
-
+// The main tests' headless rig, started and switched to the lobby.
 struct Lobby {
-  platform::ManualClock clock;
-  NoHttp http;
-  platform::MemoryStorage storage;
-  NoVault vault;
-  audio::RecordingAudio audio;
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<Net> net;
-  std::unique_ptr<I18n> i18n;
-  std::unique_ptr<AssetMgr> assets;
-  std::unique_ptr<Main> main;
+  std::unique_ptr<maintest::MainRig> rig;
+  Main* main = nullptr;
   gfx::DrawList world_list;
 
   Lobby() {
     text::FontSet fonts = text::load_font_set(std::string(ZV_ASSET_DIR) + "/assets/fonts");
     ui::set_default_theme(ui::Theme::make_default(fonts));
-    window = platform::open_window({.width = 1280, .height = 720, .headless = true});
-    net = std::make_unique<Net>(NetDeps{clock, http, [] { return nullptr; }, storage, vault,
-                                        nullptr, NetEndpoints{}, nullptr, nullptr, nullptr});
-    i18n = std::make_unique<I18n>();
-    i18n->init_i18n();
-    assets = std::make_unique<AssetMgr>(AssetMgrDeps{audio, http, storage, clock, nullptr, true});
-    assets->init_asset_mgr();
-    main = std::make_unique<Main>(
-        MainDeps{*net, *assets, *i18n, *window, clock, nullptr, &http, &audio});
+    rig = std::make_unique<maintest::MainRig>();
+    main = rig->main.get();
     main->init_main_scene();
     main->screens._set_ui_state("lobby");
   }
   ~Lobby() {
-    main.reset();
+    rig.reset();
     ui::set_default_theme(nullptr);
   }
   void open_dialog() {
@@ -79,7 +44,7 @@ struct Lobby {
     }
   }
   void frame() {
-    clock.advance_msec(16);
+    rig->clock.advance_msec(16);
     main->frame();
     gfx::build_draw_list(*main->scene_root(), *main->main_cam.get(), 1280, 720, world_list);
     benchmark::DoNotOptimize(world_list);
