@@ -16,12 +16,12 @@ namespace {
 using namespace zv;
 
 // The main tests' headless rig, started and switched to the lobby.
-struct Lobby {
+struct LobbyFrame {
   std::unique_ptr<maintest::MainRig> rig;
   Main* main = nullptr;
   gfx::DrawList world_list;
 
-  Lobby() {
+  LobbyFrame() {
     text::FontSet fonts = text::load_font_set(std::string(ZV_ASSET_DIR) + "/assets/fonts");
     ui::set_default_theme(ui::Theme::make_default(fonts));
     rig = std::make_unique<maintest::MainRig>();
@@ -29,7 +29,7 @@ struct Lobby {
     main->init_main_scene();
     main->screens._set_ui_state("lobby");
   }
-  ~Lobby() {
+  ~LobbyFrame() {
     rig.reset();
     ui::set_default_theme(nullptr);
   }
@@ -52,14 +52,14 @@ struct Lobby {
 };
 
 void BM_MainFrameLobby(benchmark::State& state) {
-  Lobby l;
+  LobbyFrame l;
   for (int i = 0; i < 30; ++i) l.frame();
   for (auto _ : state) l.frame();
 }
 BENCHMARK(BM_MainFrameLobby)->Unit(benchmark::kMicrosecond);
 
 void BM_MainFrameLobbyWithModal(benchmark::State& state) {
-  Lobby l;
+  LobbyFrame l;
   l.open_dialog();
   for (int i = 0; i < 30; ++i) l.frame();
   for (auto _ : state) l.frame();

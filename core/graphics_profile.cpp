@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ui_state.h"
+
 namespace zv {
 
 std::string normalize_graphics_profile(std::string_view name) {
@@ -10,7 +12,7 @@ std::string normalize_graphics_profile(std::string_view name) {
 }
 
 bool sun_shadows_for(std::string_view profile, std::string_view ui_state) {
-  return profile == "quality" && ui_state != "racing";
+  return profile == "quality" && ui_state != UiState::racing;
 }
 
 bool exhaust_light_visible(std::string_view profile, int64_t racer_uid, int64_t own_uid) {

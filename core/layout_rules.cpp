@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/modal_kind.h"
+#include "core/ui_state.h"
+
 namespace zv {
 namespace {
 
@@ -35,7 +38,7 @@ LayoutResult compute_responsive_layout(const LayoutInput& in) {
     r.safe_bot = 8.0f;
   }
   const float sx = r.safe_x;
-  const bool in_room = in.ui_state == "room";
+  const bool in_room = in.ui_state == UiState::room;
   r.right_w = std::clamp(W * 0.29f, 286.0f, 356.0f);
   r.room_w = std::clamp(W * 0.37f, 340.0f, 448.0f);
   float base = std::clamp(W * 0.30f, 310.0f, 368.0f);
@@ -68,12 +71,13 @@ LayoutResult compute_responsive_layout(const LayoutInput& in) {
 }
 
 bool is_ui_state(std::string_view st) {
-  return st == "login" || st == "lobby" || st == "room" || st == "racing";
+  return st == UiState::login || st == UiState::lobby || st == UiState::room ||
+         st == UiState::racing;
 }
 
 UiStateVisibility ui_state_visibility(std::string_view st) {
-  const bool login = st == "login", lobby = st == "lobby", room = st == "room",
-             racing = st == "racing";
+  const bool login = st == UiState::login, lobby = st == UiState::lobby,
+             room = st == UiState::room, racing = st == UiState::racing;
   UiStateVisibility v;
   v.unmaximize_chat = !(lobby || room);
   v.login_panel = login;
@@ -92,8 +96,9 @@ UiStateVisibility ui_state_visibility(std::string_view st) {
 }
 
 bool is_small_modal_kind(std::string_view kind) {
-  return kind == "duel_send" || kind == "duel_wait" || kind == "duel_invite" ||
-         kind == "quit_confirm" || kind == "friend_req";
+  return kind == ModalKind::duel_send || kind == ModalKind::duel_wait ||
+         kind == ModalKind::duel_invite || kind == ModalKind::quit_confirm ||
+         kind == ModalKind::friend_req;
 }
 
 AnchorRect modal_rect_for_kind(std::string_view kind, float safe_x) {

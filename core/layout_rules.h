@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ui_state.h"
+
 namespace zv {
 
 // One edge of a placed widget: its position is anchor × view extent + offset (anchor 0 or 1).
@@ -26,7 +28,7 @@ struct LayoutInput {
   float view_w = 0.0f;  // visible view size in UI units, after the content scale
   float view_h = 0.0f;
   bool is_mobile = false;
-  std::string_view ui_state = "login";
+  std::string_view ui_state = UiState::login;
   bool chat_maximized = false;
   float current_scale = 1.0f;  // the UI content scale in force
   float safe_x = 18.0f;        // margins in force, kept when the view is too small

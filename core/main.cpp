@@ -7,8 +7,10 @@
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/modal_kind.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/ui_state.h"
 #include "engine/audio/audio.h"
 #include "engine/net/http.h"
 #include "engine/util/utf8.h"
@@ -88,7 +90,7 @@ void Main::init_main_scene() {
   step("_apply_all_translations");
   _apply_all_translations();
   step("_set_ui_state");
-  screens._set_ui_state("login");
+  screens._set_ui_state(UiState::login);
 }
 
 bool Main::handle_input(const platform::Event& e) {
@@ -117,6 +119,7 @@ bool Main::frame() {
   net.poll_connection(dt);
   if (http_) http_->poll();
   update_frame(dt);
+  timers_.step(dt);
   if (audio_) audio_->update(dt);
   if (ui::UiScreen* canvas = kit.canvas.get()) {
     canvas->process(dt);
@@ -133,7 +136,7 @@ void Main::update_frame(double dt) {
   update_fps_line(dt);
   update_duel_countdown(dt);
   update_news_ticker(dt);
-  if (screens.ui_state != "racing") {
+  if (screens.ui_state != UiState::racing) {
     update_red_dots();
     update_showroom_turntable(dt);
     update_login_and_showroom_cameras(dt);
@@ -189,7 +192,7 @@ void Main::update_fps_line(double dt) {
     text +=
         " | Ping " + std::to_string(net.ping_ms) + "ms" + (net.using_direct_ws ? " DIRECT" : " CF");
   text += " [" + utf8_upper(gfx._gfx_profile);
-  if (screens.ui_state == "racing" && !track_prep._track_chunk_stats.empty())
+  if (screens.ui_state == UiState::racing && !track_prep._track_chunk_stats.empty())
     text += " | " + track_prep._track_chunk_stats;
   text += "]";
   lbl->set_text(text);
@@ -202,7 +205,7 @@ void Main::update_duel_countdown(double dt) {
   double& left = lobby._duel_wait_countdown;
   if (left > 0.0) left = std::max(0.0, left - dt);
   ui::Label* lbl = lobby._duel_wait_lbl.get();
-  if (!modal.is_open() || modal._active_modal_kind != "duel_wait" || !lbl) return;
+  if (!modal.is_open() || modal._active_modal_kind != ModalKind::duel_wait || !lbl) return;
   const bool en = _is_en();
   const char* prefix = lobby._duel_wait_is_rematch
                            ? (en ? "Auto-leaving room in: " : "Tự động thoát phòng sau: ")
@@ -237,6 +240,21 @@ void Main::update_red_dots() {
   const float s = 1.0f + 0.16f * static_cast<float>(std::sin(now_ * 6.2));
   for (auto& [id, dot] : lobby.event_red_dots)
     if (auto* d = dot.get(); d && d->visible()) d->set_scale({s, s});
+}
+
+void Main::_on_packet(const std::string& op, const Json& d) { ops.dispatch(op, d); }
+
+void Main::_apply_all_translations() { translations.run(); }
+
+void Main::_on_lang_changed(const std::string&) { _apply_all_translations(); }
+
+void Main::_reset_session_state() { session_resets.run(); }
+
+ui::TweenPtr Main::after(double seconds, std::function<void()> fn, const Lifetime& owner) {
+  ui::TweenPtr tw = timers_.create(owner.alive_fn());
+  tw->interval(seconds);
+  tw->callback(std::move(fn));
+  return tw;
 }
 
 bool Main::_is_en() const { return i18n.lang() == "en"; }

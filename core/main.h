@@ -11,11 +11,14 @@
 
 #include "core/gfx_profile.h"
 #include "core/kart_rig.h"
+#include "core/lifetime.h"
+#include "core/main_registries.h"
 #include "core/main_state.h"
 #include "core/modal_window.h"
 #include "core/screen_states.h"
 #include "core/touch_scroll.h"
 #include "core/widget_kit.h"
+#include "engine/ui/tween.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/events.h"
@@ -102,7 +105,6 @@ class Main {
   void _build_lobby_and_room_ui();
   void _build_race_hud();
   void _load_saved_accounts();
-  void _apply_all_translations();
   void _update_showroom_title();
   void _cleanup_transient_race_fx();
   void _sync_auto_hud_visuals();
@@ -112,8 +114,23 @@ class Main {
   // Listeners of the services' events
   void _on_auth_result(bool ok, const Json& reply);
   void _on_account_action_result(const std::string& action, bool ok, const Json& reply);
+
+  // Registries, filled by each feature in its constructor
+  // Hands an incoming op to the one feature that registered it; unknown ops are ignored.
   void _on_packet(const std::string& op, const Json& d);
-  void _on_lang_changed(const std::string& lang);
+  // Rewrites the texts of built widgets in the new language: every registered step, in order.
+  void _apply_all_translations();
+  void _on_lang_changed(const std::string& lang);  // ignores the argument; re-translates
+  // Empties what a session left behind (caches, lists); when a session ends.
+  void _reset_session_state();
+  OpTable ops;                  // op name -> handler, with its owner's name
+  OrderedSteps translations;    // re-translation steps in their order
+  OrderedSteps session_resets;  // caches emptied when a session ends
+
+  // Timers
+  // Runs fn once after `seconds` of frames, unless the owner is gone by then; kill() the result
+  // to cancel. Stepped each frame after the per-frame update.
+  ui::TweenPtr after(double seconds, std::function<void()> fn, const Lifetime& owner);
 
   // Services and platform
   Net& net;
@@ -215,6 +232,7 @@ class Main {
   audio::AudioDevice* audio_;
   std::unique_ptr<gfx::Node3D> scene_root_;
   uint64_t auth_listener_ = 0, action_listener_ = 0, packet_listener_ = 0, lang_listener_ = 0;
+  ui::TweenEngine timers_;  // after(): one interval and one callback each
   double now_ = 0.0;
   double last_frame_ = -1.0;
   bool quit_ = false;

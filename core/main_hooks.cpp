@@ -24,11 +24,8 @@ void Main::_sync_auto_hud_visuals() {}
 void Main::_open_quick_topup_modal() {}
 // Host-page keyboard and voice
 void Main::_poll_mobile_kb_and_voice(double) {}
-// App shell, op dispatch, re-translation
+// App shell
 void Main::_on_account_action_result(const std::string&, bool, const Json&) {}
-void Main::_on_packet(const std::string&, const Json&) {}
-void Main::_on_lang_changed(const std::string&) {}
-void Main::_apply_all_translations() {}
 
 // Per-frame sections outside races: turntable spin, login and showroom cameras, idle animation.
 void Main::update_showroom_turntable(double) {}

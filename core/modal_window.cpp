@@ -74,13 +74,13 @@ void ModalWindow::_build_modal_window() {
   m_._register_touch_scroll(scroll);
 }
 
-void ModalWindow::_clear_modal(const std::string& title_str, const std::string& modal_kind) {
+void ModalWindow::_clear_modal(const std::string& title_str, std::string_view modal_kind) {
   if (m_.lobby._chat_maximized) {
     m_.lobby._chat_maximized = false;
     if (auto* b = m_.lobby.btn_chat_expand.get()) b->set_text(chat_unmaximized_label(m_._is_en()));
     m_.screens._apply_responsive_layout();
   }
-  _active_modal_kind = modal_kind;
+  _active_modal_kind = std::string(modal_kind);
   if (auto* t = modal_title_lbl.get()) t->set_text(strip_unsupported_glyphs(title_str));
   if (auto* g = _modal_gold_lbl.get()) g->set_text(fmt_compact(jint(m_.net.profile, "gold", 0)));
   if (auto* x = _modal_xu_lbl.get()) x->set_text(fmt_compact(jint(m_.net.profile, "coupons", 0)));

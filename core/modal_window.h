@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/modal_kind.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 
@@ -24,7 +25,7 @@ class ModalWindow {
   // Un-maximises the chat, records the kind, sets the title and chips, scrolls to the top, sizes
   // the window by kind, frees the old body (at the end of the frame, so a button of the old
   // dialog may call this) and shows the window in front.
-  void _clear_modal(const std::string& title_str, const std::string& modal_kind = "");
+  void _clear_modal(const std::string& title_str, std::string_view modal_kind = ModalKind::none);
   // Closing: hides the window; the body stays until the next opening.
   void close();
   bool is_open() const;  // built and visible
@@ -35,7 +36,7 @@ class ModalWindow {
   ui::WeakRef<ui::Button> modal_close_btn;
   ui::WeakRef<ui::ScrollContainer> modal_scroll;
   ui::WeakRef<ui::VBoxContainer> modal_body;  // every dialog fills it
-  std::string _active_modal_kind;             // kind of the last dialog opened; kept after closing
+  std::string _active_modal_kind;             // a ModalKind: kind of the last dialog opened; kept after closing
 
  private:
   void build_chip(ui::HBoxContainer& row, const char* icon, float border_r, float border_g,

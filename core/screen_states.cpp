@@ -4,6 +4,7 @@
 
 #include "core/asset_mgr.h"
 #include "core/main.h"
+#include "core/ui_state.h"
 #include "core/world_rules.h"
 #include "engine/util/log.h"
 
@@ -52,7 +53,7 @@ void ScreenStates::_set_ui_state(std::string_view st) {
   if (v.hide_modal) m_.modal.close();
   m_._update_showroom_title();
   if (v.reset_race_leftovers) reset_race_leftovers();
-  if (st == "racing") m_._sync_auto_hud_visuals();
+  if (st == UiState::racing) m_._sync_auto_hud_visuals();
 }
 
 void ScreenStates::apply_visibility(const UiStateVisibility& v) {

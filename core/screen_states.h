@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/layout_rules.h"
+#include "core/ui_state.h"
 
 namespace zv {
 
@@ -27,7 +28,7 @@ class ScreenStates {
   // Ends the podium: timers zeroed, actors dropped, its root emptied, the HUD parts shown again.
   void _clear_podium_3d();
 
-  std::string ui_state = "login";  // a UiState; written only by _set_ui_state
+  std::string ui_state{UiState::login};  // a UiState; written only by _set_ui_state
   LayoutResult last_layout;        // the last pass that placed widgets
 
  private:

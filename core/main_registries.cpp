@@ -1,0 +1,52 @@
+#include "core/main_registries.h"
+
+#include <algorithm>
+
+namespace zv {
+
+bool OpTable::add(const std::string& op, const std::string& owner, OpHandler handler) {
+  if (!rows_.emplace(op, Row{owner, std::move(handler)}).second) {
+    duplicates_.push_back(op + " (" + owner + ")");
+    return false;
+  }
+  return true;
+}
+
+bool OpTable::dispatch(const std::string& op, const Json& d) const {
+  auto it = rows_.find(op);
+  if (it == rows_.end() || !it->second.handler) return false;
+  // Rows are never removed, so the handler outlives its call even if it adds rows.
+  it->second.handler(d);
+  return true;
+}
+
+std::string OpTable::describe() const {
+  std::vector<std::pair<std::string, std::string>> rows;
+  rows.reserve(rows_.size());
+  for (const auto& [op, row] : rows_) rows.emplace_back(op, row.owner);
+  std::sort(rows.begin(), rows.end());
+  size_t w = 0;
+  for (const auto& r : rows) w = std::max(w, r.first.size());
+  std::string out;
+  for (const auto& [op, owner] : rows) out += op + std::string(w - op.size() + 2, ' ') + owner + "\n";
+  return out;
+}
+
+void OrderedSteps::add(const std::string& owner, std::function<void()> step) {
+  steps_.push_back({owner, std::move(step)});
+}
+
+void OrderedSteps::run() const {
+  // By index: a step may add another, which runs from the next run on.
+  const size_t n = steps_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (auto fn = steps_[i].fn) fn();
+}
+
+std::vector<std::string> OrderedSteps::owners() const {
+  std::vector<std::string> out;
+  for (const auto& s : steps_) out.push_back(s.owner);
+  return out;
+}
+
+}  // namespace zv
