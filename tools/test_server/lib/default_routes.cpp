@@ -123,6 +123,8 @@ Json TestServer::State::welcome_locked(const Account& a) const {
             {"profile", profile_locked(a)},
             {"resumeToken", a.resume_token}};
   if (welcome_patch.is_object()) d.update(welcome_patch);
+  auto own = account_welcome.find(a.username);
+  if (own != account_welcome.end()) d.update(own->second);
   return d;
 }
 
@@ -256,6 +258,7 @@ OpReply TestServer::State::op_handshake(const ClientFrame& f, bool resume) {
   if (!a) {
     return OpReply::one(s2c_frame("S2C_AUTH_ERROR", {{"message", "Session expired."}}));
   }
+  client_account[f.client] = a->username;
   return OpReply::one(s2c_frame(resume ? "S2C_RESUME_OK" : "S2C_HANDSHAKE_OK", welcome_locked(*a)));
 }
 

@@ -55,8 +55,10 @@ struct TestServer::State {
   std::map<std::string, OpHandler> ops;
   OpHandler default_op;
   Json welcome_patch = Json::object();
-  std::map<std::string, std::string> packs;  // name -> bytes
-  std::map<std::string, Account> accounts;   // by username
+  std::map<std::string, Json> account_welcome;     // by username, over welcome_patch
+  std::map<ClientId, std::string> client_account;  // who each session signed in as
+  std::map<std::string, std::string> packs;        // name -> bytes
+  std::map<std::string, Account> accounts;         // by username
   int64_t next_uid = 100001;
   std::vector<HttpRequestRecord> requests;
   std::vector<ClientFrame> frames;

@@ -17,7 +17,12 @@
 //          answered (for time-outs); set_ws_silent(true): open sessions record frames but the op
 //          handlers are not run.
 //   Push   send_text / send_op to one client (any text: batches, broken JSON, 2 MiB frames),
-//          close_client (a clean close frame), drop_client (the TCP connection just dies).
+//          broadcast_op to every open session, push_system_notice (a notice or a loudspeaker
+//          broadcast), expire_session (tokens revoked, then S2C_AUTH_ERROR to the account's
+//          sessions, as the real server does), close_client (a clean close frame), drop_client
+//          (the TCP connection just dies).
+//   Welcome set_welcome_patch for every session, set_account_welcome for one account: a welcome
+//          can carry an active room or a running race (sample_room / sample_race_load).
 //   Look   client_frames / all_frames (every frame a client sent, decoded), http_requests.
 //   Wait   wait_for_* helpers with a time-out, taking an optional `pump` that the waiting thread
 //          calls every millisecond (poll your client from there: it lives on your thread).
@@ -111,6 +116,12 @@ struct Account {
 };
 
 std::string s2c_frame(const std::string& op, const Json& d = Json::object());
+// A RoomState as the server sends it: six seats, the host in seat 0, the other uids after it.
+// `status` is "waiting" or "racing".
+Json sample_room(int64_t room_id, const std::vector<int64_t>& uids, const std::string& status,
+                 const std::string& mode = "speed", const std::string& track_id = "MAP12");
+// A RaceLoad for that room: a short loop of checkpoints and one racer per seated uid.
+Json sample_race_load(const Json& room);
 std::string batch_frame(const std::vector<std::string>& frames);  // each must be a JSON object
 // A loopback port that nothing listens on (bound once, then released): connects are refused.
 uint16_t unused_port();
@@ -142,6 +153,8 @@ class TestServer {
   void set_default_op_handler(OpHandler handler);  // for ops without an entry; null: record only
   void reset_op_handlers();                        // back to the defaults
   void set_welcome_patch(const Json& patch);       // merged over every S2C_HANDSHAKE_OK/RESUME_OK d
+  // Merged over this account's welcomes after the common patch; an empty object removes it.
+  void set_account_welcome(const std::string& username, const Json& patch);
   // Silence
   void set_silent(bool on);     // new HTTP requests and WebSocket upgrades go unanswered
   void set_ws_silent(bool on);  // open sessions stop running op handlers (frames still recorded)
@@ -159,12 +172,22 @@ class TestServer {
   // Pushing to clients; false when the client is not connected
   bool send_text(ClientId client, const std::string& text);
   bool send_op(ClientId client, const std::string& op, const Json& d = Json::object());
+  size_t broadcast_op(const std::string& op, const Json& d = Json::object());  // sessions reached
+  // S2C_SYSTEM_NOTICE {text, broadcast}: a chat-log notice, or with `broadcast` the loudspeaker.
+  bool push_system_notice(ClientId client, const std::string& text, bool broadcast = false);
+  // Revokes the account's tokens, then sends S2C_AUTH_ERROR {message} to each of its open
+  // sessions (left open: the client decides). Returns the sessions told.
+  size_t expire_session(const std::string& username,
+                        const std::string& message = "Session expired.");
   bool close_client(ClientId client, int code = 1000, const std::string& reason = "");
   bool drop_client(ClientId client);
 
   // Inspection
   std::vector<ClientId> clients() const;  // open sessions, oldest first
   ClientId last_client() const;           // the newest session ever opened, 0 when none
+  // The account a session signed in as (by handshake or resume), "" when none yet.
+  std::string account_of(ClientId client) const;
+  std::vector<ClientId> clients_of(const std::string& username) const;  // open ones, oldest first
   std::vector<ClientFrame> client_frames(ClientId client) const;
   std::vector<ClientFrame> all_frames() const;  // every client, arrival order
   std::vector<ClientFrame> frames_with_op(const std::string& op) const;

@@ -43,6 +43,14 @@ void TestServer::set_welcome_patch(const Json& patch) {
   state_->welcome_patch = patch.is_object() ? patch : Json::object();
 }
 
+void TestServer::set_account_welcome(const std::string& username, const Json& patch) {
+  Lock lock(state_->mu);
+  if (patch.is_object() && !patch.empty())
+    state_->account_welcome[username] = patch;
+  else
+    state_->account_welcome.erase(username);
+}
+
 void TestServer::set_silent(bool on) { state_->silent = on; }
 void TestServer::set_ws_silent(bool on) { state_->ws_silent = on; }
 
@@ -105,6 +113,41 @@ std::vector<ClientId> TestServer::clients() const {
 ClientId TestServer::last_client() const {
   Lock lock(state_->mu);
   return state_->last_opened;
+}
+
+std::string TestServer::account_of(ClientId client) const {
+  Lock lock(state_->mu);
+  auto it = state_->client_account.find(client);
+  return it == state_->client_account.end() ? std::string() : it->second;
+}
+
+std::vector<ClientId> TestServer::clients_of(const std::string& username) const {
+  Lock lock(state_->mu);
+  std::vector<ClientId> out;
+  for (ClientId id : state_->open_clients) {
+    auto it = state_->client_account.find(id);
+    if (it != state_->client_account.end() && it->second == username) out.push_back(id);
+  }
+  return out;
+}
+
+size_t TestServer::broadcast_op(const std::string& op, const Json& d) {
+  size_t n = 0;
+  for (ClientId id : clients()) n += send_op(id, op, d) ? 1 : 0;
+  return n;
+}
+
+bool TestServer::push_system_notice(ClientId client, const std::string& text, bool broadcast) {
+  return send_op(client, "S2C_SYSTEM_NOTICE", {{"text", text}, {"broadcast", broadcast}});
+}
+
+size_t TestServer::expire_session(const std::string& username, const std::string& message) {
+  // Revoked first: a resume the client tries after the notice is refused like the session.
+  revoke_tokens(username);
+  size_t n = 0;
+  for (ClientId id : clients_of(username))
+    n += send_op(id, "S2C_AUTH_ERROR", {{"message", message}}) ? 1 : 0;
+  return n;
 }
 
 std::vector<ClientFrame> TestServer::client_frames(ClientId client) const {

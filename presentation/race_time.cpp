@@ -1,0 +1,32 @@
+#include "presentation/race_time.h"
+
+#include <cstdio>
+
+namespace zv {
+
+std::string fmt_ms(int64_t ms) {
+  if (ms < 0) ms = 0;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld.%02lld", static_cast<long long>(ms / 60000),
+                static_cast<long long>(ms % 60000 / 1000), static_cast<long long>(ms % 1000 / 10));
+  return buf;
+}
+
+namespace {
+constexpr CameraPresetSpec PRESETS[CAMERA_PRESET_COUNT] = {
+    {"NEAR", "GẦN", 0.83f, 1.04f, 1.5f},
+    {"MID", "TRUNG", 1.0f, 1.24f, 0.0f},
+    {"FAR", "XA", 1.20f, 1.52f, 3.0f},
+};
+bool in_range(int idx) { return idx >= 0 && idx < CAMERA_PRESET_COUNT; }
+}  // namespace
+
+const CameraPresetSpec& camera_preset(int idx) {
+  return PRESETS[in_range(idx) ? idx : DEFAULT_CAMERA_PRESET];
+}
+
+int next_camera_preset(int idx) {
+  return ((in_range(idx) ? idx : DEFAULT_CAMERA_PRESET - 1) + 1) % CAMERA_PRESET_COUNT;
+}
+
+}  // namespace zv
