@@ -9,15 +9,38 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/app_shell.h"
 #include "core/gfx_profile.h"
+#include "core/host_bridge.h"
 #include "core/kart_rig.h"
 #include "core/lifetime.h"
+#include "core/login_screen.h"
 #include "core/main_registries.h"
-#include "core/main_state.h"
+#include "core/modal_kind.h"
 #include "core/modal_window.h"
 #include "core/screen_states.h"
 #include "core/touch_scroll.h"
+#include "core/ui_state.h"
 #include "core/widget_kit.h"
+#include "lobby/lobby.h"
+#include "presentation/boost_pads.h"
+#include "presentation/coach.h"
+#include "presentation/finish_screen.h"
+#include "presentation/fx_resources.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
+#include "presentation/showroom.h"
+#include "progression/progression.h"
+#include "race/frame_update.h"
+#include "race/kart_placement.h"
+#include "race/playback_clock.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
+#include "race/text_helpers.h"
+#include "race/track_prep.h"
+#include "store/store.h"
 #include "engine/ui/tween.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/platform/clock.h"
@@ -67,8 +90,6 @@ class Main {
   void _setup_3d_environment();
   // The kart model's movable parts by node name; an empty record for no model.
   static KartRig _extract_kart_rig(const gfx::Node3D* model) { return extract_kart_rig(model); }
-  // Mobile flag, touch defaults and first safe margins; first step of the start-up.
-  void _detect_device_and_safe_area();
 
   // Frames
   // One frame: reads the clock once, routes the window's events (touch scrolling first), polls
@@ -93,27 +114,6 @@ class Main {
   // Touch scrolling of a scroll area (again: moves it to the newest); freed areas are dropped.
   void _register_touch_scroll(ui::ScrollContainer* area);
 
-  // Text and feedback helpers
-  bool _is_en() const;  // the language test behind every inline text pair
-  static std::string _strip_unsupported_glyphs(std::string_view s);
-  void _haptic(const std::string& kind);  // a vibration through the page; nothing natively
-
-  // Built and filled by the features that own them (empty here until those land)
-  void _setup_showroom();
-  void _build_login_ui();
-  void _build_top_and_bottom_bars();
-  void _build_lobby_and_room_ui();
-  void _build_race_hud();
-  void _load_saved_accounts();
-  void _update_showroom_title();
-  void _cleanup_transient_race_fx();
-  void _sync_auto_hud_visuals();
-  void _set_speed_state(float speed_kmh, const std::string& boost, float intensity);
-  void _open_quick_topup_modal();
-  void _poll_mobile_kb_and_voice(double dt);
-  // Listeners of the services' events
-  void _on_auth_result(bool ok, const Json& reply);
-  void _on_account_action_result(const std::string& action, bool ok, const Json& reply);
 
   // Registries, filled by each feature in its constructor
   // Hands an incoming op to the one feature that registered it; unknown ops are ignored.
@@ -151,82 +151,46 @@ class Main {
   platform::HostPage* _js_win = nullptr;          // the page's window on the web; null natively
   std::string _pending_challenge_code;            // trimmed, upper-cased; "" when none
 
-  // Features
+  // Features, each built with *this after the registries, so its constructor may fill them.
+  // Core: the screen layer and its kit, screen states, the modal, graphics, touch scrolling,
+  // the device and page bridge, the login screen, the app shell.
   WidgetKit kit{*this};
   ScreenStates screens{*this};
   ModalWindow modal{*this};
-  GfxProfile gfx{*this};
+  GfxProfile graphics{*this};
   TouchScroll touch;
-
-  // Members shared across features, by owner (see main_state.h)
-  LobbyShared lobby;
-  StoreShared store;
-  ProgressionShared progression;
-  DispatchShared dispatch;
-  RaceOpsShared race_ops;
-  ShellShared shell;
-  DeviceShared device;
-  LoginShared login;
-  FrameShared frame_state;
-  PlaybackShared playback;
-  PredictionShared prediction;
-  PlacementShared placement;
-  ChaseCamShared chase_cam;
-  ControlsShared controls;
-  InputShared input;
-  TextHelpersShared text_helpers;
-  RaceLoadShared race_load;
-  TrackPrepShared track_prep;
-  RacersShared racers;
-  SnapshotShared snapshots;
-  HudShared hud;
-  CoachShared coach;
-  VfxShared vfx;
-  BoostPadShared boost_pads;
-  AtmosphereShared atmosphere;
-  PodiumShared podium;
-  FinishShared finish;
-  CamPresetShared cam_presets;
-  FxResShared fx_res;
-  ShowroomShared showroom;
+  HostBridge device{*this};
+  LoginScreen login{*this};
+  AppShell shell{*this};
+  // Race view and controls
+  FrameUpdate frame_state{*this};
+  PlaybackClock playback{*this};
+  KartPlacement placement{*this};
+  RaceControls controls{*this};
+  RaceLoad race_load{*this};
+  TrackPrep track_prep{*this};
+  Racers racers{*this};
+  TextHelpers text_helpers{*this};
+  // Race presentation
+  RaceHud hud{*this};
+  Coach coach{*this};
+  RaceVfx vfx{*this};
+  BoostPads boost_pads{*this};
+  Podium podium{*this};
+  FinishScreen finish{*this};
+  FxResources fx_res{*this};
+  Showroom showroom{*this};
+  // Lobby, store, progression
+  Lobby lobby{*this};
+  Store store{*this};
+  Progression progression{*this};
 
   // The start-up's steps in the order they ran (tests read it).
   std::vector<std::string> startup_trace;
 
  private:
-  // Sections of the per-frame update, in their order. In every state:
-  void update_fps_line(double dt);
-  void update_duel_countdown(double dt);
-  void update_news_ticker(double dt);
-  // Outside "racing" (the showroom's own sections are filled by the showroom):
-  void update_red_dots();
-  void update_showroom_turntable(double dt);
-  void update_login_and_showroom_cameras(double dt);
-  void update_showroom_idle_animation(double dt);
-  // In "racing" while the podium shows:
-  void update_podium(double dt);
-  // The race, each filled by the race feature that owns it:
+  // The race section of the per-frame update: the race features' sections in their order.
   void update_race(double dt);
-  void update_pipeline_warmup(double dt);
-  void update_start_countdown(double dt);
-  void update_wjet_pad_pulse(double dt);
-  void update_hud_alerts(double dt);
-  void update_skid_marks(double dt);
-  void update_item_boxes(double dt);
-  void update_effect_timers(double dt);
-  void update_boost_pad_wave(double dt);
-  void update_particles(double dt);
-  void update_flying_missiles(double dt);
-  void update_engine_sound_and_speed_lines(double dt);
-  void update_drift_timers(double dt);
-  void update_playback_clock(double dt);
-  void update_racers_and_chase_camera(double dt);
-  void update_magnet_beams(double dt);
-  void update_chat_bubbles(double dt);
-  void reset_effect_timers(double dt);
-  void update_keys_and_pads(double dt);
-  void update_tutorial_pointer(double dt);
-  void send_race_input(double dt);
 
   net::HttpClient* http_;
   audio::AudioDevice* audio_;

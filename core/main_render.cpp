@@ -25,9 +25,9 @@ std::unique_ptr<MainRenderer> MainRenderer::create() {
 
 void MainRenderer::sync_settings(Main& m) {
   gfx::RenderSettings s = world_->settings();
-  if (s.render_scale != m.gfx.viewport.render_scale || s.msaa != m.gfx.viewport.msaa) {
-    s.render_scale = m.gfx.viewport.render_scale;
-    s.msaa = m.gfx.viewport.msaa;
+  if (s.render_scale != m.graphics.viewport.render_scale || s.msaa != m.graphics.viewport.msaa) {
+    s.render_scale = m.graphics.viewport.render_scale;
+    s.msaa = m.graphics.viewport.msaa;
     world_->set_settings(s);
   }
 }

@@ -58,17 +58,4 @@ void Main::_setup_3d_environment() {
   podium_root = scene_root_->add_child(std::move(podium_node));
 }
 
-void Main::_detect_device_and_safe_area() {
-  // Natively the desktop build runs on desktops; the page may say otherwise on the web, but only
-  // ever toward mobile.
-  bool mobile = false;
-  if (host && host->get_global("__KESTROM_IS_MOBILE__") == Json(true)) mobile = true;
-  device.is_mobile_device = mobile;
-  controls.show_touch_controls = mobile;
-  controls.auto_gas_latched = mobile;
-  controls.tilt_steer_enabled = false;
-  device.safe_x = mobile ? 30.0f : 16.0f;
-  device.safe_bot = mobile ? 10.0f : 8.0f;
-}
-
 }  // namespace zv

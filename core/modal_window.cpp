@@ -76,8 +76,7 @@ void ModalWindow::_build_modal_window() {
 
 void ModalWindow::_clear_modal(const std::string& title_str, std::string_view modal_kind) {
   if (m_.lobby._chat_maximized) {
-    m_.lobby._chat_maximized = false;
-    if (auto* b = m_.lobby.btn_chat_expand.get()) b->set_text(chat_unmaximized_label(m_._is_en()));
+    m_.lobby._unmaximize_chat();
     m_.screens._apply_responsive_layout();
   }
   _active_modal_kind = std::string(modal_kind);

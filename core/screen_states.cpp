@@ -38,10 +38,7 @@ void ScreenStates::_set_ui_state(std::string_view st) {
     log_warn_once("main", std::string(st), "unknown screen state \"" + std::string(st) + "\"");
   const UiStateVisibility v = ui_state_visibility(st);
   ui_state = std::string(st);
-  if (v.unmaximize_chat) {
-    m_.lobby._chat_maximized = false;
-    if (auto* b = m_.lobby.btn_chat_expand.get()) b->set_text(chat_unmaximized_label(m_._is_en()));
-  }
+  if (v.unmaximize_chat) m_.lobby._unmaximize_chat();
   _clear_podium_3d();
   apply_visibility(v);
   _apply_responsive_layout();
@@ -51,13 +48,13 @@ void ScreenStates::_set_ui_state(std::string_view st) {
   if (auto* n = m_.showroom.showroom_root.get()) n->visible = v.showroom_root;
   if (auto* n = m_.race_root.get()) n->visible = v.race_root;
   if (v.hide_modal) m_.modal.close();
-  m_._update_showroom_title();
+  m_.showroom._update_showroom_title();
   if (v.reset_race_leftovers) reset_race_leftovers();
-  if (st == UiState::racing) m_._sync_auto_hud_visuals();
+  if (st == UiState::racing) m_.controls._sync_auto_hud_visuals();
 }
 
 void ScreenStates::apply_visibility(const UiStateVisibility& v) {
-  LobbyShared& l = m_.lobby;
+  Lobby& l = m_.lobby;
   set_shown(m_.login.login_panel.get(), v.login_panel);
   set_shown(l.top_bar.get(), v.top_bar);
   set_shown(l.bottom_dock.get(), v.bottom_dock);
@@ -71,15 +68,12 @@ void ScreenStates::apply_visibility(const UiStateVisibility& v) {
   if (v.chat_popup == ChatPopupRule::hide) return;
   l._chat_expanded = false;
   if (auto* t = l.btn_chat_toggle.get()) t->set_text("Chat ▲");
-  if (v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize) {
-    l._chat_maximized = false;
-    if (auto* b = l.btn_chat_expand.get()) b->set_text(chat_unmaximized_label(m_._is_en()));
-  }
+  if (v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize) l._unmaximize_chat();
 }
 
 void ScreenStates::reset_race_leftovers() {
   m_.assets.stop_engine_loop();
-  m_._cleanup_transient_race_fx();
+  m_.vfx._cleanup_transient_race_fx();
   restore_lobby_look();
   m_.coach.tutorial_active = false;
   m_.race_load.active_exam_tier = 0;
@@ -88,8 +82,8 @@ void ScreenStates::reset_race_leftovers() {
   set_shown(m_.coach.coach_panel.get(), false);
   set_shown(m_.coach.tut_pointer_panel.get(), false);
   set_shown(m_.hud.auto_status_pill.get(), false);
-  m_._set_speed_state(0.0f, "", 1.0f);
-  ControlsShared& c = m_.controls;
+  m_.hud._set_speed_state(0.0f, "", 1.0f);
+  RaceControls& c = m_.controls;
   c.touch_fingers.clear();
   c.touch_left = c.touch_right = c.touch_drift = c.touch_brake = false;
   set_shown(m_.finish.finish_panel.get(), false);
@@ -121,7 +115,7 @@ void ScreenStates::restore_lobby_look() {
     sun->color = rgb(look.sun_color);
   }
   // The race load switched the sun's shadows off; the lobby gets the profile's shadows back.
-  m_.gfx.apply_sun_shadow_rule();
+  m_.graphics.apply_sun_shadow_rule();
 }
 
 void ScreenStates::_apply_responsive_layout() {
@@ -147,7 +141,7 @@ void ScreenStates::_apply_responsive_layout() {
   if (!r.placed) return;
   m_.device.safe_x = r.safe_x;
   m_.device.safe_bot = r.safe_bot;
-  LobbyShared& l = m_.lobby;
+  Lobby& l = m_.lobby;
   place(l.left_events_box.get(), r.left_event_rail);
   place(l.right_stack_box.get(), r.right_column);
   place(l.room_panel.get(), r.room_panel);
@@ -178,7 +172,7 @@ void ScreenStates::_clear_podium_3d() {
     // Queued: the podium's own update may be the caller.
     for (size_t i = 0; i < root->child_count(); ++i) root->child(i)->queue_free();
   }
-  HudShared& h = m_.hud;
+  RaceHud& h = m_.hud;
   for (ui::Control* c : {h.race_slot_frame.get(), h.minimap_widget.get(), h.tacho_widget.get(),
                          h.tex_n2o_bar.get(), static_cast<ui::Control*>(h.rank_list_vbox.get())})
     set_shown(c, true);

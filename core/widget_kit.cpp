@@ -62,10 +62,10 @@ void WidgetKit::_setup_ui() {
   root_ctrl = canvas->root().add_child(std::move(root));
   ui::Control& r = *root_ctrl;
 
-  m_._build_login_ui();
-  m_._build_top_and_bottom_bars();
-  m_._build_lobby_and_room_ui();
-  m_._build_race_hud();
+  m_.login._build_login_ui();
+  m_.lobby._build_top_and_bottom_bars();
+  m_.lobby._build_lobby_and_room_ui();
+  m_.hud._build_race_hud();
   m_.modal._build_modal_window();
 
   auto toast = std::make_unique<ui::Label>();
@@ -126,7 +126,7 @@ void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, 
   btn.mouse_entered.connect([run] { run(PressEvent::enter); });
   btn.mouse_exited.connect([run] { run(PressEvent::leave); });
   btn.button_down.connect([this, run, haptic] {
-    if (run(PressEvent::down) && !haptic.empty()) m_._haptic(haptic);
+    if (run(PressEvent::down) && !haptic.empty()) m_.text_helpers._haptic(haptic);
   });
   btn.button_up.connect([run] { run(PressEvent::up); });
   if (click_sound)
@@ -226,7 +226,7 @@ CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Rgba b
       plus->set_font_color(s, ui::WHITE);
     plus->set_font_size(14);
     _wire_btn_feedback(*plus, plus, "light", true);
-    plus->pressed.connect([this] { m_._open_quick_topup_modal(); });
+    plus->pressed.connect([this] { m_.store._open_quick_topup_modal(); });
     out.plus = plus;
   }
   return out;

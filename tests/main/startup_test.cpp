@@ -104,7 +104,7 @@ TEST(Startup, MobilePageGivesMobileMarginsAndScale) {
   EXPECT_FLOAT_EQ(m.device.safe_x, 34.0f);
   EXPECT_FLOAT_EQ(m.device.safe_bot, 8.0f);
   // Mobile "quality": no multisampling, glow and the far plane kept.
-  EXPECT_EQ(m.gfx.viewport.msaa, 0);
+  EXPECT_EQ(m.graphics.viewport.msaa, 0);
   EXPECT_TRUE(m.world_env->environment.glow_enabled);
   EXPECT_FLOAT_EQ(m.main_cam->far, 1600.0f);
 }

@@ -120,8 +120,8 @@ TEST(GraphicsProfile, AppliedToWorldAndExhaustLights) {
   Main& m = *rig.main;
   m.init_main_scene();
   // Start-up applied "quality" in the login state.
-  EXPECT_EQ(m.gfx._gfx_profile, "quality");
-  EXPECT_EQ(m.gfx.viewport.msaa, 2);
+  EXPECT_EQ(m.graphics._gfx_profile, "quality");
+  EXPECT_EQ(m.graphics.viewport.msaa, 2);
   EXPECT_TRUE(m.sun_light->shadow_enabled);
   EXPECT_FLOAT_EQ(m.main_cam->far, 1600.0f);
 
@@ -131,18 +131,18 @@ TEST(GraphicsProfile, AppliedToWorldAndExhaustLights) {
   m.racers.racer_nodes[77].ex_light = m.race_root->add_child(std::move(own));
   m.racers.racer_nodes[5].ex_light = m.race_root->add_child(std::move(other));
   m.screens._set_ui_state("racing");
-  m.gfx._apply_graphics_profile("quality");
+  m.graphics._apply_graphics_profile("quality");
   EXPECT_FALSE(m.sun_light->shadow_enabled);  // no shadows during a race
   EXPECT_TRUE(m.racers.racer_nodes[77].ex_light->visible);
   EXPECT_FALSE(m.racers.racer_nodes[5].ex_light->visible);
-  m.gfx._apply_graphics_profile("perf");
+  m.graphics._apply_graphics_profile("perf");
   EXPECT_FALSE(m.racers.racer_nodes[77].ex_light->visible);
-  EXPECT_FALSE(m.gfx._high_graphics);
-  EXPECT_FLOAT_EQ(m.gfx.viewport.render_scale, 0.9f);
+  EXPECT_FALSE(m.graphics._high_graphics);
+  EXPECT_FLOAT_EQ(m.graphics.viewport.render_scale, 0.9f);
   EXPECT_FALSE(m.world_env->environment.glow_enabled);
   EXPECT_FLOAT_EQ(m.world_env->environment.glow_intensity, 0.38f);
-  m.gfx._apply_graphics_profile("no-such-profile");
-  EXPECT_EQ(m.gfx._gfx_profile, "quality");
+  m.graphics._apply_graphics_profile("no-such-profile");
+  EXPECT_EQ(m.graphics._gfx_profile, "quality");
 }
 
 TEST(GraphicsProfile, LeavingARaceBringsTheLobbyShadowsBack) {
@@ -154,7 +154,7 @@ TEST(GraphicsProfile, LeavingARaceBringsTheLobbyShadowsBack) {
   m.screens._set_ui_state("room");
   EXPECT_TRUE(m.sun_light->shadow_enabled);
   // Under a profile without shadows they stay off.
-  m.gfx._apply_graphics_profile("balanced");
+  m.graphics._apply_graphics_profile("balanced");
   m.screens._set_ui_state("racing");
   m.screens._set_ui_state("lobby");
   EXPECT_FALSE(m.sun_light->shadow_enabled);
@@ -175,17 +175,17 @@ TEST(Materials, EnhanceWalksTreeOnceAndSkipsNonStandard) {
   b->mesh = mesh;
   gfx::MaterialRef over = gfx::make_material({.roughness = 0.9f});
   b->material_override = over;
-  m.gfx._enhance_model_materials(root.get(), "char");
+  m.graphics._enhance_model_materials(root.get(), "char");
   EXPECT_FLOAT_EQ(shared->roughness, 0.6f);
   EXPECT_TRUE(shared->rim_enabled);
   EXPECT_FLOAT_EQ(over->roughness, 0.72f);
   EXPECT_FLOAT_EQ(special->roughness, 0.6f);
   EXPECT_FALSE(special->rim_enabled);
-  m.gfx._enhance_model_materials(root.get());  // "kart"
+  m.graphics._enhance_model_materials(root.get());  // "kart"
   EXPECT_FLOAT_EQ(shared->roughness, 0.22f);
   EXPECT_GE(shared->metallic, 0.42f);
   EXPECT_TRUE(shared->clearcoat_enabled);
-  m.gfx._enhance_model_materials(nullptr);
+  m.graphics._enhance_model_materials(nullptr);
 }
 
 }  // namespace

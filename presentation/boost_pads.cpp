@@ -1,0 +1,9 @@
+#include "presentation/boost_pads.h"
+
+namespace zv {
+
+void BoostPads::update_boost_pad_wave(double) {}
+
+void BoostPads::update_flying_missiles(double) {}
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "presentation/coach.h"
+
+namespace zv {
+
+void Coach::update_tutorial_pointer(double) {}
+
+}  // namespace zv

@@ -1,0 +1,33 @@
+// race/frame_update.h: the per-frame update's own sections: the FPS and ping line, the duel
+// countdown, the news ticker and the red dots in every frame, and in races the start countdown,
+// the item boxes' spin, the engine sound feed and the chat bubbles. Main::update_frame calls them
+// in their place among the other features' sections.
+#pragma once
+
+namespace zv {
+
+class Main;
+
+class FrameUpdate {
+ public:
+  explicit FrameUpdate(Main& m) : m_(m) {}
+  // In every state
+  void update_fps_line(double dt);        // rebuilt at most twice a second
+  void update_duel_countdown(double dt);  // counts down; writes the wait window's line
+  void update_news_ticker(double dt);     // scrolls the ticker right to left, 82 px/s
+  // Outside races
+  void update_red_dots();  // the event tiles' dots pulse on the frame clock
+  // In the race
+  void update_start_countdown(double dt);
+  void update_item_boxes(double dt);
+  void update_engine_sound_and_speed_lines(double dt);
+  void update_chat_bubbles(double dt);
+
+  double _fps_accum = 0.0;  // s since the last FPS line update
+  int _fps_frames = 0;      // frames counted since then
+
+ private:
+  Main& m_;
+};
+
+}  // namespace zv
