@@ -55,6 +55,7 @@ void WidgetKit::_setup_ui() {
     else
       m_.window.stop_text_input();
   };
+  canvas->cursor_handler = [this](ui::CursorShape c) { m_.window.set_cursor(c); };
   auto root = std::make_unique<ui::Control>();
   root->name = "root_ctrl";
   root->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);

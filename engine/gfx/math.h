@@ -8,15 +8,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/util/color.h"
+#include "engine/util/vec2.h"
+
 namespace zv::gfx {
 
 constexpr float PI = 3.14159265358979323846f;
 inline float deg_to_rad(float d) { return d * (PI / 180.0f); }
 inline float rad_to_deg(float r) { return r * (180.0f / PI); }
 
-struct Vec2 {
-  float x = 0, y = 0;
-};
+using zv::Vec2;
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
@@ -43,15 +44,8 @@ inline Vec3 normalize(const Vec3& v) {
 }
 inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 
-// RGBA colour, components 0..1 (above 1 for HDR emission).
-struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
-  bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
-};
-inline Color lerp(const Color& a, const Color& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
+using zv::Color;
+inline Color lerp(const Color& a, const Color& b, float t) { return Color::lerp(a, b, t); }
 
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;

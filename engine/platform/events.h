@@ -10,6 +10,9 @@ namespace zv::platform {
 // bit 30 set. Named constants for the keys the game uses live in keys.h.
 using KeyCode = int32_t;
 
+// The pointer's shape over the window: the UI picks it from the control under the pointer.
+enum class CursorShape : uint8_t { arrow, pointing_hand, ibeam };
+
 enum class EventType {
   quit,
   window_resized,

@@ -41,6 +41,9 @@ class Window {
   virtual void stop_text_input() = 0;
   virtual std::string clipboard_get() const = 0;
   virtual void clipboard_set(const std::string& text) = 0;
+  // The mouse pointer's shape from now on; a headless window only records it.
+  virtual void set_cursor(CursorShape shape) = 0;
+  virtual CursorShape cursor() const = 0;
 };
 
 // Opens a window; on failure returns null and logs why (no display, no GL ES 3.0).

@@ -39,6 +39,8 @@ class HeadlessWindow final : public Window {
   void stop_text_input() override {}
   std::string clipboard_get() const override { return clipboard_; }
   void clipboard_set(const std::string& text) override { clipboard_ = text; }
+  void set_cursor(CursorShape shape) override { cursor_ = shape; }
+  CursorShape cursor() const override { return cursor_; }
 
  private:
   int width_, height_;
@@ -46,6 +48,7 @@ class HeadlessWindow final : public Window {
   std::deque<Event> queue_;
   std::set<KeyCode> down_;
   std::string clipboard_;
+  CursorShape cursor_ = CursorShape::arrow;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The SDL2 window with an OpenGL ES 3.0 context, and its event mapping.
 #include <SDL.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -41,6 +42,8 @@ class SdlWindow final : public Window {
  public:
   SdlWindow(SDL_Window* w, SDL_GLContext gl) : win_(w), gl_(gl) { update_size(); }
   ~SdlWindow() override {
+    for (SDL_Cursor* c : cursors_)
+      if (c) SDL_FreeCursor(c);
     SDL_GL_DeleteContext(gl_);
     SDL_DestroyWindow(win_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -99,8 +102,26 @@ class SdlWindow final : public Window {
       log_warn("window", "clipboard write failed: %s", SDL_GetError());
   }
 
+  void set_cursor(CursorShape shape) override {
+    if (shape == cursor_) return;
+    cursor_ = shape;
+    size_t i = static_cast<size_t>(shape);
+    if (i >= cursors_.size()) return;
+    // System cursors are made on first use and kept; a platform without one keeps the arrow.
+    if (!cursors_[i]) {
+      static constexpr SDL_SystemCursor SYS[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
+                                                 SDL_SYSTEM_CURSOR_IBEAM};
+      cursors_[i] = SDL_CreateSystemCursor(SYS[i]);
+      if (!cursors_[i]) return;
+    }
+    SDL_SetCursor(cursors_[i]);
+  }
+  CursorShape cursor() const override { return cursor_; }
+
  private:
   void update_size() { SDL_GL_GetDrawableSize(win_, &width_, &height_); }
+  CursorShape cursor_ = CursorShape::arrow;
+  std::array<SDL_Cursor*, 3> cursors_{};  // by CursorShape
 
   // Fingers are numbered by the lowest free slot, so the first finger down is 0, the next 1.
   int finger_down(SDL_FingerID id) {

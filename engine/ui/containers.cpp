@@ -27,6 +27,11 @@ void Container::fit_child_in_rect(Control& c, const Rect2& r) {
 
 // Box
 
+BoxContainer::BoxContainer(bool vertical, const BoxOptions& o)
+    : vertical_(vertical), separation_(o.separation), align_(o.alignment) {
+  apply_control_options(*this, o);
+}
+
 void BoxContainer::set_separation(float s) {
   separation_ = s;
   update_minimum_size();
@@ -109,6 +114,11 @@ void BoxContainer::layout_children() {
 
 // Grid
 
+GridContainer::GridContainer(const GridOptions& o)
+    : columns_(std::max(1, o.columns)), hsep_(o.h_separation), vsep_(o.v_separation) {
+  apply_control_options(*this, o);
+}
+
 void GridContainer::set_columns(int n) {
   columns_ = std::max(1, n);
   update_minimum_size();
@@ -187,6 +197,11 @@ void GridContainer::layout_children() {
 }
 
 // Flow
+
+FlowContainer::FlowContainer(bool vertical, const FlowOptions& o)
+    : vertical_(vertical), hsep_(o.h_separation), vsep_(o.v_separation), align_(o.alignment) {
+  apply_control_options(*this, o);
+}
 
 void FlowContainer::set_h_separation(float s) {
   hsep_ = s;
@@ -269,6 +284,11 @@ void FlowContainer::layout_children() {
 
 // Margin
 
+MarginContainer::MarginContainer(const MarginOptions& o)
+    : margin{o.margins.left, o.margins.top, o.margins.right, o.margins.bottom} {
+  apply_control_options(*this, o);
+}
+
 void MarginContainer::set_margins(float l, float t, float r, float b) {
   margin[0] = l, margin[1] = t, margin[2] = r, margin[3] = b;
   update_minimum_size();
@@ -306,6 +326,11 @@ void CenterContainer::layout_children() {
 }
 
 // Panel container
+
+PanelContainer::PanelContainer(const PanelOptions& o) : PanelContainer() {
+  style_ = o.style;
+  apply_control_options(*this, o);
+}
 
 void PanelContainer::set_style(StyleBoxPtr s) {
   style_ = std::move(s);

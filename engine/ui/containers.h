@@ -2,7 +2,7 @@
 // and take their minimum size from them.
 #pragma once
 
-#include "engine/ui/control.h"
+#include "engine/ui/widgets.h"
 
 namespace zv::ui {
 
@@ -18,11 +18,40 @@ class Container : public Control {
 
 enum class BoxAlign : uint8_t { begin, center, end };
 
+// HBox and VBox.
+struct BoxOptions {
+  float separation = 4;
+  BoxAlign alignment = BoxAlign::begin;
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
+struct GridOptions {
+  int columns = 1;
+  float h_separation = 4, v_separation = 4;
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
+struct FlowOptions {
+  float h_separation = 4, v_separation = 4;
+  BoxAlign alignment = BoxAlign::begin;
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
+struct Margins {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+struct MarginOptions {
+  Margins margins{};
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
 // A row (HBox) or column (VBox): children at their minimum along the axis, expanding ones share
 // the rest by stretch ratio; across the axis each child follows its size flags.
 class BoxContainer : public Container {
  public:
+  using Options = BoxOptions;
   explicit BoxContainer(bool vertical) : vertical_(vertical) {}
+  BoxContainer(bool vertical, const BoxOptions& o);
   void set_separation(float s);
   float separation() const { return separation_; }
   void set_alignment(BoxAlign a);  // where the children sit when none expands
@@ -41,17 +70,22 @@ class BoxContainer : public Container {
 class HBoxContainer : public BoxContainer {
  public:
   HBoxContainer() : BoxContainer(false) {}
+  explicit HBoxContainer(const BoxOptions& o) : BoxContainer(false, o) {}
 };
 
 class VBoxContainer : public BoxContainer {
  public:
   VBoxContainer() : BoxContainer(true) {}
+  explicit VBoxContainer(const BoxOptions& o) : BoxContainer(true, o) {}
 };
 
 // A table of `columns` columns; column widths and row heights are the largest minimum in them,
 // expanding columns and rows share the spare room.
 class GridContainer : public Container {
  public:
+  using Options = GridOptions;
+  GridContainer() = default;
+  explicit GridContainer(const GridOptions& o);
   void set_columns(int n);
   int columns() const { return columns_; }
   void set_h_separation(float s);
@@ -72,7 +106,9 @@ class GridContainer : public Container {
 // columns that wrap at its height (vertical).
 class FlowContainer : public Container {
  public:
+  using Options = FlowOptions;
   explicit FlowContainer(bool vertical = false) : vertical_(vertical) {}
+  FlowContainer(bool vertical, const FlowOptions& o);
   void set_h_separation(float s);
   void set_v_separation(float s);
   void set_alignment(BoxAlign a);            // of each row along the axis
@@ -93,11 +129,15 @@ class FlowContainer : public Container {
 class HFlowContainer : public FlowContainer {
  public:
   HFlowContainer() : FlowContainer(false) {}
+  explicit HFlowContainer(const FlowOptions& o) : FlowContainer(false, o) {}
 };
 
 // Children fill the rect minus the margins.
 class MarginContainer : public Container {
  public:
+  using Options = MarginOptions;
+  MarginContainer() = default;
+  explicit MarginContainer(const MarginOptions& o);
   void set_margins(float l, float t, float r, float b);
   void set_margin_all(float m) { set_margins(m, m, m, m); }
   float margin[4] = {0, 0, 0, 0};  // left, top, right, bottom
@@ -117,7 +157,9 @@ class CenterContainer : public Container {
 // A style box behind children that fill its content rect.
 class PanelContainer : public Container {
  public:
+  using Options = PanelOptions;
   PanelContainer() { set_mouse_filter(MouseFilter::stop); }
+  explicit PanelContainer(const PanelOptions& o);
   void set_style(StyleBoxPtr s);
   const StyleBoxPtr& style() const;  // the override, else the theme's panel
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class WeakRef {
 
 enum class MouseFilter : uint8_t { stop, pass, ignore };
 enum class FocusMode : uint8_t { none, click, all };
-enum class CursorShape : uint8_t { arrow, pointing_hand, ibeam };
+using platform::CursorShape;
 enum SizeFlags : uint8_t {
   SIZE_SHRINK_BEGIN = 0,
   SIZE_FILL = 1,
@@ -134,6 +135,11 @@ class Control {
   template <typename T, typename... A>
   T* add(A&&... args) {  // builds a T and adds it as the last child
     return add_child(std::make_unique<T>(std::forward<A>(args)...));
+  }
+  // The same from the widget's options: add<Label>({.text = "0", .size = 13}).
+  template <typename T>
+  T* add(const typename T::Options& o) {
+    return add_child(std::make_unique<T>(o));
   }
   std::unique_ptr<Control> remove_child(Control* c);  // detaches; null when c is not a child
   // Detaches at once (no drawing, layout or input from now on) and destroys at the end of the
@@ -294,6 +300,27 @@ class Control {
   MouseFilter mouse_filter_ = MouseFilter::stop;
   FocusMode focus_mode_ = FocusMode::none;
 };
+
+// The control's own fields that every widget's options struct ends with, in this order
+// (designated initialisers must follow it); apply_control_options applies them.
+#define ZV_UI_CONTROL_OPTIONS                                                      \
+  Vec2 min_size{}; /* custom minimum size */                                       \
+  uint8_t h_flags = SIZE_FILL, v_flags = SIZE_FILL;                                \
+  std::optional<MouseFilter> mouse_filter{}; /* unset: the widget's own default */ \
+  int z_index = 0;                                                                 \
+  bool visible = true;                                                             \
+  std::string name {}
+
+template <typename O>
+void apply_control_options(Control& c, const O& o) {
+  if (!o.name.empty()) c.name = o.name;
+  if (o.min_size != Vec2{}) c.set_custom_minimum_size(o.min_size);
+  if (o.h_flags != SIZE_FILL) c.set_h_size_flags(o.h_flags);
+  if (o.v_flags != SIZE_FILL) c.set_v_size_flags(o.v_flags);
+  if (o.mouse_filter) c.set_mouse_filter(*o.mouse_filter);
+  if (o.z_index != 0) c.set_z_index(o.z_index);
+  if (!o.visible) c.set_visible(false);
+}
 
 // Destroys every control queued for freeing; UiScreen calls it at the end of each frame.
 void flush_queued_frees();

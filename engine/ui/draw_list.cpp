@@ -1,5 +1,7 @@
 #include "engine/ui/draw_list.h"
 
+#include "engine/ui/vector_mesh.h"
+
 namespace zv::ui {
 
 void DrawList::add_rect(const Rect2& r, const Transform2D& xf, const Color& fill) {
@@ -58,6 +60,82 @@ void DrawList::pop_clip() {
   c.type = DrawCmdType::clip_pop;
   // The clip in force after the pop, so the renderer needs no stack of its own.
   c.rect = clip_depth_ > 0 ? clips_[clip_depth_ - 1] : Rect2{{0, 0}, {-1, -1}};
+}
+
+DrawCmd* DrawList::add_path(std::span<const Vec2> pts, const Transform2D& xf, const Color& c) {
+  if (pts.size() < 2 || c.a <= 0) return nullptr;
+  DrawCmd& cmd = cmds.emplace_back();
+  cmd.type = DrawCmdType::path;
+  cmd.xform = xf;
+  cmd.color = c;
+  cmd.point_begin = static_cast<uint32_t>(points.size());
+  cmd.point_count = static_cast<uint32_t>(pts.size());
+  points.insert(points.end(), pts.begin(), pts.end());
+  return &cmd;
+}
+
+void DrawList::add_line(Vec2 a, Vec2 b, const Transform2D& xf, const Color& c, const Stroke& st) {
+  const Vec2 pts[2] = {a, b};
+  add_polyline(pts, xf, c, st);
+}
+
+void DrawList::add_polyline(std::span<const Vec2> pts, const Transform2D& xf, const Color& c,
+                            const Stroke& st, bool closed) {
+  if (st.width <= 0) return;
+  if (DrawCmd* cmd = add_path(pts, xf, c)) cmd->stroke = st, cmd->closed = closed;
+}
+
+void DrawList::add_convex_polygon(std::span<const Vec2> pts, const Transform2D& xf,
+                                  const Color& c) {
+  if (pts.size() < 3) return;
+  if (DrawCmd* cmd = add_path(pts, xf, c)) cmd->filled = true;
+}
+
+// The arc's points go straight into `points`, so a circle per frame allocates nothing.
+void DrawList::add_arc_path(Vec2 center, float radius, float a0, float a1, const Transform2D& xf,
+                            const Color& c) {
+  if (radius <= 0 || c.a <= 0) return;
+  // A tenth of a UI unit, whatever the transform's scale.
+  float scale = std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c));
+  size_t first = points.size();
+  arc_points(center, radius, a0, a1, 0.1f / std::max(scale, 1e-3f), points);
+  DrawCmd& cmd = cmds.emplace_back();
+  cmd.type = DrawCmdType::path;
+  cmd.xform = xf;
+  cmd.color = c;
+  cmd.point_begin = static_cast<uint32_t>(first);
+  cmd.point_count = static_cast<uint32_t>(points.size() - first);
+}
+
+void DrawList::add_arc(Vec2 center, float radius, float a0, float a1, const Transform2D& xf,
+                       const Color& c, const Stroke& st) {
+  if (st.width <= 0) return;
+  size_t n = cmds.size();
+  add_arc_path(center, radius, a0, a1, xf, c);
+  if (cmds.size() > n) cmds.back().stroke = st;
+}
+
+void DrawList::add_circle(Vec2 center, float radius, const Transform2D& xf, const Color& c,
+                          const Stroke& st) {
+  if (st.width <= 0) return;
+  size_t n = cmds.size();
+  add_arc_path(center, radius, 0, 2 * 3.14159265f, xf, c);
+  if (cmds.size() == n) return;
+  // The loop closes by itself: drop the end point that repeats the start.
+  DrawCmd& cmd = cmds.back();
+  points.pop_back();
+  --cmd.point_count;
+  cmd.stroke = st;
+  cmd.closed = true;
+}
+
+void DrawList::add_disc(Vec2 center, float radius, const Transform2D& xf, const Color& c) {
+  size_t n = cmds.size();
+  add_arc_path(center, radius, 0, 2 * 3.14159265f, xf, c);
+  if (cmds.size() == n) return;
+  points.pop_back();
+  --cmds.back().point_count;
+  cmds.back().filled = true;
 }
 
 }  // namespace zv::ui

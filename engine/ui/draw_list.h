@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,17 @@
 
 namespace zv::ui {
 
-enum class DrawCmdType : uint8_t { rect, texture, glyphs, clip_push, clip_pop };
+enum class DrawCmdType : uint8_t { rect, texture, glyphs, clip_push, clip_pop, path };
+enum class LineJoin : uint8_t { miter, bevel, round };
+enum class LineCap : uint8_t { butt, square, round };
+
+// How a path is stroked; the width is in local units.
+struct Stroke {
+  float width = 1;
+  LineJoin join = LineJoin::miter;
+  LineCap cap = LineCap::butt;  // open paths only
+  float miter_limit = 4;        // longer miters (as a multiple of the width) become bevels
+};
 
 struct DrawCmd {
   DrawCmdType type = DrawCmdType::rect;
@@ -31,6 +42,11 @@ struct DrawCmd {
   const text::GlyphAtlas* atlas = nullptr;
   uint32_t glyph_begin = 0, glyph_count = 0;
   std::string_view text;  // the text drawn (tests); valid until the control changes
+  // path: points [point_begin, point_begin + point_count) of DrawList::points (local units),
+  // a convex polygon filled when `filled`, else stroked (round the loop when `closed`).
+  uint32_t point_begin = 0, point_count = 0;
+  Stroke stroke;
+  bool filled = false, closed = false;
 };
 
 class DrawList {
@@ -38,6 +54,7 @@ class DrawList {
   void clear() {
     cmds.clear();
     glyphs.clear();
+    points.clear();
     clip_depth_ = 0;
   }
   void add_rect(const Rect2& r, const Transform2D& xf, const Color& fill);
@@ -50,10 +67,29 @@ class DrawList {
   void push_clip(const Rect2& ui_rect);  // intersected with the enclosing clip
   void pop_clip();
 
+  // Vector drawing in local units, antialiased, batched with boxes and glyphs. Angles are
+  // radians with y down (growing angles turn clockwise); fewer than two points draw nothing.
+  void add_line(Vec2 a, Vec2 b, const Transform2D& xf, const Color& c, const Stroke& st = {});
+  void add_polyline(std::span<const Vec2> pts, const Transform2D& xf, const Color& c,
+                    const Stroke& st = {}, bool closed = false);
+  void add_arc(Vec2 center, float radius, float a0, float a1, const Transform2D& xf, const Color& c,
+               const Stroke& st = {});
+  void add_circle(Vec2 center, float radius, const Transform2D& xf, const Color& c,
+                  const Stroke& st = {});
+  void add_disc(Vec2 center, float radius, const Transform2D& xf, const Color& c);
+  void add_convex_polygon(std::span<const Vec2> pts, const Transform2D& xf, const Color& c);
+  std::span<const Vec2> path_points(const DrawCmd& c) const {
+    return {points.data() + c.point_begin, c.point_count};
+  }
+
   std::vector<DrawCmd> cmds;
   std::vector<text::GlyphQuad> glyphs;
+  std::vector<Vec2> points;  // of the path commands
 
  private:
+  DrawCmd* add_path(std::span<const Vec2> pts, const Transform2D& xf, const Color& c);
+  void add_arc_path(Vec2 center, float radius, float a0, float a1, const Transform2D& xf,
+                    const Color& c);
   std::vector<Rect2> clips_;
   int clip_depth_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/gfx/gl_program.h"
 #include "engine/ui/gfx_textures.h"
+#include "engine/ui/vector_mesh.h"
 #include "engine/util/log.h"
 
 namespace zv::ui {
@@ -92,6 +93,9 @@ void main() {
       c = mix(premul(v_bcolor), c, inner);
     }
     o_color = c * outer;
+  } else if (mode == 4) {
+    // Vector meshes: the antialiasing coverage rides in the vertex alpha.
+    o_color = premul(v_color);
   } else {
     float fade = max(v_params.y, 0.5);
     float d = sd_box(v_local, v_half, v_radii);
@@ -269,6 +273,27 @@ void GlUiRenderer::push_quad(const Vec2 p[4], const Vec2 uv[4], const Vertex& pr
   ++quads_;
 }
 
+void GlUiRenderer::push_path(const DrawList& dl, const DrawCmd& c) {
+  mesh_.clear();
+  tessellate_path(dl, c, scale_, mesh_);
+  Vertex v{};
+  v.r = c.color.r, v.g = c.color.g, v.b = c.color.b;
+  v.mode = 4;
+  for (size_t i = 0; i + 4 <= mesh_.size(); i += 4) {
+    if (verts_.size() / 4 >= static_cast<size_t>(MAX_QUADS)) {
+      uint32_t keep = batch_tex_;
+      flush();
+      batch_tex_ = keep;
+    }
+    for (size_t j = i; j < i + 4; ++j) {
+      v.x = mesh_[j].pos.x, v.y = mesh_[j].pos.y;
+      v.a = c.color.a * mesh_[j].coverage;
+      verts_.push_back(v);
+    }
+    ++quads_;
+  }
+}
+
 void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
   if (!program_ || fb_w <= 0 || fb_h <= 0) return;
   fb_w_ = fb_w, fb_h_ = fb_h, scale_ = scale;
@@ -336,6 +361,9 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
         push_quad(p, uv, proto, local);
         break;
       }
+      case DrawCmdType::path:
+        push_path(dl, c);  // untextured: joins whatever batch is open
+        break;
       case DrawCmdType::glyphs: {
         if (!c.atlas) break;
         need_tex(atlas_texture(c.atlas));

@@ -1,6 +1,7 @@
 // The GL ES 3.0 2D batcher: renders a DrawList into the bound framebuffer. Rounded boxes,
 // borders and shadows come from one signed-distance shader; glyphs sample the font atlas (R8);
-// images are textures resolved by id. Batches break only on texture or clip changes.
+// images are textures resolved by id; lines, arcs and polygons are antialiased meshes drawn
+// untextured. Batches break only on texture or clip changes.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/draw_list.h"
+#include "engine/ui/vector_mesh.h"
 
 namespace zv::ui {
 
@@ -46,6 +48,7 @@ class GlUiRenderer {
   uint32_t texture_for(const TextureRef& t);
   uint32_t atlas_texture(const text::GlyphAtlas* atlas);
   void push_quad(const Vec2 p[4], const Vec2 uv[4], const Vertex& proto, const Vec2 local[4]);
+  void push_path(const DrawList& dl, const DrawCmd& c);
   void flush();
   void set_scissor(const Rect2& r);
 
@@ -53,6 +56,7 @@ class GlUiRenderer {
   int u_scale_ = -1, u_tex_ = -1;
   uint32_t white_ = 0;
   std::vector<Vertex> verts_;
+  std::vector<VectorVertex> mesh_;  // the path being batched
   uint32_t batch_tex_ = 0, bound_tex_ = 0;
   int fb_w_ = 0, fb_h_ = 0;
   float scale_ = 1;

@@ -43,6 +43,18 @@ void TextRun::draw(DrawContext& ctx, text::Font& font, std::string_view s, const
 
 Label::Label(std::string text) : text_(std::move(text)) { set_mouse_filter(MouseFilter::ignore); }
 
+Label::Label(const LabelOptions& o) : Label(o.text) {
+  font_size_ = o.size;
+  bold_ = o.bold;
+  if (o.color.set) color_ = o.color.value;
+  set_outline(o.outline.size, o.outline.color);
+  set_shadow(o.shadow.color, o.shadow.offset);
+  halign_ = o.h_align, valign_ = o.v_align;
+  autowrap_ = o.autowrap, clip_ = o.clip_text, ellipsis_ = o.ellipsis;
+  max_lines_ = o.max_lines;
+  apply_control_options(*this, o);
+}
+
 void Label::set_text(std::string t) {
   if (t == text_) return;
   text_ = std::move(t);

@@ -24,6 +24,31 @@ struct TextStyle {
   Vec2 shadow_offset{1, 1};
 };
 
+// A text outline: drawn under the fill, size in pixels (0: none).
+struct Outline {
+  float size = 0;
+  Color color = BLACK;
+};
+// A drop shadow under text (alpha 0: none).
+struct TextShadow {
+  Color color = TRANSPARENT;
+  Vec2 offset{1, 1};
+};
+
+struct LabelOptions {
+  std::string text{};
+  float size = 0;    // font size; 0: the theme's
+  OptColor color{};  // unset: the theme's
+  Outline outline{};
+  TextShadow shadow{};
+  bool bold = false;
+  HAlign h_align = HAlign::left;
+  VAlign v_align = VAlign::top;
+  bool autowrap = false, clip_text = false, ellipsis = false;
+  int max_lines = -1;
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
 // Shaped text cached for drawing: reshaped only when the text, style, scale or atlas changes.
 class TextRun {
  public:
@@ -41,7 +66,9 @@ class TextRun {
 
 class Label : public Control {
  public:
+  using Options = LabelOptions;
   explicit Label(std::string text = {});
+  explicit Label(const LabelOptions& o);
   void set_text(std::string t);
   const std::string& text() const { return text_; }
   void set_font_size(float s);  // 0: the theme's

@@ -23,6 +23,19 @@ LineEdit::LineEdit() {
   cursor = CursorShape::ibeam;
 }
 
+LineEdit::LineEdit(const LineEditOptions& o) : LineEdit() {
+  max_length_ = std::max(0, o.max_length);
+  set_text(o.text);
+  placeholder_ = o.placeholder;
+  font_size_ = o.size;
+  if (o.color.set) set_font_color(o.color.value);
+  secret_ = o.secret;
+  editable_ = o.editable;
+  style_ = o.style, focus_style_ = o.focus_style;
+  halign_ = o.h_align;
+  apply_control_options(*this, o);
+}
+
 void LineEdit::set_text(std::string t) {
   text_ = max_length_ > 0 ? utf8_truncate(t, static_cast<size_t>(max_length_)) : std::move(t);
   caret_ = sel_anchor_ = text_.size();

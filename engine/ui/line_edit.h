@@ -9,9 +9,24 @@
 
 namespace zv::ui {
 
+struct LineEditOptions {
+  std::string text{};
+  std::string placeholder{};
+  float size = 0;    // font size; 0: the theme's
+  OptColor color{};  // unset: the theme's
+  bool secret = false;
+  int max_length = 0;  // code points; 0: no limit
+  bool editable = true;
+  StyleBoxPtr style{}, focus_style{};  // null: the theme's
+  HAlign h_align = HAlign::left;
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
 class LineEdit : public Control {
  public:
+  using Options = LineEditOptions;
   LineEdit();
+  explicit LineEdit(const LineEditOptions& o);
   void set_text(std::string t);  // no text_changed; cut to max_length; caret to the end
   const std::string& text() const { return text_; }
   void set_placeholder(std::string p) { placeholder_ = std::move(p); }

@@ -167,7 +167,23 @@ void UiScreen::set_hover(Control* picked) {
     c->on_mouse_enter();
     c->mouse_entered.emit();
   }
-  if (cursor_handler) cursor_handler(hover_ ? hover_->cursor : CursorShape::arrow);
+  update_cursor();
+}
+
+CursorShape UiScreen::cursor_shape() const {
+  // A control that lets the pointer pass shows its parent's shape (a button's icon or label).
+  for (Control* c = hover_.get(); c; c = c->parent()) {
+    if (c->cursor != CursorShape::arrow) return c->cursor;
+    if (c->mouse_filter() == MouseFilter::stop) break;
+  }
+  return CursorShape::arrow;
+}
+
+void UiScreen::update_cursor() {
+  CursorShape s = cursor_shape();
+  if (s == shown_cursor_) return;
+  shown_cursor_ = s;
+  if (cursor_handler) cursor_handler(s);
 }
 
 bool UiScreen::route_pointer(InputEvent& e) {
@@ -329,6 +345,8 @@ void UiScreen::process(double dt) {
   tweens_.step(dt);
   update_tooltip(dt);
   flush_queued_frees();
+  // Hovered controls may have gone or changed their shape since the last event.
+  update_cursor();
 }
 
 void UiScreen::update_layout() {

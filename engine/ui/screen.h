@@ -73,7 +73,10 @@ class UiScreen {
   void set_clipboard(Clipboard* c) { clipboard_ = c; }
   Clipboard* clipboard() const { return clipboard_; }
   std::function<void(bool on)> text_input_handler;  // start/stop the platform's text input
-  std::function<void(CursorShape)> cursor_handler;  // the pointer's shape over what it hovers
+  // Called when the pointer's shape changes: the shape of the hovered control (or of the nearest
+  // ancestor it lets the pointer pass to), else the arrow.
+  std::function<void(CursorShape)> cursor_handler;
+  CursorShape cursor_shape() const;
 
   // Frame: tweens, tooltip timer, then the deferred frees.
   void process(double dt);
@@ -97,6 +100,7 @@ class UiScreen {
   bool route_key(InputEvent& e);
   bool bubble(Control* target, InputEvent& e);
   void set_hover(Control* c);
+  void update_cursor();
   void update_tooltip(double dt);
 
   std::unique_ptr<Control> root_;
@@ -114,6 +118,7 @@ class UiScreen {
   WeakRef<Control> tooltip_;
   double hover_time_ = 0;
   bool tooltip_shown_ = false;
+  CursorShape shown_cursor_ = CursorShape::arrow;  // as last passed to cursor_handler
 };
 
 }  // namespace zv::ui

@@ -4,21 +4,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/util/color.h"
+#include "engine/util/vec2.h"
+
 namespace zv::ui {
 
-struct Vec2 {
-  float x = 0, y = 0;
-  Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-  Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-  Vec2 operator*(float s) const { return {x * s, y * s}; }
-  Vec2 operator*(Vec2 o) const { return {x * o.x, y * o.y}; }
-  Vec2 operator/(float s) const { return {x / s, y / s}; }
-  Vec2& operator+=(Vec2 o) { return x += o.x, y += o.y, *this; }
-  Vec2& operator-=(Vec2 o) { return x -= o.x, y -= o.y, *this; }
-  bool operator==(const Vec2&) const = default;
-  float length() const { return std::sqrt(x * x + y * y); }
+using zv::BLACK;
+using zv::Color;
+using zv::TRANSPARENT;
+using zv::Vec2;
+using zv::vmax;
+using zv::WHITE;
+
+// A colour a widget may leave unset (then the theme's applies); set from a Color or channels.
+struct OptColor {
+  bool set = false;
+  Color value;
+  OptColor() = default;
+  OptColor(const Color& c) : set(true), value(c) {}  // NOLINT: implicit on purpose
+  OptColor(float r, float g, float b, float a = 1) : set(true), value{r, g, b, a} {}
 };
-inline Vec2 vmax(Vec2 a, Vec2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
 
 struct Rect2 {
   Vec2 pos, size;
@@ -41,22 +46,6 @@ struct Rect2 {
   }
   bool operator==(const Rect2&) const = default;
 };
-
-// Linear RGBA, channels usually 0..1; tints above 1 brighten.
-struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
-  Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-  bool operator==(const Color&) const = default;
-  Color with_alpha(float na) const { return {r, g, b, na}; }
-  Color lightened(float k) const { return {r + (1 - r) * k, g + (1 - g) * k, b + (1 - b) * k, a}; }
-  Color darkened(float k) const { return {r * (1 - k), g * (1 - k), b * (1 - k), a}; }
-  static Color lerp(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-  }
-};
-inline constexpr Color WHITE{1, 1, 1, 1};
-inline constexpr Color TRANSPARENT{0, 0, 0, 0};
 
 // p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Transform2D {

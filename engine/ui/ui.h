@@ -5,12 +5,19 @@
 //                    modulate, z-index, clipping, mouse filter, tooltip, custom_draw; WeakRef.
 //   containers.h     HBox, VBox, Grid, HFlow, Margin, Center, PanelContainer, ScrollContainer.
 //   widgets.h        Panel, ColorRect, TextureRect, Button, HSlider, ProgressBar.
+//   Options          label, button, texture rect, panel, line edit and the containers take an
+//                    options struct: parent.add<Label>({.text = "0", .size = 13, .color = GOLD});
+//                    the setters change them afterwards.
 //   label.h          Label; rich_text.h RichText (+ rich_escape); line_edit.h LineEdit;
 //   option_button.h  OptionButton (drop-down).
 //   style_box.h      StyleBoxFlat (per-corner radius, per-side border, shadow), StyleBoxTexture.
 //   theme.h          Theme: fonts and default styles; per-control setters override it.
 //   tween.h          TweenEngine / Tween: setter closures, easing, sequences, parallel, callbacks.
-//   draw_list.h      what a frame draws (tests read it); gl_ui_renderer.h renders it with GL ES.
+//   draw_list.h      what a frame draws (tests read it): boxes, images, text and vector paths
+//                    (lines, polylines, arcs, circles, discs, convex polygons); vector_mesh.h
+//                    turns paths into antialiased meshes; gl_ui_renderer.h renders it with GL ES.
+//   Cursor           UiScreen::cursor_handler reports the hovered control's CursorShape; the kit
+//                    passes it to platform::Window::set_cursor.
 //   gfx_textures.h   engine textures (gfx::TextureId) as UI textures.
 #pragma once
 

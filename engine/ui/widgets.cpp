@@ -10,6 +10,8 @@ namespace zv::ui {
 
 // Panel, ColorRect
 
+Panel::Panel(const PanelOptions& o) : style_(o.style) { apply_control_options(*this, o); }
+
 const StyleBoxPtr& Panel::style() const { return style_ ? style_ : theme().panel; }
 
 void Panel::draw(DrawContext& ctx) {
@@ -21,6 +23,14 @@ void ColorRect::draw(DrawContext& ctx) {
 }
 
 // TextureRect
+
+TextureRect::TextureRect(const TextureRectOptions& o) : TextureRect() {
+  tex_ = o.texture;
+  stretch_ = o.stretch;
+  expand_ = o.expand;
+  flip_h = o.flip_h, flip_v = o.flip_v;
+  apply_control_options(*this, o);
+}
 
 void TextureRect::set_texture(TextureRef t) {
   tex_ = t;
@@ -83,6 +93,24 @@ Button::Button(std::string text) : label_text_(std::move(text)) {
   cursor = CursorShape::pointing_hand;
 }
 
+Button::Button(const ButtonOptions& o) : Button(o.text) {
+  font_size_ = o.size;
+  if (o.color.set) colors_[static_cast<int>(ButtonState::normal)] = o.color.value;
+  if (o.disabled_color.set)
+    colors_[static_cast<int>(ButtonState::disabled)] = o.disabled_color.value;
+  styles_[0] = o.styles.normal, styles_[1] = o.styles.hover;
+  styles_[2] = o.styles.pressed, styles_[3] = o.styles.disabled;
+  set_font_outline(o.outline.size, o.outline.color);
+  set_font_shadow(o.shadow.color, o.shadow.offset);
+  icon_ = o.icon;
+  expand_icon_ = o.expand_icon;
+  bold_ = o.bold;
+  halign_ = o.h_align;
+  toggle_ = o.toggle, disabled_ = o.disabled;
+  tooltip_text = o.tooltip;
+  apply_control_options(*this, o);
+}
+
 void Button::set_text(std::string t) {
   if (t == label_text_) return;
   label_text_ = std::move(t);
@@ -135,7 +163,12 @@ text::Font* Button::font() const {
 
 void Button::set_disabled(bool d) {
   disabled_ = d;
-  if (d) pressing_ = false;
+  // A held press ends here with its release, so what follows the press (the kit's press feel)
+  // lets go now rather than when the pointer leaves.
+  if (d && pressing_) {
+    pressing_ = false;
+    button_up.emit();
+  }
 }
 
 void Button::set_pressed(bool p) {

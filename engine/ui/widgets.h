@@ -8,9 +8,18 @@
 
 namespace zv::ui {
 
+// Panel and PanelContainer.
+struct PanelOptions {
+  StyleBoxPtr style{};    // null: the theme's panel
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
 // A style box filling the rect (the theme's panel unless set).
 class Panel : public Control {
  public:
+  using Options = PanelOptions;
+  Panel() = default;
+  explicit Panel(const PanelOptions& o);
   void set_style(StyleBoxPtr s) { style_ = std::move(s); }
   const StyleBoxPtr& style() const;
 
@@ -40,9 +49,19 @@ enum class StretchMode : uint8_t {
   keep_aspect_covered,   // covers the rect, centred, overflow cropped
 };
 
+struct TextureRectOptions {
+  TextureRef texture{};
+  StretchMode stretch = StretchMode::scale;
+  bool expand = false;  // the texture size is not the minimum size
+  bool flip_h = false, flip_v = false;
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
 class TextureRect : public Control {
  public:
+  using Options = TextureRectOptions;
   TextureRect() { set_mouse_filter(MouseFilter::pass); }
+  explicit TextureRect(const TextureRectOptions& o);
   void set_texture(TextureRef t);
   TextureRef texture() const { return tex_; }
   void set_stretch_mode(StretchMode m) { stretch_ = m; }
@@ -61,11 +80,35 @@ class TextureRect : public Control {
 
 enum class ButtonState : uint8_t { normal, hover, pressed, disabled };
 
+// The faces of a button by state; null: the theme's.
+struct ButtonStyles {
+  StyleBoxPtr normal{}, hover{}, pressed{}, disabled{};
+};
+
+struct ButtonOptions {
+  std::string text{};
+  float size = 0;             // font size; 0: the theme's
+  OptColor color{};           // font colour; unset: the theme's
+  OptColor disabled_color{};  // font colour while disabled
+  ButtonStyles styles{};
+  Outline outline{};
+  TextShadow shadow{};
+  TextureRef icon{};
+  bool expand_icon = false;
+  bool bold = false;
+  HAlign h_align = HAlign::center;
+  bool toggle = false, disabled = false;
+  std::string tooltip{};
+  ZV_UI_CONTROL_OPTIONS;  // min_size, h_flags, v_flags, mouse_filter, z_index, visible, name
+};
+
 // A clickable face with text and an optional icon. `pressed` fires on release over the button
 // (mouse left button or a finger); toggle buttons flip button_pressed first.
 class Button : public Control {
  public:
+  using Options = ButtonOptions;
   explicit Button(std::string text = {});
+  explicit Button(const ButtonOptions& o);
   void set_text(std::string t);
   const std::string& text() const { return label_text_; }
   void set_icon(TextureRef t);
@@ -80,7 +123,7 @@ class Button : public Control {
   void set_font_outline(float size, const Color& c) { outline_ = size, outline_color_ = c; }
   void set_bold(bool b);
   void set_h_align(HAlign a) { halign_ = a; }
-  void set_disabled(bool d);
+  void set_disabled(bool d);  // disabling a held button ends its press (button_up, no click)
   bool disabled() const { return disabled_; }
   void set_toggle_mode(bool t) { toggle_ = t; }
   bool toggle_mode() const { return toggle_; }

@@ -206,5 +206,114 @@ TEST_F(RenderTest, ScaledVietnameseText) {
   EXPECT_GT(bright, 1000);
 }
 
+// A sheet of the vector shapes the HUD draws, 300 x 410 UI units, at the transform's origin.
+void draw_vector_sheet(DrawList& dl, const Transform2D& at) {
+  const float PI_F = 3.14159265f;
+  DrawCmd& panel = dl.add_box({{4, 4}, {292, 402}}, at, {0.08f, 0.11f, 0.19f, 1});
+  for (float& r : panel.radius) r = 14;
+  // Widths 1, 2, 4 and 8 across, then a shallow diagonal.
+  float y = 20;
+  for (float w : {1.0f, 2.0f, 4.0f, 8.0f}) {
+    dl.add_line({20, y}, {280, y}, at, {0.95f, 0.95f, 1, 1}, {.width = w});
+    y += 14;
+  }
+  dl.add_line({20, 84}, {280, 100}, at, {1, 0.85f, 0.25f, 1}, {.width = 3});
+  // Zigzags with each join, thick enough to show the corners.
+  const Color join_col[] = {{0.30f, 0.85f, 1, 1}, {0.45f, 1, 0.55f, 1}, {1, 0.45f, 0.75f, 1}};
+  const LineJoin joins[] = {LineJoin::miter, LineJoin::bevel, LineJoin::round};
+  for (int j = 0; j < 3; ++j) {
+    float x0 = 22 + 92.0f * static_cast<float>(j);
+    const Vec2 zig[] = {{x0, 160}, {x0 + 20, 120}, {x0 + 40, 160}, {x0 + 60, 120}, {x0 + 76, 150}};
+    dl.add_polyline(zig, at, join_col[j],
+                    {.width = 9, .join = joins[j], .cap = j == 2 ? LineCap::round : LineCap::butt});
+  }
+  // A half-transparent closed path: overlaps at its joins would show darker or lighter.
+  const Vec2 loop[] = {{30, 180}, {130, 185}, {110, 230}, {60, 250}, {20, 215}};
+  dl.add_polyline(loop, at, {1, 1, 1, 0.5f}, {.width = 10}, true);
+  // A tachometer: a thick arc with round caps over a thin full ring, a needle and a hub.
+  Vec2 c{215, 225};
+  dl.add_circle(c, 52, at, {0.5f, 0.6f, 0.8f, 0.8f}, {.width = 1.5f});
+  dl.add_arc(c, 42, PI_F * 0.75f, PI_F * 2.25f, at, {0.25f, 0.3f, 0.42f, 1},
+             {.width = 10, .cap = LineCap::round});
+  dl.add_arc(c, 42, PI_F * 0.75f, PI_F * 1.6f, at, {1, 0.55f, 0.1f, 1},
+             {.width = 10, .cap = LineCap::round});
+  dl.add_line(c, {c.x + 36 * std::cos(PI_F * 1.6f), c.y + 36 * std::sin(PI_F * 1.6f)}, at,
+              {1, 0.25f, 0.2f, 1}, {.width = 3, .cap = LineCap::round});
+  dl.add_disc(c, 7, at, {0.9f, 0.92f, 1, 1});
+  // Discs from 2 to 24 units across, and filled polygons.
+  float x = 24;
+  for (float r : {1.0f, 2.5f, 5.0f, 8.0f, 12.0f}) {
+    dl.add_disc({x, 300}, r, at, {0.35f, 0.8f, 1, 1});
+    x += 2 * r + 14;
+  }
+  const Vec2 tri[] = {{160, 318}, {190, 282}, {215, 318}};
+  dl.add_convex_polygon(tri, at, {1, 0.8f, 0.2f, 1});
+  std::vector<Vec2> hex;
+  for (int i = 0; i < 6; ++i)
+    hex.push_back({255 + 24 * std::cos(PI_F / 3 * static_cast<float>(i)),
+                   300 + 24 * std::sin(PI_F / 3 * static_cast<float>(i))});
+  dl.add_convex_polygon(hex, at, {0.55f, 0.45f, 1, 1});
+  // A minimap-like loop of 200 segments, and speed lines fading out.
+  std::vector<Vec2> track;
+  for (int i = 0; i < 200; ++i) {
+    float t = 2 * PI_F * static_cast<float>(i) / 200;
+    track.push_back({80 + 55 * std::cos(t) + 10 * std::cos(3 * t), 360 + 28 * std::sin(t)});
+  }
+  dl.add_polyline(track, at, {0.9f, 0.9f, 0.95f, 0.9f}, {.width = 4, .join = LineJoin::round},
+                  true);
+  for (int i = 0; i < 5; ++i) {
+    float yy = 340 + 10.0f * static_cast<float>(i);
+    dl.add_line({170, yy}, {285 - 12.0f * static_cast<float>(i), yy}, at,
+                {1, 1, 1, 0.9f - 0.15f * static_cast<float>(i)},
+                {.width = 2, .cap = LineCap::round});
+  }
+}
+
+// The sheet at 1x on the left and at the phones' 1.24 on the right, one draw call each.
+TEST_F(RenderTest, VectorSheet) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glClearColor(0.02f, 0.03f, 0.05f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const float scales[] = {1.0f, 1.24f};
+  for (float sc : scales) {
+    DrawList dl;
+    draw_vector_sheet(dl, Transform2D::translate({sc == 1 ? 0.0f : (W / 2) / sc, 0}));
+    renderer.render(dl, W, H, sc);
+    EXPECT_EQ(renderer.draw_calls(), 1) << "boxes and vectors share one batch at " << sc;
+  }
+  gfx::Image img = read();
+  ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_vector.png", img));
+
+  for (float sc : scales) {
+    const float ox = sc == 1 ? 0.0f : W / 2;
+    auto px = [&](float ux, float uy) {
+      return img.get_pixel(static_cast<int>(ox + ux * sc), static_cast<int>(uy * sc));
+    };
+    // Each line's ink across a column is its width in pixels.
+    float y = 20;
+    for (float w : {1.0f, 2.0f, 4.0f, 8.0f}) {
+      float ink = 0;
+      for (int yy = static_cast<int>((y - 7) * sc); yy < static_cast<int>((y + 7) * sc); ++yy) {
+        gfx::Color c = img.get_pixel(static_cast<int>(ox + 150 * sc), yy);
+        ink += (c.g - 0.11f) / (0.95f - 0.11f);
+      }
+      EXPECT_NEAR(ink, w * sc, 0.35f) << "width " << w << " at " << sc;
+      y += 14;
+    }
+    // The miter zigzag is solid at its sharp corners; the disc and hub are solid inside and
+    // the panel shows just past their fringes.
+    EXPECT_GT(px(22 + 20, 120 - 1).b, 0.9f) << sc;
+    EXPECT_GT(px(22 + 40, 160).b, 0.9f) << sc;
+    gfx::Color disc = px(24 + 2 + 14 + 5 + 5 + 14 + 8 + 8 + 14 + 12 + 12, 300);
+    EXPECT_GT(disc.b, 0.95f) << sc;
+    EXPECT_NEAR(px(215, 225).r, 0.9f, 0.03f) << sc;
+    EXPECT_NEAR(px(215 + 9.5f, 225).b, 0.19f, 0.03f) << sc;
+    // The half-transparent loop has one even tone on a straight part and at a join.
+    float mid = px(80, 182.5f).r, corner = px(130 - 2, 185).r;
+    EXPECT_NEAR(mid, corner, 0.04f) << sc;
+    EXPECT_GT(mid, 0.45f) << sc;
+  }
+}
+
 }  // namespace
 }  // namespace zv::ui
