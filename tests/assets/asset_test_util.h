@@ -107,4 +107,27 @@ inline std::string small_glb(size_t min_bytes = 0) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// small_glb() grown to exactly `size` bytes: spaces after its JSON (a valid GLB stays a multiple
+// of 4 bytes long), then up to 3 bytes after the length the header declares, which readers skip.
+inline std::string glb_of_exact_size(size_t size) {
+  std::string glb = small_glb();
+  auto get = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(glb[at + i])) << (8 * i);
+    return v;
+  };
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) glb[at + i] = char(uint8_t(v >> (8 * i)));
+  };
+  const size_t declared = size / 4 * 4;
+  if (glb.size() > declared) return {};
+  const size_t pad = declared - glb.size();
+  const uint32_t json_len = get(12);
+  glb.insert(20 + json_len, pad, ' ');
+  put(8, uint32_t(declared));
+  put(12, uint32_t(json_len + pad));
+  glb.append(size - declared, '\0');
+  return glb;
+}
+
 }  // namespace zv::testing_assets

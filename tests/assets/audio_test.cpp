@@ -146,7 +146,7 @@ TEST_F(AudioTest, EffectLevelsInDecibels) {
 }
 
 TEST_F(AudioTest, MusicKeepsOneLevelWhicheverCallSetItLast) {
-  const float level = db(0.65f * AssetMgr::BGM_MIX);
+  const float level = db(0.65f * 0.56f);  // the music plays at 0.56 of the music volume
   mgr->play_bgm("bgm_lobby_1.ogg");
   EXPECT_NEAR(rig.audio.volume_db(mgr->music_player()), level, 1e-3);
   EXPECT_TRUE(rig.audio.loop(mgr->music_player()));

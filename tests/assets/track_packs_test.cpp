@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/gfx/glb_loader.h"
 #include "tests/assets/asset_test_util.h"
 #include "tools/test_server/lib/test_server.h"
 
@@ -13,6 +14,7 @@ namespace zv {
 namespace {
 
 using testing_assets::AssetRig;
+using testing_assets::glb_of_exact_size;
 using testing_assets::small_glb;
 namespace fs = std::filesystem;
 
@@ -84,11 +86,13 @@ TEST_F(TrackPackTest, ConcurrentCallersShareOneDownload) {
   EXPECT_EQ(pack_requests(), 1u);
 }
 
+enum class Body { pack, cut_pack, model_of_size, junk };
+
 struct BadReply {
   const char* name;
   int status;
-  size_t body_size;  // 0: the pack itself
-  bool glb;
+  Body body;
+  size_t size;  // for all but the pack itself
   bool ok;
 };
 
@@ -96,8 +100,18 @@ class PackReplyTest : public TrackPackTest, public ::testing::WithParamInterface
 
 TEST_P(PackReplyTest, OnlyAFullModelBodySucceeds) {
   const BadReply& c = GetParam();
-  std::string body = c.glb ? pack : std::string(c.body_size, 'x');
-  if (c.glb && c.body_size) body = pack.substr(0, c.body_size);
+  std::string body;
+  switch (c.body) {
+    case Body::pack: body = pack; break;
+    case Body::cut_pack: body = pack.substr(0, c.size); break;
+    case Body::model_of_size:
+      body = glb_of_exact_size(c.size);
+      ASSERT_EQ(body.size(), c.size);
+      ASSERT_TRUE(gfx::load_glb((const uint8_t*)body.data(), body.size()).root)
+          << "the body is a model: only its size can refuse it";
+      break;
+    case Body::junk: body = std::string(c.size, 'x'); break;
+  }
   server.set_http_route("/packs/*", [&](const testsrv::HttpRequestRecord&) {
     testsrv::HttpReply r;
     r.status = c.status;
@@ -123,13 +137,15 @@ TEST_P(PackReplyTest, OnlyAFullModelBodySucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, PackReplyTest,
-    ::testing::Values(BadReply{"ok_200", 200, 0, true, true},
-                      BadReply{"partial_content_206", 206, 0, true, true},
-                      BadReply{"not_found_404", 404, 0, true, false},
-                      BadReply{"server_error_500", 500, 0, true, false},
-                      BadReply{"exactly_10000_bytes", 200, 10000, false, false},
-                      BadReply{"long_body_not_a_model", 200, 20000, false, false},
-                      BadReply{"truncated_model", 200, 12000, true, false}),
+    ::testing::Values(BadReply{"ok_200", 200, Body::pack, 0, true},
+                      BadReply{"partial_content_206", 206, Body::pack, 0, true},
+                      BadReply{"not_found_404", 404, Body::pack, 0, false},
+                      BadReply{"server_error_500", 500, Body::pack, 0, false},
+                      BadReply{"exactly_10000_bytes", 200, Body::model_of_size, 10000,
+                               false},
+                      BadReply{"exactly_10001_bytes", 200, Body::model_of_size, 10001, true},
+                      BadReply{"long_body_not_a_model", 200, Body::junk, 20000, false},
+                      BadReply{"truncated_model", 200, Body::cut_pack, 12000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrackPackTest, ATimeOutFinishesWithFalse) {

@@ -6,6 +6,8 @@
 #include "engine/gfx/glb_writer.h"
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/scene_nodes.h"
+#include "engine/platform/storage.h"
+#include "platform/storage_test_util.h"
 
 namespace zv::gfx {
 namespace {
@@ -230,9 +232,15 @@ TEST(Glb, SharedMeshLoadsOnce) {
             r.root->child(1)->as<MeshInstance3D>()->mesh);
 }
 
+// The outside files below are real and of the declared size, so only the loader's refusal to
+// open files keeps them out.
 TEST(Glb, ExternalBufferUriIsRefused) {
-  const char* json = R"({"asset":{"version":"2.0"},
-    "buffers":[{"uri":"/etc/hostname","byteLength":36}],
+  test::TempDir dir;
+  const float tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::string path = dir.path() + "/tri.bin";
+  ASSERT_TRUE(platform::write_file(path, std::string_view((const char*)tri, sizeof(tri))));
+  const std::string json = R"({"asset":{"version":"2.0"},
+    "buffers":[{"uri":")" + path + R"(","byteLength":36}],
     "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],
     "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
                   "min":[0,0,0],"max":[1,1,0]}],
@@ -244,14 +252,17 @@ TEST(Glb, ExternalBufferUriIsRefused) {
 }
 
 TEST(Glb, ExternalImageUriLeavesTextureOut) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/secret.png";
+  ASSERT_TRUE(write_png_file(path, make_gradient_image(4, 4, {1, 0, 0, 1}, {0, 0, 1, 1})));
   float tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   std::vector<uint8_t> bin((uint8_t*)tri, (uint8_t*)tri + sizeof(tri));
-  const char* json = R"({"asset":{"version":"2.0"},
+  const std::string json = R"({"asset":{"version":"2.0"},
     "buffers":[{"byteLength":36}],
     "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],
     "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
                   "min":[0,0,0],"max":[1,1,0]}],
-    "images":[{"uri":"../../etc/secret.png"}],
+    "images":[{"uri":")" + path + R"("}],
     "textures":[{"source":0}],
     "materials":[{"name":"M","pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}],
     "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],

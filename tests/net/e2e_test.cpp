@@ -225,6 +225,50 @@ TEST(NetLive, AccountLoginRegisterAndErrors) {
   EXPECT_EQ(jstr(rig.auths[2].second, "error"), "Network error (3/0)");
 }
 
+// The register route's bounds at their edges: names of 3 to 24 letters, digits or _, passwords
+// of 6 characters or more. The client checks no length itself: a refusal reaches the screen
+// as the server's reason and no session starts.
+struct RegisterCase {
+  const char* name;
+  std::string username;
+  std::string password;
+  const char* error;  // "" when the account is made
+};
+class NetLiveRegister : public ::testing::TestWithParam<RegisterCase> {};
+
+TEST_P(NetLiveRegister, BoundsAtTheirEdges) {
+  const RegisterCase& c = GetParam();
+  const bool made = std::string(c.error).empty();
+  LiveRig rig;
+  rig.net->http_register(c.username, c.password, "Racer", "M");
+  ASSERT_TRUE(rig.wait_auths(1));
+  EXPECT_EQ(rig.auths[0].first, made);
+  EXPECT_EQ(jstr(rig.auths[0].second, "error"), c.error);
+  std::optional<testsrv::Account> a = rig.server.find_account(c.username);
+  ASSERT_EQ(a.has_value(), made);
+  if (made) {
+    EXPECT_EQ(a->password, c.password);
+    EXPECT_TRUE(rig.wait_op("S2C_HANDSHAKE_OK"));
+  } else {
+    EXPECT_TRUE(rig.net->auth_token.empty());
+    EXPECT_FALSE(rig.net->_ws_active);
+  }
+}
+
+const char* const BAD_NAME = "Username must be 3-24 letters, digits or _.";
+const char* const SHORT_PASSWORD = "Password must have at least 6 characters.";
+INSTANTIATE_TEST_SUITE_P(
+    Edges, NetLiveRegister,
+    ::testing::Values(RegisterCase{"name_of_2", "ab", "pw1234", BAD_NAME},
+                      RegisterCase{"name_of_3", "abc", "pw1234", ""},
+                      RegisterCase{"name_of_24", std::string(24, 'n'), "pw1234", ""},
+                      RegisterCase{"name_of_25_is_too_long", std::string(25, 'n'), "pw1234",
+                                   BAD_NAME},
+                      RegisterCase{"password_of_5", "racer_5", "pw123", SHORT_PASSWORD},
+                      RegisterCase{"password_of_6", "racer_6", "pw1234", ""},
+                      RegisterCase{"password_of_200", "racer_200", std::string(200, 'p'), ""}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST(NetLive, GuestFirstAndSecondEntryThenRefusedAndOutage) {
   LiveRig rig;
   rig.net->http_guest_login();

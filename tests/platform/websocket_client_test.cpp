@@ -89,17 +89,25 @@ TEST_F(WebSocketTest, OverlongCloseReasonIsCutNotThrown) {
   EXPECT_EQ(client.ws->close_code(), 4000);
 }
 
+// A server frame of exactly `size` bytes.
+std::string frame_of_size(const std::string& op, size_t size) {
+  const size_t bare = testsrv::s2c_frame(op, {{"pad", ""}}).size();
+  return testsrv::s2c_frame(op, {{"pad", std::string(size - bare, 'x')}});
+}
+
 TEST_F(WebSocketTest, InboundFrameOverLimitClosesWith1009) {
-  client.ws->set_inbound_buffer_size(1u << 20);
+  const size_t limit = 1u << 20;
+  client.ws->set_inbound_buffer_size(limit);
   testsrv::ClientId id = open_session();
-  std::string small = testsrv::s2c_frame("S2C_SMALL", {{"pad", std::string(1000, 'x')}});
-  std::string big = testsrv::s2c_frame("S2C_BIG", {{"pad", std::string(2u << 20, 'x')}});
-  server.send_text(id, small);
-  server.send_text(id, big);
-  EXPECT_FALSE(client.wait_op("S2C_SMALL").is_discarded());
+  std::string at_limit = frame_of_size("S2C_AT_LIMIT", limit);
+  std::string over = frame_of_size("S2C_OVER", limit + 1);
+  ASSERT_EQ(over.size(), limit + 1);
+  server.send_text(id, at_limit);
+  server.send_text(id, over);
+  EXPECT_FALSE(client.wait_op("S2C_AT_LIMIT", 5000).is_discarded());
   ASSERT_TRUE(client.wait_state(ReadyState::closed, 5000));
   EXPECT_EQ(client.ws->close_code(), 1009);
-  EXPECT_TRUE(client.inbox.empty());  // the big frame never surfaces
+  EXPECT_TRUE(client.inbox.empty());  // one byte over never surfaces
 }
 
 TEST_F(WebSocketTest, FrameOfTwoMiBPassesTheDefaultLimit) {
