@@ -162,6 +162,9 @@ class Net {
   void _handle_auth_reply(PostMode mode, bool ok, bool refused, const Json& reply);
   void _post_guest_create();
   void _save_guest_credential(const std::string& u, const std::string& p);
+  // Moves a stored guest record whose password this run's vault cannot open to a free name
+  // beside it ("guest.json.unopened-1", ...); false when it is there and could not be moved.
+  bool _keep_unopened_guest_aside();
   void _expire_http_requests();
 
   void _poll_open(double delta);

@@ -46,6 +46,11 @@ void Net::http_guest_login() {
     return;
   }
   _retrying_guest_from_saved = false;
+  // A stored guest this run cannot open is kept, never overwritten by the new one.
+  if (!_keep_unopened_guest_aside()) {
+    auth_result.emit(false, Json{{"ok", false}, {"error", "Saved guest could not be kept"}});
+    return;
+  }
   _post_guest_create();
 }
 
@@ -194,10 +199,7 @@ std::optional<std::pair<std::string, std::string>> Net::load_saved_guest() {
   std::string u = jstr(j, "u"), stored = jstr(j, "p");
   if (u.empty() || stored.empty()) return std::nullopt;
   std::optional<std::string> p = deps_.vault.open(stored);
-  if (!p || p->empty()) {
-    log_warn("net", "stored guest password could not be opened");
-    return std::nullopt;
-  }
+  if (!p || p->empty()) return std::nullopt;  // _keep_unopened_guest_aside says so
   // A plain-text password from an older build is accepted and sealed in its place now.
   if (!platform::PasswordVault::is_sealed(stored)) _save_guest_credential(u, *p);
   return std::make_pair(u, *p);

@@ -123,7 +123,13 @@ int64_t parse_ref_uid(const std::string& href) {
     size_t eq = pair.find('=');
     if (percent_decode(pair.substr(0, eq)) != "ref") continue;
     // Only the first `ref` counts, as in the page's own URLSearchParams.
-    std::string value = eq == std::string_view::npos ? "" : percent_decode(pair.substr(eq + 1));
+    std::string_view raw = eq == std::string_view::npos ? "" : pair.substr(eq + 1);
+    // A leading "+" is the number's sign, written bare (which a query would otherwise read as a
+    // space) or as "%2B": it is dropped when a digit follows.
+    std::string value = !raw.empty() && raw[0] == '+' ? "+" + percent_decode(raw.substr(1))
+                                                      : percent_decode(raw);
+    if (value.size() > 1 && value[0] == '+' && value[1] >= '0' && value[1] <= '9')
+      value.erase(0, 1);
     int64_t uid = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), uid);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size()) return 0;

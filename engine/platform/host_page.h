@@ -29,6 +29,16 @@ class HostPage {
   virtual void storage_remove(std::string_view key) = 0;
 };
 
+// A value as JSON text that is also safe inside a page script and an HTML script element: "<",
+// ">", "&", U+2028 and U+2029 are written as \u escapes, so no text (a user name, a chat line,
+// "</script>") can end a string, the script or the element.
+std::string page_json_text(const Json& value);
+// The one script expression that calls `window[fn](...args)` for a page that evaluates script:
+// the name and the arguments enter only as page_json_text literals; the function runs only when
+// the page defines it, a throw is caught, and the expression yields the JSON text of the result
+// ("null" when undefined, not a function or thrown).
+std::string page_call_script(std::string_view fn, const Json& args);
+
 // A scripted page for tests: globals and storage are seeded, every call is recorded.
 class FakeHostPage final : public HostPage {
  public:
@@ -42,7 +52,7 @@ class FakeHostPage final : public HostPage {
     return false;
   }
   Json call(std::string_view name, const Json& args) override {
-    calls.push_back({std::string(name), args});
+    calls.push_back({std::string(name), args, page_json_text(args)});
     if (!has_function(name)) return Json();
     const Json* r = jfind(results, name);
     return r ? *r : Json();
@@ -63,6 +73,7 @@ class FakeHostPage final : public HostPage {
   struct Call {
     std::string name;
     Json args;
+    std::string encoded;  // the arguments as a real page receives them (page_json_text)
   };
   Json globals = Json::object();
   std::vector<std::string> functions;  // names the page defines

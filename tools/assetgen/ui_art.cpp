@@ -395,6 +395,35 @@ Canvas button_face(int w, int h, Rgba c) {
   return cv;
 }
 
+// The gold call-to-action face, drawn for a nine-slice with 18 x 10 px corners: a polished
+// gold body with a gloss band, a deep amber bevel at the bottom and a bright inner rim. The
+// corners outside the rounding take the dark night tone the login dock sits on.
+Canvas cta_gold_face(int w, int h) {
+  const float W = float(w), H = float(h);
+  Canvas cv(w, h, rgb(0.02f, 0.04f, 0.10f));
+  // Rim and bottom bevel: the darker amber shows below the body and around it.
+  cv.fill(sd_round_rect(0.5f, 0.5f, W - 0.5f, H - 0.5f, 10),
+          linear_gradient(0, 0, rgb(0.78f, 0.46f, 0.06f), 0, H, rgb(0.42f, 0.18f, 0.01f)));
+  const float body_bot = H - 6.0f;
+  cv.fill(sd_round_rect(2, 1.5f, W - 2, body_bot, 8.5f),
+          linear_gradient(0, 1.5f, rgb(1.0f, 0.86f, 0.38f), 0, body_bot, rgb(0.93f, 0.52f, 0.05f)));
+  // A warm hot spot low in the body, so the face reads as metal rather than flat paint.
+  cv.fill(sd_round_rect(2, H * 0.48f, W - 2, body_bot, 8.5f),
+          linear_gradient(0, H * 0.48f, rgb(1.0f, 0.62f, 0.10f, 0.0f), 0, body_bot,
+                          rgb(1.0f, 0.70f, 0.18f, 0.55f)));
+  // Gloss band across the top half.
+  cv.fill(
+      sd_round_rect(5, 3.5f, W - 5, H * 0.46f, 7),
+      linear_gradient(0, 3.5f, rgb(1, 1, 0.92f, 0.62f), 0, H * 0.46f, rgb(1, 0.96f, 0.8f, 0.10f)));
+  // Bright inner rim and a thin dark seam between body and bevel.
+  cv.fill(sd_ring(sd_round_rect(3, 2.5f, W - 3, body_bot - 1, 7.5f), 0.6f),
+          solid(rgb(1.0f, 0.97f, 0.74f, 0.75f)));
+  cv.fill(sd_segment(8, body_bot + 0.5f, W - 8, body_bot + 0.5f, 0.5f),
+          solid(rgb(0.36f, 0.14f, 0.0f, 0.6f)));
+  cv.grain(0.008f, 29);
+  return cv;
+}
+
 Canvas card(int w, int h, Rgba c, bool back) {
   Canvas cv(w, h);
   cv.fill(sd_round_rect(0, 0, float(w), float(h), 0),
@@ -523,7 +552,7 @@ bool generate_ui_art(const std::string& root) {
     cv.grain(0.012f, 19);
     ok &= save(cv, root, "apple_art/showroom_hangar_bg.jpg");
   }
-  ok &= save(button_face(256, 72, rgb(1, 0.72f, 0.16f)), root, "apple_art/btn_cta_gold.jpg");
+  ok &= save(cta_gold_face(256, 72), root, "apple_art/btn_cta_gold.jpg");
   ok &= save(button_face(256, 72, rgb(0.2f, 0.8f, 0.35f)), root, "apple_art/btn_cta_green.jpg");
   ok &= save(card(256, 352, rgb(0.95f, 0.7f, 0.2f), true), root, "apple_art/card_back_gold.jpg");
   ok &= save(card(256, 352, rgb(0.55f, 0.2f, 0.85f), false), root, "apple_art/card_front_epic.jpg");
