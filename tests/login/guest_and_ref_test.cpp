@@ -99,7 +99,12 @@ TEST(GuestKeptAside, NoNewGuestWhenTheOldOneCannotBeKept) {
                   .http = http,
                   .make_socket = hub.factory(),
                   .storage = storage,
-                  .vault = *vault});
+                  .vault = *vault,
+                  .host = nullptr,
+                  .endpoints = {},
+                  .lang = {},
+                  .sync_profile_lang = {},
+                  .open_url = {}});
   net.init_net();
   std::vector<bool> results;
   net.auth_result.connect([&](bool ok, const Json&) { results.push_back(ok); });
