@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/app_fonts.h"
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main_render.h"
@@ -19,8 +20,6 @@
 #include "engine/platform/password_vault.h"
 #include "engine/platform/storage.h"
 #include "engine/platform/window.h"
-#include "engine/text/font.h"
-#include "engine/ui/theme.h"
 
 int main() {
   using namespace zv;
@@ -38,9 +37,7 @@ int main() {
   auto vault = platform::make_native_vault(storage);
   auto audio = audio::make_openal_device();
 
-  text::FontSet fonts = text::load_font_set(platform::asset_root() + "/assets/fonts");
-  ui::set_default_theme(ui::Theme::make_default(fonts));
-  gfx::set_default_label_font(fonts.regular);
+  text::FontSet fonts = wire_app_fonts(platform::asset_root());
 
   AssetMgr assets(AssetMgrDeps{*audio, *http, storage, clock, nullptr, true});
   I18n i18n(I18nDeps{nullptr, native_i18n_system(), font_text_measure(fonts.regular)});

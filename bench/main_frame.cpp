@@ -7,31 +7,23 @@
 #include <string>
 
 #include "engine/gfx/draw_list.h"
-#include "engine/text/font.h"
-#include "engine/ui/theme.h"
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace {
 
 using namespace zv;
 
-// The main tests' headless rig, started and switched to the lobby.
+// The tests' headless rig with the app's fonts, started and switched to the lobby.
 struct LobbyFrame {
-  std::unique_ptr<maintest::MainRig> rig;
+  std::unique_ptr<testrig::GameRig> rig;
   Main* main = nullptr;
   gfx::DrawList world_list;
 
   LobbyFrame() {
-    text::FontSet fonts = text::load_font_set(std::string(ZV_ASSET_DIR) + "/assets/fonts");
-    ui::set_default_theme(ui::Theme::make_default(fonts));
-    rig = std::make_unique<maintest::MainRig>();
+    rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{});
     main = rig->main.get();
     main->init_main_scene();
-    main->screens._set_ui_state("lobby");
-  }
-  ~LobbyFrame() {
-    rig.reset();
-    ui::set_default_theme(nullptr);
+    main->screens._set_ui_state(UiState::lobby);
   }
   void open_dialog() {
     main->modal._clear_modal("Cửa hàng – Shop", "shop");

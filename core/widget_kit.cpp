@@ -270,6 +270,7 @@ void WidgetKit::_show_toast(const std::string& message) {
   _toast_tween = canvas->tweens().create(ui::WeakRef<ui::Control>(lbl));
   _toast_tween->interval(TOAST_HOLD_SEC);
   ui::tween_alpha(*_toast_tween, *lbl, 0.0f, TOAST_FADE_SEC);
+  toast_shown.emit(text);
 
   if (m_.modal.is_open() && m_.modal._active_modal_kind == ModalKind::trade_auction) {
     if (auto status = m_.find_widget<ui::Label>("auction_status_lbl")) {

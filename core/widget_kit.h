@@ -12,6 +12,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/widgets.h"
+#include "engine/util/signal.h"
 
 namespace zv {
 
@@ -69,6 +70,7 @@ class WidgetKit {
   ui::WeakRef<ui::Label> toast_lbl;
   ui::TweenPtr _toast_tween;            // the running fade, or null
   ui::WeakRef<ui::Label> _lbl_fps_hud;  // FPS and ping line
+  Signal<const std::string&> toast_shown;  // each toast's text, after filtering
 
  private:
   Main& m_;

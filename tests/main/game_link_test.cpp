@@ -4,7 +4,7 @@
 // libraries the core call would not link, or would bind an empty stand-in.
 #include <gtest/gtest.h>
 
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace zv::maintest {
 namespace {

@@ -2,7 +2,7 @@
 // inside it), the toast's timing and place, the kit's buttons and touch scrolling over real UI.
 #include <gtest/gtest.h>
 
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace zv::maintest {
 namespace {

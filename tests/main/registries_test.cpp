@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace zv::maintest {
 namespace {

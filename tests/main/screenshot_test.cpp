@@ -6,7 +6,7 @@
 #include "engine/gfx/scene_nodes.h"
 #include "engine/text/font.h"
 #include "engine/ui/theme.h"
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace zv::maintest {
 namespace {

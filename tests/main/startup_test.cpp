@@ -2,7 +2,7 @@
 // with the lobby music requested in either language, and the page's challenge code.
 #include <gtest/gtest.h>
 
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace zv::maintest {
 namespace {

@@ -3,7 +3,7 @@
 // reset when a race is left.
 #include <gtest/gtest.h>
 
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace zv::maintest {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/gfx/glb_loader.h"
 #include "engine/gfx/glb_writer.h"
 #include "engine/gfx/primitives.h"
-#include "main/main_rig.h"
+#include "support/game_rig.h"
 
 namespace zv::maintest {
 namespace {

@@ -1,0 +1,139 @@
+// The headless rig drives the real Main: a guest sign-in against the local test server up to the
+// lobby, ops fed through Net and the ops the client sent; offline, a scripted session, and the
+// input helpers on keyed widgets with the sounds and toasts they cause.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/platform/keys.h"
+#include "engine/ui/line_edit.h"
+#include "support/game_rig.h"
+#include "tools/test_server/lib/test_server.h"
+
+namespace zv::testrig {
+namespace {
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// Until the dispatch handles the welcome, the test stands in for its one step that matters
+// here: the welcome moves "login" to "lobby".
+void stand_in_for_welcome(Main& m) {
+  if (m.ops.handles("S2C_HANDSHAKE_OK")) return;
+  m.ops.add("S2C_HANDSHAKE_OK", "test stand-in",
+            [&m](const Json&) { m.screens._set_ui_state(UiState::lobby); });
+}
+
+TEST(Rig, GuestSignInAgainstTheLocalServerReachesTheLobby) {
+  GameRig rig({.live_server = true});
+  ASSERT_TRUE(rig.server->ok());
+  Main& m = *rig.main;
+  m.init_main_scene();
+  stand_in_for_welcome(m);
+  ASSERT_EQ(m.screens.ui_state, UiState::login);
+  EXPECT_EQ(rig.sockets_made, 0);
+
+  // The entry: the login screen's guest button, `rig.click("btn_guest_ref")`, once the login
+  // screen is built; until then its action, Net's guest sign-in.
+  rig.net->http_guest_login();
+  ASSERT_TRUE(rig.wait_for_op("S2C_HANDSHAKE_OK"));
+  EXPECT_EQ(m.screens.ui_state, UiState::lobby);
+  ASSERT_FALSE(rig.sent_ops().empty());
+  const SentOp hello = rig.sent_ops().front();
+  EXPECT_EQ(hello.op, "C2S_HANDSHAKE");
+  EXPECT_FALSE(jstr(hello.d, "token").empty());
+  EXPECT_EQ(rig.server->frames_with_op("C2S_HANDSHAKE").size(), 1u);
+  const std::string guest = rig.server->account_of(rig.server->last_client());
+  EXPECT_EQ(guest.rfind("guest_", 0), 0u) << guest;
+
+  // An op fed through Net: its profile replaces Net's, as from the server.
+  Json profile = rig.net->profile;
+  profile["gold"] = 4321;
+  ASSERT_TRUE(rig.feed("S2C_PROFILE_SYNC", {{"profile", profile}}));
+  EXPECT_EQ(jint(rig.net->profile, "gold", 0), 4321);
+  EXPECT_TRUE(contains(rig.received_ops(), "S2C_PROFILE_SYNC"));
+
+  // What the client sends goes through the rig's log and reaches the server.
+  rig.net->send_op("C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}});
+  rig.step(3.1);  // the ping interval on the driven clock
+  ASSERT_TRUE(rig.server->wait_for_frame("C2S_PING", testsrv::Millis(5000),
+                                         [&] { rig.main->frame(); }));
+  const std::vector<std::string> sent = rig.sent_op_names();
+  EXPECT_EQ(sent, (std::vector<std::string>{"C2S_HANDSHAKE", "C2S_ROOM_QUICK_JOIN", "C2S_PING"}));
+  EXPECT_EQ(jstr(rig.sent_ops()[1].d, "mode"), "speed");
+  // The pong may already have come in while the server was waited for.
+  EXPECT_TRUE(rig.wait_until([&] { return contains(rig.received_ops(), "S2C_PONG"); }));
+}
+
+TEST(Rig, ScriptedSessionOffline) {
+  GameRig rig(RigOptions{});
+  Main& m = *rig.main;
+  m.init_main_scene();
+  stand_in_for_welcome(m);
+  rig.http.route("/api/v1/auth/guest", [](const net::HttpRequest&) {
+    return net::HttpResponse{net::HttpResult::ok, 200,
+                             json_dump(Json{{"ok", true},
+                                            {"token", "tok-1"},
+                                            {"resumeToken", "res-1"},
+                                            {"username", "guest_1"},
+                                            {"guestPassword", "pw"},
+                                            {"profile", {{"id", 9}, {"nickname", "Kit"}}}})};
+  });
+  rig.on_send = [](const SentOp& op) -> std::vector<std::string> {
+    if (op.op != "C2S_HANDSHAKE") return {};
+    return {json_dump(Json{{"op", "S2C_HANDSHAKE_OK"}, {"d", {{"rooms", Json::array()}}}})};
+  };
+  EXPECT_FALSE(rig.feed("S2C_EARLY"));  // no socket yet
+  rig.net->http_guest_login();
+  rig.step(0.1);
+  EXPECT_EQ(rig.sockets_made, 1);
+  EXPECT_EQ(rig.sent_op_names().front(), "C2S_HANDSHAKE");
+  EXPECT_EQ(jstr(rig.sent_ops().front().d, "token"), "tok-1");
+  EXPECT_TRUE(contains(rig.received_ops(), "S2C_HANDSHAKE_OK"));
+  EXPECT_EQ(m.screens.ui_state, UiState::lobby);
+  // A batch fed as raw text is unpacked by Net; each op reaches the op table.
+  int seen = 0;
+  m.ops.add("S2C_TEST_A", "test", [&](const Json&) { ++seen; });
+  ASSERT_TRUE(rig.feed_text(testsrv::batch_frame(
+      {testsrv::s2c_frame("S2C_TEST_A"), testsrv::s2c_frame("S2C_TEST_A")})));
+  EXPECT_EQ(seen, 2);
+}
+
+TEST(Rig, InputHelpersOnKeyedWidgetsWithSoundsAndToasts) {
+  GameRig rig(RigOptions{});
+  Main& m = *rig.main;
+  m.init_main_scene();
+  ASSERT_TRUE(rig.fonts.ok());
+  ui::Control& root = *m.kit.root_ctrl;
+  int presses = 0;
+  ui::Button* btn = root.add_child(m.kit._make_btn("Go"));
+  btn->set_position({200, 200});
+  btn->pressed.connect([&] { ++presses; });
+  m.set_widget("test_go_btn", btn);
+  auto* field = root.add<ui::LineEdit>();
+  field->set_position({200, 300});
+  field->set_custom_minimum_size({200, 36});
+  m.set_widget("test_field", field);
+  rig.step(1.0 / 60);
+  // Labels measure with the app's fonts.
+  EXPECT_GT(btn->combined_minimum_size().x, 0.0f);
+
+  EXPECT_TRUE(rig.click("test_go_btn"));
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(rig.click("no_such_key"));
+  EXPECT_TRUE(contains(rig.sounds(), "sfx_item_get.ogg")) << ::testing::PrintToString(rig.sounds());
+
+  EXPECT_TRUE(rig.type("test_field", "Zorvik"));
+  rig.key(platform::keys::KEY_BACKSPACE);
+  EXPECT_EQ(field->text(), "Zorvi");
+
+  m.kit._show_toast("Xin chào ✈ ►");
+  m.kit._show_toast("Second");
+  EXPECT_EQ(rig.toasts(), (std::vector<std::string>{"Xin chào  ►", "Second"}));
+  btn->hide();
+  EXPECT_FALSE(rig.click(*btn));
+}
+
+}  // namespace
+}  // namespace zv::testrig
