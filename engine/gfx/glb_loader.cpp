@@ -8,6 +8,7 @@
 
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/scene_nodes.h"
+#include "engine/util/json.h"
 #include "engine/util/log.h"
 
 namespace zv::gfx {
@@ -47,6 +48,10 @@ bool load_image(tinygltf::Image* img, const int, std::string*, std::string* warn
   img->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
   img->image = std::move(dec.rgba);
   return true;
+}
+
+uint32_t read_u32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 int component_size(int type) {
@@ -246,12 +251,12 @@ class Importer {
     size_t elem = (size_t)cs * ncomp;
     stride = bv.byteStride ? bv.byteStride : elem;
     if (stride < elem || stride > 4096) return false;
-    size_t start = bv.byteOffset + a.byteOffset;
-    size_t need = a.byteOffset + stride * (a.count - 1) + elem;
-    if (need > bv.byteLength || bv.byteOffset > buf.size() ||
-        bv.byteLength > buf.size() - bv.byteOffset)
-      return false;
-    base = buf.data() + start;
+    // Offsets come from the file and may be near 2^64: compare each against what is left, so
+    // no sum can wrap past the check. stride * (count - 1) stays below 2^36 by the limits above.
+    if (bv.byteOffset > buf.size() || bv.byteLength > buf.size() - bv.byteOffset) return false;
+    if (a.byteOffset > bv.byteLength) return false;
+    if (stride * (a.count - 1) + elem > bv.byteLength - a.byteOffset) return false;
+    base = buf.data() + bv.byteOffset + a.byteOffset;
     return true;
   }
 
@@ -401,6 +406,12 @@ GlbLoadResult load_glb(const uint8_t* data, size_t size, const std::string& name
   };
   if (!data || size < 20) return fail("too short");
   if (size > 0xffffffffu) return fail("too large");
+  // The glTF parser recurses once per level of JSON nesting, so a deeply nested chunk would
+  // overflow the stack inside it: hold the chunk to the limit every JSON reader here keeps.
+  uint32_t json_len = read_u32(data + 12);
+  if (json_len > size - 20) return fail("JSON chunk longer than the file");
+  std::string_view json(reinterpret_cast<const char*>(data + 20), json_len);
+  if (!json_nesting_within(json, MAX_JSON_DEPTH)) return fail("JSON nested too deep");
   try {
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fs_exists, &fs_expand, &fs_read, &fs_write, nullptr});
