@@ -44,6 +44,7 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   // Decodes OGG Vorbis bytes; invalid id (and a warning) when they are not a valid stream.
+  // Packaged files only: the decoder is not safe against crafted input from outside.
   virtual SoundId load_ogg(std::string_view bytes, const std::string& name) = 0;
   virtual SoundInfo sound_info(SoundId s) const = 0;
   virtual PlayerId make_player() = 0;

@@ -26,8 +26,9 @@ uint32_t ogg_crc(const unsigned char* p, size_t n, uint32_t crc) {
 }
 
 // True when the bytes are whole Ogg pages, each with its checksum right. stb_vorbis trusts what
-// it reads and crashes on some damaged headers; the page checksums catch a damaged or cut file
-// (our sounds are packaged files) before the decoder sees it.
+// it reads and crashes on some damaged headers; the checksums catch a file damaged or cut by
+// accident before the decoder sees it. They prove nothing against a file made to attack the
+// decoder (anyone can compute them), which is why only packaged files are decoded.
 bool ogg_pages_intact(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t at = 0, n = bytes.size();

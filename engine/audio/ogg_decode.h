@@ -20,6 +20,9 @@ constexpr int64_t MAX_SOUND_FRAMES = 48000LL * 600;
 
 // Decodes a whole mono or stereo stream; false (and `out` untouched) when it is not one, or when
 // any Ogg page is cut short or fails its checksum.
+// Only for our own packaged files: the decoder underneath is not safe against crafted input (a
+// file made with correct page checksums can still corrupt memory inside it), so bytes from the
+// server or any other outside source must never reach it.
 // With keep_pcm false only the info is filled, after decoding every packet to validate it.
 bool decode_ogg(std::string_view bytes, DecodedSound& out, bool keep_pcm = true);
 

@@ -42,23 +42,31 @@ std::string find_asset_root() {
 
 }  // namespace
 
+std::string user_data_dir_for(const char* xdg_data_home, const char* home) {
+  // The XDG rules: an unset or empty XDG_DATA_HOME means ~/.local/share, and a relative one is
+  // invalid and ignored. SDL's own pref path takes an empty one as the root folder.
+  auto under = [](const char* base, const char* rest) {
+    std::string b = strip_slash(base);
+    return (b == "/" ? std::string() : b) + rest;
+  };
+  if (xdg_data_home && xdg_data_home[0] == '/') return under(xdg_data_home, "/zorvik/zorvik");
+  if (home && home[0] == '/') return under(home, "/.local/share/zorvik/zorvik");
+  return "zorvik_data";
+}
+
 std::string user_data_dir() {
   static const std::string dir = [] {
+#if defined(__linux__)
+    std::string out = user_data_dir_for(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+#else
+    std::string out = "zorvik_data";
     if (char* pref = SDL_GetPrefPath("zorvik", "zorvik")) {
-      std::string out = strip_slash(pref);
+      out = strip_slash(pref);
       SDL_free(pref);
-      return out;
     }
-    // SDL found no home: fall back to XDG or HOME, then a folder beside the working directory.
-    std::string out;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-      out = std::string(xdg) + "/zorvik/zorvik";
-    } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
-      out = std::string(home) + "/.local/share/zorvik/zorvik";
-    } else {
-      out = "zorvik_data";
-    }
-    log_warn("storage", "no per-user folder from SDL; using %s", out.c_str());
+#endif
+    if (out == "zorvik_data")
+      log_warn("storage", "no per-user folder; using %s beside the working folder", out.c_str());
     return out;
   }();
   return dir;

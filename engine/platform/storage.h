@@ -53,8 +53,11 @@ class MemoryStorage final : public UserStorage {
   std::map<std::string, std::string, std::less<>> files;
 };
 
-// The per-user data folder natively (SDL's pref path, created if missing).
+// The per-user data folder natively; FolderStorage creates it with its first file.
 std::string user_data_dir();
+// The folder for these values of XDG_DATA_HOME and HOME (either may be null): under
+// XDG_DATA_HOME when it is absolute, else under HOME/.local/share; "zorvik_data" when neither is.
+std::string user_data_dir_for(const char* xdg_data_home, const char* home);
 // The packaged-asset root: the folder holding assets/ and data/, found relative to the executable
 // (next to it, or the build's asset folder); ZV_ASSET_DIR is the fallback.
 std::string asset_root();
