@@ -73,6 +73,7 @@ class Net {
   static constexpr size_t WS_INBOUND_BYTES = 2u * 1024 * 1024;
   static constexpr size_t WS_OUTBOUND_BYTES = 512u * 1024;
   static constexpr int HTTP_TIMEOUT_MS = 20000;
+  static constexpr size_t HTTP_REPLY_MAX_BYTES = 1u << 20;  // a longer reply is a network error
   static constexpr const char* GUEST_FILE = "guest.json";
   static constexpr const char* GUEST_WEB_KEY = "zorvik_guest_cred";
 
@@ -171,6 +172,7 @@ class Net {
   bool _read_waiting_frames();  // dispatches every waiting frame; false once the socket changed
   void _poll_connecting(double delta);
   void _on_socket_closed();
+  void _note_outage(bool was_open, const std::string& why);
   void _dispatch_incoming(const Json& pkt);
   void _handle_single_op(const std::string& op, const Json& d);
   void _derive_ws_urls();
@@ -179,6 +181,8 @@ class Net {
 
   NetDeps deps_;
   uint64_t socket_gen_ = 0;  // grows whenever _ws is replaced or dropped
+  bool in_outage_ = false;   // a lost or unreachable session was reported and has not come back
+  int outage_attempts_ = 0;  // connect attempts that failed in the current outage
   uint64_t next_request_key_ = 0;
   std::vector<std::pair<uint64_t, InFlight>> requests_;         // in-flight account calls by key
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // HTTP callbacks check it

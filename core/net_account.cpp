@@ -84,6 +84,8 @@ void Net::_post_json(const std::string& route, const Json& body, PostMode mode) 
   req.body = json_dump(body);
   // A finite time-out, so a silent server gives the login buttons back.
   req.timeout_ms = HTTP_TIMEOUT_MS;
+  // Account replies are small records: a huge one is refused instead of read into memory.
+  req.max_body_bytes = HTTP_REPLY_MAX_BYTES;
   uint64_t key = ++next_request_key_;
   InFlight f;
   f.mode = mode;

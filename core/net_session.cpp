@@ -105,6 +105,8 @@ void Net::end_session() {
   // Ops queued under this account must never reach the next one.
   _pending_ops.clear();
   _reconnect_timer = 0.0;
+  in_outage_ = false;
+  outage_attempts_ = 0;
   if (_ws) _ws->close();
   ++socket_gen_;
   _ws.reset();
@@ -145,6 +147,11 @@ void Net::poll_connection(double delta) {
 void Net::_poll_open(double delta) {
   if (!_was_open) {
     _was_open = true;
+    if (in_outage_) {
+      log_info("net", "session back after %d failed attempts", outage_attempts_);
+      in_outage_ = false;
+      outage_attempts_ = 0;
+    }
     ws_connected.emit();
     // A listener may have ended the session; then there is nothing to greet.
     if (!_ws_active || !_ws) return;
@@ -192,7 +199,10 @@ void Net::_poll_connecting(double delta) {
 
 void Net::_on_socket_closed() {
   _ws_active = false;
+  const std::string why = _ws ? _ws->failure() : std::string("no socket");
   if (!_was_open && using_direct_ws) {
+    log_info("net", "direct socket endpoint failed (%s); using the fallback",
+             why.empty() ? "closed" : why.c_str());
     using_direct_ws = false;
     connect_ws(pending_resume);
     // A fallback that refuses to start is left for the next poll to see closed, as on the
@@ -200,11 +210,28 @@ void Net::_on_socket_closed() {
     _ws_active = true;
     return;
   }
+  const bool was_open = _was_open;
   if (_was_open) {
     _was_open = false;
     ws_disconnected.emit();
   }
-  if (token_held()) _reconnect_timer = RECONNECT_DELAY_SEC;
+  if (token_held()) {
+    _reconnect_timer = RECONNECT_DELAY_SEC;
+    _note_outage(was_open, why);
+  }
+}
+
+void Net::_note_outage(bool was_open, const std::string& why) {
+  // Every attempt fails the same way while the server is down, as often as twice a second
+  // while ops wait: say it once per outage, and once more when the session comes back.
+  if (in_outage_) {
+    ++outage_attempts_;
+    return;
+  }
+  in_outage_ = true;
+  outage_attempts_ = was_open ? 0 : 1;
+  log_warn("net", "%s (%s); reconnecting", was_open ? "session lost" : "session unreachable",
+           why.empty() ? "closed" : why.c_str());
 }
 
 void Net::_dispatch_incoming(const Json& pkt) {

@@ -20,7 +20,9 @@ class WebSocket {
   // While connecting, aborts the attempt; while open, sends the queued frames, then the close
   // frame. Either way the state goes closing, then closed at a later poll().
   virtual void close(int code = 1000, const std::string& reason = "") = 0;
-  // Advances the connection; arrived frames become available to pop_message().
+  // Advances the connection by a bounded amount of work; arrived frames become available to
+  // pop_message(). While a few MiB of frames wait unread, no more are read (the peer is held back
+  // by TCP) until pop_message() has taken some; none is ever dropped.
   virtual void poll() = 0;
   virtual ReadyState ready_state() const = 0;
   // Takes the oldest received text frame; false when none is waiting.
@@ -28,6 +30,9 @@ class WebSocket {
   // The peer's close code once closed (1009 after an oversized inbound frame), -1 when the
   // connection ended without a close frame.
   virtual int close_code() const = 0;
+  // Why the connection failed or ended ("connect: Connection refused"), "" when it closed
+  // cleanly. The socket does not log these: its owner reports a whole outage once.
+  virtual std::string failure() const { return {}; }
   // Limits in bytes: an inbound frame larger than the inbound limit closes the connection (1009);
   // outbound frames beyond the outbound limit are refused by send_text.
   virtual void set_inbound_buffer_size(size_t bytes) = 0;

@@ -83,13 +83,22 @@ std::optional<ParsedUrl> parse_ws_url(const std::string& url) {
   return p;
 }
 
+// Received frames wait in the inbox up to this many bytes; past it no read is started until the
+// owner has taken some, so a flooding server fills its own send buffers (TCP pushes back) instead
+// of our memory.
+constexpr size_t INBOX_BUDGET_BYTES = 4u << 20;
+// Handlers one poll() runs at most, so that a peer sending without pause cannot hold the frame.
+constexpr int MAX_HANDLERS_PER_POLL = 1024;
+
 // What the connection reports back to the socket object; shared so that handlers still queued in
 // the io_context after close() have somewhere harmless to write.
 struct Shared {
   ReadyState state = ReadyState::connecting;
   std::deque<std::string> inbox;
+  size_t inbox_bytes = 0;  // the text held in inbox
   int close_code = -1;
   size_t inbound_limit = 2u << 20;
+  std::string failure;  // why the connection failed or ended, "" when clean
 };
 
 // A name lookup in flight; the lookup thread and the connection share it, whoever goes first.
@@ -155,6 +164,12 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
   }
 
   void tick() override {
+    // The owner has drained the inbox below its budget: read again. Not once the close is under
+    // way, as the close itself reads until the peer's answer.
+    if (paused_ && shared_->inbox_bytes <= INBOX_BUDGET_BYTES && !close_requested_) {
+      paused_ = false;
+      read_next();
+    }
     if (!lookup_) return;
     if (aborted()) {  // closed while looking up: the thread finishes on its own
       lookup_.reset();
@@ -201,9 +216,12 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
 
  private:
   void fail(const char* what, error_code ec) {
-    if (ec && ec != asio::error::operation_aborted)
-      log_info("ws", "%s: %s", what, ec.message().c_str());
+    if (ec && ec != asio::error::operation_aborted) note_failure(what, ec.message());
     teardown();
+  }
+
+  void note_failure(const char* what, const std::string& why) {
+    shared_->failure = std::string(what) + ": " + why;
   }
 
   void teardown() {
@@ -216,7 +234,7 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
 
   void on_resolve(int rc) {
     if (rc != 0 || endpoints_.empty()) {
-      log_info("ws", "resolve: %s", rc != 0 ? ::gai_strerror(rc) : "no address");
+      note_failure("resolve", rc != 0 ? ::gai_strerror(rc) : "no address");
       return teardown();
     }
     auto self = this->shared_from_this();
@@ -273,10 +291,12 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
 
   void on_read(error_code ec) {
     if (ec) {
-      if (ec == ws::error::message_too_big)
+      if (ec == ws::error::message_too_big) {
         log_warn("ws", "inbound frame over %zu bytes; closing", shared_->inbound_limit);
-      else if (ec != ws::error::closed && ec != asio::error::operation_aborted)
-        log_info("ws", "read: %s", ec.message().c_str());
+        note_failure("read", "frame over the inbound limit");
+      } else if (ec != ws::error::closed && ec != asio::error::operation_aborted) {
+        note_failure("read", ec.message());
+      }
       if (ws_.reason().code != ws::close_code::none)
         shared_->close_code = static_cast<int>(ws_.reason().code);
       else if (ec == ws::error::message_too_big)
@@ -285,8 +305,13 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
     }
     if (shared_->state == ReadyState::open || shared_->state == ReadyState::closing) {
       shared_->inbox.push_back(beast::buffers_to_string(buffer_.data()));
+      shared_->inbox_bytes += shared_->inbox.back().size();
     }
     buffer_.consume(buffer_.size());
+    if (shared_->inbox_bytes > INBOX_BUDGET_BYTES) {
+      paused_ = true;  // tick() reads on once the owner has caught up
+      return;
+    }
     read_next();
   }
 
@@ -311,10 +336,12 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
     auto self = this->shared_from_this();
     ws_.async_close(close_reason_, [self](error_code ec) {
       self->writing_ = false;
-      if (ec && ec != asio::error::operation_aborted)
-        log_info("ws", "close: %s", ec.message().c_str());
-      // The pending read ends with `closed` once the peer answers; the state follows there.
-      if (ec) self->teardown();
+      if (ec && ec != asio::error::operation_aborted) self->note_failure("close", ec.message());
+      // The pending read ends with `closed` once the peer answers and the state follows there;
+      // with reading paused there is no such read, so the close itself ends the connection.
+      if (!ec && self->paused_ && self->ws_.reason().code != ws::close_code::none)
+        self->shared_->close_code = static_cast<int>(self->ws_.reason().code);
+      if (ec || self->paused_) self->teardown();
     });
   }
 
@@ -328,6 +355,7 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<Str
   size_t queued_bytes_ = 0;
   bool writing_ = false;
   bool close_requested_ = false;
+  bool paused_ = false;  // no read in flight: the inbox is over its budget
   ws::close_reason close_reason_;
 };
 
@@ -404,7 +432,8 @@ class BeastWebSocket final : public WebSocket {
   void poll() override {
     try {
       if (conn_) conn_->tick();
-      ioc_.poll();
+      for (int n = 0; n < MAX_HANDLERS_PER_POLL && ioc_.poll_one(); ++n) {
+      }
       if (ioc_.stopped()) ioc_.restart();
     } catch (const std::exception& e) {
       log_error("ws", "socket handler threw: %s", e.what());
@@ -421,10 +450,12 @@ class BeastWebSocket final : public WebSocket {
     if (shared_->inbox.empty()) return false;
     out = std::move(shared_->inbox.front());
     shared_->inbox.pop_front();
+    shared_->inbox_bytes -= out.size();
     return true;
   }
 
   int close_code() const override { return shared_->close_code; }
+  std::string failure() const override { return shared_->failure; }
 
   void set_inbound_buffer_size(size_t bytes) override {
     inbound_limit_ = bytes;

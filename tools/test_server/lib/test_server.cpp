@@ -67,6 +67,14 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     if (!writing_) write_next();
   }
 
+  void send_generated(size_t count, FrameMaker make) {
+    if (closing_ || id_ == 0) return;
+    make_ = std::move(make);
+    made_ = 0;
+    to_make_ = count;
+    if (!writing_ && refill()) write_next();
+  }
+
   void close(int code, std::string reason) {
     if (closing_) return;
     closing_ = true;
@@ -122,9 +130,17 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
       self->writing_ = false;
       if (ec) return;  // the read side sees the failure and finishes
       self->outq_.pop_front();
-      if (!self->outq_.empty()) return self->write_next();
+      if (self->refill()) return self->write_next();
       if (self->closing_ && !self->close_sent_) self->send_close();
     });
+  }
+
+  // Queues the next generated frame once the queue is empty; false when there is none to make.
+  bool refill() {
+    if (!outq_.empty()) return true;
+    if (made_ >= to_make_ || closing_) return false;
+    outq_.push_back(make_(made_++));
+    return true;
   }
 
   void send_close() {
@@ -145,6 +161,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   http::request<http::string_body> req_;  // the upgrade request, alive until accepted
   beast::flat_buffer buf_;
   std::deque<std::string> outq_;
+  FrameMaker make_;     // the generated frames still to send: made_ of to_make_ so far
+  size_t made_ = 0, to_make_ = 0;
   ClientId id_ = 0;
   bool writing_ = false;
   bool closing_ = false;
@@ -326,6 +344,15 @@ bool TestServer::send_text(ClientId client, const std::string& text) {
 
 bool TestServer::send_op(ClientId client, const std::string& op, const Json& d) {
   return send_text(client, s2c_frame(op, d));
+}
+
+bool TestServer::send_generated(ClientId client, size_t count, FrameMaker make) {
+  if (!state_->has_client(client)) return false;
+  Impl& im = *impl_;
+  asio::post(im.ioc, [&im, client, count, make = std::move(make)]() mutable {
+    if (auto s = im.find_session(client)) s->send_generated(count, std::move(make));
+  });
+  return true;
 }
 
 bool TestServer::close_client(ClientId client, int code, const std::string& reason) {

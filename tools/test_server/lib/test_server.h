@@ -19,8 +19,9 @@
 //   Push   send_text / send_op to one client (any text: batches, broken JSON, 2 MiB frames),
 //          broadcast_op to every open session, push_system_notice (a notice or a loudspeaker
 //          broadcast), expire_session (tokens revoked, then S2C_AUTH_ERROR to the account's
-//          sessions, as the real server does), close_client (a clean close frame), drop_client
-//          (the TCP connection just dies).
+//          sessions, as the real server does), send_generated (a flood made one frame at a
+//          time, each when the last has gone out), close_client (a clean close frame),
+//          drop_client (the TCP connection just dies).
 //   Welcome set_welcome_patch for every session, set_account_welcome for one account: a welcome
 //          can carry an active room or a running race (sample_room / sample_race_load).
 //   Look   client_frames / all_frames (every frame a client sent, decoded), http_requests.
@@ -56,6 +57,7 @@ namespace zv::testsrv {
 
 using ClientId = uint64_t;  // one per WebSocket session, from 1; never reused within a server
 using Pump = std::function<void()>;
+using FrameMaker = std::function<std::string(size_t index)>;
 using Millis = std::chrono::milliseconds;
 
 // One HTTP request as received. Header names are lower-case.
@@ -179,6 +181,9 @@ class TestServer {
   // sessions (left open: the client decides). Returns the sessions told.
   size_t expire_session(const std::string& username,
                         const std::string& message = "Session expired.");
+  // Sends make(0) .. make(count - 1) after what is queued, each made once the one before has
+  // been written, so a flood of gigabytes never sits in the server (make runs on its thread).
+  bool send_generated(ClientId client, size_t count, FrameMaker make);
   bool close_client(ClientId client, int code = 1000, const std::string& reason = "");
   bool drop_client(ClientId client);
 
