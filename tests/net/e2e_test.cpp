@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/util/log.h"
+#include "net/live_net.h"
 #include "net/net_fakes.h"
 #include "tools/test_server/lib/test_server.h"
 
@@ -17,34 +18,17 @@ using testsrv::HttpReply;
 using testsrv::TestServer;
 constexpr milliseconds WAIT{5000};
 
-// Net over the real clients. The direct endpoint is the server's own socket unless a test
-// points it elsewhere; HTTP is polled with the socket, as the frame does.
-struct LiveRig {
+// Net over the real clients and the test server. The direct endpoint is the server's own
+// socket unless a test points it elsewhere.
+struct LiveRig : LiveNet {
   TestServer server;
-  platform::ManualClock clock;
-  std::unique_ptr<net::HttpClient> http = net::make_http_client();
-  platform::MemoryStorage storage;
-  std::unique_ptr<platform::PasswordVault> vault =
-      platform::make_native_vault(storage, platform::VaultKeyStore::key_file);
-  std::unique_ptr<Net> net;
   std::vector<std::string> ops;
   std::vector<std::pair<bool, Json>> auths;
   std::vector<std::tuple<std::string, bool, Json>> actions;
 
   explicit LiveRig(const std::string& direct_ws = "") {
-    clock.set_ticks_msec(10000);
-    NetEndpoints ep{.default_origin = server.http_origin(),
-                    .direct_ws_url = direct_ws.empty() ? server.ws_url() : direct_ws};
-    net = std::make_unique<Net>(NetDeps{.clock = clock,
-                                        .http = *http,
-                                        .make_socket = [] { return net::make_websocket(); },
-                                        .storage = storage,
-                                        .vault = *vault,
-                                        .endpoints = ep,
-                                        .lang = [] { return std::string("en"); },
-                                        .sync_profile_lang = {},
-                                        .open_url = [](const std::string&) { return true; }});
-    net->init_net();
+    start(NetEndpoints{.default_origin = server.http_origin(),
+                       .direct_ws_url = direct_ws.empty() ? server.ws_url() : direct_ws});
     net->packet_received.connect([this](const std::string& op, const Json&) { ops.push_back(op); });
     net->auth_result.connect([this](bool ok, const Json& d) { auths.push_back({ok, d}); });
     net->account_action_result.connect([this](const std::string& a, bool ok, const Json& d) {
@@ -52,10 +36,7 @@ struct LiveRig {
     });
   }
   testsrv::Pump pump() {
-    return [this] {
-      http->poll();
-      net->poll_connection(0.0);
-    };
+    return [this] { poll(); };
   }
   void step(double sec) {
     clock.advance_sec(sec);

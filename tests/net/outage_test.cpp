@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/util/log.h"
-#include "net/net_fakes.h"
+#include "net/live_net.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::nettest {
@@ -16,16 +16,10 @@ namespace {
 using std::chrono::milliseconds;
 using testsrv::TestServer;
 
-// Net over the real clients pointed at one loopback port, whether or not a server listens there.
-// Every log line of the socket and the session is kept.
-struct PortRig {
+// Net pointed at one loopback port, whether or not a server listens there. Every log line of
+// the socket and the session is kept.
+struct PortRig : LiveNet {
   uint16_t port;
-  platform::ManualClock clock;
-  std::unique_ptr<net::HttpClient> http = net::make_http_client();
-  platform::MemoryStorage storage;
-  std::unique_ptr<platform::PasswordVault> vault =
-      platform::make_native_vault(storage, platform::VaultKeyStore::key_file);
-  std::unique_ptr<Net> net;
   std::vector<std::string> lines;
   std::vector<std::pair<bool, Json>> auths;
 
@@ -33,28 +27,13 @@ struct PortRig {
     set_log_sink([this](LogLevel, const std::string& tag, const std::string& line) {
       if (tag == "net" || tag == "ws") lines.push_back(tag + ": " + line);
     });
-    clock.set_ticks_msec(10000);
     std::string origin = "http://127.0.0.1:" + std::to_string(port);
-    NetEndpoints ep{.default_origin = origin, .direct_ws_url = ws_url_from_origin(origin)};
-    net = std::make_unique<Net>(NetDeps{.clock = clock,
-                                        .http = *http,
-                                        .make_socket = [] { return net::make_websocket(); },
-                                        .storage = storage,
-                                        .vault = *vault,
-                                        .endpoints = ep,
-                                        .lang = {},
-                                        .sync_profile_lang = {},
-                                        .open_url = [](const std::string&) { return true; }});
-    net->init_net();
+    start(NetEndpoints{.default_origin = origin, .direct_ws_url = ws_url_from_origin(origin)});
     net->auth_result.connect([this](bool ok, const Json& d) { auths.push_back({ok, d}); });
   }
   ~PortRig() {
     net.reset();
     set_log_sink({});
-  }
-  void poll() {
-    http->poll();
-    net->poll_connection(0.0);
   }
   // Polls until pred holds, for at most five seconds of real time.
   bool poll_until(const std::function<bool()>& pred) {
