@@ -84,6 +84,9 @@ class Label : public Control {
   void set_max_lines(int n);    // -1: all; more lines are not drawn nor counted in the size
   float font_size() const;
   Color font_color() const;
+  float outline_size() const { return outline_size_; }
+  Color outline_color() const { return outline_color_; }
+  HAlign h_align() const { return halign_; }
   text::Font* font() const;
   int line_count() const;  // after layout
   const std::vector<text::TextLine>& lines() const;

@@ -111,6 +111,56 @@ TEST_F(Kit, RebuildFromAButtonInsideTheModalIsSafe) {
   EXPECT_EQ(m.modal.modal_body->child_count(), 4);
 }
 
+void expect_color(ui::Color got, ui::Color want) {
+  EXPECT_NEAR(got.r, want.r, 1e-4);
+  EXPECT_NEAR(got.g, want.g, 1e-4);
+  EXPECT_NEAR(got.b, want.b, 1e-4);
+  EXPECT_NEAR(got.a, want.a, 1e-4);
+}
+
+// What the UI build leaves on the toast and the FPS line, before anything shows a toast.
+TEST_F(Kit, SetupPinsTheToastAndTheFpsLine) {
+  ui::Control& root = *m.kit.root_ctrl;
+  EXPECT_EQ(root.mouse_filter(), ui::MouseFilter::ignore);
+  for (ui::Side s : {ui::SIDE_LEFT, ui::SIDE_TOP}) EXPECT_FLOAT_EQ(root.anchor(s), 0);
+  for (ui::Side s : {ui::SIDE_RIGHT, ui::SIDE_BOTTOM}) EXPECT_FLOAT_EQ(root.anchor(s), 1);
+  ASSERT_GE(root.child_count(), 2);
+  EXPECT_EQ(root.child(root.child_count() - 2), m.kit.toast_lbl.get()) << "the toast, then the FPS line";
+  EXPECT_EQ(root.child(root.child_count() - 1), m.kit._lbl_fps_hud.get());
+
+  const ui::Label& t = *m.kit.toast_lbl;
+  EXPECT_EQ(t.name, "toast_lbl");
+  EXPECT_EQ(t.text(), "");
+  EXPECT_EQ(t.h_align(), ui::HAlign::center);
+  const float toast_anchors[4] = {0, 0, 1, 0}, toast_offsets[4] = {0, 56, 0, 92};
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_FLOAT_EQ(t.anchor(ui::Side(s)), toast_anchors[s]) << "side " << s;
+    EXPECT_FLOAT_EQ(t.offset(ui::Side(s)), toast_offsets[s]) << "side " << s;
+  }
+  EXPECT_EQ(t.mouse_filter(), ui::MouseFilter::ignore);
+  EXPECT_EQ(t.z_index(), 250);
+  expect_color(t.font_color(), {1.0f, 0.94f, 0.30f, 1});
+  EXPECT_FLOAT_EQ(t.outline_size(), 6);
+  expect_color(t.outline_color(), {0.02f, 0.04f, 0.10f, 0.98f});
+  EXPECT_FLOAT_EQ(t.font_size(), 17);
+
+  const ui::Label& f = *m.kit._lbl_fps_hud;
+  EXPECT_EQ(f.name, "_lbl_fps_hud");
+  EXPECT_EQ(f.mouse_filter(), ui::MouseFilter::ignore);
+  // Its left edge is the desktop margin in force at build time, 16 px.
+  const float fps_anchors[4] = {0, 1, 0, 1}, fps_offsets[4] = {16, -18, 416, -2};
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_FLOAT_EQ(f.anchor(ui::Side(s)), fps_anchors[s]) << "side " << s;
+    EXPECT_FLOAT_EQ(f.offset(ui::Side(s)), fps_offsets[s]) << "side " << s;
+  }
+  EXPECT_FLOAT_EQ(f.font_size(), 10);
+  expect_color(f.font_color(), {0.45f, 1.0f, 0.68f, 0.85f});
+  EXPECT_FLOAT_EQ(f.outline_size(), 3);
+  expect_color(f.outline_color(), {0, 0, 0, 0.85f});
+  EXPECT_EQ(f.z_index(), 50);
+  EXPECT_TRUE(f.visible()) << "shown by default";
+}
+
 TEST_F(Kit, ToastHoldsThenFadesAndRestarts) {
   m.kit._show_toast("First");
   ui::Label& t = *m.kit.toast_lbl;

@@ -51,6 +51,14 @@ class Shots : public ::testing::Test {
       row->add_child(m.kit._make_btn("Xem"));
     }
   }
+  // Whether a pixel in [x0, x1) x [y0, y1) meets the rule.
+  template <class Rule>
+  static bool any_pixel(const gfx::Image& img, int x0, int y0, int x1, int y1, Rule rule) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (rule(img.get_pixel(x, y))) return true;
+    return false;
+  }
   static float luma(const gfx::Image& img, int x, int y) {
     gfx::Color c = img.get_pixel(x, y);
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -61,26 +69,36 @@ class Shots : public ::testing::Test {
 
 TEST_F(Shots, FourStates) {
   Main& m = *rig->main;
-  gfx::Image login = shot("login");
+  // The FPS line is written in every state: green text at the bottom left.
+  auto green = [](gfx::Color c) { return c.g > 0.6f && c.r < 0.6f && c.b < 0.8f; };
+  auto expect_fps_line = [&](const gfx::Image& img, const char* state) {
+    EXPECT_TRUE(any_pixel(img, 16, H - 18, 200, H - 2, green)) << state;
+  };
   // The night-blue sky fills the view: bluish, not black.
-  gfx::Color sky = login.get_pixel(W / 2, 40);
-  EXPECT_GT(sky.b, sky.r);
-  EXPECT_GT(sky.b, 0.05f);
+  auto expect_sky = [](const gfx::Image& img, const char* state) {
+    gfx::Color sky = img.get_pixel(W / 2, 40);
+    EXPECT_GT(sky.b, sky.r) << state;
+    EXPECT_GT(sky.b, 0.05f) << state;
+  };
+  gfx::Image login = shot("login");
+  expect_sky(login, "login");
+  expect_fps_line(login, "login");
   m.screens._set_ui_state("lobby");
   m.kit._show_toast("Chào mừng trở lại! Welcome back ►");
   gfx::Image lobby = shot("lobby");
   // The toast's yellow text lies in its band near the top centre.
-  bool yellow = false;
-  for (int y = 56; y < 90 && !yellow; ++y)
-    for (int x = W / 2 - 200; x < W / 2 + 200 && !yellow; ++x) {
-      gfx::Color c = lobby.get_pixel(x, y);
-      yellow = c.r > 0.7f && c.g > 0.6f && c.b < 0.4f;
-    }
-  EXPECT_TRUE(yellow);
-  m.screens._set_ui_state("room");
-  shot("room");
-  m.screens._set_ui_state("racing");
-  shot("racing");
+  EXPECT_TRUE(any_pixel(lobby, W / 2 - 200, 56, W / 2 + 200, 90, [](gfx::Color c) {
+    return c.r > 0.7f && c.g > 0.6f && c.b < 0.4f;
+  }));
+  expect_fps_line(lobby, "lobby");
+  // The room and the race keep the sky and the FPS line.
+  for (const char* state : {"room", "racing"}) {
+    m.screens._set_ui_state(state);
+    gfx::Image img = shot(state);
+    EXPECT_EQ(m.screens.ui_state, state);
+    expect_sky(img, state);
+    expect_fps_line(img, state);
+  }
 }
 
 TEST_F(Shots, LargeAndSmallModal) {
