@@ -4,6 +4,14 @@
 
 namespace zv {
 
+HostBridge::HostBridge(Main& m) : m_(m) {
+  m_.ops.add("S2C_VOICE_AUDIO", "host_bridge", [this](const Json& d) { _on_voice_audio(d); });
+}
+
+void HostBridge::_on_voice_audio(const Json& d) {
+  if (jstr(d, "chunk").empty() || _voice_speaker_muted) return;
+}
+
 void HostBridge::_detect_device_and_safe_area() {
   // Natively the desktop build runs on desktops; the page may say otherwise on the web, but only
   // ever toward mobile.

@@ -17,6 +17,8 @@ class LoginScreen {
   void _load_saved_accounts();  // once, at start-up, after the screens are built
   // Listener of Net's auth_result: a sign-in or registration came back.
   void _on_auth_result(bool ok, const Json& reply);
+  // Profile header: refreshes what shows the profile after every change of it.
+  void _update_profile_hud();
 
   ui::WeakRef<ui::Control> login_panel;  // shown only in "login"
 

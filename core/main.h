@@ -18,6 +18,7 @@
 #include "core/main_registries.h"
 #include "core/modal_kind.h"
 #include "core/modal_window.h"
+#include "core/op_dispatch.h"
 #include "core/screen_states.h"
 #include "core/touch_scroll.h"
 #include "core/ui_state.h"
@@ -162,6 +163,7 @@ class Main {
   HostBridge device{*this};
   LoginScreen login{*this};
   AppShell shell{*this};
+  OpDispatch dispatch{*this};  // the session's op rows and the records every screen reads
   // Race view and controls
   FrameUpdate frame_state{*this};
   PlaybackClock playback{*this};

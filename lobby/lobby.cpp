@@ -11,7 +11,8 @@ void Lobby::_build_lobby_and_room_ui() {}
 
 void Lobby::_unmaximize_chat() {
   _chat_maximized = false;
-  if (auto* b = btn_chat_expand.get()) b->set_text(chat_unmaximized_label(m_.text_helpers._is_en()));
+  if (auto* b = btn_chat_expand.get())
+    b->set_text(chat_unmaximized_label(m_.text_helpers._is_en()));
 }
 
 void Lobby::_show_next_marquee_entry() {

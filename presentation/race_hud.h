@@ -2,6 +2,7 @@
 // features write its elements directly. Also its alerts and pulses.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/containers.h"
@@ -29,10 +30,18 @@ class RaceHud {
   ui::WeakRef<ui::Control> race_slot_frame, minimap_widget, tacho_widget;
   ui::WeakRef<ui::Control> tex_n2o_bar;  // texture progress bar
   ui::WeakRef<ui::VBoxContainer> rank_list_vbox;
-  ui::WeakRef<ui::Label> lbl_rank;  // its holder panel hides with the podium
+  ui::WeakRef<ui::Label> lbl_rank;       // its holder panel hides with the podium
+  ui::WeakRef<ui::Label> lbl_countdown;  // the start countdown's big digits
+  ui::WeakRef<ui::Button> btn_cam_hud;   // the camera button; its text names the preset
+  // Camera presets
+  // The next chase-camera preset (near, mid, far, round again), named on the button and a toast.
+  void _cycle_camera_preset();
+  int _cam_preset_idx = 1;  // a CameraPreset: 0 near, 1 mid, 2 far; lasts for the run
+  // A race time as "mm:ss.hh"; a negative time reads as 0.
+  static std::string _fmt_ms(int64_t ms);
 
  private:
-  [[maybe_unused]] Main& m_;
+  Main& m_;
 };
 
 }  // namespace zv

@@ -2,19 +2,48 @@
 // profile, the tutorial entry, settings and the bug report.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "engine/util/json.h"
+
 namespace zv {
 
 class Main;
 
 class Progression {
  public:
-  explicit Progression(Main& m) : m_(m) {}
+  explicit Progression(Main& m) : m_(m) { _register_ops(); }
+  // Views the dispatcher fills, each only into what is open or built
+  void _render_quest_rows(const Json& quests);      // while the "quests" dialog shows
+  void _render_leaderboard_rows(const Json& d);     // while the "leaderboard" dialog shows
+  void _render_clan_view(const Json& d);            // while any dialog shows
+  void _render_auction_rows(const Json& auctions);  // while the auction list exists
+  void _handle_trade_state(const Json& d);          // error, end, or the trade dialog
+  void _refresh_living_lobby_evo_bar();             // the lobby's Today card, when built
+  // Dialogs
+  void _open_evolution_modal(const std::string& tab_name = "daily");  // asks a sync when empty
+  void _open_boss_modal(const std::string& tab = "");  // "license" or "fuben"; "" keeps the last
+  // Sharing: the page's share on the web, the clipboard natively; then a toast with the link.
+  void _share_url_native(const std::string& link, const std::string& title = "Zorvik");
+  // The tutorial entry: outside races, marks the guide seen and asks for the tutorial race.
+  void _open_tutorial_welcome_modal();
+  // Server records: progression's rows of the op table
+  void _handle_quest_claimed(const Json& d);
+  void _handle_bug_report_ack(const Json& d);
+  void _handle_evolution_state(const Json& d);  // record, Today card, share, redraw, code
+  void _handle_trial_result(const Json& d, const char* log_color);  // licence or campaign
 
+  std::string _active_evo_tab = "daily";    // the evolution dialog's tab on re-opening
+  std::string _boss_modal_tab = "license";  // "license" or "fuben"
+  Json _trade_state = Json::object();       // the trade session the trade dialog shows
   // Settings
   bool _show_fps_hud = true;  // the FPS and ping line is shown
 
  private:
-  [[maybe_unused]] Main& m_;
+  void _register_ops();
+  bool modal_shows(std::string_view kind) const;  // the modal is visible with this kind
+  Main& m_;
 };
 
 }  // namespace zv

@@ -17,4 +17,12 @@ void TextHelpers::_haptic(const std::string& kind) {
     m_.host->call("__triggerHaptic", Json::array({kind}));
 }
 
+std::string TextHelpers::_racer_display_name(const Json& record) const {
+  return racer_display_name(record, _is_en());
+}
+
+TitleInfo TextHelpers::_racer_title_info(const Json& record) const {
+  return racer_title_info(record, _is_en());
+}
+
 }  // namespace zv

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "race/racer_names.h"
+
 namespace zv {
 
 class Main;
@@ -17,6 +19,10 @@ class TextHelpers {
   static std::string _strip_unsupported_glyphs(std::string_view s);
   // A vibration through the page ("light", "medium", "heavy"); nothing natively.
   void _haptic(const std::string& kind);
+  // A player record's name in the current language, filtered ("Racer" when it has none).
+  std::string _racer_display_name(const Json& record) const;
+  // A player record's title badge in the current language: text, colours and tier.
+  TitleInfo _racer_title_info(const Json& record) const;
 
  private:
   Main& m_;

@@ -1,0 +1,87 @@
+// The duel popups: the challenged player's invitation and the challenger's waiting window.
+#include <algorithm>
+#include <cmath>
+
+#include "core/asset_mgr.h"
+#include "core/i18n.h"
+#include "core/main.h"
+#include "core/modal_parts.h"
+#include "core/net.h"
+#include "core/text_filter.h"
+#include "engine/util/utf8.h"
+#include "race/racer_names.h"
+
+namespace zv {
+namespace {
+
+struct Stake {
+  std::string duel_id;  // handed back exactly as received
+  int64_t amount = 500;
+  int64_t pot = 950;  // the stake × 1.9, to the nearest integer
+};
+
+Stake read_stake(const Json& d) {
+  Stake s;
+  const Json* id = jfind(d, "duelId");
+  s.duel_id = id && id->is_string() ? jstr_v(*id) : id && id->is_number() ? json_dump(*id) : "";
+  s.amount = jint(d, "stakeAmount", jint(d, "stakeGold", 500));
+  s.pot = static_cast<int64_t>(std::llround(static_cast<double>(s.amount) * 1.9));
+  return s;
+}
+
+}  // namespace
+
+void Lobby::_open_duel_invite_popup(const Json& d) {
+  const bool en = m_.text_helpers._is_en();
+  const Stake s = read_stake(d);
+  const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
+  m_.assets.play_sfx("sfx_item_get.ogg");
+  m_.modal._clear_modal(en ? "1v1 CHALLENGE" : "KÈO THÁCH ĐẤU 1v1", ModalKind::duel_invite);
+  ui::VBoxContainer* body = m_.modal.modal_body.get();
+  if (!body) return;
+  add_modal_line(*body, from + "  VS  " + racer_display_name(m_.net.profile, en), 17);
+  const std::string stake = std::to_string(s.amount), pot = std::to_string(s.pot);
+  add_modal_line(*body, en ? "STAKE " + stake + "   ►   WIN +" + pot
+                           : "CƯỢC " + stake + "   ►   THẮNG +" + pot);
+  ui::HBoxContainer* row = add_modal_button_row(*body);
+  auto answer = [this, id = s.duel_id](bool accept) {
+    m_.net.send_op("C2S_DUEL_RESPOND", {{"duelId", id}, {"accept", accept}});
+    m_.modal.close();
+  };
+  row->add_child(m_.kit._make_btn(en ? "► ACCEPT & RACE" : "► NHẬN KÈO NGAY",
+                                  {0.18f, 0.72f, 0.36f, 1}, 170, 42))
+      ->pressed.connect([answer] { answer(true); });
+  row->add_child(m_.kit._make_btn(en ? "◄ DECLINE" : "◄ TỪ CHỐI"))->pressed.connect([answer] {
+    answer(false);
+  });
+}
+
+void Lobby::_open_duel_waiting_modal(const Json& d) {
+  const bool en = m_.text_helpers._is_en();
+  const Stake s = read_stake(d);
+  _duel_wait_is_rematch = jbool(d, "isRematch", false);
+  // A wait of years, or a negative one, would only be a countdown nobody sees end.
+  _duel_wait_countdown = std::clamp(jfloat(d, "timeoutSec", 30.0), 0.0, 3600.0);
+  const char* title = _duel_wait_is_rematch ? (en ? "REMATCH 1v1" : "TÁI ĐẤU 1v1")
+                                            : (en ? "SOLO 1v1" : "THÁCH ĐẤU 1v1");
+  m_.modal._clear_modal(title, ModalKind::duel_wait);
+  ui::VBoxContainer* body = m_.modal.modal_body.get();
+  if (!body) return;
+  const std::string me = utf8_truncate(racer_display_name(m_.net.profile, en), 10);
+  const std::string target =
+      utf8_truncate(strip_unsupported_glyphs(jstr(d, "targetName", "Racer")), 12);
+  add_modal_line(*body, me + "  VS  " + target, 17);
+  add_modal_line(*body, std::to_string(s.amount) + "  ►  +" + std::to_string(s.pot));
+  const int secs = static_cast<int>(std::ceil(_duel_wait_countdown));
+  _duel_wait_lbl =
+      add_modal_line(*body, (en ? "Waiting... " : "Chờ đối thủ... ") + std::to_string(secs) + "s");
+  ui::HBoxContainer* row = add_modal_button_row(*body);
+  row->add_child(m_.kit._make_btn(en ? "X CANCEL" : "X HỦY KÈO", {0.62f, 0.16f, 0.16f, 1}))
+      ->pressed.connect([this, id = s.duel_id] {
+        _duel_wait_countdown = 0.0;
+        m_.net.send_op("C2S_DUEL_RESPOND", {{"duelId", id}, {"accept", false}});
+        m_.modal.close();
+      });
+}
+
+}  // namespace zv

@@ -1,0 +1,93 @@
+// Progression's dialogs and views as the dispatcher calls them: quest rows, leaderboards, the clan
+// view, auction rows and trade sessions, the lobby's Today card, evolution and trials, the
+// tutorial entry. Each draws only into what exists; the progression screens fill the bodies.
+#include "core/asset_mgr.h"
+#include "core/i18n.h"
+#include "core/main.h"
+#include "core/modal_parts.h"
+#include "core/net.h"
+#include "core/text_filter.h"
+
+namespace zv {
+
+void Progression::_render_quest_rows(const Json& quests) {
+  if (!modal_shows(ModalKind::quests)) return;
+  ui::VBoxContainer* body = m_.modal.modal_body.get();
+  if (!body) return;
+  body->queue_free_children();
+  for (const Json& q : quests)
+    if (q.is_object())
+      add_modal_line(*body, strip_unsupported_glyphs(m_.i18n.item_name(q)), 15, false);
+}
+
+void Progression::_render_leaderboard_rows(const Json&) {
+  // The leaderboard dialog draws its rows here once it exists; closed, nothing is drawn.
+  if (!modal_shows(ModalKind::leaderboard)) return;
+}
+
+void Progression::_render_clan_view(const Json&) {
+  // The clan dialog draws its view here once it exists; with no dialog open, nothing is drawn.
+  if (!m_.modal.is_open()) return;
+}
+
+void Progression::_render_auction_rows(const Json& auctions) {
+  auto* box = m_.find_widget<ui::VBoxContainer>("auction_vbox");
+  if (!box) return;
+  box->queue_free_children();
+  for (const Json& a : auctions)
+    if (a.is_object())
+      add_modal_line(*box, strip_unsupported_glyphs(m_.i18n.item_name(a)), 15, false);
+}
+
+void Progression::_handle_trade_state(const Json& d) {
+  const std::string status = jstr(d, "status");
+  const std::string msg = strip_unsupported_glyphs(jstr(d, "message"));
+  if (status == "error") return m_.kit._show_toast(msg);
+  if (status == "cancelled" || status == "completed") {
+    m_.kit._show_toast(msg);
+    m_.modal.close();
+    return;
+  }
+  _trade_state = d;
+  m_.modal._clear_modal(m_.i18n.t("trade_title"));
+}
+
+void Progression::_refresh_living_lobby_evo_bar() {
+  // The Today card draws its rows from _evolution_data here once the lobby builds it.
+  if (!m_.find_widget<ui::VBoxContainer>("today_card_rows_vbox")) return;
+}
+
+void Progression::_open_evolution_modal(const std::string& tab_name) {
+  _active_evo_tab = tab_name.empty() ? "daily" : tab_name;
+  if (m_.dispatch._evolution_data.empty())
+    m_.net.send_op("C2S_EVOLUTION_ACTION", {{"action", "sync"}});
+  m_.modal._clear_modal(
+      m_.text_helpers._is_en() ? "♦ EVOLUTION CHALLENGES" : "♦ THỬ THÁCH TIẾN HOÁ",
+      ModalKind::evolution);
+}
+
+void Progression::_open_boss_modal(const std::string& tab) {
+  if (tab == "license" || tab == "fuben") _boss_modal_tab = tab;
+  m_.modal._clear_modal(m_.i18n.t("boss_title"), ModalKind::fuben);
+}
+
+void Progression::_share_url_native(const std::string& link, const std::string& title) {
+  if (m_.host) {
+    if (m_.host->has_function("__ZV_SHARE_LINK__"))
+      m_.host->call("__ZV_SHARE_LINK__", Json::array({link, title}));
+  } else {
+    m_.window.clipboard_set(link);
+  }
+  m_.kit._show_toast(
+      (m_.text_helpers._is_en() ? "♦ Link copied/shared: " : "♦ Đã sao chép/chia sẻ link: ") +
+      link);
+}
+
+void Progression::_open_tutorial_welcome_modal() {
+  if (m_.screens.ui_state == UiState::racing) return;
+  m_.shell._mark_guide_seen();
+  m_.modal.close();
+  m_.net.send_op("C2S_TUTORIAL_START", Json::object());
+}
+
+}  // namespace zv
