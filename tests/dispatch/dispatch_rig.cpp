@@ -76,19 +76,21 @@ DispatchRig::DispatchRig(bool web, const std::string& lang) : impl_(std::make_un
   wo.height = 720;
   wo.headless = true;
   window = platform::open_window(wo);
-  net = std::make_unique<Net>(NetDeps{
-      clock, impl_->http,
-      [s = sock]() -> std::unique_ptr<net::WebSocket> { return std::make_unique<ScriptedSocket>(s); },
-      storage, impl_->vault, host, NetEndpoints{},
-      [this] { return i18n ? i18n->lang() : std::string("vi"); }, nullptr,
-      [](const std::string&) { return true; }});
+  net = std::make_unique<Net>(NetDeps{clock, impl_->http,
+                                      [s = sock]() -> std::unique_ptr<net::WebSocket> {
+                                        return std::make_unique<ScriptedSocket>(s);
+                                      },
+                                      storage, impl_->vault, host, NetEndpoints{},
+                                      [this] { return i18n ? i18n->lang() : std::string("vi"); },
+                                      nullptr, [](const std::string&) { return true; }});
   net->init_net();
   I18nDeps id;
   id.host_page = host;
   i18n = std::make_unique<I18n>(std::move(id));
   i18n->init_i18n();
   i18n->set_lang(lang, false);
-  assets = std::make_unique<AssetMgr>(AssetMgrDeps{audio, impl_->http, storage, clock, nullptr, !web});
+  assets =
+      std::make_unique<AssetMgr>(AssetMgrDeps{audio, impl_->http, storage, clock, nullptr, !web});
   assets->init_asset_mgr();
   main = std::make_unique<Main>(
       MainDeps{*net, *assets, *i18n, *window, clock, host, &impl_->http, &audio});

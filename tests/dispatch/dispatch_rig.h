@@ -45,11 +45,11 @@ class DispatchRig {
   void feed_raw(const std::string& frame);
   void step(double sec);
 
-  std::vector<SentOp> sent_ops() const;                 // decoded, oldest first
+  std::vector<SentOp> sent_ops() const;  // decoded, oldest first
   std::vector<std::string> sent_op_names() const;
-  std::vector<std::string> sounds() const;              // effect and music files started
-  std::string toast() const;                            // the toast line's text now
-  void clear_records();                                 // sent ops, sounds, toast, log
+  std::vector<std::string> sounds() const;  // effect and music files started
+  std::string toast() const;                // the toast line's text now
+  void clear_records();                     // sent ops, sounds, toast, log
 
   Main& m() { return *main; }
   platform::ManualClock clock;

@@ -11,20 +11,19 @@ namespace zv::dispatchtest {
 namespace {
 
 // Every key an arm of the table reads, by the type the arm expects.
-const char* const NUMBER_KEYS[] = {"id",        "roomId",       "newVal",     "addedCoupons",
-                                   "uid",       "fromUid",      "level",      "stakeAmount",
-                                   "stakeGold", "timeoutSec",   "vipTier",    "rankPoints",
+const char* const NUMBER_KEYS[] = {"id",          "roomId",      "newVal",         "addedCoupons",
+                                   "uid",         "fromUid",     "level",          "stakeAmount",
+                                   "stakeGold",   "timeoutSec",  "vipTier",        "rankPoints",
                                    "playerCount", "reward_gold", "reward_coupons", "claimed"};
-const char* const TEXT_KEYS[] = {"channelId", "status",   "targetName", "reason",   "text",
-                                 "message",   "lang",     "fromName",   "roomName", "toName",
-                                 "nickname",  "chunk",    "duelId",     "scope",    "sender",
-                                 "name",      "trackId",  "mode",       "title",    "code",
-                                 "shareUrl",  "shareUrlEn", "rankNameEn", "rankNameVi",
-                                 "trackNameEn", "trackNameVi", "nicknameEn"};
+const char* const TEXT_KEYS[] = {
+    "channelId",  "status",     "targetName", "reason",      "text",        "message",   "lang",
+    "fromName",   "roomName",   "toName",     "nickname",    "chunk",       "duelId",    "scope",
+    "sender",     "name",       "trackId",    "mode",        "title",       "code",      "shareUrl",
+    "shareUrlEn", "rankNameEn", "rankNameVi", "trackNameEn", "trackNameVi", "nicknameEn"};
 const char* const BOOL_KEYS[] = {"broadcast", "ok",        "openTopup", "openTopupEvents",
                                  "passed",    "isRematch", "marquee"};
 const char* const ARRAY_KEYS[] = {"rooms", "messages", "mails", "quests", "auctions", "friends"};
-const char* const OBJECT_KEYS[] = {"activeRoom", "activeRaceLoad", "room",
+const char* const OBJECT_KEYS[] = {"activeRoom", "activeRaceLoad",  "room",
                                    "evolution",  "challengeResult", "createdChallenge"};
 
 Json deep(int levels) {
@@ -64,8 +63,11 @@ std::vector<Payload> payloads() {
   for (int i = 0; i < 10000; ++i)
     big.push_back(i % 3 == 0   ? Json(i)
                   : i % 3 == 1 ? Json(HOSTILE_TEXT)
-                               : Json{{"id", i}, {"scope", "server"}, {"text", HOSTILE_TEXT},
-                                      {"nickname", HOSTILE_TEXT}, {"marquee", true}});
+                               : Json{{"id", i},
+                                      {"scope", "server"},
+                                      {"text", HOSTILE_TEXT},
+                                      {"nickname", HOSTILE_TEXT},
+                                      {"marquee", true}});
   Json nested_bad = all_keys(imax, "", true, Json::array(), hostile_record());
   return {
       {"missing_d", ""},
@@ -76,15 +78,16 @@ std::vector<Payload> payloads() {
       {"empty", "{}"},
       {"every_key_null", json_dump(all_keys(nullptr, nullptr, nullptr, nullptr, nullptr))},
       {"strings_for_numbers", json_dump(all_keys("12", 7, "true", "[]", "{}"))},
-      {"huge_numbers", json_dump(all_keys(huge, huge, huge, Json::array({huge}), Json{{"id", huge}}))},
+      {"huge_numbers",
+       json_dump(all_keys(huge, huge, huge, Json::array({huge}), Json{{"id", huge}}))},
       {"int_limits", json_dump(all_keys(imax, -imax, 1, Json::array({imax}), Json{{"id", -imax}}))},
       {"negative_numbers", json_dump(all_keys(-1, "-1", 0, Json::array({-1}), Json{{"id", -1}}))},
-      {"nan_like_texts", json_dump(all_keys("NaN", "Infinity", "-1e999", Json::array({"NaN"}),
-                                            Json{{"id", "NaN"}}))},
+      {"nan_like_texts",
+       json_dump(all_keys("NaN", "Infinity", "-1e999", Json::array({"NaN"}), Json{{"id", "NaN"}}))},
       {"ten_thousand_element_arrays", json_dump(all_keys(3, "x", true, big, hostile_record()))},
       {"deep_nesting", json_dump(all_keys(1, "x", false, Json::array({deep(100)}), deep(100)))},
-      {"markup_and_bidi_names", json_dump(all_keys(5, HOSTILE_TEXT, true,
-                                                   Json::array({hostile_record()}), nested_bad))},
+      {"markup_and_bidi_names",
+       json_dump(all_keys(5, HOSTILE_TEXT, true, Json::array({hostile_record()}), nested_bad))},
   };
 }
 
@@ -108,7 +111,8 @@ void expect_whole(Main& m, const std::string& what) {
   EXPECT_TRUE(m.dispatch._evolution_data.is_object());
   EXPECT_TRUE(m.dispatch._last_challenge_result.is_object());
   EXPECT_LE(m.lobby._marquee_queue.size(), 10000u);
-  for (const std::string& t : m.lobby._marquee_queue) EXPECT_EQ(t.find("\u202E"), std::string::npos);
+  for (const std::string& t : m.lobby._marquee_queue)
+    EXPECT_EQ(t.find("\u202E"), std::string::npos);
   EXPECT_GE(m.lobby._duel_wait_countdown, 0.0);
   EXPECT_LE(m.lobby._duel_wait_countdown, 3600.0);
 }

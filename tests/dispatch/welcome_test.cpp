@@ -143,7 +143,8 @@ TEST_P(TutorialOffer, AtTheFirstLobbyOfTheRun) {
   DispatchRig rig(c.web);
   if (c.stored_flag) rig.page.storage["zv_guide_v13_ack"] = c.stored_flag;
   rig.open_session();
-  rig.feed("S2C_HANDSHAKE_OK", {{"profile", {{"nickname", "Kim"}, {"tutorialDone", c.tutorial_done}}}});
+  rig.feed("S2C_HANDSHAKE_OK",
+           {{"profile", {{"nickname", "Kim"}, {"tutorialDone", c.tutorial_done}}}});
   EXPECT_EQ(rig.m().screens.ui_state, UiState::lobby);
   EXPECT_EQ(sent(rig, "C2S_TUTORIAL_START"), c.asks_tutorial);
   if (c.asks_tutorial && c.web) {
