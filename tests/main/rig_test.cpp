@@ -17,20 +17,11 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-// Until the dispatch handles the welcome, the test stands in for its one step that matters
-// here: the welcome moves "login" to "lobby".
-void stand_in_for_welcome(Main& m) {
-  if (m.ops.handles("S2C_HANDSHAKE_OK")) return;
-  m.ops.add("S2C_HANDSHAKE_OK", "test stand-in",
-            [&m](const Json&) { m.screens._set_ui_state(UiState::lobby); });
-}
-
 TEST(Rig, GuestSignInAgainstTheLocalServerReachesTheLobby) {
   GameRig rig({.live_server = true});
   ASSERT_TRUE(rig.server->ok());
   Main& m = *rig.main;
   m.init_main_scene();
-  stand_in_for_welcome(m);
   ASSERT_EQ(m.screens.ui_state, UiState::login);
   EXPECT_EQ(rig.sockets_made, 0);
 
@@ -60,8 +51,10 @@ TEST(Rig, GuestSignInAgainstTheLocalServerReachesTheLobby) {
   ASSERT_TRUE(rig.server->wait_for_frame("C2S_PING", testsrv::Millis(5000),
                                          [&] { rig.main->frame(); }));
   const std::vector<std::string> sent = rig.sent_op_names();
-  EXPECT_EQ(sent, (std::vector<std::string>{"C2S_HANDSHAKE", "C2S_ROOM_QUICK_JOIN", "C2S_PING"}));
-  EXPECT_EQ(jstr(rig.sent_ops()[1].d, "mode"), "speed");
+  // The welcome offers a new guest the tutorial race at the first lobby of the run.
+  EXPECT_EQ(sent, (std::vector<std::string>{"C2S_HANDSHAKE", "C2S_TUTORIAL_START",
+                                            "C2S_ROOM_QUICK_JOIN", "C2S_PING"}));
+  EXPECT_EQ(jstr(rig.sent_ops()[2].d, "mode"), "speed");
   // The pong may already have come in while the server was waited for.
   EXPECT_TRUE(rig.wait_until([&] { return contains(rig.received_ops(), "S2C_PONG"); }));
 }
@@ -70,7 +63,6 @@ TEST(Rig, ScriptedSessionOffline) {
   GameRig rig(RigOptions{});
   Main& m = *rig.main;
   m.init_main_scene();
-  stand_in_for_welcome(m);
   rig.http.route("/api/v1/auth/guest", [](const net::HttpRequest&) {
     return net::HttpResponse{net::HttpResult::ok, 200,
                              json_dump(Json{{"ok", true},
