@@ -1,74 +1,50 @@
-// The real Main on the headless backend with its session open over a scripted socket: ops are fed
-// as text frames that Net reads, decodes and hands to `_on_packet`, as in the running client.
-// Records what the client sent, the sounds it asked for, its toasts and its log lines.
+// The shared game rig with its op session open over the scripted socket, for the dispatch tests:
+// each op is fed as a text frame that Net reads, decodes and hands to `_on_packet`, one second
+// of driven time after the last (past every sound's replay gap). Records can be cleared between
+// the steps of a test, and log lines are kept.
 #pragma once
 
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/asset_mgr.h"
-#include "core/i18n.h"
-#include "core/main.h"
-#include "core/net.h"
-#include "engine/audio/recording_audio.h"
 #include "engine/platform/host_page.h"
-#include "engine/platform/storage.h"
-#include "engine/platform/window.h"
+#include "support/game_rig.h"
 
 namespace zv::dispatchtest {
 
-struct ScriptedSocketState {
-  net::ReadyState state = net::ReadyState::closed;
-  std::deque<std::string> inbox;  // frames the server sent, read by the next poll
-  std::vector<std::string> sent;  // frames the client sent
-  int connects = 0;
-  bool closed_by_client = false;
-};
-
-struct SentOp {
-  std::string op;
-  Json d;
-};
+using testrig::SentOp;
 
 class DispatchRig {
  public:
   // `web` gives the client a scripted host page; `lang` is the language it starts in.
   explicit DispatchRig(bool web = false, const std::string& lang = "en");
   ~DispatchRig();
-  // Tokens held and the socket open, greeted, and the records cleared: ready for ops.
+  // Tokens held and the socket open and greeted, then the records cleared: ready for ops.
   void open_session();
-  // One server op as a text frame, read by the next frame 1 s later (past every sound's gap).
   void feed(const std::string& op, const Json& d);
   void feed_raw(const std::string& frame);
   void step(double sec);
 
-  std::vector<SentOp> sent_ops() const;  // decoded, oldest first
-  std::vector<std::string> sent_op_names() const;
-  std::vector<std::string> sounds() const;  // effect and music files started
-  std::string toast() const;                // the toast line's text now
-  void clear_records();                     // sent ops, sounds, toast, log
+  std::vector<SentOp> sent_ops() const;            // since the last clear, oldest first
+  std::vector<std::string> sent_op_names() const;  // the same, pings left out
+  std::vector<std::string> sounds() const;         // files asked to play since the last clear
+  std::string toast() const;                       // the last toast since the last clear, or ""
+  void clear_records();                            // sent ops, sounds, toasts, log lines
+  int sockets_made() const { return rig_->sockets_made; }
 
-  Main& m() { return *main; }
-  platform::ManualClock clock;
-  platform::MemoryStorage storage;
-  audio::RecordingAudio audio;
-  platform::FakeHostPage page;
-  std::shared_ptr<ScriptedSocketState> sock = std::make_shared<ScriptedSocketState>();
-  std::vector<std::string> log_lines;  // "tag: line", every level
+  Main& m() { return *rig_->main; }
+  platform::FakeHostPage page;         // the page of a web rig
+  std::vector<std::string> log_lines;  // "tag: line", every level, since the last clear
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<testrig::GameRig> rig_;
+  size_t sent_from_ = 0, sounds_from_ = 0, toasts_from_ = 0;
 
  public:
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<Net> net;
-  std::unique_ptr<I18n> i18n;
-  std::unique_ptr<AssetMgr> assets;
-  std::unique_ptr<Main> main;
+  I18n* const i18n;
+  platform::Window* const window;
+  audio::RecordingAudio& audio;
 };
 
 }  // namespace zv::dispatchtest

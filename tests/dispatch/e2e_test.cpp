@@ -3,72 +3,33 @@
 // the client shows both, returns to the login screen and stays off the server.
 #include <gtest/gtest.h>
 
-#include "core/asset_mgr.h"
-#include "core/i18n.h"
-#include "core/main.h"
-#include "core/net.h"
-#include "engine/audio/recording_audio.h"
-#include "engine/platform/password_vault.h"
-#include "engine/platform/window.h"
+#include "support/game_rig.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv {
 namespace {
 
-using std::chrono::milliseconds;
-constexpr milliseconds WAIT{5000};
-
+// The shared rig against its in-process test server. Frames run 0.1 s of driven time apart
+// while the server, on its own thread, answers in real time.
 struct LiveClient {
-  testsrv::TestServer server;
-  platform::ManualClock clock;
-  std::unique_ptr<net::HttpClient> http = net::make_http_client();
-  platform::MemoryStorage storage;
-  std::unique_ptr<platform::PasswordVault> vault =
-      platform::make_native_vault(storage, platform::VaultKeyStore::key_file);
-  audio::RecordingAudio audio;
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<Net> net;
-  std::unique_ptr<I18n> i18n;
-  std::unique_ptr<AssetMgr> assets;
-  std::unique_ptr<Main> main;
-
+  testrig::GameRig rig{testrig::RigOptions{.wire_fonts = false, .live_server = true}};
+  testsrv::TestServer& server = *rig.server;
+  Net* net = rig.net.get();
+  Main* main = rig.main.get();
   LiveClient() {
-    clock.set_ticks_msec(50000);
-    platform::WindowOptions wo;
-    wo.headless = true;
-    window = platform::open_window(wo);
-    NetEndpoints ep{.default_origin = server.http_origin(), .direct_ws_url = server.ws_url()};
-    net = std::make_unique<Net>(NetDeps{.clock = clock,
-                                        .http = *http,
-                                        .make_socket = [] { return net::make_websocket(); },
-                                        .storage = storage,
-                                        .vault = *vault,
-                                        .endpoints = ep,
-                                        .lang = [this] { return i18n->lang(); },
-                                        .sync_profile_lang = {},
-                                        .open_url = [](const std::string&) { return true; }});
-    net->init_net();
-    i18n = std::make_unique<I18n>(I18nDeps{});
-    i18n->init_i18n();
-    i18n->set_lang("en");
-    assets = std::make_unique<AssetMgr>(AssetMgrDeps{audio, *http, storage, clock, nullptr, true});
-    assets->init_asset_mgr();
-    main = std::make_unique<Main>(
-        MainDeps{*net, *assets, *i18n, *window, clock, nullptr, http.get(), &audio});
+    rig.i18n->set_lang("en");
     main->init_main_scene();
   }
-  // One frame of the client, 0.1 s of driven time later (the server runs on its own clock).
   testsrv::Pump pump() {
     return [this] {
-      clock.advance_sec(0.1);
+      rig.clock.advance_sec(0.1);
       main->frame();
     };
   }
-  std::string toast() const {
-    ui::Label* l = main->kit.toast_lbl.get();
-    return l ? l->text() : "";
-  }
+  std::string toast() const { return rig.toasts().empty() ? "" : rig.toasts().back(); }
 };
+
+constexpr testsrv::Millis WAIT{5000};
 
 TEST(EndToEnd, GuestLobbyNoticeThenTheServerEndsTheSession) {
   LiveClient c;

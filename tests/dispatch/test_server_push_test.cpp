@@ -5,50 +5,28 @@
 
 #include <algorithm>
 
-#include "core/net.h"
-#include "engine/platform/password_vault.h"
+#include "net/live_net.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv {
 namespace {
 
-using std::chrono::milliseconds;
 using testsrv::ClientId;
 using testsrv::TestServer;
-constexpr milliseconds WAIT{5000};
+constexpr testsrv::Millis WAIT{5000};
 
-struct LiveNet {
+struct LiveNet : nettest::LiveNet {
   TestServer server;
-  platform::ManualClock clock;
-  std::unique_ptr<net::HttpClient> http = net::make_http_client();
-  platform::MemoryStorage storage;
-  std::unique_ptr<platform::PasswordVault> vault =
-      platform::make_native_vault(storage, platform::VaultKeyStore::key_file);
-  std::unique_ptr<Net> net;
   std::vector<std::pair<std::string, Json>> got;
 
   LiveNet() {
-    clock.set_ticks_msec(10000);
-    NetEndpoints ep{.default_origin = server.http_origin(), .direct_ws_url = server.ws_url()};
-    net = std::make_unique<Net>(NetDeps{.clock = clock,
-                                        .http = *http,
-                                        .make_socket = [] { return net::make_websocket(); },
-                                        .storage = storage,
-                                        .vault = *vault,
-                                        .endpoints = ep,
-                                        .lang = [] { return std::string("en"); },
-                                        .sync_profile_lang = {},
-                                        .open_url = [](const std::string&) { return true; }});
-    net->init_net();
+    start({.default_origin = server.http_origin(), .direct_ws_url = server.ws_url()});
     net->packet_received.connect([this](const std::string& op, const Json& d) {
       got.push_back({op, d});
     });
   }
   testsrv::Pump pump() {
-    return [this] {
-      http->poll();
-      net->poll_connection(0.0);
-    };
+    return [this] { poll(); };
   }
   const Json* wait_op(const std::string& op) {
     auto find = [&]() -> const Json* {

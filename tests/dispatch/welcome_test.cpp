@@ -177,23 +177,23 @@ TEST(AuthError, EndsTheSessionWithoutReconnecting) {
   rig.feed("S2C_HANDSHAKE_OK", {{"activeRoom", room(4, "waiting", "r4")}});
   ASSERT_EQ(m.screens.ui_state, UiState::room);
   m.modal._clear_modal("Shop", ModalKind::shop);
-  const int connects = rig.sock->connects;
+  const int connects = rig.sockets_made();
   rig.feed("S2C_AUTH_ERROR", {{"message", "Signed in elsewhere."}});
   EXPECT_EQ(m.screens.ui_state, UiState::login);
   EXPECT_EQ(rig.toast(), "Signed in elsewhere.");
   EXPECT_TRUE(m.net.auth_token.empty());
   EXPECT_TRUE(m.net.resume_token.empty());
   EXPECT_TRUE(m.net.profile.empty());
-  EXPECT_TRUE(rig.sock->closed_by_client);
+  EXPECT_FALSE(m.net._ws);
   EXPECT_FALSE(m.net._ws_active);
   EXPECT_TRUE(m.dispatch.current_room.empty());
   EXPECT_FALSE(m.modal.is_open());
   for (int i = 0; i < 10; ++i) rig.step(1.0);
-  EXPECT_EQ(rig.sock->connects, connects);
+  EXPECT_EQ(rig.sockets_made(), connects);
   // An op sent now is dropped, not queued for a session that will not come back.
   m.net.send_op("C2S_CHAT_SEND", {{"text", "hi"}});
   EXPECT_TRUE(m.net._pending_ops.empty());
-  EXPECT_EQ(rig.sock->connects, connects);
+  EXPECT_EQ(rig.sockets_made(), connects);
 }
 
 TEST(AuthError, DefaultMessageAndTheRestOfABatchUnread) {
