@@ -412,22 +412,34 @@ GlbLoadResult load_glb(const uint8_t* data, size_t size, const std::string& name
   if (json_len > size - 20) return fail("JSON chunk longer than the file");
   std::string_view json(reinterpret_cast<const char*>(data + 20), json_len);
   if (!json_nesting_within(json, MAX_JSON_DEPTH)) return fail("JSON nested too deep");
-  try {
+  // tinygltf reports problems through its error text; where exceptions exist (natively) one
+  // escaping the library is caught too. The browser build has none.
+  auto parse = [&]() -> std::string {
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fs_exists, &fs_expand, &fs_read, &fs_write, nullptr});
     loader.SetImageLoader(&load_image, nullptr);
     tinygltf::Model model;
     std::string err, warn;
     if (!loader.LoadBinaryFromMemory(&model, &err, &warn, data, (unsigned)size, ""))
-      return fail(err.empty() ? "parse error" : err);
+      return err.empty() ? "parse error" : err;
     if (!warn.empty()) log_warn("gfx", "GLB %s: %s", name.c_str(), warn.c_str());
     Importer imp(model);
     res.root = imp.build(res.textures);
+    return "";
+  };
+  std::string why;
+#if defined(__cpp_exceptions)
+  try {
+    why = parse();
   } catch (const std::exception& e) {
-    return fail(e.what());
+    why = e.what();
   } catch (...) {
-    return fail("exception while parsing");
+    why = "exception while parsing";
   }
+#else
+  why = parse();
+#endif
+  if (!why.empty()) return fail(why);
   return res;
 }
 

@@ -226,18 +226,4 @@ class CurlHttpClient final : public HttpClient {
 
 std::unique_ptr<HttpClient> make_http_client() { return std::make_unique<CurlHttpClient>(); }
 
-const char* http_result_name(HttpResult r) {
-  switch (r) {
-    case HttpResult::ok: return "ok";
-    case HttpResult::cant_connect: return "cant_connect";
-    case HttpResult::cant_resolve: return "cant_resolve";
-    case HttpResult::timeout: return "timeout";
-    case HttpResult::body_too_large: return "body_too_large";
-    case HttpResult::tls_error: return "tls_error";
-    case HttpResult::cancelled: return "cancelled";
-    case HttpResult::error: return "error";
-  }
-  return "error";
-}
-
 }  // namespace zv::net

@@ -493,14 +493,4 @@ class BeastWebSocket final : public WebSocket {
 
 std::unique_ptr<WebSocket> make_websocket() { return std::make_unique<BeastWebSocket>(); }
 
-const char* ready_state_name(ReadyState s) {
-  switch (s) {
-    case ReadyState::connecting: return "connecting";
-    case ReadyState::open: return "open";
-    case ReadyState::closing: return "closing";
-    case ReadyState::closed: return "closed";
-  }
-  return "closed";
-}
-
 }  // namespace zv::net

@@ -1,5 +1,6 @@
-// zorvik_test_server --port N [--packs DIR]: the local test server as a program, for running the
-// client by hand against 127.0.0.1. Serves until killed.
+// zorvik_test_server --port N [--packs DIR] [--web DIR]: the local test server as a program, for
+// running the client by hand against 127.0.0.1; --web serves the browser client's page under
+// /web/. Serves until killed.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-  std::fprintf(stderr, "usage: zorvik_test_server --port N [--packs DIR]\n");
+  std::fprintf(stderr, "usage: zorvik_test_server --port N [--packs DIR] [--web DIR]\n");
   return 2;
 }
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
       opts.port = static_cast<uint16_t>(port);
     } else if (arg == "--packs" && i + 1 < argc) {
       opts.packs_dir = argv[++i];
+    } else if (arg == "--web" && i + 1 < argc) {
+      opts.web_dir = argv[++i];
     } else {
       return usage();
     }

@@ -48,6 +48,7 @@ void TestServer::State::install_default_routes() {
     return auth_delete(r);
   };
   routes["/packs/*"] = [this](const HttpRequestRecord& r) { return get_pack(r); };
+  routes["/web/*"] = [this](const HttpRequestRecord& r) { return get_web_file(r); };
 }
 
 void TestServer::State::install_default_ops() {
@@ -245,6 +246,35 @@ HttpReply TestServer::State::get_pack(const HttpRequestRecord& req) {
   if (!in) return not_found;
   std::ostringstream data;
   data << in.rdbuf();
+  r.body = data.str();
+  return r;
+}
+
+// The browser client's page, so that the page, the account API and the socket share one origin.
+HttpReply TestServer::State::get_web_file(const HttpRequestRecord& req) {
+  static const std::map<std::string, std::string> TYPES = {
+      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript"},
+      {".wasm", "application/wasm"},         {".data", "application/octet-stream"},
+      {".png", "image/png"},                 {".json", "application/json"}};
+  HttpReply not_found = fail(404, "Not found.");
+  if (req.method != "GET") return fail(405, "Method not allowed.");
+  if (web_dir.empty()) return not_found;
+  std::string name = req.path.size() > 5 ? req.path.substr(5) : "index.html";
+  // One plain file name: no folders, no hidden files, nothing outside the page's folder.
+  if (name.empty() || name.size() > 64 || name[0] == '.') return not_found;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+      return not_found;
+  size_t dot = name.rfind('.');
+  auto type = dot == std::string::npos ? TYPES.end() : TYPES.find(name.substr(dot));
+  if (type == TYPES.end()) return not_found;
+  std::ifstream in(web_dir + "/" + name, std::ios::binary);
+  if (!in) return not_found;
+  std::ostringstream data;
+  data << in.rdbuf();
+  HttpReply r;
+  r.content_type = type->second;
+  r.headers.push_back({"Cache-Control", "no-store"});
   r.body = data.str();
   return r;
 }

@@ -72,7 +72,8 @@ std::string random_hex(size_t chars) {
   return out;
 }
 
-TestServer::State::State(std::string dir) : packs_dir(std::move(dir)) {
+TestServer::State::State(std::string dir, std::string web)
+    : packs_dir(std::move(dir)), web_dir(std::move(web)) {
   install_default_routes();
   install_default_ops();
 }

@@ -12,7 +12,7 @@
 namespace zv::testsrv {
 
 struct TestServer::State {
-  explicit State(std::string packs_dir);
+  State(std::string packs_dir, std::string web_dir);
 
   // Tables
   HttpHandler find_route(const std::string& path) const;  // exact, else longest "prefix*"
@@ -46,11 +46,13 @@ struct TestServer::State {
   HttpReply auth_link(const HttpRequestRecord& req);
   HttpReply auth_delete(const HttpRequestRecord& req);
   HttpReply get_pack(const HttpRequestRecord& req);
+  HttpReply get_web_file(const HttpRequestRecord& req);
   OpReply op_handshake(const ClientFrame& f, bool resume);
 
   mutable std::mutex mu;
   std::condition_variable cv;
   std::string packs_dir;
+  std::string web_dir;
   std::map<std::string, HttpHandler> routes;
   std::map<std::string, OpHandler> ops;
   OpHandler default_op;

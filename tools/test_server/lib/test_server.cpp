@@ -276,7 +276,7 @@ void TestServer::Impl::accept_next() {
 }
 
 TestServer::TestServer(TestServerOptions opts)
-    : state_(std::make_unique<State>(opts.packs_dir)), impl_(std::make_unique<Impl>(*state_)) {
+    : state_(std::make_unique<State>(opts.packs_dir, opts.web_dir)), impl_(std::make_unique<Impl>(*state_)) {
   Impl& im = *impl_;
   error_code ec;
   tcp::endpoint ep(asio::ip::make_address_v4("127.0.0.1"), opts.port);
