@@ -1,5 +1,6 @@
 // What the browser tests may read of the running client: the window's input as it reached the
-// client and a few facts of the main scene, as JSON from the exported zv_web_probe().
+// client and a few facts of the main scene and the session, as JSON from the exported
+// zv_web_probe(); zv_web_probe_guest_login() asks for a guest sign-in as the guest button does.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace zv {
 // Wraps the window so the probe sees every event the client receives.
 std::unique_ptr<platform::Window> make_probed_window(std::unique_ptr<platform::Window> inner);
 // The scene, services and frame count that zv_web_probe() reports; set once it exists.
-void set_probe_scene(const Main* scene, const Net* net, const I18n* i18n);
+void set_probe_scene(const Main* scene, Net* net, const I18n* i18n);
 void count_probe_frame();
 
 }  // namespace zv

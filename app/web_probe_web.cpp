@@ -1,4 +1,4 @@
-// The browser tests' read-only window into the client (see web_probe.h).
+// The browser tests' window into the client (see web_probe.h).
 #include <emscripten/emscripten.h>
 
 #include <set>
@@ -13,7 +13,7 @@ namespace {
 
 struct Probe {
   const Main* scene = nullptr;
-  const Net* net = nullptr;
+  Net* net = nullptr;
   const I18n* i18n = nullptr;
   long frames = 0;
   std::set<int> fingers_down;  // finger indexes now down
@@ -57,6 +57,8 @@ class ProbedWindow final : public platform::Window {
   void stop_text_input() override { w_->stop_text_input(); }
   std::string clipboard_get() const override { return w_->clipboard_get(); }
   void clipboard_set(const std::string& text) override { w_->clipboard_set(text); }
+  void set_cursor(platform::CursorShape shape) override { w_->set_cursor(shape); }
+  platform::CursorShape cursor() const override { return w_->cursor(); }
 
  private:
   std::unique_ptr<platform::Window> w_;
@@ -68,7 +70,7 @@ std::unique_ptr<platform::Window> make_probed_window(std::unique_ptr<platform::W
   return std::make_unique<ProbedWindow>(std::move(inner));
 }
 
-void set_probe_scene(const Main* scene, const Net* net, const I18n* i18n) {
+void set_probe_scene(const Main* scene, Net* net, const I18n* i18n) {
   probe().scene = scene;
   probe().net = net;
   probe().i18n = i18n;
@@ -86,7 +88,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_web_probe() {
                 {"fingers_down", p.fingers_down.size()}};
   if (p.scene) j["ui_state"] = p.scene->screens.ui_state;
   if (p.i18n) j["lang"] = p.i18n->lang();
-  if (p.net) j["signed_in"] = !p.net->auth_token.empty();
+  if (p.net) {
+    j["signed_in"] = !p.net->auth_token.empty();
+    j["username"] = zv::jstr(p.net->profile, "username");
+    j["socket"] = p.net->_ws ? zv::net::ready_state_name(p.net->_ws->ready_state()) : "none";
+  }
   p.text = zv::json_dump(j);
   return p.text.c_str();
+}
+
+// A guest sign-in, as the login screen's guest button asks for one (the stored guest, else a
+// new one).
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_probe_guest_login() {
+  zv::Probe& p = zv::probe();
+  if (p.net) p.net->http_guest_login();
 }

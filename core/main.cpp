@@ -101,6 +101,11 @@ bool Main::handle_input(const platform::Event& e) {
     screens._apply_responsive_layout();
     return true;
   }
+  // Every press of a key, a mouse button or a finger may start sound: a web page holds it back
+  // until the player's first one.
+  if (e.type == platform::EventType::key_down || e.type == platform::EventType::mouse_down ||
+      e.type == platform::EventType::touch_down)
+    assets.unlock_audio_on_input();
   // The screen layer hands pointer events to touch scrolling first (its input hook).
   return canvas ? canvas->input(e) : false;
 }
