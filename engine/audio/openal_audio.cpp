@@ -110,9 +110,12 @@ class OpenAlAudio final : public AudioDevice {
     model_.play(*st, from_sec);
     ALuint src = source(p);
     if (!src || !st->playing) return;
+    // Rewound first, then the offset, which applies when it starts. The browser's OpenAL seeks
+    // past the end of a source's buffers when a played-out source is given an offset, and fails.
     alSourceStop(src);
-    // On a stopped source the offset applies when it starts.
-    alSourcef(src, AL_SEC_OFFSET, float(model_.position_sec(*st)));
+    alSourceRewind(src);
+    const double at = model_.position_sec(*st);
+    if (at > 0.0) alSourcef(src, AL_SEC_OFFSET, float(at));
     alSourcePlay(src);
   }
 
