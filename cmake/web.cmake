@@ -29,6 +29,10 @@ add_library(PkgConfig::STB ALIAS zv_web_stb)
 
 add_library(zv_web_tinygltf STATIC ${CMAKE_SOURCE_DIR}/cmake/web/tinygltf_impl.cpp)
 target_link_libraries(zv_web_tinygltf PUBLIC nlohmann_json::nlohmann_json)
+# Images are decoded by the loader's own callback, and nothing reads or writes files; every user
+# sees the same settings, so no default callback is left to link.
+target_compile_definitions(zv_web_tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE
+  TINYGLTF_NO_EXTERNAL_IMAGE)
 target_compile_options(zv_web_tinygltf PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS zv_web_tinygltf)
 

@@ -1,5 +1,6 @@
-// A guest session in Chromium against the local test server: the credential the page keeps is
-// sealed under the browser's non-extractable key, and a reload signs the same guest in again.
+// A guest session in Chromium against the local test server: the guest reaches the lobby, the
+// credential the page keeps is sealed under the browser's non-extractable key, and a reload signs
+// the same guest in again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -42,7 +43,9 @@ function recordAuth(page) {
 async function signInAsGuest(page) {
   await h.waitProbe(page, (q) => q.ui_state === 'login' && q.frames >= 2, 'the login screen');
   await page.evaluate(() => window.Module._zv_web_probe_guest_login());
-  return h.waitProbe(page, (q) => q.signed_in && q.socket === 'open', 'a signed-in session');
+  // The server's welcome moves the signed-in guest to the lobby.
+  return h.waitProbe(page, (q) => q.signed_in && q.socket === 'open' && q.ui_state === 'lobby',
+                     'the lobby');
 }
 
 const storageDump = (page) => page.evaluate(() => {
@@ -61,11 +64,13 @@ async function storedGuest(page) {
   throw new Error('no guest credential in local storage');
 }
 
-test('a guest sign-in keeps a sealed credential and a reload signs the same guest in', async () => {
+test('a guest reaches the lobby, keeps a sealed credential, and a reload signs the same guest in', async () => {
   const ctx = await browser.newContext({ viewport: VIEW });
   const { page, errors } = await h.openPage(ctx, server.origin);
   let calls = recordAuth(page);
   const first = await signInAsGuest(page);
+  const { image } = await h.screenshot(page, 'web_lobby.png');
+  assert.ok(h.colourCount(image, 0, 0, image.width, image.height) >= 6, 'the lobby is drawn');
   const created = calls.find((c) => c.route === '/api/v1/auth/guest');
   assert.ok(created, 'a new guest was asked for');
   const password = created.reply.guestPassword;
