@@ -29,6 +29,8 @@ class ModalWindow {
   // Closing: hides the window; the body stays until the next opening.
   void close();
   bool is_open() const;  // built and visible
+  // Open with this kind: the test behind "redraw the dialog that is on screen".
+  bool shows(std::string_view kind) const { return is_open() && _active_modal_kind == kind; }
 
   ui::WeakRef<ui::PanelContainer> modal_holder;  // drawn at order 40, catches the pointer
   ui::WeakRef<ui::Label> modal_title_lbl;
@@ -36,7 +38,8 @@ class ModalWindow {
   ui::WeakRef<ui::Button> modal_close_btn;
   ui::WeakRef<ui::ScrollContainer> modal_scroll;
   ui::WeakRef<ui::VBoxContainer> modal_body;  // every dialog fills it
-  std::string _active_modal_kind;             // a ModalKind: kind of the last dialog opened; kept after closing
+  std::string
+      _active_modal_kind;  // a ModalKind: kind of the last dialog opened; kept after closing
 
  private:
   void build_chip(ui::HBoxContainer& row, const char* icon, float border_r, float border_g,

@@ -95,7 +95,6 @@ class Lobby {
 
  private:
   void _register_ops();
-  bool modal_shows(std::string_view kind) const;  // the modal is visible with this kind
   Main& m_;
   Lifetime life_;
 };

@@ -28,10 +28,6 @@ void Lobby::_register_ops() {
   row("S2C_DM_MSG", [this](const Json& d) { _handle_dm_msg(d); });
 }
 
-bool Lobby::modal_shows(std::string_view kind) const {
-  return m_.modal.is_open() && m_.modal._active_modal_kind == kind;
-}
-
 void Lobby::_handle_room_list(const Json& d, bool left_room) {
   if (jhas(d, "channelId")) m_.screens._sync_channel_dropdown(jstr(d, "channelId"));
   m_.dispatch.rooms_cache = jarr(d, "rooms");
@@ -77,7 +73,8 @@ void Lobby::_handle_system_notice(const Json& d) {
 void Lobby::_handle_duel_status(const Json& d) {
   const std::string status = jstr(d, "status");
   if (status == "waiting") return _open_duel_waiting_modal(d);
-  if (modal_shows(ModalKind::duel_wait) || modal_shows(ModalKind::duel_invite)) m_.modal.close();
+  if (m_.modal.shows(ModalKind::duel_wait) || m_.modal.shows(ModalKind::duel_invite))
+    m_.modal.close();
   const bool en = m_.text_helpers._is_en();
   const std::string target = strip_unsupported_glyphs(jstr(d, "targetName"));
   if (status == "accepted") {
@@ -98,7 +95,7 @@ void Lobby::_handle_room_invite(const Json& d) {
 
 void Lobby::_handle_social_list(const Json& d) {
   m_.dispatch._social_data_cache = d;
-  if (modal_shows(ModalKind::friends)) _render_friends_modal();
+  if (m_.modal.shows(ModalKind::friends)) _render_friends_modal();
 }
 
 void Lobby::_handle_friend_request(const Json& d) {

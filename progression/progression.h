@@ -42,7 +42,6 @@ class Progression {
 
  private:
   void _register_ops();
-  bool modal_shows(std::string_view kind) const;  // the modal is visible with this kind
   Main& m_;
 };
 

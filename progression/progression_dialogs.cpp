@@ -11,7 +11,7 @@
 namespace zv {
 
 void Progression::_render_quest_rows(const Json& quests) {
-  if (!modal_shows(ModalKind::quests)) return;
+  if (!m_.modal.shows(ModalKind::quests)) return;
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   body->queue_free_children();
@@ -22,7 +22,7 @@ void Progression::_render_quest_rows(const Json& quests) {
 
 void Progression::_render_leaderboard_rows(const Json&) {
   // The leaderboard dialog draws its rows here once it exists; closed, nothing is drawn.
-  if (!modal_shows(ModalKind::leaderboard)) return;
+  if (!m_.modal.shows(ModalKind::leaderboard)) return;
 }
 
 void Progression::_render_clan_view(const Json&) {

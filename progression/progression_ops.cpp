@@ -23,10 +23,6 @@ void Progression::_register_ops() {
   row("S2C_FUBEN_RESULT", [this](const Json& d) { _handle_trial_result(d, "#66f2ff"); });
 }
 
-bool Progression::modal_shows(std::string_view kind) const {
-  return m_.modal.is_open() && m_.modal._active_modal_kind == kind;
-}
-
 void Progression::_handle_quest_claimed(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
@@ -60,7 +56,7 @@ void Progression::_handle_evolution_state(const Json& d) {
     const std::string link = m_.text_helpers._is_en() && !url_en.empty() ? url_en : url_vi;
     _share_url_native(link, "Zorvik Ghost Challenge #" + jstr(created, "code"));
   }
-  if (modal_shows(ModalKind::evolution)) _open_evolution_modal(_active_evo_tab);
+  if (m_.modal.shows(ModalKind::evolution)) _open_evolution_modal(_active_evo_tab);
   std::string& code = m_._pending_challenge_code;
   if (!code.empty() && m_.screens.ui_state == UiState::lobby) {
     const std::string taken = code;

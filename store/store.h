@@ -40,8 +40,7 @@ class Store {
 
  private:
   void _register_ops();
-  bool modal_shows(std::string_view kind) const;  // the modal is visible with this kind
-  bool payments_off_toast();                      // true (after the toast) while payments are off
+  bool payments_off_toast();  // true (after the toast) while payments are off
   Main& m_;
 };
 

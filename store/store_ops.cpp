@@ -20,10 +20,6 @@ void Store::_register_ops() {
   row("S2C_TREASURE_RESULT", [this](const Json& d) { _handle_treasure_result(d); });
 }
 
-bool Store::modal_shows(std::string_view kind) const {
-  return m_.modal.is_open() && m_.modal._active_modal_kind == kind;
-}
-
 void Store::_handle_profile_sync(const Json& d, bool garage) {
   m_.login._update_profile_hud();
   if (garage) {
@@ -47,8 +43,8 @@ void Store::_handle_shop_result(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
   if (jbool(d, "openTopupEvents", false)) return _open_quick_topup_modal();
-  if (modal_shows(ModalKind::shop)) return _open_shop_modal(_active_shop_tab);
-  if (modal_shows(ModalKind::vip)) return _open_vip_modal();
+  if (m_.modal.shows(ModalKind::shop)) return _open_shop_modal(_active_shop_tab);
+  if (m_.modal.shows(ModalKind::vip)) return _open_vip_modal();
 }
 
 void Store::_handle_refit_result(const Json& d) {
@@ -74,15 +70,15 @@ void Store::_handle_payment_credited(const Json& d) {
   m_.login._update_profile_hud();
   m_.kit._show_toast("♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
                      (m_.text_helpers._is_en() ? " CP CREDITED!" : " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
-  if (modal_shows(ModalKind::topup_events)) _open_topup_events_modal(_active_topup_tab);
+  if (m_.modal.shows(ModalKind::topup_events)) _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_event_gift_result(const Json& d) {
   m_.assets.play_sfx(jbool(d, "ok", false) ? "sfx_win.ogg" : "sfx_hit.ogg");
   m_.login._update_profile_hud();
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-  if (modal_shows(ModalKind::rookie)) return _open_rookie_modal();
-  if (modal_shows(ModalKind::topup_events)) return _open_topup_events_modal(_active_topup_tab);
+  if (m_.modal.shows(ModalKind::rookie)) return _open_rookie_modal();
+  if (m_.modal.shows(ModalKind::topup_events)) return _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_vip_result(const Json& d) {
