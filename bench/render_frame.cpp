@@ -1,0 +1,142 @@
+// Whole frames as the player sees them, at 1280x720 in the "quality" profile (render scale 1,
+// 2x multisampling, glow, tone mapping), each ended by glFinish so the driver's work is inside
+// the measured time. Three scenes: the start-up world at the login screen (Main with its UI),
+// the showroom with a kart, racer and pet (sun shadows on, as in the lobby), and the benchmark
+// race (6 karts, 60 track chunks, 300 particles; no sun shadows while racing).
+//
+// Needs a display (xvfb-run -a). Software GL spreads a frame over every core; the benchmark asks
+// Mesa for one renderer thread (LP_NUM_THREADS=1, unless already set) so figures are stable.
+// ZV_BENCH_SHOTS=<folder> also saves each scene's last frame as render_<scene>.png there.
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/support/race_scene.h"
+#include "core/main_render.h"
+#include "engine/gfx/gl_renderer.h"
+#include "engine/platform/window.h"
+#include "support/game_rig.h"
+#include "tests/assets/showroom_scene.h"
+
+namespace {
+
+using namespace zv;
+
+constexpr int W = 1280, H = 720;
+// The "quality" profile on a desktop.
+constexpr gfx::RenderSettings QUALITY{.render_scale = 1.0f, .msaa = 2};
+
+void save_shot(const char* scene, const gfx::Image& img) {
+  const char* dir = std::getenv("ZV_BENCH_SHOTS");
+  if (dir && *dir) gfx::write_png_file(std::string(dir) + "/render_" + scene + ".png", img);
+}
+
+void report(benchmark::State& state, const gfx::GpuStats& s) {
+  state.counters["draw_calls"] = s.draw_calls;
+  state.counters["uploads"] = s.uploads;
+}
+
+std::unique_ptr<platform::Window> open_gl_window() {
+  auto win = platform::open_window({.width = W, .height = H, .hidden = true, .vsync = false});
+  return win && win->has_gl() ? std::move(win) : nullptr;
+}
+
+// Main in "login" drawn with its UI, as the client's loop does.
+void BM_StartupScene(benchmark::State& state) {
+  auto rig = std::make_unique<testrig::GameRig>(
+      testrig::RigOptions{.width = W, .height = H, .hidden_gl = true});
+  std::unique_ptr<MainRenderer> r =
+      rig->window && rig->window->has_gl() ? MainRenderer::create() : nullptr;
+  if (!r) {
+    state.SkipWithError("no GL display (run under xvfb-run -a)");
+    return;
+  }
+  Main& m = *rig->main;
+  m.init_main_scene();
+  for (int i = 0; i < 10; ++i) {
+    rig->step(1.0 / 60);
+    r->draw(m, W, H);
+    rig->window->swap();
+  }
+  glFinish();
+  for (auto _ : state) {
+    rig->step(1.0 / 60);
+    r->draw(m, W, H);
+    rig->window->swap();
+    glFinish();
+  }
+  save_shot("startup", r->screenshot(m, W, H));
+  r.reset();
+  rig.reset();
+}
+BENCHMARK(BM_StartupScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One 3D scene drawn through the renderer straight to the window; step advances it a frame.
+template <typename Step>
+void run_scene(benchmark::State& state, platform::Window& win, gfx::GlRenderer& r,
+               const gfx::Node3D& root, const gfx::Camera3D& cam, const char* name, Step step) {
+  r.set_settings(QUALITY);
+  for (int i = 0; i < 5; ++i) {
+    step();
+    r.render(root, cam, W, H);
+    win.swap();
+  }
+  glFinish();
+  for (auto _ : state) {
+    step();
+    r.render(root, cam, W, H);
+    win.swap();
+    glFinish();
+  }
+  report(state, r.stats());
+  r.render(root, cam, W, H, false);
+  save_shot(name, r.screenshot());
+}
+
+void BM_ShowroomScene(benchmark::State& state) {
+  auto win = open_gl_window();
+  std::unique_ptr<gfx::GlRenderer> r = win ? gfx::GlRenderer::create() : nullptr;
+  if (!r) {
+    state.SkipWithError("no GL display (run under xvfb-run -a)");
+    return;
+  }
+  testrig::GameRig rig;  // headless: its asset manager reads the packaged assets
+  gfx::Node3D world("World");
+  testing_assets::ShowroomScene s = testing_assets::build_showroom_scene(world, *rig.assets);
+  if (!s.cam) {
+    state.SkipWithError("showroom models missing (build the assets)");
+    return;
+  }
+  s.sun->shadow_enabled = true;  // "quality" outside a race
+  run_scene(state, *win, *r, world, *s.cam, "showroom",
+            [&] { s.turntable->rotation.y += 0.01f; });
+}
+BENCHMARK(BM_ShowroomScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RaceScene(benchmark::State& state) {
+  auto win = open_gl_window();
+  std::unique_ptr<gfx::GlRenderer> r = win ? gfx::GlRenderer::create() : nullptr;
+  if (!r) {
+    state.SkipWithError("no GL display (run under xvfb-run -a)");
+    return;
+  }
+  bench::RaceScene scene;
+  float t = 0;
+  run_scene(state, *win, *r, *scene.root, *scene.cam, "race",
+            [&] { scene.step(t += 1.0f / 60); });
+}
+BENCHMARK(BM_RaceScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("LP_NUM_THREADS", "1", 0);  // before the GL driver loads
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
