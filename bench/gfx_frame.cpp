@@ -67,15 +67,23 @@ void BM_GlSubmit(benchmark::State& state) {
   DrawList list;
   r->set_settings({.render_scale = 1.0f, .msaa = 0});
   float t = 0;
-  // Warm up: uploads and shader compilation are not part of a steady frame.
+  // Warm up on the frames the loop draws: the first view of the karts uploads the track chunks
+  // in sight and has the driver build its pipelines (tens of thousands of allocations inside
+  // the GL library). Warming up before the first step saw another part of the track, so that
+  // work fell into the first timed frame; at 64x36 it was the only one timed.
   const int w = (int)state.range(0), h = w * 9 / 16;
-  for (int i = 0; i < 3; ++i) r->render(*scene.root, *scene.cam, w, h, false);
+  for (int i = 0; i < 3; ++i) {
+    scene.step(t += 1.0f / 60);
+    r->render(*scene.root, *scene.cam, w, h, false);
+  }
   glFinish();
   const uint64_t allocs0 = g_allocs.load();
+  double uploads = 0;
   for (auto _ : state) {
     scene.step(t += 1.0f / 60);
     build_draw_list(*scene.root, *scene.cam, w, h, list);
     r->draw(list, false);
+    uploads += r->stats().uploads;
     state.PauseTiming();
     glFinish();  // the driver's own work stays outside the measured time
     state.ResumeTiming();
@@ -83,7 +91,8 @@ void BM_GlSubmit(benchmark::State& state) {
   count_allocs(state, allocs0);
   state.counters["draw_calls"] = r->stats().draw_calls;
   state.counters["instances"] = r->stats().instances;
-  state.counters["uploads"] = r->stats().uploads;
+  // Per frame over the whole loop, not the last frame's.
+  state.counters["uploads"] = benchmark::Counter(uploads, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GlSubmit)->Arg(64)->Arg(1280)->Unit(benchmark::kMicrosecond);
 

@@ -10,9 +10,12 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/race_scene.h"
 #include "core/main_render.h"
@@ -34,14 +37,32 @@ void save_shot(const char* scene, const gfx::Image& img) {
   if (dir && *dir) gfx::write_png_file(std::string(dir) + "/render_" + scene + ".png", img);
 }
 
-void report(benchmark::State& state, const gfx::GpuStats& s) {
-  state.counters["draw_calls"] = s.draw_calls;
-  state.counters["uploads"] = s.uploads;
+// CPU time of every thread of the process, the renderer's included: steadier than the wall
+// clock on a busy machine.
+double process_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+void report(benchmark::State& state, double cpu0, const gfx::GpuStats* s = nullptr) {
+  state.counters["cpu_ms"] =
+      benchmark::Counter(process_cpu_ms() - cpu0, benchmark::Counter::kAvgIterations);
+  if (!s) return;
+  state.counters["draw_calls"] = s->draw_calls;
+  state.counters["uploads"] = s->uploads;
 }
 
 std::unique_ptr<platform::Window> open_gl_window() {
   auto win = platform::open_window({.width = W, .height = H, .hidden = true, .vsync = false});
   return win && win->has_gl() ? std::move(win) : nullptr;
+}
+
+// The least of repeated runs is the figure to compare: a busy machine only ever adds time.
+void quality_frames(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
 }
 
 // Main in "login" drawn with its UI, as the client's loop does.
@@ -62,17 +83,19 @@ void BM_StartupScene(benchmark::State& state) {
     rig->window->swap();
   }
   glFinish();
+  const double cpu0 = process_cpu_ms();
   for (auto _ : state) {
     rig->step(1.0 / 60);
     r->draw(m, W, H);
     rig->window->swap();
     glFinish();
   }
+  report(state, cpu0);
   save_shot("startup", r->screenshot(m, W, H));
   r.reset();
   rig.reset();
 }
-BENCHMARK(BM_StartupScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupScene)->Apply(quality_frames);
 
 // One 3D scene drawn through the renderer straight to the window; step advances it a frame.
 template <typename Step>
@@ -85,13 +108,14 @@ void run_scene(benchmark::State& state, platform::Window& win, gfx::GlRenderer& 
     win.swap();
   }
   glFinish();
+  const double cpu0 = process_cpu_ms();
   for (auto _ : state) {
     step();
     r.render(root, cam, W, H);
     win.swap();
     glFinish();
   }
-  report(state, r.stats());
+  report(state, cpu0, &r.stats());
   r.render(root, cam, W, H, false);
   save_shot(name, r.screenshot());
 }
@@ -114,7 +138,7 @@ void BM_ShowroomScene(benchmark::State& state) {
   run_scene(state, *win, *r, world, *s.cam, "showroom",
             [&] { s.turntable->rotation.y += 0.01f; });
 }
-BENCHMARK(BM_ShowroomScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowroomScene)->Apply(quality_frames);
 
 void BM_RaceScene(benchmark::State& state) {
   auto win = open_gl_window();
@@ -128,7 +152,7 @@ void BM_RaceScene(benchmark::State& state) {
   run_scene(state, *win, *r, *scene.root, *scene.cam, "race",
             [&] { scene.step(t += 1.0f / 60); });
 }
-BENCHMARK(BM_RaceScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RaceScene)->Apply(quality_frames);
 
 }  // namespace
 

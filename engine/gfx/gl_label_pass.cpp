@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/gfx/gl_renderer_impl.h"
+#include "engine/gfx/gl_shaders.h"
 #include "engine/gfx/label_geometry.h"
 #include "engine/text/font.h"
 
@@ -53,16 +54,14 @@ void GlRendererImpl::draw_label(const Label3D& l, size_t instance, bool overlay)
   if (e.mesh->surfaces.empty() || e.mesh->surfaces[0].arrays.positions.empty()) return;
   const Mesh::GpuSurface* g = surface_gpu(*e.mesh, 0);
   if (!g) return;
+  if (!use_scene_program(shaders::LABEL | shaders::UNSHADED | shaders::VERTEX_COLOR)) return;
   GLuint atlas = atlas_texture(font->atlas());
-  glUniform4f(sl_.albedo, 1, 1, 1, 1);
-  glUniform1i(sl_.vertex_color, 1);
-  glUniform1i(sl_.tex_is_alpha, 1);
-  glUniform1i(sl_.unshaded, 1);
-  glUniform1f(sl_.alpha_scissor, -1.0f);
-  glUniform1i(sl_.additive, 0);
-  glUniform1i(sl_.billboard, (int)l.billboard);
-  glUniform1i(sl_.fixed_size, l.fixed_size ? 1 : 0);
-  glUniform3f(sl_.emission, 0, 0, 0);
+  const SceneLocs& sl = cur_->sl;
+  glUniform4f(sl.albedo, 1, 1, 1, 1);
+  glUniform1f(sl.alpha_scissor, -1.0f);
+  glUniform1i(sl.additive, 0);
+  glUniform1i(sl.billboard, (int)l.billboard);
+  glUniform1i(sl.fixed_size, l.fixed_size ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas);
   glBindSampler(0, clamp_sampler_);

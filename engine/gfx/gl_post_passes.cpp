@@ -1,12 +1,21 @@
-// Full-screen passes: the sky behind the scene, glow (bright pass and blur) and the composite
-// into the 8-bit output.
+// Full-screen passes: glow (bright pass at quarter size, blurred there and at eighth size) and
+// the composite, which adds the sky under the scene's coverage, tone maps and encodes sRGB
+// through a table, and writes the window or the 8-bit target.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 
 #include "engine/gfx/gl_renderer_impl.h"
+#include "engine/gfx/gl_shaders.h"
 
 namespace zv::gfx::gl_impl {
+
+namespace {
+constexpr uint32_t SKY_UNDER_KEY = 1u << 31;  // kept with the bright pass programs
+// Blur taps 0.4 texel apart at quarter and eighth size: the glow's spread and strength match
+// the half-size chain it replaced to within a few 8-bit levels.
+constexpr float GLOW_STEP = 0.4f;
+}  // namespace
 
 void GlRendererImpl::set_sky_uniforms(Program& p, const Environment& env) {
   glUniform1i(p.loc("u_has_sky"), env.sky ? 1 : 0);
@@ -26,90 +35,173 @@ void GlRendererImpl::set_sky_uniforms(Program& p, const Environment& env) {
   glUniform3f(p.loc("u_bg_color"), bg.r, bg.g, bg.b);
 }
 
-void GlRendererImpl::fullscreen(Target& dst) {
-  glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
-  glViewport(0, 0, dst.w, dst.h);
+void GlRendererImpl::fullscreen(GLuint fbo, int w, int h) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, w, h);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.draw_calls;
 }
 
-void GlRendererImpl::draw_sky(const DrawList& l, const Environment& env) {
-  glUseProgram(sky_.id);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  Mat4 inv = inverse(l.view.view_proj);
-  glUniformMatrix4fv(sky_.loc("u_inv_view_proj"), 1, GL_FALSE, inv.m);
-  glUniform3f(sky_.loc("u_cam_pos"), l.view.position.x, l.view.position.y, l.view.position.z);
-  set_sky_uniforms(sky_, env);
-  Color fog = srgb_to_linear(env.fog_color);
-  glUniform4f(sky_.loc("u_fog"), fog.r, fog.g, fog.b,
-              env.fog_enabled ? std::clamp(env.fog_sky_affect, 0.0f, 1.0f) : 0.0f);
-  glBindVertexArray(empty_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);  // at depth 1: only where nothing was drawn
-  ++stats_.draw_calls;
-  glDepthMask(GL_TRUE);
+// The sky's view rays for a full-screen pass, and the sky table on unit 6 (clear of the scene's
+// shadow map on 4).
+static void bind_sky(Program& p, const FrameState& fs, GLuint sky_tex, GLuint sampler) {
+  glUniformMatrix4fv(p.loc("u_inv_view_proj"), 1, GL_FALSE, fs.inv_view_proj.m);
+  glUniform3f(p.loc("u_cam_pos"), fs.cam_pos.x, fs.cam_pos.y, fs.cam_pos.z);
+  glUniform1i(p.loc("u_sky"), 6);
+  glActiveTexture(GL_TEXTURE6);
+  glBindTexture(GL_TEXTURE_2D, sky_tex);
+  glBindSampler(6, sampler);
+  glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRendererImpl::glow_pass(const Environment& env) {
+// Whether the last query that has an answer found no pixel over the threshold. Queries are
+// read a frame late so the CPU never waits for the GPU; until one answers, glow is assumed.
+bool GlRendererImpl::glow_query_says_dark() {
+  for (int i = 0; i < 2; ++i) {
+    const int q = (frame_ + i) & 1;  // the older one first
+    if (!glow_query_pending_[q]) continue;
+    GLuint ready = 0, passed = 0;
+    glGetQueryObjectuiv(glow_query_[q], GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (!ready) continue;
+    glGetQueryObjectuiv(glow_query_[q], GL_QUERY_RESULT, &passed);
+    glow_query_pending_[q] = false;
+    glow_dark_ = passed == 0;
+  }
+  return glow_dark_;
+}
+
+// Decides how this frame glows: not at all, folded into the composite (a sky alone under the
+// threshold is smooth, so its bloom is the sky itself times a factor), or through the passes.
+// Without bloom, pixels under the threshold add nothing: the bright pass counts the others and
+// the blur is skipped while the last answer counted none.
+void GlRendererImpl::glow_pass(int w3, int h3) {
+  const Environment& env = fs_.env;
+  fs_.glow = false;
+  fs_.gain = 1.0f;
+  if (!env.glow_enabled || env.glow_intensity <= 0) return;
+  if (!fs_.scene && sky_max_ <= env.glow_hdr_threshold) {
+    fs_.gain = 1 + 2 * std::max(0.0f, env.glow_bloom) * env.glow_strength * env.glow_intensity;
+    return;
+  }
+  ensure_glow_targets(w3, h3);
+  if (!glow_[0].fbo || !glow_[2].fbo) return;
+  const bool only_over = env.glow_bloom <= 0;
+  uint32_t bits = !fs_.scene ? shaders::FROM_SKY
+                  : fs_.sky_in ? shaders::FROM_SCENE
+                               : shaders::FROM_SCENE | shaders::BRIGHT_COVER;
+  if (only_over) bits |= shaders::ONLY_OVER;
+  Program& p = variant(bright_progs_, bits, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 4);
+  if (!p.id) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glActiveTexture(GL_TEXTURE0);
-  glBindSampler(0, clamp_sampler_);
-  glUseProgram(bright_.id);
-  glUniform1i(bright_.loc("u_src"), 0);
-  glBindTexture(GL_TEXTURE_2D, scene_tex_.color_tex);
-  glUniform2f(bright_.loc("u_texel"), 1.0f / scene_tex_.w, 1.0f / scene_tex_.h);
-  glUniform3f(bright_.loc("u_glow"), env.glow_hdr_threshold, env.glow_strength, env.glow_bloom);
-  fullscreen(glow_[0]);
-  blur(glow_[0], glow_[1]);
-  // Quarter size: a plain downsample of the blurred half-size glow, blurred again (wider).
-  glUseProgram(bright_.id);
-  glBindTexture(GL_TEXTURE_2D, glow_[0].color_tex);
-  glUniform2f(bright_.loc("u_texel"), 1.0f / glow_[0].w, 1.0f / glow_[0].h);
-  glUniform3f(bright_.loc("u_glow"), 1e9f, 1.0f, 1.0f);
-  fullscreen(glow_[2]);
-  blur(glow_[2], glow_[3]);
-}
-
-void GlRendererImpl::blur(Target& a, Target& tmp) {
-  glUseProgram(blur_.id);
-  glUniform1i(blur_.loc("u_src"), 0);
-  glBindTexture(GL_TEXTURE_2D, a.color_tex);
-  glUniform2f(blur_.loc("u_step"), 1.0f / a.w, 0);
-  fullscreen(tmp);
-  glBindTexture(GL_TEXTURE_2D, tmp.color_tex);
-  glUniform2f(blur_.loc("u_step"), 0, 1.0f / a.h);
-  fullscreen(a);
-}
-
-void GlRendererImpl::composite(const Environment& env, bool glow) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(composite_.id);
-  glUniform1i(composite_.loc("u_scene"), 0);
-  glUniform1i(composite_.loc("u_glow1"), 1);
-  glUniform1i(composite_.loc("u_glow2"), 2);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_tex_.color_tex);
-  glBindSampler(0, clamp_sampler_);
+  glUseProgram(p.id);
+  bind_sky(p, fs_, sky_tex_, clamp_sampler_);
+  glUniform1i(p.loc("u_src"), 0);
+  glUniform1i(p.loc("u_cover"), 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, glow ? glow_[0].color_tex : white_);
+  glBindTexture(GL_TEXTURE_2D, scene_tex_.cover_tex);
   glBindSampler(1, clamp_sampler_);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, glow ? glow_[2].color_tex : white_);
-  glBindSampler(2, clamp_sampler_);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1f(composite_.loc("u_glow_intensity"), glow ? env.glow_intensity : 0.0f);
-  glUniform1f(composite_.loc("u_exposure"), env.exposure);
-  glUniform1i(composite_.loc("u_tonemap"), env.tonemap == ToneMap::aces ? 1 : 0);
-  glUniform1i(composite_.loc("u_adjust"), env.adjustment_enabled ? 1 : 0);
-  glUniform3f(composite_.loc("u_bcs"), env.brightness, env.contrast, env.saturation);
-  fullscreen(final_);
-  for (int u = 0; u < 3; ++u) glBindSampler(u, 0);
+  glBindTexture(GL_TEXTURE_2D, scene_tex_.color_tex);
+  glBindSampler(0, clamp_sampler_);
+  glUniform2f(p.loc("u_texel"), 1.0f / std::max(1, scene_tex_.w), 1.0f / std::max(1, scene_tex_.h));
+  glUniform3f(p.loc("u_glow"), env.glow_hdr_threshold, env.glow_strength, env.glow_bloom);
+  bool dark = false;
+  if (only_over) {
+    dark = glow_query_says_dark();
+    glBindFramebuffer(GL_FRAMEBUFFER, glow_[0].fbo);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE, glow_query_[frame_ & 1]);
+  }
+  fullscreen(glow_[0].fbo, glow_[0].w, glow_[0].h);
+  if (only_over) {
+    glEndQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE);
+    glow_query_pending_[frame_ & 1] = true;
+    if (dark) return;
+  }
+  blur(glow_[0], glow_[1], GLOW_STEP);
+  // Eighth size: a plain halving of the blurred quarter-size glow, blurred again (wider).
+  Program& half = variant(bright_progs_, 0, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 4);
+  if (!half.id) return;
+  glUseProgram(half.id);
+  glUniform1i(half.loc("u_src"), 0);
+  glBindTexture(GL_TEXTURE_2D, glow_[0].color_tex);
+  glUniform2f(half.loc("u_texel"), 1.0f / glow_[0].w, 1.0f / glow_[0].h);
+  glUniform3f(half.loc("u_glow"), 1e9f, 1.0f, 1.0f);
+  fullscreen(glow_[2].fbo, glow_[2].w, glow_[2].h);
+  blur(glow_[2], glow_[3], GLOW_STEP);
+  fs_.glow = true;
+}
+
+// Separable, ping-ponging through tmp; step is the tap spacing in texels of a.
+void GlRendererImpl::blur(Target& a, Target& tmp, float step) {
+  glUseProgram(blur_.id);
+  glBindTexture(GL_TEXTURE_2D, a.color_tex);
+  glUniform2f(blur_.loc("u_step"), step / a.w, 0);
+  fullscreen(tmp.fbo, tmp.w, tmp.h);
+  glBindTexture(GL_TEXTURE_2D, tmp.color_tex);
+  glUniform2f(blur_.loc("u_step"), 0, step / a.h);
+  fullscreen(a.fbo, a.w, a.h);
+}
+
+// The sky added to the resolved colour (the blended queues then draw over it).
+void GlRendererImpl::sky_under() {
+  Program& p = variant(bright_progs_, SKY_UNDER_KEY, shaders::SKY_UNDER_FS, nullptr, 0);
+  if (!p.id) return;
+  glUseProgram(p.id);
+  bind_sky(p, fs_, sky_tex_, clamp_sampler_);
+  glUniform1i(p.loc("u_cover"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_tex_.cover_tex);
+  glBindSampler(0, clamp_sampler_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  fullscreen(scene_tex_.post_fbo, scene_tex_.w, scene_tex_.h);
+  glDisable(GL_BLEND);
+  glBindSampler(0, 0);
+  glBindSampler(6, 0);
+  cur_ = nullptr;
+}
+
+void GlRendererImpl::composite(Target* dst) {
+  const Environment& env = fs_.env;
+  const bool scene = fs_.scene && scene_tex_.fbo;
+  uint32_t bits = (scene ? shaders::SCENE : 0u) | (scene && !fs_.sky_in ? shaders::COVER : 0u) |
+                  (fs_.glow ? shaders::GLOW : 0u) | (env.adjustment_enabled ? shaders::ADJUST : 0u);
+  Program& p = variant(composite_progs_, bits, shaders::COMPOSITE_FS, shaders::COMPOSITE_FEATURES, 4);
+  if (!p.id) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(p.id);
+  bind_sky(p, fs_, sky_tex_, clamp_sampler_);
+  const GLuint tex[4] = {scene_tex_.color_tex, scene_tex_.cover_tex, glow_[0].color_tex,
+                         glow_[2].color_tex};
+  const char* names[4] = {"u_scene", "u_cover", "u_glow1", "u_glow2"};
+  for (int u = 0; u < 4; ++u) {
+    glUniform1i(p.loc(names[u]), u);
+    glActiveTexture(GL_TEXTURE0 + u);
+    glBindTexture(GL_TEXTURE_2D, tex[u] ? tex[u] : white_);
+    glBindSampler(u, clamp_sampler_);
+  }
+  glUniform1i(p.loc("u_tone"), 5);
+  glActiveTexture(GL_TEXTURE5);
+  glBindTexture(GL_TEXTURE_2D, tone_tex_);
+  glBindSampler(5, clamp_sampler_);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1f(p.loc("u_gain"), fs_.gain);
+  glUniform1f(p.loc("u_glow_intensity"), env.glow_intensity);
+  glUniform3f(p.loc("u_bcs"), env.brightness, env.contrast, env.saturation);
+  if (dst)
+    fullscreen(dst->fbo, dst->w, dst->h);
+  else
+    fullscreen(0, out_w_, out_h_);
+  for (int u = 0; u < 7; ++u) glBindSampler(u, 0);
 }
 
 }  // namespace zv::gfx::gl_impl

@@ -1,5 +1,6 @@
-// Render targets: the HDR scene (multisampled or not) at the render scale, the glow chain,
-// the 8-bit output and the shadow map, remade when a size or setting changes.
+// Render targets: the HDR scene (multisampled or not) with its coverage at the render scale, the
+// quarter- and eighth-size glow, the 8-bit target read by screenshots and the shadow map, each
+// made when first needed and remade when a size or setting changes.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -12,6 +13,16 @@ namespace zv::gfx::gl_impl {
 
 Image GlRendererImpl::screenshot() {
   Image img;
+  if (out_w_ < 1 || frame_ == 0) return img;
+  // A presented frame went straight to the window: compose it again into the readable target.
+  if (!final_current_) {
+    if (final_.w != out_w_ || final_.h != out_h_) {
+      final_.release();
+      final_ = make_target(out_w_, out_h_, GL_RGBA8, 0, false, true, false);
+    }
+    composite(&final_);
+    final_current_ = true;
+  }
   if (!final_.fbo) return img;
   img.width = final_.w;
   img.height = final_.h;
@@ -33,8 +44,32 @@ Image GlRendererImpl::screenshot() {
   return img;
 }
 
+namespace {
+
+GLuint make_texture_storage(int w, int h, GLenum format) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexStorage2D(GL_TEXTURE_2D, 1, format, w, h);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+GLuint make_renderbuffer(int w, int h, GLenum format, int samples) {
+  GLuint rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+  return rb;
+}
+
+}  // namespace
+
 Target GlRendererImpl::make_target(int w, int h, GLenum format, int samples, bool depth,
-                                   bool texture) {
+                                   bool texture, bool cover) {
   Target t;
   t.w = w;
   t.h = h;
@@ -43,24 +78,26 @@ Target GlRendererImpl::make_target(int w, int h, GLenum format, int samples, boo
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   if (texture) {
-    glGenTextures(1, &t.color_tex);
-    glBindTexture(GL_TEXTURE_2D, t.color_tex);
-    glTexStorage2D(GL_TEXTURE_2D, 1, format, w, h);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.color_tex = make_texture_storage(w, h, format);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color_tex, 0);
+    if (cover) {
+      t.cover_tex = make_texture_storage(w, h, GL_R8);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, t.cover_tex, 0);
+    }
   } else {
-    glGenRenderbuffers(1, &t.color_rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color_rb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    t.color_rb = make_renderbuffer(w, h, format, samples);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color_rb);
+    if (cover) {
+      t.cover_rb = make_renderbuffer(w, h, GL_R8, samples);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_RENDERBUFFER, t.cover_rb);
+    }
+  }
+  if (cover) {
+    const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, bufs);
   }
   if (depth) {
-    glGenRenderbuffers(1, &t.depth_rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth_rb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    t.depth_rb = make_renderbuffer(w, h, GL_DEPTH_COMPONENT24, samples);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth_rb);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) t.release();
@@ -68,61 +105,79 @@ Target GlRendererImpl::make_target(int w, int h, GLenum format, int samples, boo
   return t;
 }
 
-void GlRendererImpl::ensure_targets(int w3, int h3) {
-  int samples = std::min(settings_.msaa, max_samples_);
-  GLenum hdr = float_targets_ ? GL_RGBA16F : GL_RGBA8;
-  if (scene_tex_.w != w3 || scene_tex_.h != h3 || scene_msaa_.samples != samples ||
-      (samples > 0) != (scene_msaa_.fbo != 0)) {
+// The scene's targets: opaque geometry goes into the multisampled one (when there is one) with
+// its coverage; the resolved one has coverage and depth too, and a second framebuffer of its
+// colour and depth alone for what is blended after the resolve.
+void GlRendererImpl::ensure_scene_targets(int w3, int h3) {
+  int samples = std::min(settings_.msaa, (int)max_samples_);
+  if (scene_tex_.fbo && scene_tex_.w == w3 && scene_tex_.h == h3 &&
+      scene_msaa_.samples == samples && (samples > 0) == (scene_msaa_.fbo != 0))
+    return;
+  scene_tex_.release();
+  scene_msaa_.release();
+  // The first format that renders, with multisampling if the format allows it; without
+  // multisampling at all, opaque geometry is drawn straight into the texture.
+  for (int pass = 0; pass < 2 && !scene_tex_.fbo; ++pass) {
+    const bool msaa = pass == 0 && samples > 0;
+    if (pass == 1 && samples == 0) break;
+    for (GLenum f : hdr_formats_) {
+      if (msaa) {
+        scene_msaa_ = make_target(w3, h3, f, samples, true, false, true);
+        if (!scene_msaa_.fbo) continue;
+      }
+      scene_tex_ = make_target(w3, h3, f, 0, true, true, true);
+      if (scene_tex_.fbo) break;
+      scene_msaa_.release();
+    }
+  }
+  if (!scene_tex_.fbo) return;
+  glGenFramebuffers(1, &scene_tex_.post_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_tex_.post_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex_.color_tex,
+                         0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            scene_tex_.depth_rb);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     scene_tex_.release();
     scene_msaa_.release();
-    for (Target& g : glow_) g.release();
-    scene_tex_ = make_target(w3, h3, hdr, 0, samples == 0, true);
-    if (!scene_tex_.fbo && hdr != GL_RGBA8) {
-      float_targets_ = false;
-      hdr = GL_RGBA8;
-      scene_tex_ = make_target(w3, h3, hdr, 0, samples == 0, true);
-    }
-    if (samples > 0) {
-      scene_msaa_ = make_target(w3, h3, hdr, samples, true, false);
-      // Without a multisampled target, draw straight into the texture (needs its own depth).
-      if (!scene_msaa_.fbo) {
-        scene_tex_.release();
-        scene_tex_ = make_target(w3, h3, hdr, 0, true, true);
-      }
-    }
-    int gw = std::max(1, w3 / 2), gh = std::max(1, h3 / 2);
-    glow_[0] = make_target(gw, gh, hdr, 0, false, true);
-    glow_[1] = make_target(gw, gh, hdr, 0, false, true);
-    glow_[2] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), hdr, 0, false, true);
-    glow_[3] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), hdr, 0, false, true);
   }
-  if (final_.w != out_w_ || final_.h != out_h_) {
-    final_.release();
-    final_ = make_target(out_w_, out_h_, GL_RGBA8, 0, false, true);
-  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRendererImpl::ensure_glow_targets(int w3, int h3) {
+  const int gw = std::max(1, w3 / 4), gh = std::max(1, h3 / 4);
+  if (glow_[0].fbo && glow_[0].w == gw && glow_[0].h == gh) return;
+  for (Target& g : glow_) g.release();
+  const GLenum f = scene_tex_.fbo ? scene_tex_.format : hdr_formats_.front();
+  glow_[0] = make_target(gw, gh, f, 0, false, true, false);
+  glow_[1] = make_target(gw, gh, f, 0, false, true, false);
+  glow_[2] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), f, 0, false, true, false);
+  glow_[3] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), f, 0, false, true, false);
+}
+
+// 16 MB at 2048: made the first time the sun has something to shade.
+void GlRendererImpl::ensure_shadow_map() {
   int sm = settings_.shadow_map_size;
-  if (shadow_size_ != sm) {
-    if (!shadow_tex_) glGenTextures(1, &shadow_tex_);
-    if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
-    // A fresh texture object: storage made with glTexStorage2D cannot be resized.
-    glDeleteTextures(1, &shadow_tex_);
-    glGenTextures(1, &shadow_tex_);
-    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, sm, sm);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    shadow_size_ = sm;
-  }
+  if (shadow_size_ == sm) return;
+  if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
+  // A fresh texture object: storage made with glTexStorage2D cannot be resized.
+  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+  glGenTextures(1, &shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, sm, sm);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadow_size_ = sm;
 }
 
 }  // namespace zv::gfx::gl_impl

@@ -28,20 +28,23 @@ bool GlRendererImpl::init() {
     ext += reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
     ext += ' ';
   }
-  float_targets_ = ext.find("GL_EXT_color_buffer_float") != std::string::npos;
+  // Rendering to float formats is an extension in GL ES 3.0 and WebGL2; the packed 32-bit
+  // format holds HDR light in half the memory and bandwidth of RGBA16F.
+  if (ext.find("GL_EXT_color_buffer_float ") != std::string::npos)
+    hdr_formats_ = {GL_R11F_G11F_B10F, GL_RGBA16F};
+  else if (ext.find("GL_EXT_color_buffer_half_float ") != std::string::npos)
+    hdr_formats_ = {GL_RGBA16F};
+  hdr_formats_.push_back(GL_RGBA8);
   if (ext.find("GL_EXT_texture_filter_anisotropic") != std::string::npos)
     glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &max_aniso_);
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
 
-  scene_.id = make_gl_program(shaders::SCENE_VS, shaders::SCENE_FS, "gfx");
   shadow_.id = make_gl_program(shaders::SHADOW_VS, shaders::SHADOW_FS, "gfx");
-  sky_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::SKY_FS, "gfx");
-  bright_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::BRIGHT_FS, "gfx");
   blur_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::BLUR_FS, "gfx");
-  composite_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::COMPOSITE_FS, "gfx");
-  if (!scene_.id || !shadow_.id || !sky_.id || !bright_.id || !blur_.id || !composite_.id)
-    return false;
-  lookup_scene_locs();
+  if (!shadow_.id || !blur_.id) return false;
+  glUseProgram(blur_.id);
+  glUniform1i(blur_.loc("u_src"), 0);
+  glUseProgram(0);
 
   glGenVertexArrays(1, &empty_vao_);
   glGenBuffers(1, &instance_vbo_);
@@ -57,25 +60,27 @@ bool GlRendererImpl::init() {
                   std::min(8.0f, max_aniso_), wrap);
   }
   glGenSamplers(1, &clamp_sampler_);
-  glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return glGetError() == GL_NO_ERROR;
+  setup_sampler(clamp_sampler_, GL_LINEAR, GL_LINEAR, 1, GL_CLAMP_TO_EDGE);
+  glGenQueries(2, glow_query_);
+  // Every frame ends in a composite: a shader that does not build fails here, not mid-game.
+  return variant(composite_progs_, 0, shaders::COMPOSITE_FS, shaders::COMPOSITE_FEATURES, 3).id &&
+         glGetError() == GL_NO_ERROR;
 }
 
 GlRendererImpl::~GlRendererImpl() {
   for (Target* t : {&scene_msaa_, &scene_tex_, &glow_[0], &glow_[1], &glow_[2], &glow_[3], &final_})
     t->release();
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
-  for (Program* p : {&scene_, &shadow_, &sky_, &bright_, &blur_, &composite_})
-    if (p->id) glDeleteProgram(p->id);
+  GLuint tex[] = {shadow_tex_, sky_tex_, tone_tex_, white_, flat_normal_, atlas_tex_};
+  glDeleteTextures(6, tex);
+  for (auto& [bits, sp] : scene_progs_) glDeleteProgram(sp.p.id);
+  for (auto* cache : {&bright_progs_, &composite_progs_})
+    for (auto& [bits, p] : *cache) glDeleteProgram(p.id);
+  glDeleteProgram(shadow_.id);
+  glDeleteProgram(blur_.id);
+  glDeleteQueries(2, glow_query_);
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteBuffers(1, &instance_vbo_);
-  glDeleteTextures(1, &white_);
-  glDeleteTextures(1, &flat_normal_);
-  if (atlas_tex_) glDeleteTextures(1, &atlas_tex_);
   glDeleteSamplers(6, samplers_);
   glDeleteSamplers(1, &clamp_sampler_);
   labels_.clear();
@@ -97,6 +102,9 @@ void GlRendererImpl::render(const Node3D& root, const Camera3D& cam, int width, 
   draw(list_, present);
 }
 
+// A frame: the scene (when there is any) into HDR targets with its coverage, the glow at quarter
+// size, and one composite that puts the sky under the scene and writes the window (or final_).
+// An empty world is the composite alone.
 void GlRendererImpl::draw(const DrawList& list, bool present) {
   stats_ = {};
   ++frame_;
@@ -105,74 +113,41 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   out_h_ = list.view.height;
   int w3 = std::max(1, (int)std::lround(out_w_ * settings_.render_scale));
   int h3 = std::max(1, (int)std::lround(out_h_ * settings_.render_scale));
-  ensure_targets(w3, h3);
-  upload_instances(list);
-  const Environment* env = list.env;
   static const Environment no_env;
-  if (!env) env = &no_env;
+  fs_.env = list.env ? *list.env : no_env;
+  fs_.inv_view_proj = inverse(list.view.view_proj);
+  fs_.cam_pos = list.view.position;
+  update_sky_table(fs_.env);
+  update_tone_table(fs_.env);
 
-  bool shadow = list.shadow.enabled && !list.shadow_casters.empty();
-  if (shadow) shadow_pass(list);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_msaa_.fbo ? scene_msaa_.fbo : scene_tex_.fbo);
-  glViewport(0, 0, w3, h3);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  Color bg = srgb_to_linear(env->background_color);
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-
-  glUseProgram(scene_.id);
-  set_frame_uniforms(list, *env, shadow);
-  glDisable(GL_BLEND);
-  draw_queue(list.opaque, offset_[0], false);
-  draw_sky(list, *env);
-  glUseProgram(scene_.id);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  draw_queue(list.transparent, offset_[1], false);
-  draw_queue(list.additive, offset_[2], false);
-  glDisable(GL_DEPTH_TEST);
-  draw_queue(list.overlay, offset_[3], true);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(0);
-
-  if (scene_msaa_.fbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_msaa_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_tex_.fbo);
-    glBlitFramebuffer(0, 0, w3, h3, 0, 0, w3, h3, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-  bool glow = env->glow_enabled && env->glow_intensity > 0 && glow_[0].fbo;
-  if (glow) glow_pass(*env);
-  composite(*env, glow);
+  fs_.scene = !list.opaque.empty() || !list.transparent.empty() || !list.additive.empty() ||
+              !list.overlay.empty();
+  if (fs_.scene) scene_pass(list, w3, h3);
+  glow_pass(w3, h3);
   if (present) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, out_w_, out_h_, 0, 0, out_w_, out_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    composite(nullptr);
+    final_current_ = false;
+  } else {
+    if (final_.w != out_w_ || final_.h != out_h_) {
+      final_.release();
+      final_ = make_target(out_w_, out_h_, GL_RGBA8, 0, false, true, false);
+    }
+    composite(&final_);
+    final_current_ = true;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   purge_labels();
 }
 
-void GlRendererImpl::lookup_scene_locs() {
-  Program& p = scene_;
-  sl_ = {p.loc("u_view"),         p.loc("u_proj"),          p.loc("u_billboard"),
-         p.loc("u_fixed_size"),   p.loc("u_albedo"),        p.loc("u_vertex_color"),
-         p.loc("u_tex_is_alpha"), p.loc("u_metallic"),      p.loc("u_roughness"),
-         p.loc("u_specular"),     p.loc("u_mr_use"),        p.loc("u_normal_scale"),
-         p.loc("u_emission"),     p.loc("u_clearcoat"),     p.loc("u_rim"),
-         p.loc("u_unshaded"),     p.loc("u_alpha_scissor"), p.loc("u_additive")};
-  glUseProgram(p.id);
-  glUniform1i(p.loc("u_albedo_tex"), 0);
-  glUniform1i(p.loc("u_mr_tex"), 1);
-  glUniform1i(p.loc("u_normal_tex"), 2);
-  glUniform1i(p.loc("u_emission_tex"), 3);
-  glUniform1i(p.loc("u_shadow_map"), 4);
-  glUseProgram(0);
+// Compiled on first use and kept, a failed build too (it logged once; its id stays 0).
+Program& GlRendererImpl::variant(std::unordered_map<uint32_t, Program>& cache, uint32_t bits,
+                                 const char* fs, const char* const* names, int count) {
+  auto it = cache.find(bits);
+  if (it != cache.end()) return it->second;
+  Program& p = cache[bits];
+  p.id = make_gl_program(shaders::FULLSCREEN_VS,
+                         shaders::with_features(fs, bits, names, count).c_str(), "gfx");
+  return p;
 }
 
 GLuint GlRendererImpl::make_1x1(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

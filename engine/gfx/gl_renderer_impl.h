@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -30,22 +31,33 @@ struct Program {
   }
 };
 
-// Uniform locations of the scene program, looked up once.
+// Uniform locations of a scene program, looked up once.
 struct SceneLocs {
   GLint view, proj, billboard, fixed_size;
-  GLint albedo, vertex_color, tex_is_alpha, metallic, roughness, specular, mr_use, normal_scale,
-      emission, clearcoat, rim, unshaded, alpha_scissor, additive;
+  GLint albedo, metallic, roughness, specular, mr_use, normal_scale, emission, clearcoat, rim,
+      alpha_scissor, additive;
 };
 
+// One compiled feature set of the scene shader.
+struct SceneProgram {
+  Program p;
+  SceneLocs sl{};
+  uint32_t frame = 0;  // the frame its per-frame uniforms were last set for
+};
+
+// A framebuffer with a colour attachment (texture, or multisampled renderbuffer), optionally
+// the scene's coverage as a second attachment (R8) and a depth buffer.
 struct Target {
-  GLuint fbo = 0, color_tex = 0, color_rb = 0, depth_rb = 0;
+  GLuint fbo = 0, color_tex = 0, color_rb = 0, cover_tex = 0, cover_rb = 0, depth_rb = 0;
+  GLuint post_fbo = 0;  // the colour and depth alone (the resolved scene's blended passes)
   int w = 0, h = 0, samples = 0;
   GLenum format = 0;
   void release() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (color_tex) glDeleteTextures(1, &color_tex);
-    if (color_rb) glDeleteRenderbuffers(1, &color_rb);
-    if (depth_rb) glDeleteRenderbuffers(1, &depth_rb);
+    GLuint fbos[2] = {fbo, post_fbo};
+    glDeleteFramebuffers(2, fbos);
+    GLuint tex[2] = {color_tex, cover_tex}, rb[3] = {color_rb, cover_rb, depth_rb};
+    glDeleteTextures(2, tex);
+    glDeleteRenderbuffers(3, rb);
     *this = {};
   }
 };
@@ -59,6 +71,17 @@ struct LabelEntry {
   float pixel_size = 0;
   uint32_t atlas_gen = 0;
   uint32_t frame = 0;
+};
+
+// What the composite needs to run again for a screenshot of a frame already presented.
+struct FrameState {
+  bool scene = false;       // the scene targets hold this frame (else the sky alone)
+  bool sky_in = false;      // the sky is already under the scene's colour (blended passes ran)
+  bool glow = false;        // the glow targets hold this frame's glow
+  float gain = 1.0f;        // the scene's factor for a glow folded into the composite
+  Environment env;          // a copy: the list's environment may be gone by then
+  Mat4 inv_view_proj;
+  Vec3 cam_pos;
 };
 
 class GlRendererImpl : public GlRenderer {
@@ -79,7 +102,6 @@ class GlRendererImpl : public GlRenderer {
  private:
   // --- resources -------------------------------------------------------------------------
 
-  void lookup_scene_locs();
   static GLuint make_1x1(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
   static void setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap);
   void drain_releases();
@@ -87,14 +109,25 @@ class GlRendererImpl : public GlRenderer {
   const Mesh::GpuSurface* surface_gpu(const Mesh& mesh, uint32_t s);
   void upload_instances(const DrawList& l);
   void bind_instances(size_t first);
-  Target make_target(int w, int h, GLenum format, int samples, bool depth, bool texture);
-  void ensure_targets(int w3, int h3);
+  Target make_target(int w, int h, GLenum format, int samples, bool depth, bool texture,
+                     bool cover);
+  void ensure_scene_targets(int w3, int h3);
+  void ensure_glow_targets(int w3, int h3);
+  void ensure_shadow_map();
+  void update_sky_table(const Environment& env);
+  void update_tone_table(const Environment& env);
+  Program& variant(std::unordered_map<uint32_t, Program>& cache, uint32_t bits, const char* fs,
+                   const char* const* names, int count);
 
   // --- passes ----------------------------------------------------------------------------
 
   void shadow_pass(const DrawList& l);
+  void scene_pass(const DrawList& l, int w3, int h3);
+  void resolve_scene();
+  void sky_under();
+  bool use_scene_program(uint32_t material_features);
   void set_sky_uniforms(Program& p, const Environment& env);
-  void set_frame_uniforms(const DrawList& l, const Environment& env, bool shadow);
+  void set_frame_uniforms(SceneProgram& sp);
   void bind_tex(int unit, TextureId id, GLuint fallback, TextureFilter f);
   void set_material(const Material& m);
   void set_cull(CullMode c);
@@ -103,32 +136,47 @@ class GlRendererImpl : public GlRenderer {
   GLuint atlas_texture(const text::GlyphAtlas& atlas);
   void draw_label(const Label3D& l, size_t instance, bool overlay);
   void purge_labels();
-  void fullscreen(Target& dst);
-  void draw_sky(const DrawList& l, const Environment& env);
-  void glow_pass(const Environment& env);
-  void blur(Target& a, Target& tmp);
-  void composite(const Environment& env, bool glow);
+  void fullscreen(GLuint fbo, int w, int h);
+  void glow_pass(int w3, int h3);
+  bool glow_query_says_dark();
+  void blur(Target& a, Target& tmp, float step);
+  void composite(Target* dst);
 
   RenderSettings settings_;
   DrawList list_;
   GpuStats stats_;
   uint32_t frame_ = 0;
   int out_w_ = 1, out_h_ = 1;
-  bool float_targets_ = false;
+  std::vector<GLenum> hdr_formats_;  // colour formats for HDR targets, best first
   float max_aniso_ = 1;
   GLint max_samples_ = 0;
-  Program scene_, shadow_, sky_, bright_, blur_, composite_;
-  SceneLocs sl_{};
+  std::unordered_map<uint32_t, SceneProgram> scene_progs_;
+  std::unordered_map<uint32_t, Program> bright_progs_, composite_progs_;
+  Program shadow_, blur_;
+  SceneProgram* cur_ = nullptr;  // the scene program in use during the scene pass
+  uint32_t frame_features_ = 0;  // scene features the frame sets (lights, shadow, fog, sky)
+  const DrawList* frame_list_ = nullptr;
+  FrameState fs_;
+  bool final_current_ = false;  // final_ holds the last frame
   GLuint empty_vao_ = 0, instance_vbo_ = 0, white_ = 0, flat_normal_ = 0;
   GLuint samplers_[6] = {}, clamp_sampler_ = 0;
   Target scene_msaa_, scene_tex_, glow_[4], final_;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
+  GLuint sky_tex_ = 0, tone_tex_ = 0;
+  using SkyKey = std::array<float, 23>;
+  using ToneKey = std::array<float, 2>;
+  SkyKey sky_key_{};  // the inputs the tables were made from
+  ToneKey tone_key_{};
+  float sky_max_ = 0;                      // brightest channel of the sky table
+  GLuint glow_query_[2] = {};
+  bool glow_query_pending_[2] = {};
+  bool glow_dark_ = false;  // the last answered query saw nothing over the threshold
   GLuint atlas_tex_ = 0;
   const text::GlyphAtlas* atlas_src_ = nullptr;
   uint32_t atlas_version_ = 0;
   std::unordered_map<uint32_t, LabelEntry> labels_;
-  std::vector<float> inst_, verts_;
+  std::vector<float> inst_, verts_, table_;
   std::vector<uint32_t> idx_;
   size_t offset_[5] = {};
 };

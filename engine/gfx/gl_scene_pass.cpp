@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 
+#include "engine/gfx/gl_program.h"
 #include "engine/gfx/gl_renderer_impl.h"
+#include "engine/gfx/gl_shaders.h"
 #include "engine/gfx/gl_textures.h"
 
 namespace zv::gfx::gl_impl {
@@ -98,10 +101,169 @@ void GlRendererImpl::bind_instances(size_t first) {
     glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, base + i * 16);
 }
 
-void GlRendererImpl::set_frame_uniforms(const DrawList& l, const Environment& env, bool shadow) {
-  Program& p = scene_;
-  glUniformMatrix4fv(sl_.view, 1, GL_FALSE, l.view.view.m);
-  glUniformMatrix4fv(sl_.proj, 1, GL_FALSE, l.view.proj.m);
+// Opaque geometry into the multisampled target (or straight into the texture without
+// multisampling), cleared to no coverage; after the resolve, the sky under what it left
+// uncovered and the blended queues at the resolved size (soft-edged sprites, labels and
+// effects gain nothing from samples). Without blended items the composite adds the sky.
+void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
+  ensure_scene_targets(w3, h3);
+  Target& t = scene_msaa_.fbo ? scene_msaa_ : scene_tex_;
+  if (!t.fbo) {
+    fs_.scene = false;
+    return;
+  }
+  upload_instances(l);
+  const bool shadow = l.shadow.enabled && !l.shadow_casters.empty();
+  if (shadow) {
+    ensure_shadow_map();
+    shadow_pass(l);
+  }
+  uint32_t local = 0;
+  bool spot = false;
+  for (const LightItem& li : l.lights) {
+    local += li.type != LightType::directional;
+    spot = spot || li.type == LightType::spot;
+  }
+  local = std::min<uint32_t>(local, MAX_LIGHTS);
+  const Environment& env = fs_.env;
+  frame_features_ = (shadow ? shaders::SHADOW : 0u) |
+                    (env.reflection_source == ReflectionSource::sky ? shaders::REFLECT_SKY : 0u) |
+                    (env.fog_enabled ? shaders::FOG : 0u) |
+                    (l.directional >= 0 ? shaders::DIR_LIGHT : 0u) |
+                    (spot ? shaders::SPOT_LIGHTS : 0u) | local << shaders::NUM_LIGHTS_SHIFT;
+  frame_list_ = &l;
+  cur_ = nullptr;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, w3, h3);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (shadow) {
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  glDisable(GL_BLEND);
+  draw_queue(l.opaque, offset_[0], false);
+  if (scene_msaa_.fbo) resolve_scene();
+
+  fs_.sky_in = !l.transparent.empty() || !l.additive.empty() || !l.overlay.empty();
+  if (fs_.sky_in) {
+    sky_under();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_tex_.post_fbo);
+    glViewport(0, 0, w3, h3);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    draw_queue(l.transparent, offset_[1], false);
+    draw_queue(l.additive, offset_[2], false);
+    glDisable(GL_DEPTH_TEST);
+    draw_queue(l.overlay, offset_[3], true);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  frame_list_ = nullptr;
+}
+
+// Colour, coverage and depth, one buffer at a time; the samples are dropped afterwards.
+void GlRendererImpl::resolve_scene() {
+  const int w = scene_tex_.w, h = scene_tex_.h;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_msaa_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_tex_.fbo);
+  for (int a = 0; a < 2; ++a) {
+    GLenum bufs[2] = {GL_NONE, GL_NONE};
+    bufs[a] = GL_COLOR_ATTACHMENT0 + a;
+    glReadBuffer(bufs[a]);
+    glDrawBuffers(2, bufs);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  const GLenum gone[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_DEPTH_ATTACHMENT};
+  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, gone);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+
+// The switches a material needs; lighting switches only matter when it is lit.
+uint32_t material_features(const Material& m) {
+  uint32_t f = 0;
+  if (is_valid(m.albedo_texture)) f |= shaders::ALBEDO_TEX;
+  if (m.vertex_color_use_as_albedo) f |= shaders::VERTEX_COLOR;
+  if (m.transparency == Transparency::alpha_scissor) f |= shaders::ALPHA_SCISSOR;
+  if (m.shading == Shading::unshaded) return f | shaders::UNSHADED;
+  if (is_valid(m.normal_texture)) f |= shaders::NORMAL_MAP;
+  if (is_valid(m.metallic_texture) || is_valid(m.roughness_texture)) f |= shaders::MR_TEX;
+  if (m.emission_enabled && m.emission_energy != 0) {
+    f |= shaders::EMISSION;
+    if (is_valid(m.emission_texture)) f |= shaders::EMISSION_TEX;
+  }
+  if (m.clearcoat_enabled && m.clearcoat > 0) f |= shaders::CLEARCOAT;
+  if (m.rim_enabled && m.rim > 0) f |= shaders::RIM;
+  return f;
+}
+
+}  // namespace
+
+// Switches to the program for these material switches plus the frame's; false when it does
+// not build. A program's per-frame uniforms are set the first time it is used in a frame.
+bool GlRendererImpl::use_scene_program(uint32_t features) {
+  const uint32_t frame_bits =
+      features & shaders::UNSHADED ? frame_features_ & shaders::FOG : frame_features_;
+  const uint32_t bits = features | frame_bits;
+  auto it = scene_progs_.find(bits);
+  if (it == scene_progs_.end()) {
+    it = scene_progs_.emplace(bits, SceneProgram{}).first;
+    SceneProgram& sp = it->second;
+    Program& p = sp.p;
+    p.id = make_gl_program(
+        shaders::SCENE_VS,
+        shaders::scene_fs(bits).c_str(),
+        "gfx");
+    if (p.id) {
+      sp.sl = {p.loc("u_view"),     p.loc("u_proj"),         p.loc("u_billboard"),
+               p.loc("u_fixed_size"), p.loc("u_albedo"),     p.loc("u_metallic"),
+               p.loc("u_roughness"), p.loc("u_specular"),    p.loc("u_mr_use"),
+               p.loc("u_normal_scale"), p.loc("u_emission"), p.loc("u_clearcoat"),
+               p.loc("u_rim"),       p.loc("u_alpha_scissor"), p.loc("u_additive")};
+      glUseProgram(p.id);
+      glUniform1i(p.loc("u_albedo_tex"), 0);
+      glUniform1i(p.loc("u_mr_tex"), 1);
+      glUniform1i(p.loc("u_normal_tex"), 2);
+      glUniform1i(p.loc("u_emission_tex"), 3);
+      glUniform1i(p.loc("u_shadow_map"), 4);
+    }
+  }
+  SceneProgram& sp = it->second;
+  if (!sp.p.id) return false;
+  if (cur_ != &sp) {
+    glUseProgram(sp.p.id);
+    cur_ = &sp;
+  }
+  if (sp.frame != frame_) {
+    set_frame_uniforms(sp);
+    sp.frame = frame_;
+  }
+  return true;
+}
+
+void GlRendererImpl::set_frame_uniforms(SceneProgram& sp) {
+  const DrawList& l = *frame_list_;
+  const Environment& env = fs_.env;
+  Program& p = sp.p;
+  glUniformMatrix4fv(sp.sl.view, 1, GL_FALSE, l.view.view.m);
+  glUniformMatrix4fv(sp.sl.proj, 1, GL_FALSE, l.view.proj.m);
   glUniform3f(p.loc("u_cam_pos"), l.view.position.x, l.view.position.y, l.view.position.z);
   set_sky_uniforms(p, env);
   Color amb = srgb_to_linear(env.ambient_color);
@@ -112,14 +274,12 @@ void GlRendererImpl::set_frame_uniforms(const DrawList& l, const Environment& en
                   ? std::clamp(env.ambient_sky_contribution, 0.0f, 1.0f)
                   : 0.0f,
               env.ambient_source == AmbientSource::disabled ? 0.0f : env.ambient_energy);
-  glUniform1i(p.loc("u_reflect_sky"), env.reflection_source == ReflectionSource::sky ? 1 : 0);
   Color fog = srgb_to_linear(env.fog_color);
   glUniform4f(p.loc("u_fog"), fog.r, fog.g, fog.b, env.fog_enabled ? 1.0f : 0.0f);
   glUniform3f(p.loc("u_fog_params"), std::max(0.0f, env.fog_density), env.fog_depth_begin,
               env.fog_depth_end);
 
   int dir = l.directional;
-  glUniform1i(p.loc("u_dir_on"), dir >= 0 ? 1 : 0);
   if (dir >= 0) {
     const LightItem& s = l.lights[dir];
     glUniform3f(p.loc("u_dir_dir"), s.direction.x, s.direction.y, s.direction.z);
@@ -145,17 +305,12 @@ void GlRendererImpl::set_frame_uniforms(const DrawList& l, const Environment& en
     satt[n] = std::max(0.01f, li.spot_attenuation);
     ++n;
   }
-  glUniform1i(p.loc("u_num_lights"), n);
   glUniform4fv(p.loc("u_l_pos"), MAX_LIGHTS, pos);
   glUniform4fv(p.loc("u_l_color"), MAX_LIGHTS, col);
   glUniform4fv(p.loc("u_l_spot"), MAX_LIGHTS, spot);
   glUniform1fv(p.loc("u_l_spot_att"), MAX_LIGHTS, satt);
-  glUniform1i(p.loc("u_shadow_on"), shadow ? 1 : 0);
   glUniformMatrix4fv(p.loc("u_shadow_vp"), 1, GL_FALSE, l.shadow.view_proj.m);
   glUniform1f(p.loc("u_shadow_texel"), l.shadow.texel_world);
-  glActiveTexture(GL_TEXTURE4);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRendererImpl::bind_tex(int unit, TextureId id, GLuint fallback, TextureFilter f) {
@@ -168,28 +323,26 @@ void GlRendererImpl::bind_tex(int unit, TextureId id, GLuint fallback, TextureFi
 }
 
 void GlRendererImpl::set_material(const Material& m) {
+  const SceneLocs& sl = cur_->sl;
   Color a = srgb_to_linear(m.albedo);
-  glUniform4f(sl_.albedo, a.r, a.g, a.b, a.a);
-  glUniform1i(sl_.vertex_color, m.vertex_color_use_as_albedo ? 1 : 0);
-  glUniform1i(sl_.tex_is_alpha, 0);
-  glUniform1f(sl_.metallic, m.metallic);
-  glUniform1f(sl_.roughness, m.roughness);
-  glUniform1f(sl_.specular, m.specular);
-  glUniform2f(sl_.mr_use, is_valid(m.metallic_texture) ? 1.0f : 0.0f,
+  glUniform4f(sl.albedo, a.r, a.g, a.b, a.a);
+  glUniform1f(sl.metallic, m.metallic);
+  glUniform1f(sl.roughness, m.roughness);
+  glUniform1f(sl.specular, m.specular);
+  glUniform2f(sl.mr_use, is_valid(m.metallic_texture) ? 1.0f : 0.0f,
               is_valid(m.roughness_texture) ? 1.0f : 0.0f);
-  glUniform1f(sl_.normal_scale,
+  glUniform1f(sl.normal_scale,
               is_valid(m.normal_texture) ? std::max(0.001f, m.normal_scale) : 0.0f);
   Color e = srgb_to_linear(m.emission);
   float en = m.emission_enabled ? m.emission_energy : 0.0f;
-  glUniform3f(sl_.emission, e.r * en, e.g * en, e.b * en);
-  glUniform2f(sl_.clearcoat, m.clearcoat_enabled ? m.clearcoat : 0.0f, m.clearcoat_roughness);
-  glUniform2f(sl_.rim, m.rim_enabled ? m.rim : 0.0f, m.rim_tint);
-  glUniform1i(sl_.unshaded, m.shading == Shading::unshaded ? 1 : 0);
-  glUniform1f(sl_.alpha_scissor,
+  glUniform3f(sl.emission, e.r * en, e.g * en, e.b * en);
+  glUniform2f(sl.clearcoat, m.clearcoat_enabled ? m.clearcoat : 0.0f, m.clearcoat_roughness);
+  glUniform2f(sl.rim, m.rim_enabled ? m.rim : 0.0f, m.rim_tint);
+  glUniform1f(sl.alpha_scissor,
               m.transparency == Transparency::alpha_scissor ? m.alpha_scissor : -1.0f);
-  glUniform1i(sl_.additive, m.blend == BlendMode::add ? 1 : 0);
-  glUniform1i(sl_.billboard, (int)m.billboard);
-  glUniform1i(sl_.fixed_size, 0);
+  glUniform1i(sl.additive, m.blend == BlendMode::add ? 1 : 0);
+  glUniform1i(sl.billboard, (int)m.billboard);
+  glUniform1i(sl.fixed_size, 0);
   bind_tex(0, m.albedo_texture, white_, m.filter);
   bind_tex(1, is_valid(m.metallic_texture) ? m.metallic_texture : m.roughness_texture, white_,
            m.filter);
@@ -234,6 +387,10 @@ void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bo
     const Mesh::GpuSurface* g = surface_gpu(*it.mesh, it.surface);
     if (g) {
       if (it.material != bound) {
+        if (!use_scene_program(material_features(*it.material))) {
+          i = j;
+          continue;
+        }
         set_material(*it.material);
         bound = it.material;
         if (overlay && !it.material->is_blended())

@@ -53,14 +53,19 @@ void main() {
 }
 )";
 
-const char* const SCENE_FS = R"(#version 300 es
+// Compiled once per feature set (scene_features): a switch a material or the frame does not use
+// is compiled out, because a software rasteriser runs both sides of a branch on a uniform.
+const char* const SCENE_FS = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-out vec4 frag;
+layout(location = 0) out vec4 frag;
+// How much of the pixel the scene covers (red), blended like the colour: the sky is added under
+// what is left after multisampling is resolved.
+layout(location = 1) out vec4 cover;
 
 const float PI = 3.14159265;
 const int MAX_LIGHTS = 8;
@@ -68,8 +73,6 @@ const int MAX_LIGHTS = 8;
 // Material
 uniform vec4 u_albedo;  // linear
 uniform sampler2D u_albedo_tex;
-uniform int u_vertex_color;
-uniform int u_tex_is_alpha;  // labels: the red channel of the glyph atlas is coverage
 uniform float u_metallic;
 uniform float u_roughness;
 uniform float u_specular;
@@ -81,7 +84,6 @@ uniform vec3 u_emission;       // linear colour times strength
 uniform sampler2D u_emission_tex;
 uniform vec2 u_clearcoat;  // amount (0 off), roughness
 uniform vec2 u_rim;        // amount (0 off), tint
-uniform int u_unshaded;
 uniform float u_alpha_scissor;  // below 0: off
 uniform int u_additive;
 
@@ -95,21 +97,17 @@ uniform vec2 u_sky_curve;  // sky, ground
 uniform vec3 u_bg_color;
 uniform vec3 u_amb_color;  // ambient colour times energy
 uniform vec2 u_amb_sky;    // x: sky share, y: energy (0 when ambient is off)
-uniform int u_reflect_sky;
 uniform vec4 u_fog;        // rgb, on
 uniform vec3 u_fog_params; // density, begin, end (end > begin: linear)
 uniform vec3 u_cam_pos;
 
 // Lights
-uniform int u_dir_on;
 uniform vec3 u_dir_dir;
 uniform vec3 u_dir_color;
-uniform int u_num_lights;
 uniform vec4 u_l_pos[MAX_LIGHTS];    // xyz, range
 uniform vec4 u_l_color[MAX_LIGHTS];  // rgb energy, attenuation
 uniform vec4 u_l_spot[MAX_LIGHTS];   // direction, cos cutoff (below -1: omni)
 uniform float u_l_spot_att[MAX_LIGHTS];
-uniform int u_shadow_on;
 uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_vp;
 uniform float u_shadow_texel;
@@ -149,7 +147,12 @@ float v_smith(float nov, float nol, float a) {
   float gl = nov * sqrt(nol * nol * (1.0 - a2) + a2);
   return 0.5 / (gv + gl + 1e-5);
 }
-vec3 f_schlick(vec3 f0, float c) { return f0 + (1.0 - f0) * pow(1.0 - c, 5.0); }
+// x^5 by multiplying: pow is exp2(log2) per channel on a software rasteriser.
+float pow5(float x) {
+  float x2 = x * x;
+  return x2 * x2 * x;
+}
+vec3 f_schlick(vec3 f0, float c) { return f0 + (1.0 - f0) * pow5(1.0 - c); }
 
 struct Surf {
   vec3 albedo;
@@ -163,10 +166,12 @@ struct Surf {
 void add_light(Surf s, vec3 l, vec3 radiance, inout vec3 diffuse, inout vec3 specular) {
   float nol = dot(s.n, l);
   float nov = max(dot(s.n, s.v), 1e-4);
-  if (u_rim.x > 0.0) {
+#if RIM
+  {
     float rim = pow(max(1e-4, 1.0 - nov), max(0.0, (1.0 - s.rough) * 16.0));
     diffuse += rim * u_rim.x * mix(vec3(1.0), s.albedo, u_rim.y) * radiance * max(nol, 0.0);
   }
+#endif
   if (nol <= 0.0) return;
   vec3 h = normalize(l + s.v);
   float noh = max(dot(s.n, h), 0.0);
@@ -176,12 +181,14 @@ void add_light(Surf s, vec3 l, vec3 radiance, inout vec3 diffuse, inout vec3 spe
   vec3 spec = d_ggx(noh, a) * v_smith(nov, nol, a) * f;
   vec3 diff = (1.0 - f) * (1.0 - s.metallic) * s.albedo / PI;
   float coat = 1.0;
-  if (u_clearcoat.x > 0.0) {
+#if CLEARCOAT
+  {
     float ca = mix(0.001, 0.1, u_clearcoat.y);
-    float fr = mix(0.04, 1.0, pow(1.0 - loh, 5.0)) * u_clearcoat.x;
+    float fr = mix(0.04, 1.0, pow5(1.0 - loh)) * u_clearcoat.x;
     specular += radiance * PI * nol * 0.25 / max(loh * loh, 1e-3) * d_ggx(noh, ca) * fr;
     coat = 1.0 - fr;
   }
+#endif
   diffuse += diff * radiance * PI * nol * coat;
   specular += spec * radiance * PI * nol * coat;
 }
@@ -210,95 +217,122 @@ float fog_amount(float dist) {
 }
 
 void main() {
-  vec4 tex = texture(u_albedo_tex, v_uv);
   vec4 base = u_albedo;
-  if (u_tex_is_alpha == 1) {
-    base.a *= tex.r;
-  } else {
-    base *= vec4(srgb_to_linear(tex.rgb), tex.a);
-  }
-  if (u_vertex_color == 1) base *= v_color;
-  if (u_alpha_scissor >= 0.0 && base.a < u_alpha_scissor) discard;
+#if LABEL
+  base.a *= texture(u_albedo_tex, v_uv).r;
+#elif ALBEDO_TEX
+  vec4 tex = texture(u_albedo_tex, v_uv);
+  base *= vec4(srgb_to_linear(tex.rgb), tex.a);
+#endif
+#if VERTEX_COLOR
+  base *= v_color;
+#endif
+#if ALPHA_SCISSOR
+  if (base.a < u_alpha_scissor) discard;
+#endif
 
   vec3 to_cam = u_cam_pos - v_world;
   float dist = length(to_cam);
   vec3 color;
-  if (u_unshaded == 1) {
-    color = base.rgb;
-  } else {
-    Surf s;
-    s.albedo = base.rgb;
-    s.v = to_cam / max(dist, 1e-5);
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    if (u_normal_scale != 0.0) {
-      // Tangent frame from screen-space derivatives: no tangent arrays needed.
-      vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
-      vec2 du1 = dFdx(v_uv), du2 = dFdy(v_uv);
-      vec3 t = dp1 * du2.y - dp2 * du1.y;
-      vec3 b = dp2 * du1.x - dp1 * du2.x;
-      float inv = inversesqrt(max(dot(t, t), dot(b, b)) + 1e-20);
-      vec3 tn = texture(u_normal_tex, v_uv).xyz * 2.0 - 1.0;
-      tn.xy *= u_normal_scale;
-      n = normalize(mat3(t * inv, b * inv, n) * tn);
-    }
-    s.n = n;
-    vec4 mr = texture(u_mr_tex, v_uv);
-    s.metallic = clamp(u_metallic * mix(1.0, mr.b, u_mr_use.x), 0.0, 1.0);
-    s.rough = clamp(u_roughness * mix(1.0, mr.g, u_mr_use.y), 0.02, 1.0);
-    s.f0 = mix(vec3(0.16 * u_specular * u_specular), s.albedo, s.metallic);
+#if UNSHADED
+  color = base.rgb;
+#else
+  Surf s;
+  s.albedo = base.rgb;
+  s.v = to_cam / max(dist, 1e-5);
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+#if NORMAL_MAP
+  {
+    // Tangent frame from screen-space derivatives: no tangent arrays needed.
+    vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
+    vec2 du1 = dFdx(v_uv), du2 = dFdy(v_uv);
+    vec3 t = dp1 * du2.y - dp2 * du1.y;
+    vec3 b = dp2 * du1.x - dp1 * du2.x;
+    float inv = inversesqrt(max(dot(t, t), dot(b, b)) + 1e-20);
+    vec3 tn = texture(u_normal_tex, v_uv).xyz * 2.0 - 1.0;
+    tn.xy *= u_normal_scale;
+    n = normalize(mat3(t * inv, b * inv, n) * tn);
+  }
+#endif
+  s.n = n;
+#if MR_TEX
+  vec4 mr = texture(u_mr_tex, v_uv);
+  s.metallic = clamp(u_metallic * mix(1.0, mr.b, u_mr_use.x), 0.0, 1.0);
+  s.rough = clamp(u_roughness * mix(1.0, mr.g, u_mr_use.y), 0.02, 1.0);
+#else
+  s.metallic = clamp(u_metallic, 0.0, 1.0);
+  s.rough = clamp(u_roughness, 0.02, 1.0);
+#endif
+  s.f0 = mix(vec3(0.16 * u_specular * u_specular), s.albedo, s.metallic);
 
-    vec3 diffuse = vec3(0.0), specular = vec3(0.0);
-    if (u_dir_on == 1) {
-      vec3 rad = u_dir_color;
-      if (u_shadow_on == 1) rad *= shadow_factor(v_world, s.n);
-      add_light(s, -u_dir_dir, rad, diffuse, specular);
-    }
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-      if (i >= u_num_lights) break;
-      vec3 rel = u_l_pos[i].xyz - v_world;
-      float d = length(rel);
-      float nd = d / u_l_pos[i].w;
-      nd *= nd;
-      nd *= nd;
-      nd = max(1.0 - nd, 0.0);
-      float att = nd * nd * pow(max(d, 1e-4), -u_l_color[i].w);
-      vec3 l = rel / max(d, 1e-5);
-      if (u_l_spot[i].w > -1.5) {
-        float cutoff = u_l_spot[i].w;
-        float sc = max(dot(-l, u_l_spot[i].xyz), cutoff);
-        float rim = max(1e-4, (1.0 - sc) / max(1e-4, 1.0 - cutoff));
-        att *= 1.0 - pow(rim, u_l_spot_att[i]);
-      }
-      if (att > 0.0) add_light(s, l, u_l_color[i].rgb * att, diffuse, specular);
-    }
-    // Ambient and reflections from the sky.
-    float nov = max(dot(s.n, s.v), 1e-4);
-    vec3 amb = mix(u_amb_color, sky_irradiance(s.n) * u_amb_sky.y, u_amb_sky.x);
-    vec3 f_amb = s.f0 + (max(vec3(1.0 - s.rough), s.f0) - s.f0) * pow(1.0 - nov, 5.0);
-    diffuse += amb * s.albedo * (1.0 - s.metallic) * (1.0 - f_amb * 0.5);
-    if (u_reflect_sky == 1) {
-      vec3 r = reflect(-s.v, s.n);
-      vec3 refl = mix(sky_color(r), sky_irradiance(r), s.rough * s.rough);
-      // Split-sum style scale and bias, fitted (no lookup table).
-      vec2 ab = vec2(1.0 - s.rough * 0.5, 0.0) * (1.0 - 0.4 * pow(1.0 - nov, 2.0));
-      specular += refl * u_amb_sky.y * (f_amb * ab.x + ab.y);
-      if (u_clearcoat.x > 0.0)
-        specular += sky_color(r) * u_amb_sky.y * 0.04 * u_clearcoat.x * (1.0 + 20.0 * pow(1.0 - nov, 5.0));
-    }
-    color = diffuse + specular;
+  vec3 diffuse = vec3(0.0), specular = vec3(0.0);
+#if DIR_LIGHT
+  {
+    vec3 rad = u_dir_color;
+#if SHADOW
+    rad *= shadow_factor(v_world, s.n);
+#endif
+    add_light(s, -u_dir_dir, rad, diffuse, specular);
   }
-  if (u_unshaded == 0) {
-    vec3 em = u_emission * srgb_to_linear(texture(u_emission_tex, v_uv).rgb);
-    color += em;
+#endif
+#if NUM_LIGHTS > 0
+  // A fixed count unrolls the loop and makes every array index a constant.
+  for (int i = 0; i < NUM_LIGHTS; ++i) {
+    vec3 rel = u_l_pos[i].xyz - v_world;
+    float d = length(rel);
+    float nd = d / u_l_pos[i].w;
+    nd *= nd;
+    nd *= nd;
+    nd = max(1.0 - nd, 0.0);
+    float att = nd * nd * pow(max(d, 1e-4), -u_l_color[i].w);
+    vec3 l = rel / max(d, 1e-5);
+#if SPOT_LIGHTS
+    if (u_l_spot[i].w > -1.5) {
+      float cutoff = u_l_spot[i].w;
+      float sc = max(dot(-l, u_l_spot[i].xyz), cutoff);
+      float rim = max(1e-4, (1.0 - sc) / max(1e-4, 1.0 - cutoff));
+      att *= 1.0 - pow(rim, u_l_spot_att[i]);
+    }
+#endif
+    if (att > 0.0) add_light(s, l, u_l_color[i].rgb * att, diffuse, specular);
   }
+#endif
+  // Ambient and reflections from the sky.
+  float nov = max(dot(s.n, s.v), 1e-4);
+  vec3 amb = mix(u_amb_color, sky_irradiance(s.n) * u_amb_sky.y, u_amb_sky.x);
+  vec3 f_amb = s.f0 + (max(vec3(1.0 - s.rough), s.f0) - s.f0) * pow5(1.0 - nov);
+  diffuse += amb * s.albedo * (1.0 - s.metallic) * (1.0 - f_amb * 0.5);
+#if REFLECT_SKY
+  {
+    vec3 r = reflect(-s.v, s.n);
+    vec3 refl = mix(sky_color(r), sky_irradiance(r), s.rough * s.rough);
+    // Split-sum style scale and bias, fitted (no lookup table).
+    vec2 ab = vec2(1.0 - s.rough * 0.5, 0.0) * (1.0 - 0.4 * (1.0 - nov) * (1.0 - nov));
+    specular += refl * u_amb_sky.y * (f_amb * ab.x + ab.y);
+#if CLEARCOAT
+    specular += sky_color(r) * u_amb_sky.y * 0.04 * u_clearcoat.x * (1.0 + 20.0 * pow5(1.0 - nov));
+#endif
+  }
+#endif
+  color = diffuse + specular;
+#if EMISSION_TEX
+  color += u_emission * srgb_to_linear(texture(u_emission_tex, v_uv).rgb);
+#elif EMISSION
+  color += u_emission;
+#endif
+#endif
+  float alpha = clamp(base.a, 0.0, 1.0);
+#if FOG
   float fog = fog_amount(dist);
   if (u_additive == 1) {
     color *= 1.0 - fog;
   } else {
     color = mix(color, u_fog.rgb, fog);
   }
-  frag = vec4(color, clamp(base.a, 0.0, 1.0));
+#endif
+  frag = vec4(color, alpha);
+  cover = vec4(u_additive == 1 ? 0.0 : 1.0, 0.0, 0.0, alpha);
 }
 )";
 
@@ -322,63 +356,97 @@ void main() {}
 
 const char* const FULLSCREEN_VS = R"(#version 300 es
 precision highp float;
+uniform mat4 u_inv_view_proj;  // passes that look up the sky
+uniform vec3 u_cam_pos;
 out vec2 v_uv;
+out vec3 v_ray;  // towards the far plane: linear across the screen, so interpolated exactly
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   v_uv = p;
+  vec4 far = u_inv_view_proj * vec4(p * 2.0 - 1.0, 1.0, 1.0);
+  v_ray = far.xyz / far.w - u_cam_pos;
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
-const char* const SKY_FS = R"(#version 300 es
-precision highp float;
-in vec2 v_uv;
-out vec4 frag;
-const float PI = 3.14159265;
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_cam_pos;
-uniform int u_has_sky;
-uniform vec3 u_sky_top;
-uniform vec3 u_sky_horizon;
-uniform vec3 u_sky_ground_h;
-uniform vec3 u_sky_ground_b;
-uniform vec2 u_sky_curve;
-uniform vec3 u_bg_color;
-uniform vec4 u_fog;  // rgb, amount on the sky
-void main() {
-  vec4 p = u_inv_view_proj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-  vec3 d = normalize(p.xyz / p.w - u_cam_pos);
-  vec3 c = u_bg_color;
-  if (u_has_sky == 1) {
-    float ang = acos(clamp(d.y, -1.0, 1.0));
-    if (d.y >= 0.0) {
-      float k = 1.0 - ang / (PI * 0.5);
-      c = mix(u_sky_horizon, u_sky_top, clamp(1.0 - pow(1.0 - k, 1.0 / u_sky_curve.x), 0.0, 1.0));
-    } else {
-      float k = (ang - PI * 0.5) / (PI * 0.5);
-      c = mix(u_sky_ground_h, u_sky_ground_b, clamp(1.0 - pow(1.0 - k, 1.0 / u_sky_curve.y), 0.0, 1.0));
-    }
-  }
-  frag = vec4(mix(c, u_fog.rgb, u_fog.w), 1.0);
-}
-)";
+// The sky by the view direction's height, from a table of two rows of 256 (row 0 above the
+// horizon, row 1 below, so the horizon's edge stays sharp), fog on the sky included.
+#define ZV_SKY_LOOKUP                                                    \
+  "uniform sampler2D u_sky;\n"                                           \
+  "vec3 sky_at(vec3 ray) {\n"                                            \
+  "  float y = clamp(normalize(ray).y, -1.0, 1.0);\n"                    \
+  "  float u = abs(y) * (255.0 / 256.0) + 0.5 / 256.0;\n"                \
+  "  return texture(u_sky, vec2(u, y >= 0.0 ? 0.25 : 0.75)).rgb;\n"      \
+  "}\n"
 
-const char* const BRIGHT_FS = R"(#version 300 es
+const char* const BRIGHT_FS = R"(
 precision highp float;
 in vec2 v_uv;
+in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_src;
+uniform sampler2D u_cover;
 uniform vec2 u_texel;      // of the source
 uniform vec3 u_glow;       // threshold, strength, bloom
+const int TAPS = 2;
+const float TAP_OFFSET[2] = float[2](-1.0, 1.0);  // scene pixels from the centre
+const float TAP_WEIGHT[2] = float[2](0.5, 0.5);
+)" ZV_SKY_LOOKUP R"(
+vec3 bright(vec3 c) {
+  vec3 over = max(c - vec3(u_glow.x), vec3(0.0));
+#if ONLY_OVER
+  return over;
+#else
+  return over + c * u_glow.z;
+#endif
+}
 void main() {
-  // A 4-tap box while halving keeps small bright spots from flickering.
+#if FROM_SCENE
+  // A quarter-size texel from TAPS x TAPS bilinear taps of the scene, each a 2x2 average that
+  // meets the threshold on its own (as the glow did at half size): averaging wider first would
+  // lose thin bright lines. With COVER the sky goes under what the scene leaves uncovered.
+#if COVER
+  vec3 sky = sky_at(v_ray);
+#endif
+  vec3 sum = vec3(0.0);
+  for (int j = 0; j < TAPS; ++j) {
+    for (int i = 0; i < TAPS; ++i) {
+      vec2 uv = v_uv + vec2(TAP_OFFSET[i], TAP_OFFSET[j]) * u_texel;
+      vec3 c = texture(u_src, uv).rgb;
+#if COVER
+      c += (1.0 - texture(u_cover, uv).r) * sky;
+#endif
+      sum += bright(c) * (TAP_WEIGHT[i] * TAP_WEIGHT[j]);
+    }
+  }
+#elif FROM_SKY
+  vec3 sum = bright(sky_at(v_ray));
+#else
+  // Halving: a 2x2 box.
   vec3 c = texture(u_src, v_uv + u_texel * vec2(-0.5, -0.5)).rgb;
   c += texture(u_src, v_uv + u_texel * vec2(0.5, -0.5)).rgb;
   c += texture(u_src, v_uv + u_texel * vec2(-0.5, 0.5)).rgb;
   c += texture(u_src, v_uv + u_texel * vec2(0.5, 0.5)).rgb;
-  c *= 0.25;
-  vec3 over = max(c - vec3(u_glow.x), vec3(0.0));
-  frag = vec4((over + c * u_glow.z) * u_glow.y, 1.0);
+  vec3 sum = bright(c * 0.25);
+#endif
+#if ONLY_OVER
+  // No bloom: a pixel under the threshold adds nothing, and the query counts the others.
+  if (max(sum.r, max(sum.g, sum.b)) <= 0.0) discard;
+#endif
+  frag = vec4(sum * u_glow.y, 1.0);
+}
+)";
+
+const char* const SKY_UNDER_FS = R"(
+precision highp float;
+in vec2 v_uv;
+in vec3 v_ray;
+out vec4 frag;
+uniform sampler2D u_cover;
+)" ZV_SKY_LOOKUP R"(
+void main() {
+  // Added to the resolved scene: the sky where the opaque scene left the pixel uncovered.
+  frag = vec4((1.0 - texture(u_cover, v_uv).r) * sky_at(v_ray), 1.0);
 }
 )";
 
@@ -387,7 +455,7 @@ precision highp float;
 in vec2 v_uv;
 out vec4 frag;
 uniform sampler2D u_src;
-uniform vec2 u_step;  // one texel along the blur direction
+uniform vec2 u_step;  // along the blur direction, in texture coordinates
 void main() {
   // 9 taps folded into 5 bilinear fetches.
   vec3 c = texture(u_src, v_uv).rgb * 0.2270270;
@@ -399,42 +467,64 @@ void main() {
 }
 )";
 
-const char* const COMPOSITE_FS = R"(#version 300 es
+const char* const COMPOSITE_FS = R"(
 precision highp float;
 in vec2 v_uv;
+in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_scene;
+uniform sampler2D u_cover;
 uniform sampler2D u_glow1;
 uniform sampler2D u_glow2;
-uniform float u_glow_intensity;  // 0: glow off
-uniform float u_exposure;
-uniform int u_tonemap;  // 0 linear, 1 ACES
-uniform int u_adjust;
+uniform sampler2D u_tone;  // 1024x1: exposure, tone mapping and sRGB of x / (x + 1)
+uniform float u_gain;      // the scene's own share of an unblurred glow (a sky alone)
+uniform float u_glow_intensity;
 uniform vec3 u_bcs;  // brightness, contrast, saturation
-vec3 aces(vec3 x) {
-  // Fitted ACES filmic curve.
-  const float a = 2.51, b = 0.03, c = 2.43, d = 0.59, e = 0.14;
-  return clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0, 1.0);
-}
-vec3 linear_to_srgb(vec3 c) {
-  c = clamp(c, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+)" ZV_SKY_LOOKUP R"(
+float tone(float x) {
+  float u = x / (x + 1.0);
+  return texture(u_tone, vec2(u * (1023.0 / 1024.0) + 0.5 / 1024.0, 0.5)).r;
 }
 void main() {
+#if SCENE && COVER
+  vec3 c = texture(u_scene, v_uv).rgb + (1.0 - texture(u_cover, v_uv).r) * sky_at(v_ray);
+#elif SCENE
   vec3 c = texture(u_scene, v_uv).rgb;
-  if (u_glow_intensity > 0.0)
-    c += (texture(u_glow1, v_uv).rgb + texture(u_glow2, v_uv).rgb) * u_glow_intensity;
-  c *= u_exposure;
-  c = u_tonemap == 1 ? aces(c) : clamp(c, 0.0, 1.0);
-  c = linear_to_srgb(c);
-  if (u_adjust == 1) {
-    c *= u_bcs.x;
-    c = mix(vec3(0.5), c, u_bcs.y);
-    float l = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(vec3(l), c, u_bcs.z);
-  }
+#else
+  vec3 c = sky_at(v_ray);
+#endif
+  c *= u_gain;
+#if GLOW
+  c += (texture(u_glow1, v_uv).rgb + texture(u_glow2, v_uv).rgb) * u_glow_intensity;
+#endif
+  c = max(c, vec3(0.0));
+  c = vec3(tone(c.r), tone(c.g), tone(c.b));
+#if ADJUST
+  c *= u_bcs.x;
+  c = mix(vec3(0.5), c, u_bcs.y);
+  float l = dot(c, vec3(0.299, 0.587, 0.114));
+  c = mix(vec3(l), c, u_bcs.z);
+#endif
   frag = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
+
+std::string with_features(const char* body, uint32_t bits, const char* const* names, int count) {
+  std::string src = "#version 300 es\n";
+  for (int i = 0; i < count; ++i) {
+    src += "#define ";
+    src += names[i];
+    src += (bits >> i) & 1 ? " 1\n" : " 0\n";
+  }
+  src += body;
+  return src;
+}
+
+std::string scene_fs(uint32_t bits) {
+  std::string src = with_features("", bits, SCENE_FEATURES, SCENE_SWITCHES);
+  src += "#define NUM_LIGHTS " + std::to_string(bits >> NUM_LIGHTS_SHIFT) + "\n";
+  src += SCENE_FS;
+  return src;
+}
 
 }  // namespace zv::gfx::shaders

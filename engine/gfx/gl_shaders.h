@@ -1,16 +1,63 @@
-// GLSL ES 3.00 sources of the renderer (the same text runs on WebGL2).
+// GLSL ES 3.00 sources of the renderer (the same text runs on WebGL2). Sources without a version
+// line are compiled per feature set: with_features puts the version and one #define per switch
+// in front.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 namespace zv::gfx::shaders {
 
 extern const char* const SCENE_VS;   // meshes, billboards and labels
-extern const char* const SCENE_FS;   // lit PBR, unshaded and label shading, fog
+extern const char* const SCENE_FS;   // lit PBR, unshaded and label shading, fog; SCENE_FEATURES
 extern const char* const SHADOW_VS;  // depth only
 extern const char* const SHADOW_FS;
-extern const char* const FULLSCREEN_VS;
-extern const char* const SKY_FS;        // procedural sky behind everything
-extern const char* const BRIGHT_FS;     // glow source: what exceeds the HDR threshold
-extern const char* const BLUR_FS;       // separable gaussian
-extern const char* const COMPOSITE_FS;  // glow, exposure, tone mapping, adjustments, sRGB
+extern const char* const FULLSCREEN_VS;  // with the ray to the far plane, for the sky
+extern const char* const BRIGHT_FS;      // glow source: what exceeds the HDR threshold
+extern const char* const SKY_UNDER_FS;   // the sky added where the opaque scene left no cover
+extern const char* const BLUR_FS;        // separable gaussian
+extern const char* const COMPOSITE_FS;   // sky under the scene, glow, tone mapping, sRGB, adjustments
+
+// Bits of the scene program's switches, in the order of SCENE_FEATURES.
+enum SceneFeature : uint32_t {
+  UNSHADED = 1u << 0,
+  ALBEDO_TEX = 1u << 1,
+  LABEL = 1u << 2,  // the red channel of the glyph atlas is coverage
+  VERTEX_COLOR = 1u << 3,
+  ALPHA_SCISSOR = 1u << 4,
+  NORMAL_MAP = 1u << 5,
+  MR_TEX = 1u << 6,
+  EMISSION = 1u << 7,
+  EMISSION_TEX = 1u << 8,
+  CLEARCOAT = 1u << 9,
+  RIM = 1u << 10,
+  SHADOW = 1u << 11,
+  REFLECT_SKY = 1u << 12,
+  FOG = 1u << 13,
+  DIR_LIGHT = 1u << 14,
+  SPOT_LIGHTS = 1u << 15,
+  // Bits 16 to 19: the number of omni and spot lights (NUM_LIGHTS, 0 to 8).
+  NUM_LIGHTS_SHIFT = 16,
+};
+inline constexpr const char* SCENE_FEATURES[] = {
+    "UNSHADED", "ALBEDO_TEX", "LABEL",   "VERTEX_COLOR", "ALPHA_SCISSOR", "NORMAL_MAP",
+    "MR_TEX",   "EMISSION",   "EMISSION_TEX", "CLEARCOAT", "RIM",      "SHADOW",
+    "REFLECT_SKY", "FOG",     "DIR_LIGHT", "SPOT_LIGHTS"};
+inline constexpr int SCENE_SWITCHES = 16;  // switches before the light count
+// COVER: the scene's colour lacks the sky, which goes under its coverage.
+enum BrightFeature : uint32_t {
+  FROM_SCENE = 1u << 0,
+  FROM_SKY = 1u << 1,
+  ONLY_OVER = 1u << 2,
+  BRIGHT_COVER = 1u << 3
+};
+inline constexpr const char* BRIGHT_FEATURES[] = {"FROM_SCENE", "FROM_SKY", "ONLY_OVER", "COVER"};
+enum CompositeFeature : uint32_t { SCENE = 1u << 0, GLOW = 1u << 1, ADJUST = 1u << 2, COVER = 1u << 3 };
+inline constexpr const char* COMPOSITE_FEATURES[] = {"SCENE", "GLOW", "ADJUST", "COVER"};
+
+// The version line, "#define NAME 0|1" for each name by its bit, then body.
+std::string with_features(const char* body, uint32_t bits, const char* const* names, int count);
+// The scene program's source: its switches and NUM_LIGHTS.
+std::string scene_fs(uint32_t bits);
 
 }  // namespace zv::gfx::shaders
