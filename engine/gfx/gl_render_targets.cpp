@@ -155,6 +155,28 @@ void GlRendererImpl::ensure_glow_targets(int w3, int h3) {
   glow_[3] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), f, 0, false, true, false);
 }
 
+namespace {
+
+uint64_t format_bytes(GLenum f) { return f == GL_RGBA16F ? 8 : 4; }
+
+// Colour, coverage (1 byte) and depth (4 bytes) per sample.
+uint64_t bytes_of(const Target& t) {
+  if (!t.fbo) return 0;
+  uint64_t per = format_bytes(t.format) + (t.cover_tex || t.cover_rb ? 1 : 0) + (t.depth_rb ? 4 : 0);
+  return per * (uint64_t)t.w * t.h * std::max(1, t.samples);
+}
+
+}  // namespace
+
+uint64_t GlRendererImpl::target_bytes() const {
+  uint64_t n = bytes_of(scene_msaa_) + bytes_of(scene_tex_) + bytes_of(final_);
+  for (const Target& g : glow_) n += bytes_of(g);
+  n += (uint64_t)shadow_size_ * shadow_size_ * 4;
+  if (sky_tex_) n += 256 * 2 * 8;
+  if (tone_tex_) n += 1024 * 2;
+  return n;
+}
+
 // 16 MB at 2048: made the first time the sun has something to shade.
 void GlRendererImpl::ensure_shadow_map() {
   int sm = settings_.shadow_map_size;

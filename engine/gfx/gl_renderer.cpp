@@ -137,6 +137,7 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   purge_labels();
+  stats_.target_bytes = target_bytes();
 }
 
 // Compiled on first use and kept, a failed build too (it logged once; its id stays 0).

@@ -1,8 +1,11 @@
 // The GL ES 3.0 backend: executes a DrawList into its own framebuffers and presents the result.
 //
-// Frame: shadow map (directional sun, PCF) -> HDR scene at the render scale, MSAA resolved by a
-// blit -> sky -> glow (bright pass and blur) -> composite (exposure, tone mapping, colour
-// adjustment, sRGB) into an 8-bit target at the output size -> blit to the window.
+// Frame: shadow map (directional sun, PCF; made with the first casters) -> opaque geometry into
+// an HDR target at the render scale with its coverage, multisampled and resolved by a blit ->
+// the sky under the coverage and the blended queues at the resolved size -> glow at quarter
+// and eighth size, skipped when nothing can pass its threshold -> one composite (exposure,
+// tone mapping and sRGB through a table, colour adjustment) straight into the window, or into
+// an 8-bit target for screenshots. A world with nothing to draw is the composite alone.
 // Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
@@ -23,7 +26,8 @@ struct GpuStats {
   uint32_t draw_calls = 0;
   uint32_t instances = 0;
   uint32_t triangles = 0;
-  uint32_t uploads = 0;  // meshes and textures sent to the GPU this frame
+  uint32_t uploads = 0;       // meshes and textures sent to the GPU this frame
+  uint64_t target_bytes = 0;  // held in render targets, the shadow map and tables after it
 };
 
 class GlRenderer {

@@ -114,6 +114,7 @@ class GlRendererImpl : public GlRenderer {
   void ensure_scene_targets(int w3, int h3);
   void ensure_glow_targets(int w3, int h3);
   void ensure_shadow_map();
+  uint64_t target_bytes() const;
   void update_sky_table(const Environment& env);
   void update_tone_table(const Environment& env);
   Program& variant(std::unordered_map<uint32_t, Program>& cache, uint32_t bits, const char* fs,

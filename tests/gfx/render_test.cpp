@@ -1,4 +1,5 @@
 // Render tests: the real GL renderer on a hidden window (run under xvfb-run -a).
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -329,6 +330,148 @@ TEST_F(RenderTest, TextureWrapFollowsItsOptions) {
   EXPECT_GT(p.b, 0.8f);
   free_texture(wrap);
   free_texture(clamp);
+}
+
+
+// The night sky of the start-up world: bright blue above a sharp horizon, nearly black below.
+Environment night_sky() {
+  Environment env;
+  env.sky = ProceduralSky{.top = {0.02f, 0.06f, 0.30f, 1},
+                          .horizon = {0.10f, 0.30f, 0.80f, 1},
+                          .ground_horizon = {0.01f, 0.01f, 0.04f, 1},
+                          .ground_bottom = {0, 0, 0.02f, 1}};
+  return env;
+}
+
+Color srgb_px(const Image& img, int x, int y) { return srgb_to_linear(img.get_pixel(x, y)); }
+
+// A world with nothing to draw costs one full-screen pass and no scene targets; the shadow map
+// waits for something to cast a shadow. The same sky under a scene (multisampled, with a
+// blended quad over it) matches it away from the geometry, and the quad blends over the sky.
+TEST_F(RenderTest, EmptyWorldIsOnePassAndTheSkyMatchesUnderAScene) {
+  auto r = GlRenderer::create();  // nothing allocated yet
+  ASSERT_TRUE(r);
+  Node3D world;
+  auto* env = world.add_child(make_node<WorldEnvironment>());
+  env->environment = night_sky();  // linear tone mapping, no glow: colours can be checked
+  auto* sun = world.add_child(make_node<Light3D>(LightType::directional));
+  sun->rotation = {deg_to_rad(-50), 0, 0};
+  sun->shadow_enabled = true;
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 1, 0};  // looking along -z: the horizon on the middle row
+  r->set_settings({.render_scale = 1.0f, .msaa = 2});
+  r->render(world, *cam, W, H);
+  EXPECT_EQ(r->stats().draw_calls, 1u);
+  EXPECT_LT(r->stats().target_bytes, 64u * 1024) << "only the sky and tone tables";
+  Image sky = r->screenshot();
+  ASSERT_EQ(sky.width, W);
+  Color above = srgb_px(sky, W / 2, H / 2 - 2), below = srgb_px(sky, W / 2, H / 2 + 2);
+  EXPECT_GT(above.b, 0.5f);
+  EXPECT_LT(below.b, 0.05f) << "the horizon stays sharp";
+
+  // A white box on the left and a half-transparent red quad in the sky on the right.
+  auto* box = world.add_child(make_node<MeshInstance3D>());
+  // Lit, so it casts a shadow; its emission keeps it white whatever the light.
+  box->mesh = make_box({1, 1, 1}, make_material({.albedo = {1, 1, 1, 1},
+                                                  .emission_enabled = true,
+                                                  .emission = {1, 1, 1, 1}}));
+  box->position = {-1.5f, 1.4f, -4};
+  auto* quad = world.add_child(make_node<MeshInstance3D>());
+  quad->mesh = make_quad({1, 1}, make_material({.albedo = {1, 0, 0, 0.5f},
+                                                 .shading = Shading::unshaded,
+                                                 .transparency = Transparency::alpha}));
+  quad->position = {1.5f, 1.6f, -4};
+  r->render(world, *cam, W, H);
+  EXPECT_GE(r->stats().target_bytes, 2048u * 2048 * 4) << "the box casts: the shadow map is made";
+  Image scene = r->screenshot();
+  write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_sky_under_scene.png", scene);
+  const RenderView& v = r->last_list().view;
+  // Sky pixels away from both objects are the empty world's.
+  for (int y : {8, H / 2 - 2, H / 2 + 2, H - 8}) {
+    Color a = sky.get_pixel(W / 2, y), b = scene.get_pixel(W / 2, y);
+    EXPECT_NEAR(a.b, b.b, 2.5f / 255) << "row " << y;
+    EXPECT_NEAR(a.r, b.r, 2.5f / 255) << "row " << y;
+  }
+  // The quad: half red over the sky behind it (blended in linear light).
+  int qx, qy;
+  ASSERT_TRUE(project(v, quad->position, qx, qy));
+  Color behind = srgb_px(sky, qx, qy), over = srgb_px(scene, qx, qy);
+  EXPECT_NEAR(over.r, 0.5f + behind.r * 0.5f, 0.02f);
+  EXPECT_NEAR(over.b, behind.b * 0.5f, 0.02f);
+  // Across the box's multisampled edge every pixel lies between the sky and the box: the sky
+  // goes under partly covered pixels instead of leaving a dark fringe.
+  int bx, by;
+  ASSERT_TRUE(project(v, box->position + Vec3{0.5f, 0, 0.5f}, bx, by));
+  for (int x = bx - 6; x <= bx + 6; ++x) {
+    Color c = srgb_px(scene, x, by), s0 = srgb_px(sky, x, by);
+    EXPECT_GE(c.b, s0.b - 0.01f) << "x " << x;
+    EXPECT_GE(c.r, s0.r - 0.01f) << "x " << x;
+  }
+}
+
+// Without bloom, glow adds only what passes its threshold: while nothing does, the blur passes
+// are skipped (the bright pass's query answers a frame later); a bright object brings them back.
+TEST_F(RenderTest, GlowWithoutBloomSkipsItsBlurWhileNothingPassesTheThreshold) {
+  auto r = GlRenderer::create();
+  ASSERT_TRUE(r);
+  Node3D world;
+  auto* env = world.add_child(make_node<WorldEnvironment>());
+  env->environment.background_color = {0, 0, 0, 1};
+  env->environment.glow_enabled = true;
+  env->environment.glow_bloom = 0;
+  env->environment.glow_hdr_threshold = 1.0f;
+  auto mat = make_material({.albedo = {0.4f, 0.4f, 0.4f, 1}, .shading = Shading::unshaded});
+  auto* quad = world.add_child(make_node<MeshInstance3D>());
+  quad->mesh = make_quad({1, 1}, mat);
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 3};
+  r->set_settings({});
+  auto frames = [&] {
+    for (int i = 0; i < 3; ++i) {
+      r->render(world, *cam, W, H, false);
+      glFinish();
+    }
+    return r->stats().draw_calls;
+  };
+  const uint32_t dark = frames();
+  Image dim = r->screenshot();
+  // Emission well over the threshold.
+  quad->mesh->surfaces[0].material = make_material({.albedo = {0.4f, 0.4f, 0.4f, 1},
+                                                    .emission_enabled = true,
+                                                    .emission = {1, 1, 1, 1},
+                                                    .emission_energy = 4});
+  const uint32_t bright = frames();
+  EXPECT_EQ(bright, dark + 5) << "two blurs of two passes and the halving";
+  Image lit = r->screenshot();
+  // The glow spills past the quad's edge.
+  int x, y;
+  ASSERT_TRUE(project(r->last_list().view, {0.62f, 0, 0}, x, y));
+  EXPECT_LT(dim.get_pixel(x, y).r, 0.02f);
+  EXPECT_GT(lit.get_pixel(x, y).r, 0.1f);
+}
+
+// Labels keep their meshes while nothing about them changes, whatever the output size.
+TEST_F(RenderTest, SteadyFrameAtATinySizeUploadsNothing) {
+  ASSERT_TRUE(fonts_->ok());
+  Node3D world;
+  world.add_child(make_node<WorldEnvironment>())->environment.sky = ProceduralSky{};
+  for (int i = 0; i < 6; ++i) {
+    auto* tag = world.add_child(make_node<Label3D>());
+    tag->font = fonts_->regular;
+    tag->text = "Racer " + std::to_string(i);
+    tag->position = {i * 0.5f - 1.25f, 0, 0};
+    tag->fixed_size = true;
+    tag->billboard = Billboard::enabled;
+    tag->pixel_size = 0.0009f;
+    tag->font_size = 22;
+  }
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 4};
+  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2});
+  renderer_->render(world, *cam, 64, 36, false);
+  EXPECT_GT(renderer_->stats().uploads, 0u);
+  renderer_->render(world, *cam, 64, 36, false);
+  EXPECT_EQ(renderer_->stats().uploads, 0u);
 }
 
 }  // namespace
