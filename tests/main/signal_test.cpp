@@ -14,11 +14,11 @@ namespace {
 TEST(Signal, ListenerConnectingManyWhileRunningKeepsItsCaptures) {
   Signal<int> sig;
   std::string trace;
-  auto big = std::make_shared<std::string>("captured state");
-  sig.connect([&sig, &trace, big](int v) {
+  // Two references: small enough that the function object sits inside the list's element.
+  sig.connect([&sig, &trace](int v) {
     // Enough connects to reallocate the list under this very call.
     for (int i = 0; i < 64; ++i) sig.connect([&trace](int) { trace += "n"; });
-    trace += *big + std::to_string(v);  // reads its own capture after the reallocation
+    trace += "captured state" + std::to_string(v);  // reads its own capture after that
   });
   sig.emit(1);
   EXPECT_EQ(trace, "captured state1");  // the new listeners wait for the next emit
