@@ -34,6 +34,44 @@ bool is_png(const uint8_t* d, size_t n) {
 }
 bool is_jpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xff && d[1] == 0xd8; }
 
+// True unless a Huffman table (DHT segment) lists more than 256 codes. The JPEG decoder we link
+// writes each listed code into a 257-entry table unchecked, so such a file, which a track pack
+// may embed, would corrupt memory. Every marker segment is visited, those between the scans of
+// a progressive file too; a file cut short is left for the decoder to refuse.
+bool jpeg_tables_fit(const uint8_t* d, size_t n) {
+  size_t at = 2;  // after SOI
+  while (at + 4 <= n) {
+    if (d[at] != 0xff) {
+      ++at;  // entropy-coded data of a scan, up to the next marker
+      continue;
+    }
+    uint8_t m = d[at + 1];
+    // Fill bytes, a stuffed 0xff 0x00 inside a scan, and the markers without a length.
+    if (m == 0xff || m == 0x00 || m == 0x01 || (m >= 0xd0 && m <= 0xd8)) {
+      at += m == 0xff ? 1 : 2;
+      continue;
+    }
+    if (m == 0xd9) return true;  // EOI
+    size_t len = size_t(d[at + 2]) << 8 | d[at + 3];
+    if (len < 2) return true;  // corrupt: the decoder refuses it
+    if (m == 0xc4) {
+      // Tables are read while the segment's count says bytes remain, as the decoder reads
+      // them: a table may run past the segment's end, or the file's (read as zeros), before
+      // the count catches it.
+      long left = long(len) - 2;
+      for (size_t t = at + 4; left > 0 && t < n;) {
+        size_t codes = 0;
+        for (size_t i = 1; i <= 16 && t + i < n; ++i) codes += d[t + i];
+        if (codes > 256) return false;
+        t += 17 + codes;
+        left -= long(17 + codes);
+      }
+    }
+    at += 2 + len;
+  }
+  return true;
+}
+
 struct Slot {
   Image image;
   TextureOptions opts;
@@ -82,10 +120,11 @@ Image decode_png(const uint8_t* data, size_t size) {
   return is_png(data, size) ? decode_any(data, size) : Image{};
 }
 Image decode_jpeg(const uint8_t* data, size_t size) {
-  return is_jpeg(data, size) ? decode_any(data, size) : Image{};
+  return is_jpeg(data, size) && jpeg_tables_fit(data, size) ? decode_any(data, size) : Image{};
 }
 Image decode_image(const uint8_t* data, size_t size) {
-  return is_png(data, size) || is_jpeg(data, size) ? decode_any(data, size) : Image{};
+  if (is_png(data, size)) return decode_any(data, size);
+  return decode_jpeg(data, size);
 }
 
 std::vector<uint8_t> encode_png(const Image& img) {

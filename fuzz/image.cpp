@@ -1,0 +1,20 @@
+// The image decoders behind load_tex: PNG, JPEG, and either by content.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/gfx/image.h"
+#include "engine/util/log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = [] {
+    zv::set_log_sink([](zv::LogLevel, const std::string&, const std::string&) {});
+    return true;
+  }();
+  (void)quiet;
+  zv::gfx::decode_png(data, size);
+  zv::gfx::decode_jpeg(data, size);
+  zv::gfx::Image img = zv::gfx::decode_image(data, size);
+  // A decoded image must be as large as it says.
+  if (!img.empty() && img.rgba.size() < size_t(img.width) * size_t(img.height) * 4) __builtin_trap();
+  return 0;
+}
