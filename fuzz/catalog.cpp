@@ -6,16 +6,12 @@
 
 #include "core/asset_mgr.h"
 #include "engine/audio/recording_audio.h"
-#include "engine/util/log.h"
+#include "fuzz/silence_log.h"
 #include "net/net_fakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv;
-  static const bool quiet = [] {
-    set_log_sink([](LogLevel, const std::string&, const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  zv::silence_log();
   const std::string text(reinterpret_cast<const char*>(data), size);
   audio::RecordingAudio audio;
   nettest::FakeHttp http;

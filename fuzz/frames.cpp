@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/net.h"
-#include "engine/util/log.h"
+#include "fuzz/silence_log.h"
 #include "net/net_fakes.h"
 
 namespace {
@@ -27,11 +27,7 @@ class PlainVault final : public platform::PasswordVault {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    set_log_sink([](LogLevel, const std::string&, const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  zv::silence_log();
   platform::ManualClock clock;
   clock.set_ticks_msec(50000);
   nettest::FakeHttp http;

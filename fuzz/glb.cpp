@@ -3,14 +3,10 @@
 #include <cstdint>
 
 #include "engine/gfx/glb_loader.h"
-#include "engine/util/log.h"
+#include "fuzz/silence_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    zv::set_log_sink([](zv::LogLevel, const std::string&, const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  zv::silence_log();
   zv::gfx::GlbLoadResult r = zv::gfx::load_glb(data, size, "fuzz.glb");
   for (zv::gfx::TextureId t : r.textures) zv::gfx::free_texture(t);
   return 0;

@@ -3,14 +3,10 @@
 #include <cstdint>
 
 #include "engine/gfx/image.h"
-#include "engine/util/log.h"
+#include "fuzz/silence_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    zv::set_log_sink([](zv::LogLevel, const std::string&, const std::string&) {});
-    return true;
-  }();
-  (void)quiet;
+  zv::silence_log();
   zv::gfx::decode_png(data, size);
   zv::gfx::decode_jpeg(data, size);
   zv::gfx::Image img = zv::gfx::decode_image(data, size);
