@@ -283,6 +283,19 @@ TEST_F(RenderTest, VectorSheet) {
   }
   gfx::Image img = read();
   ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_vector.png", img));
+  {
+    // Paths between two images of one texture stay in the images' batch.
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    TextureRef t = renderer.upload_rgba(4, 4, white.data());
+    DrawList dl;
+    dl.add_texture({{0, 0}, {8, 8}}, {}, t, {{0, 0}, {1, 1}}, WHITE);
+    dl.add_disc({20, 20}, 5, {}, WHITE);
+    dl.add_line({0, 0}, {30, 30}, {}, WHITE);
+    dl.add_texture({{40, 0}, {8, 8}}, {}, t, {{0, 0}, {1, 1}}, WHITE);
+    renderer.render(dl, W, H, 1);
+    EXPECT_EQ(renderer.draw_calls(), 1);
+    renderer.free_texture(t);
+  }
 
   for (float sc : scales) {
     const float ox = sc == 1 ? 0.0f : W / 2;
