@@ -22,10 +22,11 @@ double fling_speed(double speed, float movement, double gain, double cap) {
 }  // namespace
 
 TouchScrollInput touch_scroll_input_from(const platform::Event& e, bool emulated,
-                                         float px_per_unit) {
+                                         float content_scale) {
   using platform::EventType;
   TouchScrollInput in;
-  in.pos = {e.x * px_per_unit, e.y * px_per_unit};
+  const float s = content_scale > 0 ? content_scale : 1.0f;
+  in.pos = {e.x / s, e.y / s};
   in.emulated = emulated;
   in.finger = e.finger;
   in.left_button = e.button == platform::MouseButton::left;
@@ -52,7 +53,7 @@ void TouchScroll::_register_touch_scroll(std::shared_ptr<TouchScrollArea> area) 
   _touch_scroll_targets = std::move(kept);
 }
 
-std::shared_ptr<TouchScrollArea> TouchScroll::_find_touch_scroll_at(ScrollPoint p) const {
+std::shared_ptr<TouchScrollArea> TouchScroll::_find_touch_scroll_at(Vec2 p) const {
   for (auto it = _touch_scroll_targets.rbegin(); it != _touch_scroll_targets.rend(); ++it) {
     const auto& a = *it;
     if (!a || !a->exists() || !a->visible_in_tree()) continue;
@@ -65,7 +66,7 @@ std::shared_ptr<TouchScrollArea> TouchScroll::_find_touch_scroll_at(ScrollPoint 
   return nullptr;
 }
 
-bool TouchScroll::begin_press(ScrollPoint p, int idx) {
+bool TouchScroll::begin_press(Vec2 p, int idx) {
   auto area = _find_touch_scroll_at(p);
   if (!area) return false;
   _drag_scroll_sc = std::move(area);
@@ -85,7 +86,7 @@ bool TouchScroll::end_press() {
   return was_drag;
 }
 
-bool TouchScroll::drag_to(ScrollPoint p, bool mouse) {
+bool TouchScroll::drag_to(Vec2 p, bool mouse) {
   const float mx = p.x - _drag_scroll_last_pos.x, my = p.y - _drag_scroll_last_pos.y;
   _drag_scroll_last_pos = p;
   if (!_drag_scroll_dragging) {

@@ -1,6 +1,8 @@
 // Drag-to-scroll for registered scroll areas, by finger or mouse, with a glide after a flick.
 // A press that moves more than 9 px becomes a drag: it scrolls, and the control under it loses
-// its hover and never gets the click. The state machine is pure: areas are reached through the
+// its hover and never gets the click. Positions, distances and speeds are UI-layer pixels (window
+// pixels divided by the content scale), the units the areas scroll in, so content follows the
+// finger at any scale. The state machine is pure: areas are reached through the
 // small TouchScrollArea adapter, events through TouchScrollInput, time through dt.
 #pragma once
 
@@ -9,15 +11,12 @@
 #include <vector>
 
 #include "engine/platform/events.h"
+#include "engine/util/vec2.h"
 
 namespace zv {
 
-struct ScrollPoint {
-  float x = 0.0f, y = 0.0f;
-};
-
 struct ScrollRect {
-  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;  // screen pixels
+  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;  // UI-layer pixels
 };
 
 // One scroll area as the scroller sees it; Main wraps a UI scroll container in one of these.
@@ -44,11 +43,12 @@ struct TouchScrollInput {
   int finger = 0;            // finger index of a touch event
   bool left_button = false;  // mouse press/release of the left button
   bool emulated = false;     // a mouse event the platform derived from a touch (device id -1)
-  ScrollPoint pos;           // screen pixels
+  Vec2 pos;                  // UI-layer pixels
 };
-// Maps a platform event; `emulated` marks mouse events synthesised from touch.
+// Maps a platform event (window pixels, divided here by the UI layer's content scale);
+// `emulated` marks mouse events synthesised from touch.
 TouchScrollInput touch_scroll_input_from(const platform::Event& e, bool emulated = false,
-                                         float px_per_unit = 1.0f);
+                                         float content_scale = 1.0f);
 
 inline constexpr int TOUCH_IDX_NONE = -1;
 inline constexpr int TOUCH_IDX_MOUSE = -2;
@@ -58,29 +58,29 @@ class TouchScroll {
   // Adds an area (again: moves it to the end); freed areas leave the list.
   void _register_touch_scroll(std::shared_ptr<TouchScrollArea> area);
   // The newest registered visible area taking a press at `p`, or null.
-  std::shared_ptr<TouchScrollArea> _find_touch_scroll_at(ScrollPoint p) const;
+  std::shared_ptr<TouchScrollArea> _find_touch_scroll_at(Vec2 p) const;
   // True when the event was consumed (a drag move, or the release that ends a drag).
   bool _handle_touch_scroll_input(const TouchScrollInput& ev);
   // The per-frame glide of the last dragged area while no press is held.
   void _glide_touch_scroll(double dt);
   // Called when a press turns into a drag: the control under the pointer is told the pointer
   // left and the UI focus is released.
-  std::function<void(ScrollPoint)> on_drag_started;
+  std::function<void(Vec2)> on_drag_started;
 
   std::vector<std::shared_ptr<TouchScrollArea>> _touch_scroll_targets;  // oldest first
   std::shared_ptr<TouchScrollArea> _drag_scroll_sc;  // area of the current or last drag
   bool _drag_scroll_active = false;             // a press that began on a registered area is held
   bool _drag_scroll_dragging = false;           // that press moved more than 9 px
   int _drag_scroll_touch_idx = TOUCH_IDX_NONE;  // finger index, -2 mouse, -1 none
-  ScrollPoint _drag_scroll_start_pos;           // screen px
-  ScrollPoint _drag_scroll_last_pos;
+  Vec2 _drag_scroll_start_pos;                  // UI-layer px
+  Vec2 _drag_scroll_last_pos;
   double _drag_scroll_vel_y = 0.0;  // px/s, positive moves the content toward its end
   double _drag_scroll_vel_x = 0.0;  // px/s
 
  private:
-  bool begin_press(ScrollPoint p, int idx);
+  bool begin_press(Vec2 p, int idx);
   bool end_press();
-  bool drag_to(ScrollPoint p, bool mouse);
+  bool drag_to(Vec2 p, bool mouse);
 };
 
 }  // namespace zv

@@ -7,7 +7,7 @@
 namespace zv {
 namespace {
 
-// A scroll container as the touch scroller sees it, in window pixels.
+// A scroll container as the touch scroller sees it, in UI-layer pixels (the units it scrolls in).
 class UiScrollArea final : public TouchScrollArea {
  public:
   explicit UiScrollArea(ui::ScrollContainer* sc) : sc_(sc), key_(sc) {}
@@ -17,10 +17,7 @@ class UiScrollArea final : public TouchScrollArea {
   ScrollRect screen_rect() const override {
     if (!sc_) return {};
     const ui::Rect2 r = sc_->global_rect();
-    // The screen is asked each time: the area holds no pointer to it across frames.
-    const ui::UiScreen* screen = sc_->screen();
-    const float s = screen ? screen->content_scale() : 1.0f;
-    return {r.pos.x * s, r.pos.y * s, r.size.x * s, r.size.y * s};
+    return {r.pos.x, r.pos.y, r.size.x, r.size.y};
   }
   bool scrolls_horizontally() const override {
     return sc_ && sc_->horizontal_mode() != ui::ScrollMode::disabled;
@@ -54,10 +51,10 @@ class UiScrollArea final : public TouchScrollArea {
   const void* key_;  // identity only, never dereferenced
 };
 
-TouchScrollInput from_ui_event(const ui::InputEvent& e, float scale) {
+TouchScrollInput from_ui_event(const ui::InputEvent& e) {
   using K = ui::InputEvent::Kind;
   TouchScrollInput in;
-  in.pos = {e.pos.x * scale, e.pos.y * scale};
+  in.pos = e.pos;
   in.finger = e.finger;
   in.left_button = e.button == platform::MouseButton::left;
   switch (e.kind) {
@@ -82,10 +79,9 @@ void Main::_register_touch_scroll(ui::ScrollContainer* area) {
   if (!area) return;
   if (canvas && !canvas->input_hook) {
     canvas->input_hook = [this](const ui::InputEvent& e) {
-      ui::UiScreen* c = kit.canvas.get();
-      return touch._handle_touch_scroll_input(from_ui_event(e, c ? c->content_scale() : 1.0f));
+      return touch._handle_touch_scroll_input(from_ui_event(e));
     };
-    touch.on_drag_started = [this](ScrollPoint) {
+    touch.on_drag_started = [this](Vec2) {
       ui::UiScreen* c = kit.canvas.get();
       if (!c) return;
       // The control under the pointer loses its hover and press: a drag never clicks.

@@ -373,5 +373,37 @@ TEST(KitToast, EmptyAfterFilteringStillRestartsAndClearsAuctionLine) {
   EXPECT_TRUE(m.kit._toast_tween->is_running());
 }
 
+// At the phones' 1.24 content scale the content follows the finger: a drag of 124 window pixels
+// is 100 UI pixels, and the glide speed is in the same units.
+TEST(KitMobile, FingerDragMovesContentWithTheFinger) {
+  platform::FakeHostPage page;
+  page.globals["__KESTROM_IS_MOBILE__"] = true;
+  MainRig rig(1587, 893, &page);
+  Main& m = *rig.main;
+  m.init_main_scene();
+  ASSERT_FLOAT_EQ(m.kit.canvas->content_scale(), 1.24f);
+  m.modal._clear_modal("Mail", "mail");
+  for (int i = 0; i < 40; ++i) m.modal.modal_body->add_child(m.kit._make_btn("Row"));
+  rig.step(1.0 / 60);
+  m.kit.canvas->update_layout();
+  const ui::Vec2 p = m.modal.modal_body->child(3)->global_rect().center() * 1.24f;  // window px
+  auto finger = [&](platform::EventType t, float y) {
+    platform::Event e;
+    e.type = t;
+    e.finger = 0;
+    e.x = p.x;
+    e.y = y;
+    m.handle_input(e);
+  };
+  finger(platform::EventType::touch_down, p.y);
+  for (int i = 1; i <= 10; ++i) finger(platform::EventType::touch_motion, p.y - 12.4f * i);
+  EXPECT_TRUE(m.touch._drag_scroll_dragging);
+  EXPECT_EQ(m.modal.modal_scroll->scroll_v(), 100.0f);
+  // Ten moves of 10 UI px: the fling speed settles toward 52 × 10 = 520 UI px/s.
+  EXPECT_GT(m.touch._drag_scroll_vel_y, 500);
+  EXPECT_LT(m.touch._drag_scroll_vel_y, 520.001);
+  finger(platform::EventType::touch_up, p.y - 124);
+}
+
 }  // namespace
 }  // namespace zv::maintest

@@ -49,7 +49,7 @@ using K = TouchScrollInput::Kind;
 class TouchScrollScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    ts.on_drag_started = [this](ScrollPoint) { ++drag_starts; };
+    ts.on_drag_started = [this](Vec2) { ++drag_starts; };
     ts._register_touch_scroll(area);
   }
   TouchScroll ts;
