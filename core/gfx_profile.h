@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/graphics_profile.h"
+#include "core/graphics_rules.h"
 #include "engine/gfx/node.h"
 
 namespace zv {

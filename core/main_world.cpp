@@ -5,27 +5,25 @@
 namespace zv {
 namespace {
 
-gfx::Color rgb(Rgb3 c) { return {c.r, c.g, c.b, 1.0f}; }
-
 gfx::ProceduralSky make_sky(const SkyColors& c) {
   gfx::ProceduralSky sky;
-  sky.top = rgb(c.top);
-  sky.horizon = rgb(c.horizon);
-  sky.ground_horizon = rgb(c.ground_horizon);
-  sky.ground_bottom = rgb(c.ground_bottom);
+  sky.top = c.top;
+  sky.horizon = c.horizon;
+  sky.ground_horizon = c.ground_horizon;
+  sky.ground_bottom = c.ground_bottom;
   return sky;
 }
 
 }  // namespace
 
 void Main::_setup_3d_environment() {
-  const WorldSetupSpec& w = WORLD_SETUP;
+  const WorldSetup& w = WORLD_SETUP;
   auto env_node = gfx::make_node<gfx::WorldEnvironment>("WorldEnv");
   gfx::Environment& env = env_node->environment;
   env.sky = make_sky(w.sky);
   env.ambient_source = gfx::AmbientSource::sky;
   env.ambient_sky_contribution = w.ambient_sky_contribution;
-  env.ambient_color = rgb(w.ambient_color);
+  env.ambient_color = w.ambient_color;
   env.ambient_energy = w.ambient_energy;
   env.reflection_source = gfx::ReflectionSource::sky;
   env.tonemap = gfx::ToneMap::aces;

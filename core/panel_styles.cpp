@@ -2,15 +2,13 @@
 
 namespace zv {
 
-ui::Color to_ui(Rgba c) { return {c.r, c.g, c.b, c.a}; }
-
-std::shared_ptr<ui::StyleBoxFlat> make_panel_style_box(const PanelStyleSpec& s) {
+std::shared_ptr<ui::StyleBoxFlat> make_panel_style_box(const PanelStyle& s) {
   auto box = std::make_shared<ui::StyleBoxFlat>();
-  box->bg_color = to_ui(s.bg);
-  box->border_color = to_ui(s.border);
+  box->bg_color = s.bg;
+  box->border_color = s.border;
   box->set_border_width_all(static_cast<float>(s.border_width));
   box->set_corner_radius_all(static_cast<float>(s.corner_radius));
-  box->shadow_color = to_ui(s.shadow_color);
+  box->shadow_color = s.shadow_color;
   box->shadow_size = static_cast<float>(s.shadow_size);
   box->shadow_offset = {s.shadow_offset_x, s.shadow_offset_y};
   box->anti_aliasing = s.anti_aliased;
@@ -19,13 +17,13 @@ std::shared_ptr<ui::StyleBoxFlat> make_panel_style_box(const PanelStyleSpec& s) 
   return box;
 }
 
-std::shared_ptr<ui::StyleBoxTexture> make_tex_style_box(ui::TextureRef tex, Rgba tint, int margin_h,
-                                                        int margin_v) {
+std::shared_ptr<ui::StyleBoxTexture> make_tex_style_box(ui::TextureRef tex, Color tint,
+                                                        int margin_h, int margin_v) {
   auto box = std::make_shared<ui::StyleBoxTexture>();
   box->texture = tex;
   box->texture_margin[ui::SIDE_LEFT] = box->texture_margin[ui::SIDE_RIGHT] = 18;
   box->texture_margin[ui::SIDE_TOP] = box->texture_margin[ui::SIDE_BOTTOM] = 10;
-  box->modulate_color = to_ui(tint);
+  box->modulate_color = tint;
   box->set_content_margins(static_cast<float>(margin_h), static_cast<float>(margin_v));
   return box;
 }

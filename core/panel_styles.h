@@ -9,11 +9,10 @@
 
 namespace zv {
 
-ui::Color to_ui(Rgba c);
 // A new flat box with every field the panel spec sets.
-std::shared_ptr<ui::StyleBoxFlat> make_panel_style_box(const PanelStyleSpec& s);
+std::shared_ptr<ui::StyleBoxFlat> make_panel_style_box(const PanelStyle& s);
 // A nine-slice image face: texture margins 18 left and right, 10 top and bottom.
-std::shared_ptr<ui::StyleBoxTexture> make_tex_style_box(ui::TextureRef tex, Rgba tint, int margin_h,
-                                                        int margin_v);
+std::shared_ptr<ui::StyleBoxTexture> make_tex_style_box(ui::TextureRef tex, Color tint,
+                                                        int margin_h, int margin_v);
 
 }  // namespace zv

@@ -27,8 +27,6 @@ void place(ui::Control* c, const LayoutPlacement& p) {
         c->set_offset(ui::SIDE_BOTTOM, p.bottom->offset);
 }
 
-gfx::Color rgb(Rgb3 c) { return {c.r, c.g, c.b, 1.0f}; }
-
 }  // namespace
 
 void ScreenStates::_set_ui_state(std::string_view st) {
@@ -88,31 +86,30 @@ void ScreenStates::reset_race_leftovers() {
   c.touch_left = c.touch_right = c.touch_drift = c.touch_brake = false;
   set_shown(m_.finish.finish_panel.get(), false);
   if (auto* cam = m_.main_cam.get()) {
-    const LobbyLookSpec& look = LOBBY_LOOK;
+    const LobbyLook& look = LOBBY_LOOK;
     cam->fov = look.cam_fov_deg;
-    cam->look_at_from_position({look.cam_pos.x, look.cam_pos.y, look.cam_pos.z},
-                               {look.cam_target.x, look.cam_target.y, look.cam_target.z});
+    cam->look_at_from_position(look.cam_pos, look.cam_target);
   }
 }
 
 void ScreenStates::restore_lobby_look() {
-  const LobbyLookSpec& look = LOBBY_LOOK;
+  const LobbyLook& look = LOBBY_LOOK;
   if (auto* we = m_.world_env.get()) {
     gfx::Environment& env = we->environment;
     env.fog_enabled = false;
     env.adjustment_enabled = false;
     env.ambient_energy = look.ambient_energy;
-    env.ambient_color = rgb(look.ambient_color);
+    env.ambient_color = look.ambient_color;
     if (env.sky) {
-      env.sky->top = rgb(look.sky.top);
-      env.sky->horizon = rgb(look.sky.horizon);
-      env.sky->ground_horizon = rgb(look.sky.ground_horizon);
-      env.sky->ground_bottom = rgb(look.sky.ground_bottom);
+      env.sky->top = look.sky.top;
+      env.sky->horizon = look.sky.horizon;
+      env.sky->ground_horizon = look.sky.ground_horizon;
+      env.sky->ground_bottom = look.sky.ground_bottom;
     }
   }
   if (auto* sun = m_.sun_light.get()) {
     sun->energy = look.sun_energy;
-    sun->color = rgb(look.sun_color);
+    sun->color = look.sun_color;
   }
   // The race load switched the sun's shadows off; the lobby gets the profile's shadows back.
   m_.graphics.apply_sun_shadow_rule();

@@ -25,9 +25,9 @@ void center_pivot(ui::Control& c) { c.set_pivot_offset(c.size() * 0.5f); }
 std::string WidgetKit::_fmt_num(int64_t n) { return fmt_num(n); }
 std::string WidgetKit::_fmt_compact(int64_t n) { return fmt_compact(n); }
 
-std::shared_ptr<ui::StyleBoxFlat> WidgetKit::_make_panel_style(Rgba bg, Rgba border, int radius,
+std::shared_ptr<ui::StyleBoxFlat> WidgetKit::_make_panel_style(Color bg, Color border, int radius,
                                                                int margin_h, int margin_v) {
-  return make_panel_style_box(panel_style_spec(bg, border, radius, margin_h, margin_v));
+  return make_panel_style_box(panel_style(bg, border, radius, margin_h, margin_v));
 }
 
 ui::TextureRef WidgetKit::ui_texture(const std::string& path) {
@@ -36,10 +36,10 @@ ui::TextureRef WidgetKit::ui_texture(const std::string& path) {
   return {id.index, id.gen, gfx::texture_width(id), gfx::texture_height(id)};
 }
 
-ui::StyleBoxPtr WidgetKit::_make_tex_btn_style(const std::string& path, Rgba tint, int margin_h,
+ui::StyleBoxPtr WidgetKit::_make_tex_btn_style(const std::string& path, Color tint, int margin_h,
                                                int margin_v) {
   ui::TextureRef tex = ui_texture(path);
-  if (!tex.valid()) return make_panel_style_box(tex_btn_fallback_spec(margin_h, margin_v));
+  if (!tex.valid()) return make_panel_style_box(tex_btn_fallback_style(margin_h, margin_v));
   return make_tex_style_box(tex, tint, margin_h, margin_v);
 }
 
@@ -118,7 +118,7 @@ void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, 
     ui::tween_scale(*tw, *t, {st.scale, st.scale}, st.scale_sec)
         .trans(trans_of(st.scale_ease))
         .ease(ui::Ease::out);
-    ui::tween_modulate(*tw, *t, to_ui(st.modulate), st.modulate_sec)
+    ui::tween_modulate(*tw, *t, st.modulate, st.modulate_sec)
         .trans(trans_of(st.modulate_ease))
         .ease(ui::Ease::out);
     *last = tw;
@@ -134,12 +134,12 @@ void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, 
     btn.pressed.connect([this] { m_.assets.play_sfx("sfx_item_get.ogg", 1.72f, 0.22f); });
 }
 
-std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Rgba fill, float min_w,
+std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Color fill, float min_w,
                                                  float min_h, int font_size) {
   auto btn = std::make_unique<ui::Button>(label);
   btn->set_custom_minimum_size({min_w, min_h});
-  const ButtonSpec spec = standard_button_spec(fill);
-  auto style = [this](const ButtonStateSpec& s) {
+  const ButtonLook spec = standard_button_look(fill);
+  auto style = [this](const ButtonStateLook& s) {
     auto box = _make_panel_style(s.fill, s.border, 14, 12, 6);
     box->shadow_size = static_cast<float>(s.shadow_size);
     box->shadow_offset = {0, s.shadow_offset_y};
@@ -162,7 +162,7 @@ std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Rgba 
 
 std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string& text,
                                                               const std::string& icon_path,
-                                                              float min_w, Rgba fill, Rgba border,
+                                                              float min_w, Color fill, Color border,
                                                               std::function<void()> on_click) {
   auto btn = std::make_unique<ui::Button>(text);
   if (!icon_path.empty()) {
@@ -177,9 +177,9 @@ std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string&
   normal->set_border_width_all(1);
   btn->set_style(ui::ButtonState::normal, normal);
   btn->set_style(ui::ButtonState::hover,
-                 _make_panel_style(lighten(fill, 0.18f), {1.0f, 0.88f, 0.34f, 1}, 999, 8, 5));
+                 _make_panel_style(fill.lightened(0.18f), {1.0f, 0.88f, 0.34f, 1}, 999, 8, 5));
   btn->set_style(ui::ButtonState::pressed,
-                 _make_panel_style(darken(fill, 0.16f), {1, 1, 1, 1}, 999, 8, 5));
+                 _make_panel_style(fill.darkened(0.16f), {1, 1, 1, 1}, 999, 8, 5));
   for (auto s : {ui::ButtonState::normal, ui::ButtonState::hover, ui::ButtonState::pressed})
     btn->set_font_color(s, ui::WHITE);
   btn->set_font_size(13);
@@ -188,8 +188,8 @@ std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string&
   return btn;
 }
 
-CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Rgba border,
-                                            Rgba value_col, bool with_plus) {
+CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Color border,
+                                            Color value_col, bool with_plus) {
   CurrencyPill out;
   out.pill = std::make_unique<ui::PanelContainer>();
   auto style = _make_panel_style({0.05f, 0.11f, 0.24f, 0.92f}, border, 999, 10, 4);
@@ -210,7 +210,7 @@ CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Rgba b
   auto* lbl = row->add<ui::Label>("0");
   lbl->set_custom_minimum_size({46, 0});
   lbl->set_h_align(ui::HAlign::center);
-  lbl->set_font_color(to_ui(value_col));
+  lbl->set_font_color(value_col);
   lbl->set_outline(3, {0, 0, 0, 0.9f});
   lbl->set_font_size(13);
   out.lbl = lbl;
@@ -275,7 +275,7 @@ void WidgetKit::_show_toast(const std::string& message) {
   if (m_.modal.is_open() && m_.modal._active_modal_kind == ModalKind::trade_auction) {
     if (auto status = m_.find_widget<ui::Label>("auction_status_lbl")) {
       status->set_text(text);
-      status->set_font_color(to_ui(auction_status_color(text)));
+      status->set_font_color(auction_status_color(text));
     }
   }
 }

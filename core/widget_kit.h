@@ -38,15 +38,15 @@ class WidgetKit {
   void _wire_btn_feedback(ui::Button& btn, ui::Control* visual_target = nullptr,
                           std::string haptic = "light", bool click_sound = true);
   std::unique_ptr<ui::Button> _make_btn(const std::string& label,
-                                        Rgba fill = {0.14f, 0.20f, 0.34f, 0.86f}, float min_w = 96,
+                                        Color fill = {0.14f, 0.20f, 0.34f, 0.86f}, float min_w = 96,
                                         float min_h = 38, int font_size = 14);
   // A rounded pill button with text and an optional icon; a click runs on_click.
   std::unique_ptr<ui::Button> _make_round_icon_badge(const std::string& text,
                                                      const std::string& icon_path, float min_w,
-                                                     Rgba fill, Rgba border,
+                                                     Color fill, Color border,
                                                      std::function<void()> on_click);
   // A currency counter: icon, value label and, when asked and payments are on, a "+" button.
-  CurrencyPill _make_currency_pill(const std::string& icon_path, Rgba border, Rgba value_col,
+  CurrencyPill _make_currency_pill(const std::string& icon_path, Color border, Color value_col,
                                    bool with_plus = false);
   // A hidden 12 × 12 notification dot; the caller places and shows it.
   std::unique_ptr<ui::Panel> _make_red_dot();
@@ -57,10 +57,10 @@ class WidgetKit {
   static std::string _fmt_num(int64_t n);
   static std::string _fmt_compact(int64_t n);
   // Styles
-  std::shared_ptr<ui::StyleBoxFlat> _make_panel_style(Rgba bg, Rgba border, int radius = 16,
+  std::shared_ptr<ui::StyleBoxFlat> _make_panel_style(Color bg, Color border, int radius = 16,
                                                       int margin_h = 14, int margin_v = 9);
   // The image as a nine-slice face, or the orange panel when it does not load.
-  ui::StyleBoxPtr _make_tex_btn_style(const std::string& path, Rgba tint = {1, 1, 1, 1},
+  ui::StyleBoxPtr _make_tex_btn_style(const std::string& path, Color tint = {1, 1, 1, 1},
                                       int margin_h = 18, int margin_v = 8);
   // A loaded packaged image as a UI texture; invalid when it does not load.
   ui::TextureRef ui_texture(const std::string& path);

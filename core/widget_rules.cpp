@@ -4,10 +4,10 @@
 
 namespace zv {
 
-PanelStyleSpec panel_style_spec(Rgba bg, Rgba border, int radius, int margin_h, int margin_v) {
-  PanelStyleSpec s;
+PanelStyle panel_style(Color bg, Color border, int radius, int margin_h, int margin_v) {
+  PanelStyle s;
   s.bg = {0.80f * bg.r, 0.84f * bg.g, 0.90f * bg.b, std::clamp(bg.a, 0.68f, 0.92f)};
-  const Rgba rim{0.85f, 0.96f, 1.0f, 0.38f};
+  const Color rim{0.85f, 0.96f, 1.0f, 0.38f};
   auto mix = [](float a, float b) { return a + 0.42f * (b - a); };
   s.border = {mix(border.r, rim.r), mix(border.g, rim.g), mix(border.b, rim.b),
               std::clamp(mix(border.a, rim.a), 0.28f, 0.68f)};
@@ -17,32 +17,26 @@ PanelStyleSpec panel_style_spec(Rgba bg, Rgba border, int radius, int margin_h, 
   return s;
 }
 
-PanelStyleSpec tex_btn_fallback_spec(int margin_h, int margin_v) {
-  return panel_style_spec({0.92f, 0.54f, 0.04f, 0.96f}, {1.0f, 0.92f, 0.50f, 0.95f}, 14, margin_h,
-                          margin_v);
+PanelStyle tex_btn_fallback_style(int margin_h, int margin_v) {
+  return panel_style({0.92f, 0.54f, 0.04f, 0.96f}, {1.0f, 0.92f, 0.50f, 0.95f}, 14, margin_h,
+                     margin_v);
 }
 
-bool is_call_to_action(Rgba f) {
+bool is_call_to_action(Color f) {
   return (f.r > 0.65f && f.g > 0.28f) || (f.g > 0.55f && f.r < 0.25f);
 }
 
-Rgba lighten(Rgba c, float k) {
-  return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
-}
-
-Rgba darken(Rgba c, float k) { return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a}; }
-
-ButtonSpec standard_button_spec(Rgba fill) {
-  ButtonSpec s;
+ButtonLook standard_button_look(Color fill) {
+  ButtonLook s;
   s.call_to_action = is_call_to_action(fill);
-  const Rgba normal_fill = s.call_to_action ? fill
-                                            : Rgba{0.68f * fill.r + 0.04f, 0.70f * fill.g + 0.05f,
-                                                   0.74f * fill.b + 0.08f, 0.84f};
-  const Rgba normal_border =
-      s.call_to_action ? Rgba{1.0f, 0.95f, 0.78f, 0.58f} : Rgba{1.0f, 1.0f, 1.0f, 0.22f};
+  const Color normal_fill = s.call_to_action ? fill
+                                             : Color{0.68f * fill.r + 0.04f, 0.70f * fill.g + 0.05f,
+                                                     0.74f * fill.b + 0.08f, 0.84f};
+  const Color normal_border =
+      s.call_to_action ? Color{1.0f, 0.95f, 0.78f, 0.58f} : Color{1.0f, 1.0f, 1.0f, 0.22f};
   s.normal = {normal_fill, normal_border, s.call_to_action ? 8 : 4, s.call_to_action ? 3.0f : 2.0f};
-  s.hover = {lighten(normal_fill, 0.14f), {1.0f, 1.0f, 1.0f, 0.58f}, 10, 3.0f};
-  s.pressed = {darken(normal_fill, 0.16f), {1.0f, 1.0f, 1.0f, 0.45f}, 2, 3.0f};
+  s.hover = {normal_fill.lightened(0.14f), {1.0f, 1.0f, 1.0f, 0.58f}, 10, 3.0f};
+  s.pressed = {normal_fill.darkened(0.16f), {1.0f, 1.0f, 1.0f, 0.45f}, 2, 3.0f};
   s.disabled = {{0.10f, 0.13f, 0.20f, 0.56f}, {1.0f, 1.0f, 1.0f, 0.12f}, 0, 3.0f};
   s.haptic = s.call_to_action ? "medium" : "light";
   return s;
@@ -77,7 +71,7 @@ ToastBand toast_band(bool race_hud_visible, bool auto_pill_visible) {
   return {56, 90};
 }
 
-Rgba auction_status_color(std::string_view text) {
+Color auction_status_color(std::string_view text) {
   for (const char* bad : {"Không đủ", "phải cao hơn", "Không tìm thấy", "Not enough"})
     if (text.find(bad) != std::string_view::npos) return {1.0f, 0.42f, 0.36f, 1.0f};
   return {0.42f, 1.0f, 0.68f, 1.0f};

@@ -6,19 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/util/color.h"
+
 namespace zv {
 
-struct Rgba {
-  float r = 0, g = 0, b = 0, a = 1;
-  bool operator==(const Rgba&) const = default;
-};
-
 // A flat panel style as the client's standard dark-glass panel sets it.
-struct PanelStyleSpec {
-  Rgba bg, border;
+struct PanelStyle {
+  Color bg, border;
   int border_width = 1;
   int corner_radius = 16;
-  Rgba shadow_color{0.0f, 0.02f, 0.08f, 0.44f};
+  Color shadow_color{0.0f, 0.02f, 0.08f, 0.44f};
   int shadow_size = 10;
   float shadow_offset_x = 0, shadow_offset_y = 3;
   bool anti_aliased = true;
@@ -27,33 +24,31 @@ struct PanelStyleSpec {
 };
 // Tones the background (blue cast, alpha 0.68..0.92), mixes the border toward a light rim
 // (alpha 0.28..0.68) and bounds the radius to 10..22.
-PanelStyleSpec panel_style_spec(Rgba bg, Rgba border, int radius = 16, int margin_h = 14,
-                                int margin_v = 9);
+PanelStyle panel_style(Color bg, Color border, int radius = 16, int margin_h = 14,
+                       int margin_v = 9);
 // The orange face an image button falls back to when its image cannot be had.
-PanelStyleSpec tex_btn_fallback_spec(int margin_h, int margin_v);
+PanelStyle tex_btn_fallback_style(int margin_h, int margin_v);
 
 // The standard button's four state styles, before the panel-style toning.
-struct ButtonStateSpec {
-  Rgba fill, border;
+struct ButtonStateLook {
+  Color fill, border;
   int shadow_size = 0;
   float shadow_offset_y = 3;  // the panel style's own unless set
 };
-struct ButtonSpec {
+struct ButtonLook {
   bool call_to_action = false;
-  ButtonStateSpec normal, hover, pressed, disabled;
+  ButtonStateLook normal, hover, pressed, disabled;
   const char* haptic = "light";  // "medium" for a call to action
 };
-bool is_call_to_action(Rgba fill);
-Rgba lighten(Rgba c, float amount);  // each channel moved `amount` of the way to 1, alpha kept
-Rgba darken(Rgba c, float amount);   // each channel times (1 - amount), alpha kept
-ButtonSpec standard_button_spec(Rgba fill);
+bool is_call_to_action(Color fill);
+ButtonLook standard_button_look(Color fill);
 int kit_font_size(int asked, bool is_mobile);  // one point larger on a mobile device
 
 // One row of the press-feel table.
 struct PressFeelStep {
   float scale = 1.0f;
   float scale_sec = 0.1f;
-  Rgba modulate{1, 1, 1, 1};
+  Color modulate{1, 1, 1, 1};
   float modulate_sec = 0.1f;
   enum class Ease {
     sine_out,
@@ -76,6 +71,6 @@ struct ToastBand {
 // Lower while the race HUD and its auto-drive pill both show, so the two do not overlap.
 ToastBand toast_band(bool race_hud_visible, bool auto_pill_visible);
 // The auction status line's colour for a toast text: red for a refusal, green otherwise.
-Rgba auction_status_color(std::string_view text);
+Color auction_status_color(std::string_view text);
 
 }  // namespace zv

@@ -6,7 +6,7 @@
 namespace zv {
 namespace {
 
-void expect_rgba(Rgba got, Rgba want) {
+void expect_rgba(Color got, Color want) {
   EXPECT_NEAR(got.r, want.r, 1e-4);
   EXPECT_NEAR(got.g, want.g, 1e-4);
   EXPECT_NEAR(got.b, want.b, 1e-4);
@@ -14,12 +14,12 @@ void expect_rgba(Rgba got, Rgba want) {
 }
 
 TEST(PanelStyle, BackgroundToneAndAlphaBounds) {
-  PanelStyleSpec s = panel_style_spec({1, 1, 1, 1.0f}, {0, 0, 0, 0});
+  PanelStyle s = panel_style({1, 1, 1, 1.0f}, {0, 0, 0, 0});
   expect_rgba(s.bg, {0.80f, 0.84f, 0.90f, 0.92f});
-  EXPECT_FLOAT_EQ(panel_style_spec({0.5f, 0.5f, 0.5f, 0.3f}, {}).bg.a, 0.68f);
+  EXPECT_FLOAT_EQ(panel_style({0.5f, 0.5f, 0.5f, 0.3f}, {}).bg.a, 0.68f);
   // A fully transparent border still shows a faint rim.
   EXPECT_FLOAT_EQ(s.border.a, 0.28f);
-  expect_rgba(panel_style_spec({}, {1, 1, 1, 1}).border, {0.937f, 0.9832f, 1.0f, 0.68f});
+  expect_rgba(panel_style({}, {1, 1, 1, 1}).border, {0.937f, 0.9832f, 1.0f, 0.68f});
   EXPECT_EQ(s.border_width, 1);
   EXPECT_EQ(s.shadow_size, 10);
   EXPECT_FLOAT_EQ(s.shadow_offset_y, 3);
@@ -34,11 +34,11 @@ TEST(PanelStyle, RadiusBounds) {
   const int asked[] = {0, 9, 16, 22, 999};
   const int got[] = {10, 10, 16, 22, 22};
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(panel_style_spec({}, {}, asked[i]).corner_radius, got[i]) << asked[i];
+    EXPECT_EQ(panel_style({}, {}, asked[i]).corner_radius, got[i]) << asked[i];
 }
 
 TEST(PanelStyle, TexButtonFallbackIsOrangePanel) {
-  PanelStyleSpec s = tex_btn_fallback_spec(18, 8);
+  PanelStyle s = tex_btn_fallback_style(18, 8);
   EXPECT_EQ(s.corner_radius, 14);
   EXPECT_EQ(s.margin_h, 18);
   EXPECT_EQ(s.margin_v, 8);
@@ -54,7 +54,7 @@ TEST(Button, CallToActionTest) {
 }
 
 TEST(Button, CallToActionStyles) {
-  ButtonSpec s = standard_button_spec({0.98f, 0.58f, 0.04f, 1});
+  ButtonLook s = standard_button_look({0.98f, 0.58f, 0.04f, 1});
   ASSERT_TRUE(s.call_to_action);
   expect_rgba(s.normal.fill, {0.98f, 0.58f, 0.04f, 1});
   expect_rgba(s.normal.border, {1.0f, 0.95f, 0.78f, 0.58f});
@@ -71,7 +71,7 @@ TEST(Button, CallToActionStyles) {
 }
 
 TEST(Button, PlainStylesAreToned) {
-  ButtonSpec s = standard_button_spec({0.14f, 0.20f, 0.34f, 0.86f});
+  ButtonLook s = standard_button_look({0.14f, 0.20f, 0.34f, 0.86f});
   ASSERT_FALSE(s.call_to_action);
   expect_rgba(s.normal.fill,
               {0.68f * 0.14f + 0.04f, 0.70f * 0.20f + 0.05f, 0.74f * 0.34f + 0.08f, 0.84f});

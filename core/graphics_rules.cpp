@@ -1,4 +1,4 @@
-#include "core/graphics_profile.h"
+#include "core/graphics_rules.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The graphics profile table (each profile on desktop and mobile, in and out of races) and the
 // material table of every model kind.
-#include "core/graphics_profile.h"
+#include "core/graphics_rules.h"
 
 #include <gtest/gtest.h>
 
