@@ -9,54 +9,42 @@
 
 namespace zv {
 
-void ModalWindow::build_chip(ui::HBoxContainer& row, const char* icon, float br, float bg, float bb,
-                             float vr, float vg, float vb, ui::WeakRef<ui::Label>& value_out) {
-  auto* chip = row.add<ui::PanelContainer>();
-  chip->set_style(
-      m_.kit._make_panel_style({0.05f, 0.12f, 0.24f, 0.92f}, {br, bg, bb, 0.72f}, 12, 8, 3));
-  chip->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
-  auto* center = chip->add<ui::CenterContainer>();
-  auto* line = center->add<ui::HBoxContainer>();
-  line->set_separation(4);
-  ui::TextureRef tex = m_.kit.ui_texture(icon);
-  if (tex.valid()) {
-    auto* img = line->add<ui::TextureRect>();
-    img->set_texture(tex);
-    img->set_expand(true);
-    img->set_stretch_mode(ui::StretchMode::keep_aspect_centered);
-    img->set_custom_minimum_size({18, 18});
-  }
-  auto* value = line->add<ui::Label>("0");
-  value->set_font_size(12);
-  value->set_font_color({vr, vg, vb, 1});
-  value_out = value;
-}
-
 void ModalWindow::_build_modal_window() {
   ui::Control* root = m_.kit.root_ctrl.get();
   if (!root) return;
-  auto holder = std::make_unique<ui::PanelContainer>();
-  holder->name = "modal_holder";
-  holder->hide();
-  holder->set_z_index(40);
-  holder->set_mouse_filter(ui::MouseFilter::stop);
-  holder->set_style(
-      m_.kit._make_panel_style({0.04f, 0.09f, 0.21f, 0.97f}, {0.28f, 0.72f, 1.0f, 1}, 16, 16, 12));
-  auto* col = holder->add<ui::VBoxContainer>();
-  col->set_separation(10);
+  auto holder = std::make_unique<ui::PanelContainer>(ui::PanelOptions{
+      .style =
+          m_.kit._make_panel_style({0.04f, 0.09f, 0.21f, 0.97f}, {0.28f, 0.72f, 1.0f}, 16, 16, 12),
+      .z_index = 40,
+      .visible = false,
+      .name = "modal_holder"});
+  auto* col = holder->add<ui::VBoxContainer>({.separation = 10});
 
   auto* header = col->add<ui::HBoxContainer>();
-  auto* title = header->add<ui::Label>();
-  title->set_h_size_flags(ui::SIZE_EXPAND_FILL);
-  title->set_clip_text(true);
-  title->set_v_align(ui::VAlign::center);
-  title->set_font_color({1.0f, 0.86f, 0.28f, 1});
-  title->set_font_size(16);
-  modal_title_lbl = title;
-  build_chip(*header, "assets/ui/pro_icons/ic_gold.png", 1.0f, 0.80f, 0.22f, 1.0f, 0.90f, 0.34f,
-             _modal_gold_lbl);
-  build_chip(*header, "assets/ui/pro_icons/ic_gem.png", 0.28f, 0.86f, 1.0f, 0.45f, 0.95f, 1.0f,
-             _modal_xu_lbl);
+  modal_title_lbl = header->add<ui::Label>({.size = 16,
+                                            .color = {1.0f, 0.86f, 0.28f},
+                                            .v_align = ui::VAlign::center,
+                                            .clip_text = true,
+                                            .h_flags = ui::SIZE_EXPAND_FILL});
+  // The header's chips: the currency pill's chip, smaller.
+  auto chip = [&](const char* icon, Color border, Color value) {
+    ValueChip c = m_.kit.make_value_chip(icon, {.fill = {0.05f, 0.12f, 0.24f, 0.92f},
+                                                .border = border.with_alpha(0.72f),
+                                                .value_color = value,
+                                                .radius = 12,
+                                                .margin_h = 8,
+                                                .margin_v = 3,
+                                                .separation = 4,
+                                                .icon_size = 18,
+                                                .font_size = 12});
+    c.chip->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
+    header->add_child(std::move(c.chip));
+    return c.value;
+  };
+  _modal_gold_lbl =
+      chip("assets/ui/pro_icons/ic_gold.png", {1.0f, 0.80f, 0.22f}, {1.0f, 0.90f, 0.34f});
+  _modal_xu_lbl =
+      chip("assets/ui/pro_icons/ic_gem.png", {0.28f, 0.86f, 1.0f}, {0.45f, 0.95f, 1.0f});
   auto close_btn = m_.kit._make_btn("X", {0.68f, 0.16f, 0.24f, 1}, 40, 34, 14);
   close_btn->pressed.connect([this] { close(); });
   modal_close_btn = header->add_child(std::move(close_btn));
@@ -65,10 +53,7 @@ void ModalWindow::_build_modal_window() {
   scroll->set_v_size_flags(ui::SIZE_EXPAND_FILL);
   scroll->set_horizontal_mode(ui::ScrollMode::disabled);
   modal_scroll = scroll;
-  auto* body = scroll->add<ui::VBoxContainer>();
-  body->set_separation(8);
-  body->set_h_size_flags(ui::SIZE_EXPAND_FILL);
-  modal_body = body;
+  modal_body = scroll->add<ui::VBoxContainer>({.separation = 8, .h_flags = ui::SIZE_EXPAND_FILL});
 
   modal_holder = root->add_child(std::move(holder));
   m_._register_touch_scroll(scroll);

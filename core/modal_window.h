@@ -42,9 +42,6 @@ class ModalWindow {
       _active_modal_kind;  // a ModalKind: kind of the last dialog opened; kept after closing
 
  private:
-  void build_chip(ui::HBoxContainer& row, const char* icon, float border_r, float border_g,
-                  float border_b, float value_r, float value_g, float value_b,
-                  ui::WeakRef<ui::Label>& value_out);
   Main& m_;
 };
 

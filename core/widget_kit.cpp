@@ -69,30 +69,24 @@ void WidgetKit::_setup_ui() {
   m_.hud._build_race_hud();
   m_.modal._build_modal_window();
 
-  auto toast = std::make_unique<ui::Label>();
-  toast->name = "toast_lbl";
-  toast->set_h_align(ui::HAlign::center);
-  toast->set_anchors(0, 0, 1, 0);
-  toast->set_offsets(0, 56, 0, 92);
-  toast->set_mouse_filter(ui::MouseFilter::ignore);
-  toast->set_z_index(250);
-  toast->set_font_color({1.0f, 0.94f, 0.30f, 1});
-  toast->set_outline(6, {0.02f, 0.04f, 0.10f, 0.98f});
-  toast->set_font_size(17);
-  toast_lbl = r.add_child(std::move(toast));
+  toast_lbl = r.add<ui::Label>({.size = 17,
+                                .color = {1.0f, 0.94f, 0.30f},
+                                .outline = {6, {0.02f, 0.04f, 0.10f, 0.98f}},
+                                .h_align = ui::HAlign::center,
+                                .z_index = 250,
+                                .name = "toast_lbl"});
+  toast_lbl->set_anchors(0, 0, 1, 0);
+  toast_lbl->set_offsets(0, 56, 0, 92);
 
-  auto fps = std::make_unique<ui::Label>();
-  fps->name = "_lbl_fps_hud";
-  fps->set_mouse_filter(ui::MouseFilter::ignore);
-  fps->set_anchors(0, 1, 0, 1);
+  _lbl_fps_hud = r.add<ui::Label>({.size = 10,
+                                   .color = {0.45f, 1.0f, 0.68f, 0.85f},
+                                   .outline = {3, {0, 0, 0, 0.85f}},
+                                   .z_index = 50,
+                                   .visible = m_.progression._show_fps_hud,
+                                   .name = "_lbl_fps_hud"});
+  _lbl_fps_hud->set_anchors(0, 1, 0, 1);
   // The left edge keeps the margin in force at build time.
-  fps->set_offsets(m_.device.safe_x, -18, m_.device.safe_x + 400, -2);
-  fps->set_font_size(10);
-  fps->set_font_color({0.45f, 1.0f, 0.68f, 0.85f});
-  fps->set_outline(3, {0, 0, 0, 0.85f});
-  fps->set_z_index(50);
-  fps->set_visible(m_.progression._show_fps_hud);
-  _lbl_fps_hud = r.add_child(std::move(fps));
+  _lbl_fps_hud->set_offsets(m_.device.safe_x, -18, m_.device.safe_x + 400, -2);
 }
 
 void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, std::string haptic,
@@ -136,27 +130,22 @@ void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, 
 
 std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Color fill, float min_w,
                                                  float min_h, int font_size) {
-  auto btn = std::make_unique<ui::Button>(label);
-  btn->set_custom_minimum_size({min_w, min_h});
-  const ButtonLook spec = standard_button_look(fill);
-  auto style = [this](const ButtonStateLook& s) {
+  const ButtonLook look = standard_button_look(fill);
+  auto face = [this](const ButtonStateLook& s) {
     auto box = _make_panel_style(s.fill, s.border, 14, 12, 6);
     box->shadow_size = static_cast<float>(s.shadow_size);
     box->shadow_offset = {0, s.shadow_offset_y};
     return box;
   };
-  btn->set_style(ui::ButtonState::normal, style(spec.normal));
-  btn->set_style(ui::ButtonState::hover, style(spec.hover));
-  btn->set_style(ui::ButtonState::pressed, style(spec.pressed));
-  btn->set_style(ui::ButtonState::disabled, style(spec.disabled));
-  const ui::Color font{0.98f, 0.99f, 1.0f, 1};
-  btn->set_font_color(ui::ButtonState::normal, font);
-  btn->set_font_color(ui::ButtonState::hover, font);
-  btn->set_font_color(ui::ButtonState::pressed, font);
-  btn->set_font_color(ui::ButtonState::disabled, {0.60f, 0.66f, 0.76f, 0.68f});
-  btn->set_font_shadow({0, 0, 0, 0.45f}, {0, 1});
-  btn->set_font_size(static_cast<float>(kit_font_size(font_size, m_.device.is_mobile_device)));
-  _wire_btn_feedback(*btn, btn.get(), spec.haptic, true);
+  auto btn = std::make_unique<ui::Button>(ui::ButtonOptions{
+      .text = label,
+      .size = static_cast<float>(kit_font_size(font_size, m_.device.is_mobile_device)),
+      .color = {0.98f, 0.99f, 1.0f},
+      .disabled_color = {0.60f, 0.66f, 0.76f, 0.68f},
+      .styles = {face(look.normal), face(look.hover), face(look.pressed), face(look.disabled)},
+      .shadow = {{0, 0, 0, 0.45f}, {0, 1}},
+      .min_size = {min_w, min_h}});
+  _wire_btn_feedback(*btn, btn.get(), look.haptic, true);
   return btn;
 }
 
@@ -164,25 +153,16 @@ std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string&
                                                               const std::string& icon_path,
                                                               float min_w, Color fill, Color border,
                                                               std::function<void()> on_click) {
-  auto btn = std::make_unique<ui::Button>(text);
-  if (!icon_path.empty()) {
-    ui::TextureRef icon = ui_texture(icon_path);
-    if (icon.valid()) {
-      btn->set_icon(icon);
-      btn->set_expand_icon(true);
-    }
-  }
-  btn->set_custom_minimum_size({std::max(min_w, 40.0f), 38});
-  auto normal = _make_panel_style(fill, border, 999, 8, 5);
-  normal->set_border_width_all(1);
-  btn->set_style(ui::ButtonState::normal, normal);
-  btn->set_style(ui::ButtonState::hover,
-                 _make_panel_style(fill.lightened(0.18f), {1.0f, 0.88f, 0.34f, 1}, 999, 8, 5));
-  btn->set_style(ui::ButtonState::pressed,
-                 _make_panel_style(fill.darkened(0.16f), {1, 1, 1, 1}, 999, 8, 5));
-  for (auto s : {ui::ButtonState::normal, ui::ButtonState::hover, ui::ButtonState::pressed})
-    btn->set_font_color(s, ui::WHITE);
-  btn->set_font_size(13);
+  auto btn = std::make_unique<ui::Button>(ui::ButtonOptions{
+      .text = text,
+      .size = 13,
+      .color = WHITE,
+      .styles = {_make_panel_style(fill, border, 999, 8, 5),
+                 _make_panel_style(fill.lightened(0.18f), {1.0f, 0.88f, 0.34f}, 999, 8, 5),
+                 _make_panel_style(fill.darkened(0.16f), WHITE, 999, 8, 5)},
+      .icon = icon_path.empty() ? ui::TextureRef{} : ui_texture(icon_path),
+      .expand_icon = true,
+      .min_size = {std::max(min_w, 40.0f), 38}});
   _wire_btn_feedback(*btn, btn.get(), "light", true);
   if (on_click) btn->pressed.connect(std::move(on_click));
   return btn;
@@ -190,42 +170,22 @@ std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string&
 
 CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Color border,
                                             Color value_col, bool with_plus) {
-  CurrencyPill out;
-  out.pill = std::make_unique<ui::PanelContainer>();
-  auto style = _make_panel_style({0.05f, 0.11f, 0.24f, 0.92f}, border, 999, 10, 4);
-  style->set_border_width_all(1);
-  out.pill->set_style(style);
-  out.pill->set_custom_minimum_size({0, 34});
-  auto* center = out.pill->add<ui::CenterContainer>();
-  auto* row = center->add<ui::HBoxContainer>();
-  row->set_separation(6);
-  ui::TextureRef icon = ui_texture(icon_path);
-  if (icon.valid()) {
-    auto* tr = row->add<ui::TextureRect>();
-    tr->set_texture(icon);
-    tr->set_expand(true);
-    tr->set_stretch_mode(ui::StretchMode::keep_aspect_centered);
-    tr->set_custom_minimum_size({24, 24});
-  }
-  auto* lbl = row->add<ui::Label>("0");
-  lbl->set_custom_minimum_size({46, 0});
-  lbl->set_h_align(ui::HAlign::center);
-  lbl->set_font_color(value_col);
-  lbl->set_outline(3, {0, 0, 0, 0.9f});
-  lbl->set_font_size(13);
-  out.lbl = lbl;
+  ValueChip chip = make_value_chip(icon_path, {.border = border,
+                                               .value_color = value_col,
+                                               .min_height = 34,
+                                               .value_min_width = 46,
+                                               .outline = {3, {0, 0, 0, 0.9f}}});
+  CurrencyPill out{std::move(chip.chip), chip.value, {}};
   if (with_plus && Main::PAYMENTS_ENABLED) {
-    auto* plus = row->add<ui::Button>("+");
-    plus->set_custom_minimum_size({24, 24});
-    plus->set_style(ui::ButtonState::normal, _make_panel_style({0.10f, 0.56f, 0.95f, 0.96f},
-                                                               {1.0f, 0.88f, 0.35f, 1}, 999, 0, 0));
-    plus->set_style(ui::ButtonState::hover,
-                    _make_panel_style({0.95f, 0.58f, 0.08f, 1}, {1, 1, 1, 1}, 999, 0, 0));
-    plus->set_style(ui::ButtonState::pressed,
-                    _make_panel_style({0.08f, 0.42f, 0.78f, 1}, {1, 1, 1, 1}, 999, 0, 0));
-    for (auto s : {ui::ButtonState::normal, ui::ButtonState::hover, ui::ButtonState::pressed})
-      plus->set_font_color(s, ui::WHITE);
-    plus->set_font_size(14);
+    auto* plus = chip.row->add<ui::Button>(
+        {.text = "+",
+         .size = 14,
+         .color = WHITE,
+         .styles = {_make_panel_style({0.10f, 0.56f, 0.95f, 0.96f}, {1.0f, 0.88f, 0.35f}, 999, 0,
+                                      0),
+                    _make_panel_style({0.95f, 0.58f, 0.08f}, WHITE, 999, 0, 0),
+                    _make_panel_style({0.08f, 0.42f, 0.78f}, WHITE, 999, 0, 0)},
+         .min_size = {24, 24}});
     _wire_btn_feedback(*plus, plus, "light", true);
     plus->pressed.connect([this] { m_.store._open_quick_topup_modal(); });
     out.plus = plus;
@@ -234,12 +194,6 @@ CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Color 
 }
 
 std::unique_ptr<ui::Panel> WidgetKit::_make_red_dot() {
-  auto dot = std::make_unique<ui::Panel>();
-  dot->set_custom_minimum_size({12, 12});
-  dot->set_size({12, 12});
-  dot->set_pivot_offset({6, 6});
-  dot->set_mouse_filter(ui::MouseFilter::ignore);
-  dot->hide();
   // A flat style of its own: fully round, not the capped panel radius.
   auto style = std::make_shared<ui::StyleBoxFlat>();
   style->bg_color = {1.0f, 0.14f, 0.22f, 1.0f};
@@ -248,7 +202,12 @@ std::unique_ptr<ui::Panel> WidgetKit::_make_red_dot() {
   style->set_corner_radius_all(999);
   style->shadow_color = {1.0f, 0.12f, 0.20f, 0.72f};
   style->shadow_size = 3;
-  dot->set_style(style);
+  auto dot = std::make_unique<ui::Panel>(ui::PanelOptions{.style = style,
+                                                          .min_size = {12, 12},
+                                                          .mouse_filter = ui::MouseFilter::ignore,
+                                                          .visible = false});
+  dot->set_size({12, 12});
+  dot->set_pivot_offset({6, 6});
   return dot;
 }
 

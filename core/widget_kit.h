@@ -1,12 +1,14 @@
 // The widget kit every screen is made of: the UI layer and its build order, the standard button
 // and its press feel, the pill button, the currency counter, the red dot, the toast, the two
-// number formats and the two style makers.
+// number formats and the two style makers; and the rows and cards the dialogs repeat: the
+// icon-and-value chip, a tab row, an item card and a scrollable grid of cards.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/widget_rules.h"
 #include "engine/ui/containers.h"
@@ -23,6 +25,67 @@ struct CurrencyPill {
   std::unique_ptr<ui::PanelContainer> pill;
   ui::WeakRef<ui::Label> lbl;    // "0" until the caller writes a number
   ui::WeakRef<ui::Button> plus;  // empty when not asked for or payments are off
+};
+
+// How an icon-and-value chip looks; the defaults are the currency pill's.
+struct ValueChipLook {
+  Color fill{0.05f, 0.11f, 0.24f, 0.92f};
+  Color border = WHITE;
+  Color value_color = WHITE;
+  int radius = 999, margin_h = 10, margin_v = 4;  // of the panel style
+  float min_height = 0;
+  float separation = 6;  // between the icon and the value
+  float icon_size = 24;
+  float font_size = 13;
+  float value_min_width = 0;
+  ui::Outline outline{};
+};
+// A chip: a panel holding a centred row of an icon (when it loads) and a value label.
+struct ValueChip {
+  std::unique_ptr<ui::PanelContainer> chip;  // to be placed by the caller
+  ui::WeakRef<ui::HBoxContainer> row;        // the icon and value; callers may append to it
+  ui::WeakRef<ui::Label> value;              // "0" until the caller writes one
+};
+
+// A row of tabs, one chosen at a time.
+struct TabLook {
+  Color fill{0.14f, 0.20f, 0.34f, 0.86f};         // tabs not chosen
+  Color chosen_fill{0.10f, 0.56f, 0.95f, 0.96f};  // the chosen tab
+  float min_width = 96, min_height = 34;
+  int font_size = 13;
+  float separation = 6;
+};
+struct TabRow {
+  std::unique_ptr<ui::HBoxContainer> row;  // to be placed by the caller
+  std::vector<ui::WeakRef<ui::Button>> tabs;
+  std::shared_ptr<int> chosen;  // index of the chosen tab, shared with the tabs' handlers
+  // Shows tab i as chosen without calling on_select; out of range is ignored.
+  void choose(int i) const;
+};
+
+// What an item card shows; empty texts leave their line out.
+struct ItemCardInfo {
+  std::string icon{};  // asset path of the picture
+  std::string name{};
+  std::string grade{};  // e.g. "S"
+  Color grade_color = WHITE;
+  std::string price{};       // already formatted
+  std::string price_icon{};  // asset path of the currency's icon
+  std::string action{};      // the button's text
+  Color action_fill{0.10f, 0.56f, 0.95f, 0.96f};
+  std::function<void()> on_action{};  // a click on the button
+};
+struct ItemCard {
+  std::unique_ptr<ui::PanelContainer> card;  // to be placed by the caller
+  ui::WeakRef<ui::TextureRect> icon;         // empty when the picture does not load
+  ui::WeakRef<ui::Label> name, grade, price;
+  ui::WeakRef<ui::Button> action;
+};
+
+// A vertical scroll area over a grid of cards.
+struct CardGrid {
+  std::unique_ptr<ui::ScrollContainer> scroll;  // to be placed by the caller
+  ui::WeakRef<ui::GridContainer> grid;          // add the cards here
 };
 
 class WidgetKit {
@@ -50,6 +113,18 @@ class WidgetKit {
                                    bool with_plus = false);
   // A hidden 12 × 12 notification dot; the caller places and shows it.
   std::unique_ptr<ui::Panel> _make_red_dot();
+  // Rows and cards (returned unplaced)
+  // An icon (skipped when it does not load) and a "0" value in a panel-style chip.
+  ValueChip make_value_chip(const std::string& icon_path, const ValueChipLook& look);
+  // Kit buttons for the labels with `chosen` shown pressed; a click on another tab chooses it and
+  // calls on_select(index); a click on the chosen one does nothing.
+  TabRow make_tab_row(const std::vector<std::string>& labels, int chosen,
+                      std::function<void(int)> on_select, const TabLook& look = {});
+  // A card of the given width: picture, name, grade, price chip and action button, top down.
+  ItemCard make_item_card(const ItemCardInfo& info, float width = 150);
+  // A scroll area that fills its place, scrolls vertically (by touch too) and holds a grid of
+  // `columns` columns.
+  CardGrid make_card_grid(int columns, float separation = 10);
   // Messages and numbers
   // A filtered one-line message near the top: fully visible 3.4 s, then fading 0.7 s; a new
   // toast replaces the old at once. Mirrored into the auction status line when that is open.
