@@ -2,35 +2,12 @@
 // while it is held.
 #include <gtest/gtest.h>
 
-#include "main/main_rig.h"
+#include "main/kit_fixture.h"
 
 namespace zv::maintest {
 namespace {
 
-class KitCards : public ::testing::Test {
- protected:
-  void SetUp() override { m.init_main_scene(); }
-  void frames(double sec, double dt = 1.0 / 60) {
-    for (double t = 0; t < sec - 1e-9; t += dt) rig.step(dt);
-  }
-  void mouse(platform::EventType t, ui::Vec2 p) {
-    platform::Event e;
-    e.type = t;
-    e.button = platform::MouseButton::left;
-    e.x = p.x;
-    e.y = p.y;
-    m.handle_input(e);
-  }
-  void click(ui::Control& c) {
-    m.kit.canvas->update_layout();
-    ui::Vec2 p = c.global_rect().center();
-    mouse(platform::EventType::mouse_motion, p);
-    mouse(platform::EventType::mouse_down, p);
-    mouse(platform::EventType::mouse_up, p);
-  }
-  MainRig rig;
-  Main& m = *rig.main;
-};
+using KitCards = Kit;
 
 // The chip's row: [icon,] value.
 const ui::HBoxContainer& chip_row(const ui::Control& chip) {

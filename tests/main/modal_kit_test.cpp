@@ -2,35 +2,10 @@
 // inside it), the toast's timing and place, the kit's buttons and touch scrolling over real UI.
 #include <gtest/gtest.h>
 
-#include "support/game_rig.h"
+#include "main/kit_fixture.h"
 
 namespace zv::maintest {
 namespace {
-
-class Kit : public ::testing::Test {
- protected:
-  void SetUp() override { m.init_main_scene(); }
-  void frames(double sec, double dt = 1.0 / 60) {
-    for (double t = 0; t < sec - 1e-9; t += dt) rig.step(dt);
-  }
-  void click(ui::Control& c) {
-    m.kit.canvas->update_layout();
-    ui::Vec2 p = c.global_rect().center();
-    mouse(platform::EventType::mouse_motion, p);
-    mouse(platform::EventType::mouse_down, p);
-    mouse(platform::EventType::mouse_up, p);
-  }
-  void mouse(platform::EventType t, ui::Vec2 p) {
-    platform::Event e;
-    e.type = t;
-    e.button = platform::MouseButton::left;
-    e.x = p.x;
-    e.y = p.y;
-    m.handle_input(e);
-  }
-  MainRig rig;
-  Main& m = *rig.main;
-};
 
 TEST_F(Kit, ModalSizedByKind) {
   m.modal._clear_modal("Duel", "duel_send");
@@ -336,14 +311,8 @@ TEST(KitWeb, PressPulsesTheHapticByKindNotWhenDisabled) {
   auto press = [&](ui::Button& b) {
     ui::Vec2 p = b.global_rect().center();
     for (auto t : {platform::EventType::mouse_motion, platform::EventType::mouse_down,
-                   platform::EventType::mouse_up}) {
-      platform::Event e;
-      e.type = t;
-      e.button = platform::MouseButton::left;
-      e.x = p.x;
-      e.y = p.y;
-      m.handle_input(e);
-    }
+                   platform::EventType::mouse_up})
+      send_mouse(m, t, p);
   };
   auto haptics = [&] {
     std::vector<std::string> kinds;
