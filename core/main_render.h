@@ -4,9 +4,8 @@
 
 #include <memory>
 
-#include "engine/gfx/gl_renderer.h"
 #include "engine/gfx/image.h"
-#include "engine/ui/gl_ui_renderer.h"
+#include "engine/ui/frame_renderer.h"
 
 namespace zv {
 
@@ -24,9 +23,8 @@ class MainRenderer {
 
  private:
   MainRenderer() = default;
-  void sync_settings(Main& m);
-  std::unique_ptr<gfx::GlRenderer> world_;
-  ui::GlUiRenderer ui_;
+  ui::Frame frame_of(Main& m, int width, int height);  // also brings the world's settings in line
+  std::unique_ptr<ui::FrameRenderer> frame_;
 };
 
 }  // namespace zv

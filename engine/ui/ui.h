@@ -19,6 +19,8 @@
 //   Cursor           UiScreen::cursor_handler reports the hovered control's CursorShape; the kit
 //                    passes it to platform::Window::set_cursor.
 //   gfx_textures.h   engine textures (gfx::TextureId) as UI textures.
+//   frame_renderer.h a whole frame (3D world, then UI) into the window or read back as a picture;
+//                    OffscreenTarget for pictures drawn piecewise.
 #pragma once
 
 #include "engine/ui/containers.h"

@@ -1,11 +1,11 @@
 // Renders a widget sheet with the GL batcher into an offscreen framebuffer and checks coarse
 // facts of the picture (run under xvfb-run; skipped without a display).
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include "engine/gfx/image.h"
 #include "engine/platform/window.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/frame_renderer.h"
 #include "engine/ui/gfx_textures.h"
 #include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/rich_text.h"
@@ -24,34 +24,17 @@ class RenderTest : public testing::UiTest {
     win = platform::open_window(
         {.title = "ui test", .width = W, .height = H, .hidden = true, .vsync = false});
     if (!win || !win->has_gl()) GTEST_SKIP() << "no GL display";
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, W, H);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
-              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    target = std::make_unique<OffscreenTarget>(W, H);
+    ASSERT_TRUE(target->ok());
     ASSERT_TRUE(renderer.init());
   }
   void TearDown() override {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (rb) glDeleteRenderbuffers(1, &rb);
+    target.reset();
     UiTest::TearDown();
   }
-  gfx::Image read() {
-    gfx::Image img;
-    img.width = W, img.height = H;
-    std::vector<uint8_t> px(static_cast<size_t>(W) * H * 4);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    img.rgba.resize(px.size());
-    for (int y = 0; y < H; ++y)
-      std::copy_n(&px[static_cast<size_t>(H - 1 - y) * W * 4], W * 4,
-                  &img.rgba[static_cast<size_t>(y) * W * 4]);
-    return img;
-  }
+  gfx::Image read() { return target->read(); }
   std::unique_ptr<platform::Window> win;
-  GLuint fbo = 0, rb = 0;
+  std::unique_ptr<OffscreenTarget> target;
   GlUiRenderer renderer;
 };
 
@@ -138,9 +121,7 @@ TEST_F(RenderTest, WidgetSheet) {
   np->set_custom_minimum_size({220, 40});
 
   const DrawList& dl = s.build_draw_list();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  target->clear({0, 0, 0, 1});
   renderer.render(dl, W, H, s.content_scale());
   gfx::Image img = read();
   ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_widgets.png", img));
@@ -192,8 +173,7 @@ TEST_F(RenderTest, ScaledVietnameseText) {
   }
   EXPECT_NEAR(s.size().x, W / 2.0f, 0.01);
   const DrawList& dl = s.build_draw_list();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glClear(GL_COLOR_BUFFER_BIT);
+  target->clear({0, 0, 0, 1});
   renderer.render(dl, W, H, s.content_scale());
   gfx::Image img = read();
   ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_text_scaled.png", img));
@@ -271,9 +251,7 @@ void draw_vector_sheet(DrawList& dl, const Transform2D& at) {
 
 // The sheet at 1x on the left and at the phones' 1.24 on the right, one draw call each.
 TEST_F(RenderTest, VectorSheet) {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glClearColor(0.02f, 0.03f, 0.05f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  target->clear({0.02f, 0.03f, 0.05f, 1});
   const float scales[] = {1.0f, 1.24f};
   for (float sc : scales) {
     DrawList dl;
