@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine/gfx/gl_renderer_impl.h"
-#include "engine/gfx/gl_shaders.h"
-#include "engine/gfx/label_geometry.h"
+#include "engine/gfx/detail/gl_renderer_impl.h"
+#include "engine/gfx/detail/gl_shaders.h"
+#include "engine/gfx/detail/label_geometry.h"
 #include "engine/text/font.h"
 
 namespace zv::gfx::gl_impl {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/gfx/gl_renderer_impl.h"
-#include "engine/gfx/gl_shaders.h"
+#include "engine/gfx/detail/gl_renderer_impl.h"
+#include "engine/gfx/detail/gl_shaders.h"
 
 namespace zv::gfx::gl_impl {
 

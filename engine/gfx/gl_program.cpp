@@ -1,4 +1,4 @@
-#include "engine/gfx/gl_program.h"
+#include "engine/gfx/detail/gl_program.h"
 
 #include <GLES3/gl3.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/gfx/gl_renderer_impl.h"
+#include "engine/gfx/detail/gl_renderer_impl.h"
 
 namespace zv::gfx::gl_impl {
 

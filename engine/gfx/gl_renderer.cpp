@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/gfx/gl_program.h"
-#include "engine/gfx/gl_renderer_impl.h"
-#include "engine/gfx/gl_shaders.h"
-#include "engine/gfx/gl_textures.h"
+#include "engine/gfx/detail/gl_program.h"
+#include "engine/gfx/detail/gl_renderer_impl.h"
+#include "engine/gfx/detail/gl_shaders.h"
+#include "engine/gfx/detail/gl_textures.h"
 #include "engine/util/log.h"
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "engine/gfx/gl_program.h"
-#include "engine/gfx/gl_renderer_impl.h"
-#include "engine/gfx/gl_shaders.h"
-#include "engine/gfx/gl_textures.h"
+#include "engine/gfx/detail/gl_program.h"
+#include "engine/gfx/detail/gl_renderer_impl.h"
+#include "engine/gfx/detail/gl_shaders.h"
+#include "engine/gfx/detail/gl_textures.h"
 
 namespace zv::gfx::gl_impl {
 

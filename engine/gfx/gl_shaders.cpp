@@ -1,4 +1,4 @@
-#include "engine/gfx/gl_shaders.h"
+#include "engine/gfx/detail/gl_shaders.h"
 
 namespace zv::gfx::shaders {
 

@@ -1,7 +1,7 @@
 // The shadow pass: shadow casters drawn into the sun's depth map.
 #include <GLES3/gl3.h>
 
-#include "engine/gfx/gl_renderer_impl.h"
+#include "engine/gfx/detail/gl_renderer_impl.h"
 
 namespace zv::gfx::gl_impl {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gfx/gl_renderer_impl.h"
+#include "engine/gfx/detail/gl_renderer_impl.h"
 
 namespace zv::gfx::gl_impl {
 

@@ -1,4 +1,4 @@
-#include "engine/gfx/gl_textures.h"
+#include "engine/gfx/detail/gl_textures.h"
 
 #include <GLES3/gl3.h>
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/gfx/detail/gpu_resources.h"
 #include "engine/util/log.h"
 
 namespace zv::gfx {

@@ -56,16 +56,4 @@ void update_texture(TextureId id, Image img);  // replaces the pixels (uploaded 
 int texture_width(TextureId id);
 int texture_height(TextureId id);
 
-// For the GL backend: per-slot state that the backend keeps next to each texture.
-struct TextureSlotInfo {
-  const Image* image = nullptr;
-  TextureOptions opts;
-  uint32_t version = 0;  // bumped by update_texture
-  uint32_t* gpu_handle = nullptr;
-  uint32_t* gpu_version = nullptr;
-};
-bool texture_slot_info(TextureId id, TextureSlotInfo& out);
-// Handles of freed textures awaiting deletion by the GL backend (drained by it).
-std::vector<uint32_t>& released_gpu_textures();
-
 }  // namespace zv::gfx

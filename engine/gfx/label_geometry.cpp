@@ -1,4 +1,4 @@
-#include "engine/gfx/label_geometry.h"
+#include "engine/gfx/detail/label_geometry.h"
 
 #include <algorithm>
 

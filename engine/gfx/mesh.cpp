@@ -1,5 +1,7 @@
 #include "engine/gfx/mesh.h"
 
+#include "engine/gfx/detail/gpu_resources.h"
+
 namespace zv::gfx {
 
 Aabb SurfaceArrays::bounds() const {

@@ -76,10 +76,4 @@ using MeshRef = std::shared_ptr<Mesh>;
 MeshRef make_mesh(SurfaceArrays arrays, MaterialRef material = {},
                   MeshKind kind = MeshKind::arrays);
 
-// GL objects of dead meshes awaiting deletion by the GL backend (drained by it).
-struct ReleasedGpuMesh {
-  std::vector<uint32_t> vaos, buffers;
-};
-ReleasedGpuMesh& released_gpu_meshes();
-
 }  // namespace zv::gfx

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/detail/font_impl.h"
 #include "engine/text/font.h"
-#include "engine/text/font_impl.h"
 #include "engine/util/log.h"
 
 namespace zv::text {

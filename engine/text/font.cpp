@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/text/font_impl.h"
+#include "engine/text/detail/font_impl.h"
 #include "engine/text/utf8_iter.h"
 #include "engine/util/log.h"
 

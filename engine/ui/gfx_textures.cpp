@@ -1,6 +1,6 @@
 #include "engine/ui/gfx_textures.h"
 
-#include "engine/gfx/gl_textures.h"
+#include "engine/gfx/detail/gl_textures.h"
 
 namespace zv::ui {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "engine/gfx/gl_program.h"
+#include "engine/gfx/detail/gl_program.h"
 #include "engine/ui/gfx_textures.h"
 #include "engine/ui/vector_mesh.h"
 #include "engine/util/log.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/gfx/detail/gpu_resources.h"
 #include "engine/gfx/image.h"
 
 namespace zv::gfx {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gfx/detail/gpu_resources.h"
 #include "engine/gfx/gl_renderer.h"
 #include "engine/text/font.h"
 
