@@ -70,7 +70,8 @@ int main() {
     std::fprintf(stderr, "zorvik: no OpenGL ES 3.0 context\n");
     return 1;
   }
-  Main main_scene(MainDeps{net, assets, i18n, *window, clock, host, http.get(), audio.get()});
+  Main main_scene(MainDeps{net, assets, i18n, *window, clock, host, http.get(), audio.get(),
+                           &storage, vault.get()});
   main_scene.init_main_scene();
 #ifdef __EMSCRIPTEN__
   set_probe_scene(&main_scene, &net, &i18n);

@@ -1,6 +1,8 @@
-// core/app_shell.h: the app shell services: account actions (link, delete) and their results.
+// core/app_shell.h: the app shell services: the daily-reset countdown, the results of the
+// account link and delete requests, and the flag that the tutorial guide was seen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/util/json.h"
@@ -12,14 +14,22 @@ class Main;
 class AppShell {
  public:
   explicit AppShell(Main& m) : m_(m) {}
-  // Listener of Net's account_action_result: an account link or deletion came back.
+  // Countdown
+  // "Daily Reset in 11h 30m (UTC)" (or the Vietnamese) from the clock's UTC time now.
+  std::string _utc_reset_countdown() const;
+  // Account actions
+  // Listener of Net's account_action_result: sound, effects and toast by the action's table.
   void _on_account_action_result(const std::string& action, bool ok, const Json& reply);
-  // Guide flag
-  // Seen: on the web "1" under zv_guide_v13_ack in the page's storage; natively this run's flag.
+  // Tutorial guide
+  // Web: the page storage's "zv_guide_v13_ack" is "1"; natively: offered in this run already.
   bool _has_seen_v13_guide() const;
-  void _mark_guide_seen();  // this run's flag; on the web also the page's storage
+  // Sets the flag for the run and, on the web, stores "1" (a storage error is ignored).
+  void _mark_guide_seen();
 
   bool _prompted_newbie_once = false;  // the guide was offered or marked seen in this run
+  // Rebuilds the settings dialog after a successful link while the modal shows; set by the
+  // settings screen when it exists.
+  std::function<void()> reopen_settings;
 
  private:
   Main& m_;

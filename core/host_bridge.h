@@ -1,7 +1,15 @@
 // core/host_bridge.h: the device and its safe margins, and the host page's keyboard and voice
-// bridge.
+// bridge: microphone and speaker toggles, the voice poll, incoming voice and the speaking
+// banner. Natively the page calls are no-ops; the banner still shows.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "core/page_bridge.h"
+#include "engine/ui/control.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/widgets.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -14,19 +22,39 @@ class HostBridge {
   // Device
   // Mobile flag, touch defaults and first safe margins; first step of the start-up.
   void _detect_device_and_safe_area();
+  // Keyboard
+  // Prepares a text field: on the web a tap on it opens the page's text input, whose confirmed
+  // result fills the field and runs on_submit (when set). Natively the platform keyboard is used.
+  void _bind_mobile_input(ui::LineEdit* field, MobileKeyboard::SubmitFn on_submit = nullptr,
+                          const std::string& ok_label = "OK");
   // Page bridge
-  // Each frame, in every state: the page's native keyboard and voice chat.
+  // Each frame, in every state: the speaking banner's time, then (web) the keyboard request
+  // and, every 0.12 s while the microphone is on, the voice poll.
   void _poll_mobile_kb_and_voice(double dt);
-  // S2C_VOICE_AUDIO: another player's voice chunk; nothing when it is empty or the speaker is
-  // muted. Its playback through the page comes with the voice chat.
+  // Voice
+  void _toggle_voice_mic();        // the microphone buttons of the waiting room and the race HUD
+  void _set_voice_mic_off();       // tells the page to stop when the microphone was on
+  void _toggle_voice_speaker();    // the race HUD's speaker button
+  void _sync_voice_btn_visuals();  // restyles the microphone and speaker buttons that exist
+  void _show_voice_speaking_banner(const std::string& nickname);  // 1.4 s after each chunk
+  // The S2C_VOICE_AUDIO arm: plays a chunk (web, speaker on) and shows who speaks; empty and
+  // oversized chunks are dropped.
   void _on_voice_audio(const Json& d);
 
-  bool is_mobile_device = false;      // phone or tablet
-  float safe_x = 18.0f;               // px kept free at the left and right edges
-  float safe_bot = 8.0f;              // px kept free above the bottom edge
-  bool _voice_speaker_muted = false;  // incoming voice is not played
+  bool is_mobile_device = false;                  // phone or tablet; a first touch also sets it
+  float safe_x = 18.0f;                           // px kept free at the left and right edges
+  float safe_bot = 8.0f;                          // px kept free above the bottom edge
+  PageBridge page;                                // typed calls into the host page (none natively)
+  MobileKeyboard keyboard{page};                  // the open page text-input request
+  bool _voice_mic_on = false;                     // voice is being captured and sent (web only)
+  bool _voice_speaker_muted = false;              // incoming voice is muted; for the run
+  VoicePollClock voice_poll;                      // 0.12 s cadence while the microphone is on
+  ui::WeakRef<ui::Control> _voice_speaking_pill;  // the banner, built on first use
+  ui::WeakRef<ui::Label> _voice_speaking_lbl;
+  double _voice_speaking_t = 0.0;  // s the banner still shows, never below 0
 
  private:
+  std::string tr(const char* en, const char* vi) const;
   Main& m_;
 };
 

@@ -33,6 +33,8 @@ Main::Main(MainDeps d)
       window(d.window),
       clock(d.clock),
       host(d.host),
+      storage(d.storage),
+      vault(d.vault),
       http_(d.http),
       audio_(d.audio),
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}
@@ -42,6 +44,7 @@ Main::~Main() {
   net.account_action_result.disconnect(action_listener_);
   net.packet_received.disconnect(packet_listener_);
   i18n.lang_changed.disconnect(lang_listener_);
+  net.session_ended.disconnect(session_listener_);
   // Widgets go before the scene, so nothing they hold outlives what it points at.
   kit.canvas.reset();
   ui::flush_queued_frees();
@@ -82,6 +85,8 @@ void Main::init_main_scene() {
   packet_listener_ = net.packet_received.connect(
       [this](const std::string& op, const Json& d) { _on_packet(op, d); });
   lang_listener_ = i18n.lang_changed.connect([this](const std::string& l) { _on_lang_changed(l); });
+  // Every end of a session, whoever ends it, empties what the last account left behind.
+  session_listener_ = net.session_ended.connect([this] { _reset_session_state(); });
   step("play_bgm");
   assets.play_bgm("bgm_lobby_1.ogg");
   step("_apply_all_translations");

@@ -47,6 +47,8 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/events.h"
 #include "engine/platform/host_page.h"
+#include "engine/platform/password_vault.h"
+#include "engine/platform/storage.h"
 #include "engine/platform/window.h"
 
 namespace zv {
@@ -71,6 +73,8 @@ struct MainDeps {
   platform::HostPage* host = nullptr;   // the web page; null natively
   net::HttpClient* http = nullptr;      // polled each frame when set (shared by the services)
   audio::AudioDevice* audio = nullptr;  // updated each frame when set
+  platform::UserStorage* storage = nullptr;  // the per-user data folder (saved accounts)
+  platform::PasswordVault* vault = nullptr;  // seals the saved accounts' passwords
 };
 
 class Main {
@@ -140,6 +144,8 @@ class Main {
   platform::Window& window;
   platform::Clock& clock;
   platform::HostPage* host;
+  platform::UserStorage* storage;  // null: nothing is remembered on the device
+  platform::PasswordVault* vault;  // null: no saved accounts
 
   // The 3D world (none until built)
   gfx::Node3D* scene_root() const { return scene_root_.get(); }
@@ -197,7 +203,8 @@ class Main {
   net::HttpClient* http_;
   audio::AudioDevice* audio_;
   std::unique_ptr<gfx::Node3D> scene_root_;
-  uint64_t auth_listener_ = 0, action_listener_ = 0, packet_listener_ = 0, lang_listener_ = 0;
+  uint64_t auth_listener_ = 0, action_listener_ = 0, packet_listener_ = 0, lang_listener_ = 0,
+           session_listener_ = 0;
   ui::TweenEngine timers_;  // after(): one interval and one callback each
   double now_ = 0.0;
   double last_frame_ = -1.0;

@@ -112,6 +112,7 @@ void Net::end_session() {
   _ws.reset();
   _ws_active = false;
   _was_open = false;
+  session_ended.emit();
 }
 
 void Net::poll_connection(double delta) {

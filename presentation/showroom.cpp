@@ -30,7 +30,13 @@ void Showroom::_update_showroom_title() {
 
 void Showroom::update_turntable(double) {}
 
-void Showroom::update_cameras(double) {}
+void Showroom::update_cameras(double dt) {
+  // The login screen has its own camera; the showroom's take over in the other states.
+  if (m_.screens.ui_state == UiState::login) {
+    m_.login.update_login_camera(dt);
+    return;
+  }
+}
 
 void Showroom::update_idle_animation(double) {}
 

@@ -81,7 +81,10 @@ TEST_F(Shots, FourStates) {
     EXPECT_GT(sky.b, 0.05f) << state;
   };
   gfx::Image login = shot("login");
-  expect_sky(login, "login");
+  // The login key art covers the sky: a night-purple sky above its horizon, not black.
+  gfx::Color art = login.get_pixel(W / 2, 300);
+  EXPECT_GT(art.b, art.g);
+  EXPECT_GT(art.b, 0.05f);
   expect_fps_line(login, "login");
   m.screens._set_ui_state("lobby");
   m.kit._show_toast("Chào mừng trở lại! Welcome back ►");

@@ -183,7 +183,8 @@ void GameRig::build(const RigOptions& o) {
   assets->init_asset_mgr();
   if (!window) return;
   main = std::make_unique<Main>(
-      MainDeps{*net, *assets, *i18n, *window, clock, o.page, http_client, &audio});
+      MainDeps{*net, *assets, *i18n, *window, clock, o.page, http_client, &audio, &storage,
+               &vault});
   toast_listener_ =
       main->kit.toast_shown.connect_scoped([this](const std::string& t) { toasts_.push_back(t); });
 }
