@@ -50,7 +50,8 @@ void HostBridge::_bind_mobile_input(ui::LineEdit* field, MobileKeyboard::SubmitF
                                     const std::string& ok_label) {
   if (!field || !page.on_web()) return;
   ui::WeakRef<ui::LineEdit> ref(field);
-  field->gui_input.connect([this, ref, on_submit, ok_label](ui::InputEvent& e) {
+  // Seen before the field's own handling, which takes the press for its caret.
+  field->input_seen.connect([this, ref, on_submit, ok_label](const ui::InputEvent& e) {
     const bool tap = (e.kind == ui::InputEvent::Kind::touch && e.pressed) ||
                      (e.kind == ui::InputEvent::Kind::mouse_button && e.pressed &&
                       e.button == platform::MouseButton::left && is_mobile_device);

@@ -94,6 +94,7 @@ void LoginScreen::_render_login_slots() {
     del->pressed.connect([this, u] { _remove_account_slot(u); });
     entry->add_child(std::move(del));
   }
+  _layout_login_responsive();  // the dock grows or shrinks with the strip
 }
 
 void LoginScreen::_sign_in_from_slot(size_t i) {

@@ -335,18 +335,18 @@ void LoginScreen::build_auth_card(ui::Control& overlay) {
   close->pressed.connect([this] { _hide_auth_overlay(); });
   tabs->add_child(std::move(close));
 
-  auto* user =
-      col->add<ui::LineEdit>(ui::LineEditOptions{.placeholder = tr("Username", "Tên đăng nhập")});
+  auto* user = col->add<ui::LineEdit>(
+      ui::LineEditOptions{.placeholder = tr("Username", "Tên đăng nhập"), .size = 14});
   m_.set_widget("login_user_inp", user);
   auto* pass = col->add<ui::LineEdit>(
-      ui::LineEditOptions{.placeholder = tr("Password", "Mật khẩu"), .secret = true});
+      ui::LineEditOptions{.placeholder = tr("Password", "Mật khẩu"), .size = 14, .secret = true});
   pass->text_submitted.connect([this](const std::string&) { _on_password_submitted(); });
   m_.set_widget("login_pass_inp", pass);
 
   auto* reg_row = col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 6, .visible = false});
   m_.set_widget("login_reg_row", reg_row);
-  auto* nick = reg_row->add<ui::LineEdit>(
-      ui::LineEditOptions{.placeholder = m_.i18n.t("nick_ph"), .h_flags = ui::SIZE_EXPAND_FILL});
+  auto* nick = reg_row->add<ui::LineEdit>(ui::LineEditOptions{
+      .placeholder = m_.i18n.t("nick_ph"), .size = 13, .h_flags = ui::SIZE_EXPAND_FILL});
   m_.set_widget("login_nick_inp", nick);
   auto* gen = reg_row->add<ui::OptionButton>();
   gen->add_item(m_.i18n.t("gender_m"), 0);
@@ -403,8 +403,11 @@ void LoginScreen::_layout_login_responsive() {
   const LoginLayout l =
       compute_login_layout({view.x, view.y, m_.device.safe_bot, _login_mode == "register"});
   if (auto* dock = m_.find_widget("login_entry_dock")) {
+    // Its content (and the slot strip once shown) may need more than the table's height: the
+    // dock then grows upward, its bottom edge staying where the table puts it.
+    const float h = std::max(l.dock_h, dock->combined_minimum_size().y);
     dock->set_anchors(0.5f, 1, 0.5f, 1);
-    dock->set_offsets(-l.dock_w / 2, -(l.dock_bottom + l.dock_h), l.dock_w / 2, -l.dock_bottom);
+    dock->set_offsets(-l.dock_w / 2, -(l.dock_bottom + h), l.dock_w / 2, -l.dock_bottom);
   }
   auto min_size = [this](const char* key, Size2 s) {
     if (auto* c = m_.find_widget(key)) c->set_custom_minimum_size({s.w, s.h});

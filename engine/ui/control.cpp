@@ -478,6 +478,7 @@ Control* Control::pick(Vec2 p, const Transform2D& parent_xf, const Rect2* clip) 
 
 bool Control::deliver_input(InputEvent& e) {
   if (e.is_pointer()) e.local = to_local(e.pos);
+  input_seen.emit(e);
   on_gui_input(e);
   if (!e.accepted) gui_input.emit(e);
   return e.accepted;

@@ -25,6 +25,23 @@ SentOp decode(const std::string& text) {
 
 }  // namespace
 
+std::string PlainVault::seal(std::string_view plain) {
+  static const char* HEX = "0123456789abcdef";
+  std::string out(PREFIX);
+  for (unsigned char c : plain) out += {HEX[c >> 4], HEX[c & 15]};
+  return out;
+}
+
+std::optional<std::string> PlainVault::open(std::string_view s) {
+  if (!is_sealed(s)) return std::string(s);  // plain text from an older build opens as itself
+  if (s.rfind(PREFIX, 0) != 0 || (s.size() - PREFIX.size()) % 2) return std::nullopt;
+  auto nib = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::string out;
+  for (size_t i = PREFIX.size(); i + 1 < s.size(); i += 2)
+    out.push_back(static_cast<char>(nib(s[i]) * 16 + nib(s[i + 1])));
+  return out;
+}
+
 // The socket Net gets from the rig. It keeps the rig's log of sent frames, serves injected
 // frames before those of the wrapped socket, and without one plays a server that accepts the
 // connection and answers through the rig's on_send.

@@ -70,13 +70,12 @@ class AnsweringHttp final : public net::HttpClient {
   net::HttpRequestId next_ = 0;
 };
 
+// Seals in the vault's stored form without a key (hex, so no password shows in stored text).
 class PlainVault final : public platform::PasswordVault {
  public:
-  std::string seal(std::string_view plain) override { return "sealed:" + std::string(plain); }
-  std::optional<std::string> open(std::string_view s) override {
-    if (s.rfind("sealed:", 0) != 0) return std::nullopt;
-    return std::string(s.substr(7));
-  }
+  static constexpr std::string_view PREFIX = "zvs1:test:";
+  std::string seal(std::string_view plain) override;
+  std::optional<std::string> open(std::string_view s) override;
 };
 
 // What a scripted socket answers to one sent op: raw text frames, delivered at the next poll.
@@ -141,7 +140,7 @@ class GameRig {
   platform::MemoryStorage storage;
   PlainVault vault;
   audio::RecordingAudio audio;
-  text::FontSet fonts;                        // empty unless wire_fonts
+  text::FontSet fonts;                          // empty unless wire_fonts
   std::unique_ptr<testsrv::TestServer> server;  // with live_server
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<Net> net;
