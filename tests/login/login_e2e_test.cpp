@@ -10,20 +10,12 @@
 namespace zv::testrig {
 namespace {
 
-// Until the dispatch handles the welcome, the test stands in for its one step that matters
-// here: the welcome moves "login" to "lobby".
-void stand_in_for_welcome(Main& m) {
-  if (m.ops.handles("S2C_HANDSHAKE_OK")) return;
-  m.ops.add("S2C_HANDSHAKE_OK", "test stand-in",
-            [&m](const Json&) { m.screens._set_ui_state(UiState::lobby); });
-}
-
 TEST(LoginLive, GuestPressReachesTheLobby) {
   GameRig rig({.live_server = true});
   ASSERT_TRUE(rig.server->ok());
   Main& m = *rig.main;
   m.init_main_scene();
-  stand_in_for_welcome(m);
+  ASSERT_TRUE(m.ops.handles("S2C_HANDSHAKE_OK"));
   ASSERT_TRUE(rig.click("btn_guest_ref"));
   ASSERT_TRUE(rig.wait_for_op("S2C_HANDSHAKE_OK"));
   EXPECT_EQ(m.screens.ui_state, UiState::lobby);
@@ -43,7 +35,7 @@ TEST(LoginLive, RegisteredAccountIsASlotAtTheNextStart) {
     ASSERT_TRUE(rig.server->ok());
     Main& m = *rig.main;
     m.init_main_scene();
-    stand_in_for_welcome(m);
+    ASSERT_TRUE(m.ops.handles("S2C_HANDSHAKE_OK"));
     ASSERT_TRUE(rig.click("btn_open_reg_ref"));
     ASSERT_TRUE(rig.type("login_user_inp", "slot_racer"));
     ASSERT_TRUE(rig.type("login_pass_inp", "Slot-Pass-42"));
@@ -66,7 +58,7 @@ TEST(LoginLive, RegisteredAccountIsASlotAtTheNextStart) {
   rig.storage.files = data_folder;
   Main& m = *rig.main;
   m.init_main_scene();
-  stand_in_for_welcome(m);
+  ASSERT_TRUE(m.ops.handles("S2C_HANDSHAKE_OK"));
   ui::HBoxContainer* slots = m.login._login_slots_box.get();
   ASSERT_TRUE(slots && slots->is_visible_in_tree());
   ASSERT_EQ(slots->child_count(), 1);

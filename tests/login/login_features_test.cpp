@@ -275,7 +275,7 @@ TEST(HostBridge, IncomingVoiceBannerMuteAndCap) {
   WebRig w;
   Main& m = *w.rig->main;
   HostBridge& d = m.device;
-  d._handle_voice_audio({{"uid", 7}, {"nickname", "Kit"}, {"chunk", "abc"}});
+  d._on_voice_audio({{"uid", 7}, {"nickname", "Kit"}, {"chunk", "abc"}});
   EXPECT_EQ(w.page.calls.back().name, "__zvVoicePlayChunk");
   EXPECT_EQ(w.page.calls.back().args, Json::array({7, "abc"}));
   ASSERT_TRUE(d._voice_speaking_pill);
@@ -285,13 +285,13 @@ TEST(HostBridge, IncomingVoiceBannerMuteAndCap) {
   EXPECT_FALSE(d._voice_speaking_pill->visible());
   // An oversized chunk never reaches the page.
   const size_t plays = w.calls("__zvVoicePlayChunk");
-  d._handle_voice_audio({{"uid", 7}, {"chunk", std::string(256 * 1024 + 1, 'a')}});
+  d._on_voice_audio({{"uid", 7}, {"chunk", std::string(256 * 1024 + 1, 'a')}});
   EXPECT_EQ(w.calls("__zvVoicePlayChunk"), plays);
   // Muted: neither played nor announced.
   d._toggle_voice_speaker();
   EXPECT_EQ(w.page.calls.back().args, Json::array({true}));
   EXPECT_EQ(w.rig->toasts().back(), "Voice Speaker MUTED");
-  d._handle_voice_audio({{"uid", 7}, {"chunk", "abc"}});
+  d._on_voice_audio({{"uid", 7}, {"chunk", "abc"}});
   EXPECT_EQ(w.calls("__zvVoicePlayChunk"), plays);
   EXPECT_FALSE(d._voice_speaking_pill->visible());
 }
@@ -303,7 +303,7 @@ TEST(HostBridge, NativeMicOpensQuickChatToastAndBannerStillShows) {
   m.device._toggle_voice_mic();
   EXPECT_FALSE(m.device._voice_mic_on);
   EXPECT_EQ(rig.toasts().back(), "Quick Chat opened! Live Voice Mic runs on Web/PWA.");
-  m.device._handle_voice_audio({{"uid", 1}, {"nickname", "Nat"}, {"chunk", "zz"}});
+  m.device._on_voice_audio({{"uid", 1}, {"nickname", "Nat"}, {"chunk", "zz"}});
   EXPECT_TRUE(m.device._voice_speaking_pill->visible());
 }
 
