@@ -11,7 +11,7 @@ namespace {
 // The voice buttons other screens build, by widget key, with their icon for each state.
 struct VoiceButtonLook {
   const char* icon;
-  Rgba fill, border;
+  Color fill, border;
 };
 const VoiceButtonLook MIC_ON{
     "ic_hud_mic_on.png", {0.06f, 0.36f, 0.22f, 0.94f}, {0.32f, 1.0f, 0.62f, 0.95f}};

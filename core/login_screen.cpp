@@ -23,7 +23,7 @@ const ui::Color STATUS_ERROR{1.0f, 0.48f, 0.42f, 1};
 
 // One state of the chamfered entry buttons.
 struct Chamfer {
-  Rgba fill, border, glow;
+  Color fill, border, glow;
   int a, b, bevel, glow_size;
 };
 const Chamfer REGISTER_LOOK[3] = {
@@ -75,14 +75,14 @@ const Chamfer GUEST_LOOK[3] = {
 
 std::shared_ptr<ui::StyleBoxFlat> chamfer_style(const Chamfer& c) {
   auto box = std::make_shared<ui::StyleBoxFlat>();
-  box->bg_color = to_ui(c.fill);
-  box->border_color = to_ui(c.border);
+  box->bg_color = c.fill;
+  box->border_color = c.border;
   box->border_width[ui::SIDE_LEFT] = box->border_width[ui::SIDE_RIGHT] = 2;
   box->border_width[ui::SIDE_TOP] = 2;
   box->border_width[ui::SIDE_BOTTOM] = static_cast<float>(c.bevel);
   box->corner_radius[ui::CORNER_TL] = box->corner_radius[ui::CORNER_BR] = static_cast<float>(c.a);
   box->corner_radius[ui::CORNER_TR] = box->corner_radius[ui::CORNER_BL] = static_cast<float>(c.b);
-  box->shadow_color = to_ui(c.glow);
+  box->shadow_color = c.glow;
   box->shadow_size = static_cast<float>(c.glow_size);
   box->shadow_offset = {0, 4};
   box->anti_aliasing = true;
@@ -261,7 +261,7 @@ void LoginScreen::build_entry_dock(ui::Control& panel) {
       ui::BoxOptions{.separation = 12, .alignment = ui::BoxAlign::center});
   auto open_login =
       m_.kit._make_btn(tr("► LOGIN", "► ĐĂNG NHẬP"), {0.98f, 0.58f, 0.04f, 0.98f}, 96, 38, 17);
-  const Rgba tints[3] = {
+  const Color tints[3] = {
       {1.0f, 1.0f, 1.0f, 1.0f}, {1.12f, 1.10f, 1.05f, 1.0f}, {0.84f, 0.80f, 0.74f, 1.0f}};
   const ui::ButtonState states[3] = {ui::ButtonState::normal, ui::ButtonState::hover,
                                      ui::ButtonState::pressed};
