@@ -60,9 +60,11 @@ std::unique_ptr<platform::Window> open_gl_window() {
 
 // The least of repeated runs is the figure to compare: a busy machine only ever adds time.
 void quality_frames(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", [](const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-  });
+  b->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+      });
 }
 
 // Main in "login" drawn with its UI, as the client's loop does.
@@ -135,8 +137,7 @@ void BM_ShowroomScene(benchmark::State& state) {
     return;
   }
   s.sun->shadow_enabled = true;  // "quality" outside a race
-  run_scene(state, *win, *r, world, *s.cam, "showroom",
-            [&] { s.turntable->rotation.y += 0.01f; });
+  run_scene(state, *win, *r, world, *s.cam, "showroom", [&] { s.turntable->rotation.y += 0.01f; });
 }
 BENCHMARK(BM_ShowroomScene)->Apply(quality_frames);
 
@@ -149,8 +150,7 @@ void BM_RaceScene(benchmark::State& state) {
   }
   bench::RaceScene scene;
   float t = 0;
-  run_scene(state, *win, *r, *scene.root, *scene.cam, "race",
-            [&] { scene.step(t += 1.0f / 60); });
+  run_scene(state, *win, *r, *scene.root, *scene.cam, "race", [&] { scene.step(t += 1.0f / 60); });
 }
 BENCHMARK(BM_RaceScene)->Apply(quality_frames);
 

@@ -76,8 +76,8 @@ bool is_ui_state(std::string_view st) {
 }
 
 UiStateVisibility ui_state_visibility(std::string_view st) {
-  const bool login = st == UiState::login, lobby = st == UiState::lobby,
-             room = st == UiState::room, racing = st == UiState::racing;
+  const bool login = st == UiState::login, lobby = st == UiState::lobby, room = st == UiState::room,
+             racing = st == UiState::racing;
   UiStateVisibility v;
   v.unmaximize_chat = !(lobby || room);
   v.login_panel = login;

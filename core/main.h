@@ -23,6 +23,14 @@
 #include "core/touch_scroll.h"
 #include "core/ui_state.h"
 #include "core/widget_kit.h"
+#include "engine/gfx/scene_nodes.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/events.h"
+#include "engine/platform/host_page.h"
+#include "engine/platform/password_vault.h"
+#include "engine/platform/storage.h"
+#include "engine/platform/window.h"
+#include "engine/ui/tween.h"
 #include "lobby/lobby.h"
 #include "presentation/boost_pads.h"
 #include "presentation/coach.h"
@@ -42,14 +50,6 @@
 #include "race/text_helpers.h"
 #include "race/track_prep.h"
 #include "store/store.h"
-#include "engine/ui/tween.h"
-#include "engine/gfx/scene_nodes.h"
-#include "engine/platform/clock.h"
-#include "engine/platform/events.h"
-#include "engine/platform/host_page.h"
-#include "engine/platform/password_vault.h"
-#include "engine/platform/storage.h"
-#include "engine/platform/window.h"
 
 namespace zv {
 
@@ -70,9 +70,9 @@ struct MainDeps {
   I18n& i18n;
   platform::Window& window;
   platform::Clock& clock;
-  platform::HostPage* host = nullptr;   // the web page; null natively
-  net::HttpClient* http = nullptr;      // polled each frame when set (shared by the services)
-  audio::AudioDevice* audio = nullptr;  // updated each frame when set
+  platform::HostPage* host = nullptr;        // the web page; null natively
+  net::HttpClient* http = nullptr;           // polled each frame when set (shared by the services)
+  audio::AudioDevice* audio = nullptr;       // updated each frame when set
   platform::UserStorage* storage = nullptr;  // the per-user data folder (saved accounts)
   platform::PasswordVault* vault = nullptr;  // seals the saved accounts' passwords
 };
@@ -118,7 +118,6 @@ class Main {
 
   // Touch scrolling of a scroll area (again: moves it to the newest); freed areas are dropped.
   void _register_touch_scroll(ui::ScrollContainer* area);
-
 
   // Registries, filled by each feature in its constructor
   // Hands an incoming op to the one feature that registered it; unknown ops are ignored.

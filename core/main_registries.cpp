@@ -28,7 +28,8 @@ std::string OpTable::describe() const {
   size_t w = 0;
   for (const auto& r : rows) w = std::max(w, r.first.size());
   std::string out;
-  for (const auto& [op, owner] : rows) out += op + std::string(w - op.size() + 2, ' ') + owner + "\n";
+  for (const auto& [op, owner] : rows)
+    out += op + std::string(w - op.size() + 2, ' ') + owner + "\n";
   return out;
 }
 

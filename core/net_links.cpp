@@ -126,8 +126,8 @@ int64_t parse_ref_uid(const std::string& href) {
     std::string_view raw = eq == std::string_view::npos ? "" : pair.substr(eq + 1);
     // A leading "+" is the number's sign, written bare (which a query would otherwise read as a
     // space) or as "%2B": it is dropped when a digit follows.
-    std::string value = !raw.empty() && raw[0] == '+' ? "+" + percent_decode(raw.substr(1))
-                                                      : percent_decode(raw);
+    std::string value =
+        !raw.empty() && raw[0] == '+' ? "+" + percent_decode(raw.substr(1)) : percent_decode(raw);
     if (value.size() > 1 && value[0] == '+' && value[1] >= '0' && value[1] <= '9')
       value.erase(0, 1);
     int64_t uid = 0;

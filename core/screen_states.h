@@ -29,7 +29,7 @@ class ScreenStates {
   void _clear_podium_3d();
 
   std::string ui_state{UiState::login};  // a UiState; written only by _set_ui_state
-  LayoutResult last_layout;        // the last pass that placed widgets
+  LayoutResult last_layout;              // the last pass that placed widgets
 
  private:
   void apply_visibility(const UiStateVisibility& v);

@@ -143,8 +143,8 @@ class WidgetKit {
   std::unique_ptr<ui::UiScreen> canvas;  // the UI layer over the 3D view; none until built
   ui::WeakRef<ui::Control> root_ctrl;    // full-screen root of all 2D UI; lets the pointer pass
   ui::WeakRef<ui::Label> toast_lbl;
-  ui::TweenPtr _toast_tween;            // the running fade, or null
-  ui::WeakRef<ui::Label> _lbl_fps_hud;  // FPS and ping line
+  ui::TweenPtr _toast_tween;               // the running fade, or null
+  ui::WeakRef<ui::Label> _lbl_fps_hud;     // FPS and ping line
   Signal<const std::string&> toast_shown;  // each toast's text, after filtering
 
  private:

@@ -17,17 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nettest::FakeHttp http;
   platform::MemoryStorage storage;
   platform::ManualClock clock;
-  AssetMgr assets(AssetMgrDeps{
-      .audio = audio,
-      .http = http,
-      .storage = storage,
-      .clock = clock,
-      .read_asset = [&](std::string_view path) -> std::optional<std::string> {
-        if (path == AssetMgr::CATALOG_PATH) return text;
-        return std::nullopt;
-      },
-      .native = true,
-      .pack_timeout_ms = 45000});
+  AssetMgr assets(
+      AssetMgrDeps{.audio = audio,
+                   .http = http,
+                   .storage = storage,
+                   .clock = clock,
+                   .read_asset = [&](std::string_view path) -> std::optional<std::string> {
+                     if (path == AssetMgr::CATALOG_PATH) return text;
+                     return std::nullopt;
+                   },
+                   .native = true,
+                   .pack_timeout_ms = 45000});
   assets.init_asset_mgr();
   for (const Json& k : jarr(assets.catalog, "karts")) {
     Json e = assets.find_kart(jint(k, "id", 0));

@@ -71,10 +71,10 @@ std::string writer_kart() {
   body.surfaces.push_back(
       {build_sphere({.radius = 0.3f, .height = 0.4f, .radial_segments = 4, .rings = 2}), glass});
   int body_mesh = s.add_mesh(std::move(body));
-  int wheel = s.add_mesh("Wheel", build_cylinder({.top_radius = 0.2f,
-                                                  .bottom_radius = 0.2f,
-                                                  .height = 0.15f,
-                                                  .radial_segments = 5}));
+  int wheel = s.add_mesh(
+      "Wheel",
+      build_cylinder(
+          {.top_radius = 0.2f, .bottom_radius = 0.2f, .height = 0.15f, .radial_segments = 5}));
   int root = s.add_node({.name = "Kart"});
   s.add_node({.name = "Body", .translation = {0, 0.3f, 0}, .mesh = body_mesh}, root);
   int steer = s.add_node({.name = "SteerFL", .rotation = {0, 0.3f, 0}}, root);
@@ -87,10 +87,9 @@ std::string writer_kart() {
 std::string writer_chain() {
   using namespace zv::gfx;
   GlbScene s;
-  int box = s.add_mesh("Cone", build_cylinder({.top_radius = 0,
-                                               .bottom_radius = 0.5f,
-                                               .height = 1,
-                                               .radial_segments = 3}));
+  int box = s.add_mesh(
+      "Cone",
+      build_cylinder({.top_radius = 0, .bottom_radius = 0.5f, .height = 1, .radial_segments = 3}));
   int parent = -1;
   for (int i = 0; i < 6; ++i)
     parent = s.add_node({.name = "N" + std::to_string(i), .translation = {0, 1, 0}, .mesh = box},
@@ -113,29 +112,26 @@ std::string frame(const std::string& op, const Json& d) {
 
 // Server frames built around the catalog's first kart, pet and tracks.
 std::vector<std::string> frame_seeds(const Json& catalog) {
-  int64_t kart = zv::jint(zv::jarr(catalog, "karts").empty() ? Json::object()
-                                                             : zv::jarr(catalog, "karts")[0],
-                          "id", 10020);
+  int64_t kart =
+      zv::jint(zv::jarr(catalog, "karts").empty() ? Json::object() : zv::jarr(catalog, "karts")[0],
+               "id", 10020);
   int64_t pet = zv::jint(
       zv::jarr(catalog, "pets").empty() ? Json::object() : zv::jarr(catalog, "pets")[0], "id", 0);
   Json tracks = Json::array();
   for (const Json& t : zv::jarr(catalog, "tracks")) tracks.push_back(zv::jstr(t, "id"));
-  Json profile = {{"uid", 100001},   {"username", "ann"}, {"nickname", "Ann"}, {"gender", "F"},
-                  {"lang", "en"},     {"gold", 5000},      {"coupons", 20},     {"level", 3},
-                  {"kartId", kart},   {"petId", pet},      {"ownedKarts", {kart}},
-                  {"guest", false}};
+  Json profile = {{"uid", 100001},  {"username", "ann"}, {"nickname", "Ann"},    {"gender", "F"},
+                  {"lang", "en"},   {"gold", 5000},      {"coupons", 20},        {"level", 3},
+                  {"kartId", kart}, {"petId", pet},      {"ownedKarts", {kart}}, {"guest", false}};
   std::string welcome = frame("S2C_HANDSHAKE_OK", {{"profile", profile}, {"resumeToken", "r2"}});
-  std::string room =
-      frame("S2C_ROOM_STATE",
-            {{"room",
-              {{"id", 7},
-               {"trackId", tracks.empty() ? Json("MAP12") : tracks[0]},
-               {"players", {{{"uid", 100001}, {"kartId", kart}, {"ready", true}}}}}}});
+  std::string room = frame(
+      "S2C_ROOM_STATE", {{"room",
+                          {{"id", 7},
+                           {"trackId", tracks.empty() ? Json("MAP12") : tracks[0]},
+                           {"players", {{{"uid", 100001}, {"kartId", kart}, {"ready", true}}}}}}});
   std::string chat = frame("S2C_CHAT_MSG", {{"from", "Bo"}, {"text", "hi"}, {"channel", 1}});
   std::string pong = frame("S2C_PONG", {{"clientTs", 49990}});
-  std::string batch = zv::json_dump(
-      Json{{"op", "S2C_BATCH"},
-           {"frames", {Json::parse(room), Json::parse(chat), Json::parse(pong)}}});
+  std::string batch = zv::json_dump(Json{
+      {"op", "S2C_BATCH"}, {"frames", {Json::parse(room), Json::parse(chat), Json::parse(pong)}}});
   return {
       welcome,
       welcome + "\n" + batch,

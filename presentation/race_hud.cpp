@@ -16,7 +16,7 @@ void RaceHud::update_hud_alerts(double) {}
 
 void RaceHud::_cycle_camera_preset() {
   _cam_preset_idx = next_camera_preset(_cam_preset_idx);
-  const CameraPresetSpec& p = camera_preset(_cam_preset_idx);
+  const CameraFraming& p = camera_preset(_cam_preset_idx);
   const bool en = m_.text_helpers._is_en();
   const std::string name = en ? p.name_en : p.name_vi;
   if (ui::Button* btn = btn_cam_hud.get()) btn->set_text(name);

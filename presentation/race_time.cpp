@@ -13,7 +13,7 @@ std::string fmt_ms(int64_t ms) {
 }
 
 namespace {
-constexpr CameraPresetSpec PRESETS[CAMERA_PRESET_COUNT] = {
+constexpr CameraFraming PRESETS[CAMERA_PRESET_COUNT] = {
     {"NEAR", "GẦN", 0.83f, 1.04f, 1.5f},
     {"MID", "TRUNG", 1.0f, 1.24f, 0.0f},
     {"FAR", "XA", 1.20f, 1.52f, 3.0f},
@@ -21,7 +21,7 @@ constexpr CameraPresetSpec PRESETS[CAMERA_PRESET_COUNT] = {
 bool in_range(int idx) { return idx >= 0 && idx < CAMERA_PRESET_COUNT; }
 }  // namespace
 
-const CameraPresetSpec& camera_preset(int idx) {
+const CameraFraming& camera_preset(int idx) {
   return PRESETS[in_range(idx) ? idx : DEFAULT_CAMERA_PRESET];
 }
 

@@ -12,7 +12,7 @@ namespace zv {
 std::string fmt_ms(int64_t ms);
 
 // A CameraPreset: what the chase camera and the race's start camera take from it.
-struct CameraPresetSpec {
+struct CameraFraming {
   const char* name_en;
   const char* name_vi;
   float distance_factor;  // times the 2.95 m follow distance
@@ -22,7 +22,7 @@ struct CameraPresetSpec {
 constexpr int CAMERA_PRESET_COUNT = 3;
 constexpr int DEFAULT_CAMERA_PRESET = 1;  // mid
 // The preset of an index 0 near, 1 mid, 2 far; any other index reads as mid.
-const CameraPresetSpec& camera_preset(int idx);
+const CameraFraming& camera_preset(int idx);
 // The preset after idx: 0 -> 1 -> 2 -> 0; an index out of range starts again from mid.
 int next_camera_preset(int idx);
 

@@ -6,8 +6,8 @@
 //   mesh.h         CPU meshes of surfaces (MeshRef, shared); touch() re-uploads a dynamic one.
 //   material.h     metallic-roughness materials (MaterialRef, shared; duplicate() to own one).
 //   image.h        CPU images, PNG in and out, textures as typed ids with a generation.
-//   primitives.h   box, plane, quad, sphere, cylinder, torus as arrays (build_*) or meshes (make_*).
-//   glb_loader.h   a self-contained GLB into a node tree; glb_writer.h the other way.
+//   primitives.h   box, plane, quad, sphere, cylinder, torus as arrays (build_*) or meshes
+//   (make_*). glb_loader.h   a self-contained GLB into a node tree; glb_writer.h the other way.
 //   draw_list.h    what a frame draws: the scene culled and sorted into queues, no GL (tests).
 //   gl_renderer.h  the GL ES 3.0 backend: shadows, HDR scene, sky, glow, composite, screenshot.
 // detail/ holds the backend's own headers (GL programs, shaders, textures, renderer internals,
@@ -15,9 +15,9 @@
 #pragma once
 
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/gl_renderer.h"
 #include "engine/gfx/glb_loader.h"
 #include "engine/gfx/glb_writer.h"
-#include "engine/gfx/gl_renderer.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/math.h"

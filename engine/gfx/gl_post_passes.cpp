@@ -87,7 +87,7 @@ void GlRendererImpl::glow_pass(int w3, int h3) {
   ensure_glow_targets(w3, h3);
   if (!glow_[0].fbo || !glow_[2].fbo) return;
   const bool only_over = env.glow_bloom <= 0;
-  uint32_t bits = !fs_.scene ? shaders::FROM_SKY
+  uint32_t bits = !fs_.scene   ? shaders::FROM_SKY
                   : fs_.sky_in ? shaders::FROM_SCENE
                                : shaders::FROM_SCENE | shaders::BRIGHT_COVER;
   if (only_over) bits |= shaders::ONLY_OVER;
@@ -173,7 +173,8 @@ void GlRendererImpl::composite(Target* dst) {
   const bool scene = fs_.scene && scene_tex_.fbo;
   uint32_t bits = (scene ? shaders::SCENE : 0u) | (scene && !fs_.sky_in ? shaders::COVER : 0u) |
                   (fs_.glow ? shaders::GLOW : 0u) | (env.adjustment_enabled ? shaders::ADJUST : 0u);
-  Program& p = variant(composite_progs_, bits, shaders::COMPOSITE_FS, shaders::COMPOSITE_FEATURES, 4);
+  Program& p =
+      variant(composite_progs_, bits, shaders::COMPOSITE_FS, shaders::COMPOSITE_FEATURES, 4);
   if (!p.id) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

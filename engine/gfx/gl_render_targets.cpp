@@ -162,7 +162,8 @@ uint64_t format_bytes(GLenum f) { return f == GL_RGBA16F ? 8 : 4; }
 // Colour, coverage (1 byte) and depth (4 bytes) per sample.
 uint64_t bytes_of(const Target& t) {
   if (!t.fbo) return 0;
-  uint64_t per = format_bytes(t.format) + (t.cover_tex || t.cover_rb ? 1 : 0) + (t.depth_rb ? 4 : 0);
+  uint64_t per =
+      format_bytes(t.format) + (t.cover_tex || t.cover_rb ? 1 : 0) + (t.depth_rb ? 4 : 0);
   return per * (uint64_t)t.w * t.h * std::max(1, t.samples);
 }
 
@@ -184,13 +185,7 @@ void GlRendererImpl::ensure_shadow_map() {
   if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
   // A fresh texture object: storage made with glTexStorage2D cannot be resized.
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
-  glGenTextures(1, &shadow_tex_);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, sm, sm);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  shadow_tex_ = make_texture_storage(sm, sm, GL_DEPTH_COMPONENT24);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/gfx/detail/gl_program.h"
 #include "engine/gfx/detail/gl_renderer_impl.h"
@@ -227,16 +227,13 @@ bool GlRendererImpl::use_scene_program(uint32_t features) {
     it = scene_progs_.emplace(bits, SceneProgram{}).first;
     SceneProgram& sp = it->second;
     Program& p = sp.p;
-    p.id = make_gl_program(
-        shaders::SCENE_VS,
-        shaders::scene_fs(bits).c_str(),
-        "gfx");
+    p.id = make_gl_program(shaders::SCENE_VS, shaders::scene_fs(bits).c_str(), "gfx");
     if (p.id) {
-      sp.sl = {p.loc("u_view"),     p.loc("u_proj"),         p.loc("u_billboard"),
-               p.loc("u_fixed_size"), p.loc("u_albedo"),     p.loc("u_metallic"),
-               p.loc("u_roughness"), p.loc("u_specular"),    p.loc("u_mr_use"),
-               p.loc("u_normal_scale"), p.loc("u_emission"), p.loc("u_clearcoat"),
-               p.loc("u_rim"),       p.loc("u_alpha_scissor"), p.loc("u_additive")};
+      sp.sl = {p.loc("u_view"),         p.loc("u_proj"),          p.loc("u_billboard"),
+               p.loc("u_fixed_size"),   p.loc("u_albedo"),        p.loc("u_metallic"),
+               p.loc("u_roughness"),    p.loc("u_specular"),      p.loc("u_mr_use"),
+               p.loc("u_normal_scale"), p.loc("u_emission"),      p.loc("u_clearcoat"),
+               p.loc("u_rim"),          p.loc("u_alpha_scissor"), p.loc("u_additive")};
       glUseProgram(p.id);
       glUniform1i(p.loc("u_albedo_tex"), 0);
       glUniform1i(p.loc("u_mr_tex"), 1);

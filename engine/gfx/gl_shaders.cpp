@@ -371,12 +371,12 @@ void main() {
 
 // The sky by the view direction's height, from a table of two rows of 256 (row 0 above the
 // horizon, row 1 below, so the horizon's edge stays sharp), fog on the sky included.
-#define ZV_SKY_LOOKUP                                                    \
-  "uniform sampler2D u_sky;\n"                                           \
-  "vec3 sky_at(vec3 ray) {\n"                                            \
-  "  float y = clamp(normalize(ray).y, -1.0, 1.0);\n"                    \
-  "  float u = abs(y) * (255.0 / 256.0) + 0.5 / 256.0;\n"                \
-  "  return texture(u_sky, vec2(u, y >= 0.0 ? 0.25 : 0.75)).rgb;\n"      \
+#define ZV_SKY_LOOKUP                                               \
+  "uniform sampler2D u_sky;\n"                                      \
+  "vec3 sky_at(vec3 ray) {\n"                                       \
+  "  float y = clamp(normalize(ray).y, -1.0, 1.0);\n"               \
+  "  float u = abs(y) * (255.0 / 256.0) + 0.5 / 256.0;\n"           \
+  "  return texture(u_sky, vec2(u, y >= 0.0 ? 0.25 : 0.75)).rgb;\n" \
   "}\n"
 
 const char* const BRIGHT_FS = R"(

@@ -61,11 +61,29 @@ void GlRendererImpl::update_sky_table(const Environment& env) {
   const Color bg = srgb_to_linear(env.background_color), fog = srgb_to_linear(env.fog_color);
   const float fog_w = env.fog_enabled ? std::clamp(env.fog_sky_affect, 0.0f, 1.0f) : 0.0f;
   const ProceduralSky s = env.sky.value_or(ProceduralSky{});
-  const SkyKey key = {bg.r, bg.g, bg.b, fog.r, fog.g, fog.b, fog_w, env.sky ? 1.0f : 0.0f,
-                      s.top.r, s.top.g, s.top.b, s.horizon.r, s.horizon.g, s.horizon.b,
-                      s.ground_horizon.r, s.ground_horizon.g, s.ground_horizon.b,
-                      s.ground_bottom.r, s.ground_bottom.g, s.ground_bottom.b,
-                      s.energy, s.curve, s.ground_curve};
+  const SkyKey key = {bg.r,
+                      bg.g,
+                      bg.b,
+                      fog.r,
+                      fog.g,
+                      fog.b,
+                      fog_w,
+                      env.sky ? 1.0f : 0.0f,
+                      s.top.r,
+                      s.top.g,
+                      s.top.b,
+                      s.horizon.r,
+                      s.horizon.g,
+                      s.horizon.b,
+                      s.ground_horizon.r,
+                      s.ground_horizon.g,
+                      s.ground_horizon.b,
+                      s.ground_bottom.r,
+                      s.ground_bottom.g,
+                      s.ground_bottom.b,
+                      s.energy,
+                      s.curve,
+                      s.ground_curve};
   if (sky_tex_ && key == sky_key_) return;
   sky_key_ = key;
   table_.resize(SKY_N * 2 * 4);

@@ -119,7 +119,7 @@ class WebWebSocket final : public WebSocket {
   static EM_BOOL on_message(int, const EmscriptenWebSocketMessageEvent* e, void* self) {
     auto* ws = static_cast<WebWebSocket*>(self);
     if (ws->state_ != ReadyState::open) return EM_TRUE;
-    if (!e->isText) return EM_TRUE;  // the game speaks text frames only
+    if (!e->isText) return EM_TRUE;                    // the game speaks text frames only
     size_t n = e->numBytes > 0 ? e->numBytes - 1 : 0;  // the count holds the closing NUL
     if (n > ws->inbound_limit_) {
       log_warn("net", "inbound frame of %zu bytes over the limit; closing", n);
@@ -153,7 +153,7 @@ class WebWebSocket final : public WebSocket {
   ReadyState state_ = ReadyState::closed;
   std::deque<std::string> messages_;  // received text frames, oldest first
   int close_code_ = -1;
-  size_t inbound_limit_ = 2u << 20;   // bytes
+  size_t inbound_limit_ = 2u << 20;  // bytes
   size_t outbound_limit_ = 512u << 10;
 };
 

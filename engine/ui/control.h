@@ -234,7 +234,7 @@ class Control {
   Signal<> focus_entered;
   Signal<> focus_exited;
   Signal<> visibility_changed;
-  Signal<InputEvent&> gui_input;  // after the control's own handling; accept() to consume
+  Signal<InputEvent&> gui_input;         // after the control's own handling; accept() to consume
   Signal<const InputEvent&> input_seen;  // every event it is given, before its own handling
 
   // Layout engine (UiScreen drives these; tests may call update_layout on a detached root).

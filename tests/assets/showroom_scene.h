@@ -9,8 +9,8 @@
 namespace zv::testing_assets {
 
 struct ShowroomScene {
-  gfx::Camera3D* cam = nullptr;        // null when a model or the backdrop failed to load
-  gfx::Node3D* turntable = nullptr;    // the models' parent, turned about y
+  gfx::Camera3D* cam = nullptr;      // null when a model or the backdrop failed to load
+  gfx::Node3D* turntable = nullptr;  // the models' parent, turned about y
   gfx::Light3D* sun = nullptr;
 };
 

@@ -32,27 +32,27 @@ TEST(FmtMs, Table) {
 }
 
 TEST(CameraPresets, TableValues) {
-  const CameraPresetSpec& near = camera_preset(0);
-  EXPECT_STREQ(near.name_en, "NEAR");
-  EXPECT_STREQ(near.name_vi, "GẦN");
-  EXPECT_FLOAT_EQ(near.distance_factor, 0.83f);
-  EXPECT_FLOAT_EQ(near.height, 1.04f);
-  EXPECT_FLOAT_EQ(near.fov_add_deg, 1.5f);
-  const CameraPresetSpec& mid = camera_preset(1);
-  EXPECT_STREQ(mid.name_en, "MID");
-  EXPECT_STREQ(mid.name_vi, "TRUNG");
-  EXPECT_FLOAT_EQ(mid.distance_factor, 1.0f);
-  EXPECT_FLOAT_EQ(mid.height, 1.24f);
-  EXPECT_FLOAT_EQ(mid.fov_add_deg, 0.0f);
-  const CameraPresetSpec& far = camera_preset(2);
-  EXPECT_STREQ(far.name_en, "FAR");
-  EXPECT_STREQ(far.name_vi, "XA");
-  EXPECT_FLOAT_EQ(far.distance_factor, 1.20f);
-  EXPECT_FLOAT_EQ(far.height, 1.52f);
-  EXPECT_FLOAT_EQ(far.fov_add_deg, 3.0f);
+  struct Row {
+    const char* en;
+    const char* vi;
+    float distance, height, fov_add;
+  };
+  const Row rows[CAMERA_PRESET_COUNT] = {
+      {"NEAR", "GẦN", 0.83f, 1.04f, 1.5f},
+      {"MID", "TRUNG", 1.0f, 1.24f, 0.0f},
+      {"FAR", "XA", 1.20f, 1.52f, 3.0f},
+  };
+  for (int i = 0; i < CAMERA_PRESET_COUNT; ++i) {
+    const CameraFraming& p = camera_preset(i);
+    EXPECT_STREQ(p.name_en, rows[i].en) << i;
+    EXPECT_STREQ(p.name_vi, rows[i].vi) << i;
+    EXPECT_FLOAT_EQ(p.distance_factor, rows[i].distance) << i;
+    EXPECT_FLOAT_EQ(p.height, rows[i].height) << i;
+    EXPECT_FLOAT_EQ(p.fov_add_deg, rows[i].fov_add) << i;
+  }
   // An index from nowhere reads as mid rather than past the table.
-  EXPECT_EQ(&camera_preset(-1), &mid);
-  EXPECT_EQ(&camera_preset(3), &mid);
+  EXPECT_EQ(&camera_preset(-1), &camera_preset(1));
+  EXPECT_EQ(&camera_preset(3), &camera_preset(1));
 }
 
 TEST(CameraPresets, CycleFromTheDefault) {

@@ -240,7 +240,8 @@ TEST(Glb, ExternalBufferUriIsRefused) {
   const std::string path = dir.path() + "/tri.bin";
   ASSERT_TRUE(platform::write_file(path, std::string_view((const char*)tri, sizeof(tri))));
   const std::string json = R"({"asset":{"version":"2.0"},
-    "buffers":[{"uri":")" + path + R"(","byteLength":36}],
+    "buffers":[{"uri":")" + path +
+                           R"(","byteLength":36}],
     "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],
     "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
                   "min":[0,0,0],"max":[1,1,0]}],
@@ -262,7 +263,8 @@ TEST(Glb, ExternalImageUriLeavesTextureOut) {
     "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],
     "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
                   "min":[0,0,0],"max":[1,1,0]}],
-    "images":[{"uri":")" + path + R"("}],
+    "images":[{"uri":")" + path +
+                           R"("}],
     "textures":[{"source":0}],
     "materials":[{"name":"M","pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}],
     "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],

@@ -332,7 +332,6 @@ TEST_F(RenderTest, TextureWrapFollowsItsOptions) {
   free_texture(clamp);
 }
 
-
 // The night sky of the start-up world: bright blue above a sharp horizon, nearly black below.
 Environment night_sky() {
   Environment env;
@@ -372,14 +371,14 @@ TEST_F(RenderTest, EmptyWorldIsOnePassAndTheSkyMatchesUnderAScene) {
   // A white box on the left and a half-transparent red quad in the sky on the right.
   auto* box = world.add_child(make_node<MeshInstance3D>());
   // Lit, so it casts a shadow; its emission keeps it white whatever the light.
-  box->mesh = make_box({1, 1, 1}, make_material({.albedo = {1, 1, 1, 1},
-                                                  .emission_enabled = true,
-                                                  .emission = {1, 1, 1, 1}}));
+  box->mesh = make_box(
+      {1, 1, 1},
+      make_material({.albedo = {1, 1, 1, 1}, .emission_enabled = true, .emission = {1, 1, 1, 1}}));
   box->position = {-1.5f, 1.4f, -4};
   auto* quad = world.add_child(make_node<MeshInstance3D>());
   quad->mesh = make_quad({1, 1}, make_material({.albedo = {1, 0, 0, 0.5f},
-                                                 .shading = Shading::unshaded,
-                                                 .transparency = Transparency::alpha}));
+                                                .shading = Shading::unshaded,
+                                                .transparency = Transparency::alpha}));
   quad->position = {1.5f, 1.6f, -4};
   r->render(world, *cam, W, H);
   EXPECT_GE(r->stats().target_bytes, 2048u * 2048 * 4) << "the box casts: the shadow map is made";

@@ -100,7 +100,8 @@ TEST_F(Kit, SetupPinsTheToastAndTheFpsLine) {
   for (ui::Side s : {ui::SIDE_LEFT, ui::SIDE_TOP}) EXPECT_FLOAT_EQ(root.anchor(s), 0);
   for (ui::Side s : {ui::SIDE_RIGHT, ui::SIDE_BOTTOM}) EXPECT_FLOAT_EQ(root.anchor(s), 1);
   ASSERT_GE(root.child_count(), 2);
-  EXPECT_EQ(root.child(root.child_count() - 2), m.kit.toast_lbl.get()) << "the toast, then the FPS line";
+  EXPECT_EQ(root.child(root.child_count() - 2), m.kit.toast_lbl.get())
+      << "the toast, then the FPS line";
   EXPECT_EQ(root.child(root.child_count() - 1), m.kit._lbl_fps_hud.get());
 
   const ui::Label& t = *m.kit.toast_lbl;

@@ -77,12 +77,15 @@ TEST(Registries, AfterRunsOnceUnlessItsOwnerIsGone) {
   m.init_main_scene();
   int fired = 0, orphan = 0;
   Lifetime owner;
-  m.after(0.5, [&] { ++fired; }, owner);
+  m.after(
+      0.5, [&] { ++fired; }, owner);
   {
     Lifetime gone;
-    m.after(0.2, [&] { ++orphan; }, gone);
+    m.after(
+        0.2, [&] { ++orphan; }, gone);
   }
-  ui::TweenPtr cancelled = m.after(0.1, [&] { ++orphan; }, owner);
+  ui::TweenPtr cancelled = m.after(
+      0.1, [&] { ++orphan; }, owner);
   cancelled->kill();
   for (int i = 0; i < 20; ++i) rig.step(0.02);  // 0.4 s
   EXPECT_EQ(fired, 0);

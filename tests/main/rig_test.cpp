@@ -48,8 +48,8 @@ TEST(Rig, GuestSignInAgainstTheLocalServerReachesTheLobby) {
   // What the client sends goes through the rig's log and reaches the server.
   rig.net->send_op("C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}});
   rig.step(3.1);  // the ping interval on the driven clock
-  ASSERT_TRUE(rig.server->wait_for_frame("C2S_PING", testsrv::Millis(5000),
-                                         [&] { rig.main->frame(); }));
+  ASSERT_TRUE(
+      rig.server->wait_for_frame("C2S_PING", testsrv::Millis(5000), [&] { rig.main->frame(); }));
   const std::vector<std::string> sent = rig.sent_op_names();
   // The welcome offers a new guest the tutorial race at the first lobby of the run.
   EXPECT_EQ(sent, (std::vector<std::string>{"C2S_HANDSHAKE", "C2S_TUTORIAL_START",
@@ -87,8 +87,8 @@ TEST(Rig, ScriptedSessionOffline) {
   // A batch fed as raw text is unpacked by Net; each op reaches the op table.
   int seen = 0;
   m.ops.add("S2C_TEST_A", "test", [&](const Json&) { ++seen; });
-  ASSERT_TRUE(rig.feed_text(testsrv::batch_frame(
-      {testsrv::s2c_frame("S2C_TEST_A"), testsrv::s2c_frame("S2C_TEST_A")})));
+  ASSERT_TRUE(rig.feed_text(
+      testsrv::batch_frame({testsrv::s2c_frame("S2C_TEST_A"), testsrv::s2c_frame("S2C_TEST_A")})));
   EXPECT_EQ(seen, 2);
 }
 

@@ -90,9 +90,8 @@ TEST_F(Shots, FourStates) {
   m.kit._show_toast("Chào mừng trở lại! Welcome back ►");
   gfx::Image lobby = shot("lobby");
   // The toast's yellow text lies in its band near the top centre.
-  EXPECT_TRUE(any_pixel(lobby, W / 2 - 200, 56, W / 2 + 200, 90, [](gfx::Color c) {
-    return c.r > 0.7f && c.g > 0.6f && c.b < 0.4f;
-  }));
+  EXPECT_TRUE(any_pixel(lobby, W / 2 - 200, 56, W / 2 + 200, 90,
+                        [](gfx::Color c) { return c.r > 0.7f && c.g > 0.6f && c.b < 0.4f; }));
   expect_fps_line(lobby, "lobby");
   // The room and the race keep the sky and the FPS line.
   for (const char* state : {"room", "racing"}) {

@@ -1,12 +1,12 @@
 // Signals stay sound while a listener changes the listener list of the signal that is calling it:
 // connecting more listeners (the list reallocates), disconnecting itself or others, emitting
 // again, or ending the signal's owner. Run under ASan to see the difference.
+#include "engine/util/signal.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "engine/util/signal.h"
 
 namespace zv {
 namespace {

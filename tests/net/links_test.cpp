@@ -106,7 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefCase{"no_query", "https://o.test/", 0},
                       RefCase{"in_fragment_only", "https://o.test/#?ref=9", 0},
                       RefCase{"too_big", "https://o.test/?ref=99999999999999999999", 0},
-                      RefCase{"encoded", "https://o.test/?r%65f=%3542", 542}),
+                      RefCase{"encoded", "https://o.test/?r%65f=%3542", 542},
+                      // A leading "+" (bare or encoded) is a sign, and only one is allowed.
+                      RefCase{"bare_plus", "https://o.test/?ref=+4821", 4821},
+                      RefCase{"encoded_plus", "https://o.test/?ref=%2B4821", 4821},
+                      RefCase{"plus_then_encoded_digit", "https://o.test/?ref=+%34", 4},
+                      RefCase{"plus_alone", "https://o.test/?ref=+", 0},
+                      RefCase{"two_plus", "https://o.test/?ref=++5", 0},
+                      RefCase{"plus_minus", "https://o.test/?ref=+-5", 0},
+                      RefCase{"plus_letters", "https://o.test/?ref=+abc", 0},
+                      RefCase{"plus_inside", "https://o.test/?ref=12+3", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct OriginCase {

@@ -85,7 +85,8 @@ TEST(NetOutage, IsLoggedOncePerOutageAndOnceWhenTheSessionIsBack) {
     rig.net->auth_token = acct.token;
     rig.net->resume_token = acct.resume_token;
     std::vector<std::string> ops;
-    rig.net->packet_received.connect([&](const std::string& op, const Json&) { ops.push_back(op); });
+    rig.net->packet_received.connect(
+        [&](const std::string& op, const Json&) { ops.push_back(op); });
     ASSERT_TRUE(rig.poll_until([&] {
       if (!rig.net->_ws_active) rig.run_reconnect_timer();
       return std::find(ops.begin(), ops.end(), "S2C_RESUME_OK") != ops.end();
@@ -111,7 +112,8 @@ TEST(NetReplyCap, AnAccountReplyOverOneMiBReadsAsTheNetworkError) {
     size_t pad;
     bool ok;
   };
-  for (Case c : {Case{(1u << 20) - 200, true}, Case{(1u << 20) + 1, false}, Case{8u << 20, false}}) {
+  for (Case c :
+       {Case{(1u << 20) - 200, true}, Case{(1u << 20) + 1, false}, Case{8u << 20, false}}) {
     server.set_http_route("/api/v1/auth/login", [&](const testsrv::HttpRequestRecord&) {
       return testsrv::HttpReply::json(
           200, Json{{"ok", true}, {"token", "T"}, {"pad", std::string(c.pad, 'x')}});

@@ -48,9 +48,8 @@ TEST(WebSocketFlood, StaysInItsMemoryBoundDeliversEveryFrameInOrderAndKeepsTheLo
     std::snprintf(digits, sizeof digits, "%06zu", i);
     return std::string(digits);
   };
-  ASSERT_TRUE(server.send_generated(id, COUNT, [&](size_t i) {
-    return std::string(frame).replace(head.size(), 6, number(i));
-  }));
+  ASSERT_TRUE(server.send_generated(
+      id, COUNT, [&](size_t i) { return std::string(frame).replace(head.size(), 6, number(i)); }));
 
   const size_t start_rss = resident_bytes();
   size_t peak_rss = start_rss, next = 0, frames = 0;
@@ -65,14 +64,16 @@ TEST(WebSocketFlood, StaysInItsMemoryBoundDeliversEveryFrameInOrderAndKeepsTheLo
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++frames;
     for (int taken = 0; taken < 2 && client.ws->pop_message(text); ++taken, ++next) {
-      ASSERT_EQ(text.compare(head.size(), 6, number(next)), 0) << "frame " << next << " out of order";
+      ASSERT_EQ(text.compare(head.size(), 6, number(next)), 0)
+          << "frame " << next << " out of order";
       ASSERT_EQ(text.size(), frame.size()) << "frame " << next;
     }
     // The rest of a frame's work: the game takes a frame or two per millisecond here.
     std::this_thread::sleep_for(milliseconds(1));
     if (frames % 16 == 0) peak_rss = std::max(peak_rss, resident_bytes());
   }
-  std::printf("flood: peak growth %zu MiB, longest poll %.1f ms, %zu frames\n", (peak_rss - start_rss) >> 20, longest_poll_ms, frames);
+  std::printf("flood: peak growth %zu MiB, longest poll %.1f ms, %zu frames\n",
+              (peak_rss - start_rss) >> 20, longest_poll_ms, frames);
   EXPECT_EQ(next, COUNT);
   EXPECT_EQ(client.ws->ready_state(), net::ReadyState::open);
   EXPECT_LT(peak_rss - start_rss, GROWTH_BOUND)

@@ -174,34 +174,35 @@ void GameRig::build(const RigOptions& o) {
   wo.hidden = o.hidden_gl;
   window = platform::open_window(wo);
   const bool live = o.live_server;
-  net = std::make_unique<Net>(NetDeps{
-      .clock = clock,
-      .http = *http_client,
-      .make_socket = [this, live]() -> std::unique_ptr<net::WebSocket> {
-        ++sockets_made;
-        return std::make_unique<RigSocket>(*this, live ? net::make_websocket() : nullptr);
-      },
-      .storage = storage,
-      .vault = vault,
-      .host = o.page,
-      .endpoints = endpoints,
-      .lang = [this] { return i18n ? i18n->lang() : std::string("vi"); },
-      .sync_profile_lang = [this](const std::string& l) {
-        if (i18n) i18n->sync_profile_lang(l);
-      },
-      .open_url = [](const std::string&) { return true; }});
+  net = std::make_unique<Net>(
+      NetDeps{.clock = clock,
+              .http = *http_client,
+              .make_socket = [this, live]() -> std::unique_ptr<net::WebSocket> {
+                ++sockets_made;
+                return std::make_unique<RigSocket>(*this, live ? net::make_websocket() : nullptr);
+              },
+              .storage = storage,
+              .vault = vault,
+              .host = o.page,
+              .endpoints = endpoints,
+              .lang = [this] { return i18n ? i18n->lang() : std::string("vi"); },
+              .sync_profile_lang =
+                  [this](const std::string& l) {
+                    if (i18n) i18n->sync_profile_lang(l);
+                  },
+              .open_url = [](const std::string&) { return true; }});
   net->init_net();
   I18nDeps id;
   id.host_page = o.page;
   if (fonts.ok()) id.measure = font_text_measure(fonts.regular);
   i18n = std::make_unique<I18n>(std::move(id));
   i18n->init_i18n();
-  assets = std::make_unique<AssetMgr>(AssetMgrDeps{audio, *http_client, storage, clock, nullptr, true});
+  assets =
+      std::make_unique<AssetMgr>(AssetMgrDeps{audio, *http_client, storage, clock, nullptr, true});
   assets->init_asset_mgr();
   if (!window) return;
-  main = std::make_unique<Main>(
-      MainDeps{*net, *assets, *i18n, *window, clock, o.page, http_client, &audio, &storage,
-               &vault});
+  main = std::make_unique<Main>(MainDeps{*net, *assets, *i18n, *window, clock, o.page, http_client,
+                                         &audio, &storage, &vault});
   toast_listener_ =
       main->kit.toast_shown.connect_scoped([this](const std::string& t) { toasts_.push_back(t); });
 }

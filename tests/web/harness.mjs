@@ -158,3 +158,29 @@ export function colourCount(img, x0, y0, x1, y1) {
     }
   return seen.size;
 }
+
+// The set-up both test files share: exits with SKIP when Chromium or the web build is missing,
+// then starts the test server and the browser before the tests and stops them after. The
+// returned object's `server` and `browser` are filled once `before` has run.
+export async function setUpSuite(before, after) {
+  const chromiumPath = findChromium();
+  if (!chromiumPath) {
+    console.log('web tests skipped: no Chromium on PATH (Debian package chromium; or set ZV_CHROMIUM)');
+    process.exit(SKIP);
+  }
+  if (!existsSync(`${env.page}/zorvik.js`)) {
+    console.log(`web tests skipped: no web build in ${env.page} (./scripts/build-web)`);
+    process.exit(SKIP);
+  }
+  const { chromium } = await import('playwright-core');
+  const suite = { server: null, browser: null };
+  before(async () => {
+    suite.server = await startServer();
+    suite.browser = await launchBrowser(chromium, chromiumPath);
+  });
+  after(async () => {
+    await suite.browser?.close();
+    suite.server?.stop();
+  });
+  return suite;
+}

@@ -3,40 +3,20 @@
 // the page functions.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import * as h from './harness.mjs';
-
-const chromiumPath = h.findChromium();
-if (!chromiumPath) {
-  console.log('web tests skipped: no Chromium on PATH (Debian package chromium; or set ZV_CHROMIUM)');
-  process.exit(h.SKIP);
-}
-if (!existsSync(`${h.env.page}/zorvik.js`)) {
-  console.log(`web tests skipped: no web build in ${h.env.page} (./scripts/build-web)`);
-  process.exit(h.SKIP);
-}
-const { chromium } = await import('playwright-core');
 
 // Small pages draw fastest in the software renderer; the screenshot uses a larger one.
 const VIEW = { width: 480, height: 270 };
 const SHOT_VIEW = { width: 960, height: 540 };
-let server, browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser(chromium, chromiumPath);
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const suite = await h.setUpSuite(before, after);
 
 async function context(opts = {}) {
-  return browser.newContext({ viewport: VIEW, ...opts });
+  return suite.browser.newContext({ viewport: VIEW, ...opts });
 }
 
 test('our page shows the loading bar, then the client draws the login screen', async () => {
   const ctx = await context({ viewport: SHOT_VIEW });
-  const { page, errors } = await h.openPage(ctx, server.origin);
+  const { page, errors } = await h.openPage(ctx, suite.server.origin);
   assert.ok(await page.locator('#loading .bar').isVisible(), 'loading bar while the preload runs');
   await h.waitProbe(page, (p) => p.ui_state === 'login' && p.frames >= 6, 'the login screen');
   assert.equal(await page.locator('#loading').isVisible(), false, 'the bar goes once running');
@@ -63,14 +43,14 @@ const LANG_CASES = [
 test('the start language follows __KESTROM_INITIAL_LANG__', { concurrency: true }, async (t) => {
   const ctx = await context({ locale: 'vi-VN' });
   const runs = LANG_CASES.map((c) => t.test(c.name, async () => {
-    const { page, errors } = await h.openPage(ctx, server.origin, { html: h.barePage(c.script) });
+    const { page, errors } = await h.openPage(ctx, suite.server.origin, { html: h.barePage(c.script) });
     const p = await h.waitProbe(page, (q) => q.frames >= 1, 'the client to run');
     assert.equal(p.lang, c.lang);
     assert.deepEqual(errors, []);
     await page.close();
   }));
   runs.push(t.test("our page's ?lang=vi", async () => {
-    const { page } = await h.openPage(ctx, server.origin, { query: '?lang=vi' });
+    const { page } = await h.openPage(ctx, suite.server.origin, { query: '?lang=vi' });
     const p = await h.waitProbe(page, (q) => q.frames >= 4, 'the client to run');
     assert.equal(p.lang, 'vi');
     await page.close();
@@ -99,7 +79,7 @@ const HOSTILE_CASES = [
 test('a page lacking or breaking its functions changes nothing', { concurrency: true }, async (t) => {
   const ctx = await context();
   await Promise.all(HOSTILE_CASES.map((c) => t.test(c.name, async () => {
-    const { page, errors } = await h.openPage(ctx, server.origin, { html: h.barePage(c.script) });
+    const { page, errors } = await h.openPage(ctx, suite.server.origin, { html: h.barePage(c.script) });
     await h.waitProbe(page, (q) => q.ui_state === 'login' && q.frames >= 3, 'the login screen');
     // Presses reach the kit's buttons (haptics) and unlock sound; keys go to the canvas.
     await page.mouse.click(VIEW.width / 2, VIEW.height / 2);
@@ -116,7 +96,7 @@ test('a page lacking or breaking its functions changes nothing', { concurrency: 
 
 test('a two-finger touch reaches the client as two fingers', async () => {
   const ctx = await context({ hasTouch: true });
-  const { page, errors } = await h.openPage(ctx, server.origin);
+  const { page, errors } = await h.openPage(ctx, suite.server.origin);
   await h.waitProbe(page, (q) => q.frames >= 3, 'the client to run');
   const cdp = await ctx.newCDPSession(page);
   const points = [{ x: 120, y: 120, id: 1 }, { x: 360, y: 150, id: 2 }];

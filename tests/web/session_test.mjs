@@ -3,30 +3,10 @@
 // the same guest in again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import * as h from './harness.mjs';
 
-const chromiumPath = h.findChromium();
-if (!chromiumPath) {
-  console.log('web tests skipped: no Chromium on PATH (Debian package chromium; or set ZV_CHROMIUM)');
-  process.exit(h.SKIP);
-}
-if (!existsSync(`${h.env.page}/zorvik.js`)) {
-  console.log(`web tests skipped: no web build in ${h.env.page} (./scripts/build-web)`);
-  process.exit(h.SKIP);
-}
-const { chromium } = await import('playwright-core');
-
 const VIEW = { width: 480, height: 270 };
-let server, browser;
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser(chromium, chromiumPath);
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const suite = await h.setUpSuite(before, after);
 
 // Every account call the page makes, with what it sent and what came back.
 function recordAuth(page) {
@@ -65,8 +45,8 @@ async function storedGuest(page) {
 }
 
 test('a guest reaches the lobby, keeps a sealed credential, and a reload signs the same guest in', async () => {
-  const ctx = await browser.newContext({ viewport: VIEW });
-  const { page, errors } = await h.openPage(ctx, server.origin);
+  const ctx = await suite.browser.newContext({ viewport: VIEW });
+  const { page, errors } = await h.openPage(ctx, suite.server.origin);
   let calls = recordAuth(page);
   const first = await signInAsGuest(page);
   const { image } = await h.screenshot(page, 'web_lobby.png');
@@ -107,8 +87,8 @@ test('a guest reaches the lobby, keeps a sealed credential, and a reload signs t
 });
 
 test('a plain-text guest password from an older page is accepted and sealed at once', async () => {
-  const ctx = await browser.newContext({ viewport: VIEW });
-  const { page, errors } = await h.openPage(ctx, server.origin);
+  const ctx = await suite.browser.newContext({ viewport: VIEW });
+  const { page, errors } = await h.openPage(ctx, suite.server.origin);
   let calls = recordAuth(page);
   const first = await signInAsGuest(page);
   const password = calls.find((c) => c.route === '/api/v1/auth/guest').reply.guestPassword;

@@ -513,9 +513,8 @@ bool generate_ui_art(const std::string& root) {
     ok &= save(cv, root, std::string("pro_icons/") + def.file);
   }
   const Rgba cyan = rgb(0.1f, 0.9f, 1), pink = rgb(1, 0.3f, 0.7f), amber = rgb(1, 0.6f, 0.2f);
-  ok &= save(
-      key_art(1280, 720, rgb(0.02f, 0.04f, 0.14f), rgb(0.35f, 0.12f, 0.45f), pink, "", 3),
-      root, "apple_art/hero_zorvik.jpg");
+  ok &= save(key_art(1280, 720, rgb(0.02f, 0.04f, 0.14f), rgb(0.35f, 0.12f, 0.45f), pink, "", 3),
+             root, "apple_art/hero_zorvik.jpg");
   ok &=
       save(key_art(1280, 720, rgb(0.02f, 0.06f, 0.18f), rgb(0.08f, 0.3f, 0.5f), cyan, "ZORVIK", 5),
            root, "loader/hero-slide-0.png");

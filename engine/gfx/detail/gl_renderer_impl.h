@@ -76,11 +76,11 @@ struct LabelEntry {
 
 // What the composite needs to run again for a screenshot of a frame already presented.
 struct FrameState {
-  bool scene = false;       // the scene targets hold this frame (else the sky alone)
-  bool sky_in = false;      // the sky is already under the scene's colour (blended passes ran)
-  bool glow = false;        // the glow targets hold this frame's glow
-  float gain = 1.0f;        // the scene's factor for a glow folded into the composite
-  Environment env;          // a copy: the list's environment may be gone by then
+  bool scene = false;   // the scene targets hold this frame (else the sky alone)
+  bool sky_in = false;  // the sky is already under the scene's colour (blended passes ran)
+  bool glow = false;    // the glow targets hold this frame's glow
+  float gain = 1.0f;    // the scene's factor for a glow folded into the composite
+  Environment env;      // a copy: the list's environment may be gone by then
   Mat4 inv_view_proj;
   Vec3 cam_pos;
 };
@@ -170,7 +170,7 @@ class GlRendererImpl : public GlRenderer {
   using ToneKey = std::array<float, 2>;
   SkyKey sky_key_{};  // the inputs the tables were made from
   ToneKey tone_key_{};
-  float sky_max_ = 0;                      // brightest channel of the sky table
+  float sky_max_ = 0;  // brightest channel of the sky table
   GLuint glow_query_[2] = {};
   bool glow_query_pending_[2] = {};
   bool glow_dark_ = false;  // the last answered query saw nothing over the threshold

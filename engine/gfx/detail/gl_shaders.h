@@ -16,7 +16,8 @@ extern const char* const FULLSCREEN_VS;  // with the ray to the far plane, for t
 extern const char* const BRIGHT_FS;      // glow source: what exceeds the HDR threshold
 extern const char* const SKY_UNDER_FS;   // the sky added where the opaque scene left no cover
 extern const char* const BLUR_FS;        // separable gaussian
-extern const char* const COMPOSITE_FS;   // sky under the scene, glow, tone mapping, sRGB, adjustments
+extern const char* const
+    COMPOSITE_FS;  // sky under the scene, glow, tone mapping, sRGB, adjustments
 
 // Bits of the scene program's switches, in the order of SCENE_FEATURES.
 enum SceneFeature : uint32_t {
@@ -40,9 +41,9 @@ enum SceneFeature : uint32_t {
   NUM_LIGHTS_SHIFT = 16,
 };
 inline constexpr const char* SCENE_FEATURES[] = {
-    "UNSHADED", "ALBEDO_TEX", "LABEL",   "VERTEX_COLOR", "ALPHA_SCISSOR", "NORMAL_MAP",
-    "MR_TEX",   "EMISSION",   "EMISSION_TEX", "CLEARCOAT", "RIM",      "SHADOW",
-    "REFLECT_SKY", "FOG",     "DIR_LIGHT", "SPOT_LIGHTS"};
+    "UNSHADED",    "ALBEDO_TEX", "LABEL",        "VERTEX_COLOR", "ALPHA_SCISSOR", "NORMAL_MAP",
+    "MR_TEX",      "EMISSION",   "EMISSION_TEX", "CLEARCOAT",    "RIM",           "SHADOW",
+    "REFLECT_SKY", "FOG",        "DIR_LIGHT",    "SPOT_LIGHTS"};
 inline constexpr int SCENE_SWITCHES = 16;  // switches before the light count
 // COVER: the scene's colour lacks the sky, which goes under its coverage.
 enum BrightFeature : uint32_t {
@@ -52,7 +53,12 @@ enum BrightFeature : uint32_t {
   BRIGHT_COVER = 1u << 3
 };
 inline constexpr const char* BRIGHT_FEATURES[] = {"FROM_SCENE", "FROM_SKY", "ONLY_OVER", "COVER"};
-enum CompositeFeature : uint32_t { SCENE = 1u << 0, GLOW = 1u << 1, ADJUST = 1u << 2, COVER = 1u << 3 };
+enum CompositeFeature : uint32_t {
+  SCENE = 1u << 0,
+  GLOW = 1u << 1,
+  ADJUST = 1u << 2,
+  COVER = 1u << 3
+};
 inline constexpr const char* COMPOSITE_FEATURES[] = {"SCENE", "GLOW", "ADJUST", "COVER"};
 
 // The version line, "#define NAME 0|1" for each name by its bit, then body.

@@ -252,10 +252,12 @@ HttpReply TestServer::State::get_pack(const HttpRequestRecord& req) {
 
 // The browser client's page, so that the page, the account API and the socket share one origin.
 HttpReply TestServer::State::get_web_file(const HttpRequestRecord& req) {
-  static const std::map<std::string, std::string> TYPES = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript"},
-      {".wasm", "application/wasm"},         {".data", "application/octet-stream"},
-      {".png", "image/png"},                 {".json", "application/json"}};
+  static const std::map<std::string, std::string> TYPES = {{".html", "text/html; charset=utf-8"},
+                                                           {".js", "text/javascript"},
+                                                           {".wasm", "application/wasm"},
+                                                           {".data", "application/octet-stream"},
+                                                           {".png", "image/png"},
+                                                           {".json", "application/json"}};
   HttpReply not_found = fail(404, "Not found.");
   if (req.method != "GET") return fail(405, "Method not allowed.");
   if (web_dir.empty()) return not_found;

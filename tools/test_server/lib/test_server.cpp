@@ -161,7 +161,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   http::request<http::string_body> req_;  // the upgrade request, alive until accepted
   beast::flat_buffer buf_;
   std::deque<std::string> outq_;
-  FrameMaker make_;     // the generated frames still to send: made_ of to_make_ so far
+  FrameMaker make_;  // the generated frames still to send: made_ of to_make_ so far
   size_t made_ = 0, to_make_ = 0;
   ClientId id_ = 0;
   bool writing_ = false;
@@ -276,7 +276,8 @@ void TestServer::Impl::accept_next() {
 }
 
 TestServer::TestServer(TestServerOptions opts)
-    : state_(std::make_unique<State>(opts.packs_dir, opts.web_dir)), impl_(std::make_unique<Impl>(*state_)) {
+    : state_(std::make_unique<State>(opts.packs_dir, opts.web_dir)),
+      impl_(std::make_unique<Impl>(*state_)) {
   Impl& im = *impl_;
   error_code ec;
   tcp::endpoint ep(asio::ip::make_address_v4("127.0.0.1"), opts.port);

@@ -129,9 +129,9 @@ std::string batch_frame(const std::vector<std::string>& frames);  // each must b
 uint16_t unused_port();
 
 struct TestServerOptions {
-  uint16_t port = 0;      // 0: an ephemeral port
-  std::string packs_dir;  // "" serves in-memory packs only
-  std::string web_dir;    // files served under /web/ (the browser client's page); "" for none
+  uint16_t port = 0;           // 0: an ephemeral port
+  std::string packs_dir = "";  // "" serves in-memory packs only
+  std::string web_dir = "";    // files served under /web/ (the browser client's page); "" for none
 };
 
 class TestServer {

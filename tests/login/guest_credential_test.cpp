@@ -1,5 +1,4 @@
-// A stored guest this run's vault cannot open is kept aside before a new guest is made, and a
-// referral id written with a leading "+" reads as its number.
+// A stored guest this run's vault cannot open is kept aside before a new guest is made.
 #include <gtest/gtest.h>
 
 #include "net/net_fakes.h"
@@ -113,26 +112,6 @@ TEST(GuestKeptAside, NoNewGuestWhenTheOldOneCannotBeKept) {
   EXPECT_EQ(results, (std::vector<bool>{false}));
   EXPECT_EQ(files.read("guest.json"), old_one);
 }
-
-struct RefCase {
-  const char* name;
-  const char* href;
-  int64_t uid;
-};
-class RefWithSign : public ::testing::TestWithParam<RefCase> {};
-TEST_P(RefWithSign, Parsed) { EXPECT_EQ(parse_ref_uid(GetParam().href), GetParam().uid); }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefWithSign,
-    ::testing::Values(RefCase{"bare_plus", "https://o.test/?ref=+4821", 4821},
-                      RefCase{"encoded_plus", "https://o.test/?ref=%2B4821", 4821},
-                      RefCase{"plus_then_encoded_digit", "https://o.test/?ref=+%34", 4},
-                      RefCase{"plus_alone", "https://o.test/?ref=+", 0},
-                      RefCase{"two_plus", "https://o.test/?ref=++5", 0},
-                      RefCase{"plus_minus", "https://o.test/?ref=+-5", 0},
-                      RefCase{"plus_letters", "https://o.test/?ref=+abc", 0},
-                      RefCase{"plus_inside", "https://o.test/?ref=12+3", 0},
-                      RefCase{"unsigned", "https://o.test/?ref=4821", 4821}),
-    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace zv
