@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/gfx/scene_nodes.h"
+#include "engine/util/json.h"
 
 namespace zv {
 
@@ -20,6 +21,7 @@ class Racers {
   explicit Racers(Main& m) : m_(m) {}
 
   std::map<int64_t, RacerNodeEntry> racer_nodes;  // by uid
+  Json my_racer_state = Json::object();  // the own RacerState of the last snapshot; {} before
 
  private:
   [[maybe_unused]] Main& m_;

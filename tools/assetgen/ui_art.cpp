@@ -598,6 +598,18 @@ bool generate_ui_art(const std::string& root) {
     ok &= save(fill, root, "hud/n2o_bar_fill.png");
     ok &= save(glow, root, "hud/n2o_full_glow.png");
   }
+  {
+    // The item-slot frame: a small reserve well on the left, the larger active well on the right.
+    Canvas cv(154, 80);
+    cv.fill(sd_round_rect(2, 4, 152, 78, 16), solid(rgb(0.02f, 0.05f, 0.12f, 0.78f)));
+    cv.fill(sd_ring(sd_round_rect(2, 4, 152, 78, 16), 2), solid(rgb(0.2f, 0.8f, 1, 0.9f)));
+    cv.fill(sd_round_rect(7, 17, 59, 69, 10), solid(rgb(0.06f, 0.12f, 0.24f, 0.9f)));
+    cv.fill(sd_ring(sd_round_rect(7, 17, 59, 69, 10), 1.5f), solid(rgb(0.3f, 0.6f, 0.9f, 0.8f)));
+    cv.glow(sd_round_rect(80, 8, 146, 74, 12), rgb(1, 0.8f, 0.25f, 0.35f), 6);
+    cv.fill(sd_round_rect(80, 8, 146, 74, 12), solid(rgb(0.07f, 0.13f, 0.26f, 0.95f)));
+    cv.fill(sd_ring(sd_round_rect(80, 8, 146, 74, 12), 2), solid(rgb(1, 0.82f, 0.3f)));
+    ok &= save(cv, root, "hud/slot_frame.png");
+  }
   return ok;
 }
 

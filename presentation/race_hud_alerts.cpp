@@ -1,0 +1,56 @@
+// The race HUD's live sections, run in each race frame: the W-Jet pad's pulse, the four alert
+// labels and the speed lines' feed. All of it writes properties of built widgets.
+#include <algorithm>
+
+#include "core/i18n.h"
+#include "core/main.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_hud_rules.h"
+
+namespace zv {
+
+void RaceHud::update_wjet_pad_pulse(double) {
+  ui::Button* pad = btn_pad_wjet.get();
+  if (!pad) return;
+  const Json& me = m_.racers.my_racer_state;
+  const float s = wjet_pulse_scale(jbool(me, "startQte"), jint(me, "wjetReady"), m_.now() * 1000.0);
+  pad->set_pivot_offset(pad->size() * 0.5f);
+  pad->set_scale({s, s});
+}
+
+void RaceHud::update_hud_alerts(double dt) {
+  const double now = m_.now();
+  const Json& me = m_.racers.my_racer_state;
+  _missile_warn_timer = std::max(0.0, _missile_warn_timer - dt);
+  if (ui::Label* l = lbl_wrong_way.get(); l && l->visible())
+    l->set_modulate({1, 1, 1, wrong_way_alpha(now)});
+  if (ui::Label* l = lbl_turn_warn.get(); l && l->visible()) l->set_modulate(turn_warn_tint(now));
+  if (ui::Label* l = lbl_hazard_warn.get()) {
+    const HazardAlert h = hazard_alert(_missile_warn_timer, jbool(me, "cursed"), now);
+    l->set_visible(h.visible);
+    if (h.visible) {
+      const std::string text = m_.i18n.t(h.text_key);
+      if (l->text() != text) l->set_text(text);
+      l->set_font_color(h.color);
+      l->set_modulate({1, 1, 1, h.alpha});
+    }
+  }
+  if (ui::Label* l = lbl_finish_countdown.get()) {
+    const FinishCountdownView v = finish_countdown_view(
+        m_.race_load.race_can_move, _finish_countdown_sec, jbool(me, "finished"), now);
+    l->set_visible(v.visible);
+    if (v.visible) {
+      const std::string text = std::to_string(_finish_countdown_sec);
+      if (l->text() != text) l->set_text(text);
+      l->set_pivot_offset(l->size() * 0.5f);
+      l->set_scale({v.scale, v.scale});
+      l->set_modulate({1, 1, 1, v.alpha});
+    }
+  }
+}
+
+void RaceHud::_set_speed_state(float speed_kmh, const std::string& boost, float dt) {
+  if (SpeedLinesOverlay* lines = speed_lines()) lines->set_speed_state(speed_kmh, boost, dt);
+}
+
+}  // namespace zv
