@@ -2,6 +2,7 @@
 // account, and the screen's texts on a language change.
 #include <algorithm>
 
+#include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/login_screen.h"
 #include "core/main.h"
@@ -9,6 +10,7 @@
 #include "core/panel_styles.h"
 #include "core/text_filter.h"
 #include "engine/util/utf8.h"
+#include "presentation/showroom_rules.h"
 
 namespace zv {
 namespace {
@@ -193,6 +195,13 @@ void LoginScreen::_update_profile_hud() {
     if (it != m_.lobby.event_red_dots.end())
       if (auto* d = it->second.get()) d->set_visible(on);
   }
+  const Json& eq = jobj(p, "equipped");
+  m_.showroom._refresh_showroom_models(
+      jint(eq, "kartId", AssetMgr::STARTER_KART_ID),
+      showroom_variant_key(jstr(p, "gender", "M"), jint(eq, "topId", 0), jint(eq, "hairId", 0),
+                           jint(eq, "bottomId", 0)),
+      jint(eq, "petId", 13710), jint(eq, "glassId", 0), jint(eq, "tailId", 0),
+      jint(eq, "wingId", 0), jint(eq, "underpanId", 0));
 }
 
 void LoginScreen::_logout_to_switch_account() {

@@ -111,6 +111,9 @@ bool Main::handle_input(const platform::Event& e) {
   if (e.type == platform::EventType::key_down || e.type == platform::EventType::mouse_down ||
       e.type == platform::EventType::touch_down)
     assets.unlock_audio_on_input();
+  // The lobby's panels let pointer input through, so a drag on the stage turns the turntable
+  // while the widgets still see the event.
+  showroom.handle_showroom_drag(e);
   // The screen layer hands pointer events to touch scrolling first (its input hook).
   return canvas ? canvas->input(e) : false;
 }

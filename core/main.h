@@ -36,9 +36,11 @@
 #include "presentation/coach.h"
 #include "presentation/finish_screen.h"
 #include "presentation/fx_resources.h"
+#include "presentation/kart_cosmetics.h"
 #include "presentation/podium.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_vfx.h"
+#include "presentation/racer_face.h"
 #include "presentation/showroom.h"
 #include "progression/progression.h"
 #include "race/frame_update.h"
@@ -186,6 +188,8 @@ class Main {
   Podium podium{*this};
   FinishScreen finish{*this};
   FxResources fx_res{*this};
+  KartCosmetics kart_cosmetics{*this};
+  RacerFace racer_face{*this};
   Showroom showroom{*this};
   // Lobby, store, progression
   Lobby lobby{*this};

@@ -1,13 +1,15 @@
+// The showroom's title labels, its turntable drag and its per-frame sections.
 #include "presentation/showroom.h"
+
+#include <cmath>
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "presentation/showroom_rules.h"
 
 namespace zv {
-
-void Showroom::_setup_showroom() {}
 
 void Showroom::_update_showroom_title() {
   const std::string& st = m_.screens.ui_state;
@@ -28,7 +30,46 @@ void Showroom::_update_showroom_title() {
   }
 }
 
-void Showroom::update_turntable(double) {}
+void Showroom::handle_showroom_drag(const platform::Event& e) {
+  const std::string& st = m_.screens.ui_state;
+  if ((st != UiState::lobby && st != UiState::room) || m_.modal.is_open()) return;
+  const float w = static_cast<float>(m_.window.width()), h = static_cast<float>(m_.window.height());
+  using platform::EventType;
+  switch (e.type) {
+    case EventType::mouse_down:
+      if (e.button == platform::MouseButton::left)
+        _showroom_drag_active = on_showroom_stage(e.x, e.y, w, h, false);
+      break;
+    case EventType::mouse_up:
+      if (e.button == platform::MouseButton::left) _showroom_drag_active = false;
+      break;
+    case EventType::mouse_motion:
+      if (_showroom_drag_active) {
+        const DragTurn d = showroom_drag(e.dx, false);
+        if (auto* t = turntable_node.get()) t->rotation.y += d.dyaw;
+        _showroom_yaw_vel = d.vel;
+      }
+      break;
+    case EventType::touch_motion:
+      // Touch drags turn the table directly, once the client is in touch mode.
+      if (m_.device.is_mobile_device && on_showroom_stage(e.x, e.y, w, h, true)) {
+        const DragTurn d = showroom_drag(e.dx, true);
+        if (auto* t = turntable_node.get()) t->rotation.y += d.dyaw;
+        _showroom_yaw_vel = d.vel;
+      }
+      break;
+    default: break;
+  }
+}
+
+void Showroom::update_turntable(double dt) {
+  gfx::Node3D* t = turntable_node.get();
+  if (!t) return;
+  const TurntableSpin s =
+      step_turntable({t->rotation.y, _showroom_yaw_vel}, dt, _showroom_drag_active);
+  t->rotation.y = s.yaw;
+  _showroom_yaw_vel = s.vel;
+}
 
 void Showroom::update_cameras(double dt) {
   // The login screen has its own camera; the showroom's take over in the other states.
@@ -36,8 +77,65 @@ void Showroom::update_cameras(double dt) {
     m_.login.update_login_camera(dt);
     return;
   }
+  gfx::Camera3D* cam = m_.main_cam.get();
+  if (!cam) return;
+  const ShowroomCamTarget target =
+      showroom_cam_target(m_.modal.shows(ModalKind::refit), _showroom_cam_idx);
+  const CamPose p = ease_showroom_cam({cam->position, cam->fov}, target, dt);
+  cam->position = p.pos;
+  cam->fov = p.fov_deg;
+  cam->look_at(target.look_at);
 }
 
-void Showroom::update_idle_animation(double) {}
+void Showroom::update_idle_animation(double dt) {
+  // Every value but the flash timer and the wheel angles is set outright from the clock.
+  const double t = m_.now();
+  auto wave = [t](double amp, double rate) { return static_cast<float>(amp * std::sin(rate * t)); };
+  double& flash = m_.dispatch._refit_flash_timer;
+  if (flash > 0.0) flash = std::max(0.0, flash - dt);
+  const float f = static_cast<float>(4.5 * flash);
+  if (_showroom_ring_outer_mat)
+    _showroom_ring_outer_mat->emission_energy = 2.1f + wave(0.55, 2.8) + f;
+  if (_showroom_ring_inner_mat)
+    _showroom_ring_inner_mat->emission_energy =
+        1.9f + static_cast<float>(0.55 * std::cos(3.2 * t)) + 1.35f * f;
+  if (gfx::Label3D* title = _showroom_title_lbl.get(); title && title->visible) {
+    const float k = 0.18f + wave(0.18, 4.2);
+    title->modulate = _showroom_title_base_col.lightened(k);
+    title->position.y = 1.48f + wave(0.025, 2.4);
+  }
+  if (!_showroom_kart_rig.wheels.empty() || _showroom_kart_rig.steer_fl ||
+      _showroom_kart_rig.steer_fr || _showroom_kart_rig.steer_wheel) {
+    const float s = wave(0.22, 1.15);
+    if (auto* n = _showroom_kart_rig.steer_fl.get()) n->rotation.y = s;
+    if (auto* n = _showroom_kart_rig.steer_fr.get()) n->rotation.y = s;
+    if (auto* n = _showroom_kart_rig.steer_wheel.get()) n->rotation.z = 1.4f * s;
+    for (const auto& w : _showroom_kart_rig.wheels)
+      if (auto* n = w.get()) n->rotation.x -= static_cast<float>(1.65 * dt);
+  }
+  if (auto* racer = preview_racer_node.get())
+    racer->scale = {0.76f, 0.76f + wave(0.006, 2.2), 0.76f};
+  if (auto* head = _showroom_head_node.get()) {
+    head->rotation.y = wave(0.14, 1.25);
+    head->rotation.x = wave(0.045, 2.2);
+  }
+  if (auto* pet = preview_pet_node.get()) {
+    pet->position.y = 0.78f + wave(0.06, 4.5);
+    pet->rotation.z = wave(0.09, 3.4);
+    pet->rotation.x = static_cast<float>(0.06 * std::cos(4.5 * t));
+  }
+  if (auto* balloon = _showroom_balloon_node.get()) {
+    balloon->position.y = KartCosmetics::BALLOON_BASE_Y + wave(0.055, 3.6);
+    balloon->rotation.z = wave(0.10, 2.5);
+  }
+  if (auto* wing = _showroom_wing_node.get()) {
+    wing->scale = {0.86f + wave(0.035, 3.2), 0.86f, 0.86f};
+    wing->rotation.x = wave(0.05, 2.4);
+  }
+  if (auto* glow = _showroom_underglow_node.get()) {
+    const float u = 1.0f + wave(0.035, 3.8);
+    glow->scale = {0.84f * u, 0.18f, 1.16f * u};
+  }
+}
 
 }  // namespace zv

@@ -1,10 +1,16 @@
-// presentation/showroom.h: the lobby showroom of the equipped kart, racer and pet. Owns the idle
-// camera step outside races, which runs the login camera on the "login" state and the showroom
-// and tuning cameras otherwise.
+// presentation/showroom.h: the lobby showroom of the equipped kart, racer and pet. A hangar floor
+// under a backdrop, a turntable ringed by two glowing rings, three lights, the previews on the
+// turntable and the racer's title and name in 3D. Built once at start-up, dressed from the
+// equipped set, animated (and the camera steered) in every state but "racing".
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "core/kart_rig.h"
 #include "engine/gfx/node.h"
 #include "engine/gfx/scene_nodes.h"
+#include "engine/platform/events.h"
 
 namespace zv {
 
@@ -14,22 +20,58 @@ class Showroom {
  public:
   explicit Showroom(Main& m) : m_(m) {}
   // Building
-  void _setup_showroom();  // once, at start-up, before the screens
+  // Once, at start-up, before the screens: the hangar, the default previews and the standard
+  // camera pose. A second call does nothing.
+  void _setup_showroom();
+  // Brings the previews in line with these ids, rebuilding only the group (kart: kart, tail,
+  // underpan; racer: variant, glasses, wing; pet) whose ids changed. A model that fails to load
+  // leaves its group empty until one of its ids changes. "" counts as "boy_1".
+  void _refresh_showroom_models(int64_t kart_id, const std::string& variant, int64_t pet_id,
+                                int64_t glass_id = 0, int64_t tail_id = 0, int64_t wing_id = 0,
+                                int64_t underpan_id = 0);
   // Title
   // Shows the floating title badge and name in "lobby" and "room" with a profile; hides them
   // otherwise. Nothing while the labels are not built.
   void _update_showroom_title();  // on every screen switch and profile change
+  // Input
+  // Turns the turntable by mouse and touch drags on the stage in "lobby" and "room" with no
+  // dialog open; never consumes the event.
+  void handle_showroom_drag(const platform::Event& e);
   // Frame sections outside races, in this order
-  void update_turntable(double dt);
-  void update_cameras(double dt);
-  void update_idle_animation(double dt);
+  void update_turntable(double dt);       // idle turn and spin decay, unless dragged
+  void update_cameras(double dt);         // login camera, else the preset or tuning close-up
+  void update_idle_animation(double dt);  // flash, rings, title glow, previews' idle motion
 
-  gfx::NodeRef<> showroom_root;                                        // hidden in "racing"
-  gfx::NodeRef<gfx::Label3D> _showroom_title_lbl, _showroom_name_lbl;  // over the racer
-  gfx::Color _showroom_title_base_col{1.0f, 0.88f, 0.22f, 1};  // the title's colour; glows to white
-  float _showroom_yaw_vel = 0.0f;  // rad/s of extra turntable spin, eased back to 0
+  // The hangar
+  gfx::NodeRef<> showroom_root;   // hidden in "racing" and under the podium
+  gfx::NodeRef<> turntable_node;  // turns; holds the previews and their shadows
+  gfx::NodeRef<> preview_kart_node, preview_racer_node, preview_pet_node;  // empty: none
+  gfx::MaterialRef _showroom_ring_outer_mat, _showroom_ring_inner_mat;     // glow pulsed
+  gfx::NodeRef<gfx::Label3D> _showroom_title_lbl, _showroom_name_lbl;      // beside the racer
+  Color _showroom_title_base_col{1.0f, 0.88f, 0.22f, 1};  // the title's colour; glows to white
+  // Parts of the previews the idle animation moves (empty: none)
+  KartRig _showroom_kart_rig;
+  gfx::NodeRef<> _showroom_head_node, _showroom_balloon_node, _showroom_wing_node;
+  gfx::NodeRef<gfx::MeshInstance3D> _showroom_underglow_node;
+  // Last shown ids, -1 (and "") before the first refresh; kept even when a load failed.
+  int64_t _shown_kart_id = -1, _shown_tail_id = -1, _shown_underpan_id = -1;
+  int64_t _shown_glass_id = -1, _shown_wing_id = -1, _shown_pet_id = -1;
+  std::string _shown_variant;
+  // Motion
+  bool _showroom_drag_active = false;  // a mouse drag holds the turntable
+  float _showroom_yaw_vel = 0.0f;      // rad/s of extra turntable spin, eased back to 0
+  int _showroom_cam_idx = 0;           // camera preset: 0 standard, 1 close-up, 2 low angle
 
  private:
+  void build_hangar(gfx::Node3D& root);
+  void refresh_kart(int64_t kart_id, int64_t tail_id, int64_t underpan_id);
+  void refresh_racer(const std::string& variant, int64_t glass_id, int64_t wing_id);
+  void refresh_pet(int64_t pet_id);
+  // The soft contact shadow on the turntable under a preview.
+  gfx::MeshInstance3D* add_shadow(const char* name, gfx::Vec2 size, gfx::Vec3 pos, float yaw_deg,
+                                  float alpha);
+  void free_turntable_child(const char* name);
+
   Main& m_;
 };
 

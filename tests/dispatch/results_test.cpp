@@ -184,9 +184,13 @@ TEST(Results, RefitSuccessFlashesSpinsAndBuzzesThePage) {
   rig.page.functions = {"__triggerHaptic"};
   rig.open_session();
   Main& m = rig.m();
+  // The showroom counts the flash down in the frame the result arrives in (the rig's 1 s wait
+  // is clamped to a 0.25 s frame); a held turntable keeps its spin for the check.
+  m.showroom._showroom_drag_active = true;
   rig.feed("S2C_REFIT_RESULT", {{"ok", true}, {"newVal", 7}});
-  EXPECT_DOUBLE_EQ(m.dispatch._refit_flash_timer, 0.85);
+  EXPECT_DOUBLE_EQ(m.dispatch._refit_flash_timer, 0.85 - 0.25);
   EXPECT_FLOAT_EQ(m.showroom._showroom_yaw_vel, 5.2f);
+  m.showroom._showroom_drag_active = false;
   ASSERT_FALSE(rig.page.calls.empty());
   EXPECT_EQ(rig.page.calls.back().name, "__triggerHaptic");
   EXPECT_EQ(rig.page.calls.back().args, Json::array({"heavy"}));

@@ -93,12 +93,17 @@ TEST_F(Shots, FourStates) {
   EXPECT_TRUE(any_pixel(lobby, W / 2 - 200, 56, W / 2 + 200, 90,
                         [](gfx::Color c) { return c.r > 0.7f && c.g > 0.6f && c.b < 0.4f; }));
   expect_fps_line(lobby, "lobby");
-  // The room and the race keep the sky and the FPS line.
+  // The room stands in the showroom, under the hangar's backdrop: its glowing cyan ring shows in
+  // the lower half. The race keeps the sky. Both keep the FPS line.
+  auto cyan = [](gfx::Color c) { return c.g > 0.7f && c.b > 0.7f && c.r < 0.5f; };
   for (const char* state : {"room", "racing"}) {
     m.screens._set_ui_state(state);
     gfx::Image img = shot(state);
     EXPECT_EQ(m.screens.ui_state, state);
-    expect_sky(img, state);
+    if (std::string_view(state) == "room")
+      EXPECT_TRUE(any_pixel(img, 0, H / 2, W, H, cyan)) << state;
+    else
+      expect_sky(img, state);
     expect_fps_line(img, state);
   }
 }

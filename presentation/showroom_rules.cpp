@@ -1,0 +1,55 @@
+#include "presentation/showroom_rules.h"
+
+#include <algorithm>
+
+namespace zv {
+
+ShowroomCamTarget showroom_cam_target(bool tuning_open, int preset) {
+  if (tuning_open) return {{-0.58f, 0.86f, 2.08f}, {-0.22f, 0.36f, 0.0f}, 50.0f};
+  if (preset == 1) return {{-0.46f, 0.88f, 2.25f}, {-0.18f, 0.38f, 0.0f}, 58.0f};
+  if (preset == 2) return {{-1.05f, 0.72f, 2.75f}, {-0.10f, 0.44f, 0.0f}, 58.0f};
+  return SHOWROOM_STANDARD_POSE;
+}
+
+CamPose ease_showroom_cam(CamPose from, const ShowroomCamTarget& to, double dt) {
+  const float kf = static_cast<float>(std::min(1.0, 4.8 * dt));
+  const float kp = static_cast<float>(std::min(1.0, 5.2 * dt));
+  return {from.pos + (to.pos - from.pos) * kp, from.fov_deg + (to.fov_deg - from.fov_deg) * kf};
+}
+
+TurntableSpin step_turntable(TurntableSpin s, double dt, bool drag_active) {
+  if (drag_active) return s;
+  s.yaw += static_cast<float>(dt * (0.34 + s.vel));
+  s.vel -= s.vel * static_cast<float>(std::min(1.0, 4.5 * dt));
+  return s;
+}
+
+bool on_showroom_stage(float x, float y, float w, float h, bool touch) {
+  const float left = (touch ? 0.22f : 0.24f) * w, right = (touch ? 0.72f : 0.68f) * w;
+  return x > left && x < right && y > 90.0f && y < h - 120.0f;
+}
+
+DragTurn showroom_drag(float dx, bool touch) {
+  if (touch) return {0.010f * dx, std::clamp(0.06f * dx, -3.5f, 3.5f)};
+  return {0.0085f * dx, std::clamp(0.05f * dx, -3.5f, 3.5f)};
+}
+
+std::string showroom_variant_key(const std::string& gender, int64_t top_id, int64_t hair_id,
+                                 int64_t bottom_id) {
+  struct Row {
+    const char* variant;
+    int64_t top, hair, bottom;
+  };
+  static constexpr Row GIRLS[] = {{"girl_4", 10280, 10254, 10281},
+                                  {"girl_3", 10215, 10217, 10216},
+                                  {"girl_2", 10047, 10156, 10048}};
+  static constexpr Row BOYS[] = {{"boy_4", 10272, 10227, 10213},
+                                 {"boy_3", 10368, 10257, 10369},
+                                 {"boy_2", 10418, 10027, 10184}};
+  const bool girl = gender == "F";
+  for (const Row& r : girl ? GIRLS : BOYS)
+    if (top_id == r.top || hair_id == r.hair || bottom_id == r.bottom) return r.variant;
+  return girl ? "girl_1" : "boy_1";
+}
+
+}  // namespace zv
