@@ -64,6 +64,7 @@ void TestServer::State::install_default_ops() {
     if (const Json* ts = jfind(f.d, "clientTs")) d["clientTs"] = *ts;
     return OpReply::one(s2c_frame("S2C_PONG", d));
   };
+  rooms->add_ops(ops);
 }
 
 Account* TestServer::State::account_by_token_locked(const std::string& token) {
@@ -117,12 +118,14 @@ Json TestServer::State::profile_locked(const Account& a) const {
   return p;
 }
 
-Json TestServer::State::welcome_locked(const Account& a) const {
+Json TestServer::State::welcome_locked(const Account& a, ClientId client) const {
   Json d = {{"rooms", Json::array()},
             {"channelId", "ch_rookie"},
             {"activeRoom", nullptr},
             {"profile", profile_locked(a)},
             {"resumeToken", a.resume_token}};
+  // The channel's rooms, and the room the account sits in; the patches below still win.
+  rooms->fill_welcome(client, a.uid, d);
   if (welcome_patch.is_object()) d.update(welcome_patch);
   auto own = account_welcome.find(a.username);
   if (own != account_welcome.end()) d.update(own->second);
@@ -291,7 +294,8 @@ OpReply TestServer::State::op_handshake(const ClientFrame& f, bool resume) {
     return OpReply::one(s2c_frame("S2C_AUTH_ERROR", {{"message", "Session expired."}}));
   }
   client_account[f.client] = a->username;
-  return OpReply::one(s2c_frame(resume ? "S2C_RESUME_OK" : "S2C_HANDSHAKE_OK", welcome_locked(*a)));
+  return OpReply::one(
+      s2c_frame(resume ? "S2C_RESUME_OK" : "S2C_HANDSHAKE_OK", welcome_locked(*a, f.client)));
 }
 
 }  // namespace zv::testsrv

@@ -74,6 +74,14 @@ std::string random_hex(size_t chars) {
 
 TestServer::State::State(std::string dir, std::string web)
     : packs_dir(std::move(dir)), web_dir(std::move(web)) {
+  rooms = std::make_unique<RoomServer>(
+      [this](ClientId c, const std::string& text) { return push ? push(c, text) : false; },
+      [this](ClientId c) {
+        std::lock_guard<std::mutex> lock(mu);
+        auto who = client_account.find(c);
+        auto a = who == client_account.end() ? accounts.end() : accounts.find(who->second);
+        return a == accounts.end() ? Json::object() : profile_locked(a->second);
+      });
   install_default_routes();
   install_default_ops();
 }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "tools/test_server/lib/rooms.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::testsrv {
@@ -37,7 +38,7 @@ struct TestServer::State {
                                  const std::string& nickname, bool guest);
   void issue_tokens_locked(Account& a);
   Json profile_locked(const Account& a) const;
-  Json welcome_locked(const Account& a) const;
+  Json welcome_locked(const Account& a, ClientId client) const;
 
   // Default handlers
   HttpReply auth_login(const HttpRequestRecord& req);
@@ -68,6 +69,9 @@ struct TestServer::State {
   ClientId last_opened = 0;
   std::atomic<bool> silent{false};
   std::atomic<bool> ws_silent{false};
+  // Pushes a frame to a session; set by the server before its thread starts.
+  std::function<bool(ClientId, const std::string&)> push;
+  std::unique_ptr<RoomServer> rooms;  // channels and rooms, rows of the default op table
 
  private:
   std::atomic<ClientId> last_client_id_{0};

@@ -278,6 +278,7 @@ void TestServer::Impl::accept_next() {
 TestServer::TestServer(TestServerOptions opts)
     : state_(std::make_unique<State>(opts.packs_dir, opts.web_dir)),
       impl_(std::make_unique<Impl>(*state_)) {
+  state_->push = [this](ClientId c, const std::string& text) { return send_text(c, text); };
   Impl& im = *impl_;
   error_code ec;
   tcp::endpoint ep(asio::ip::make_address_v4("127.0.0.1"), opts.port);
@@ -342,6 +343,8 @@ bool TestServer::send_text(ClientId client, const std::string& text) {
   });
   return true;
 }
+
+RoomServer& TestServer::rooms() { return *state_->rooms; }
 
 bool TestServer::send_op(ClientId client, const std::string& op, const Json& d) {
   return send_text(client, s2c_frame(op, d));

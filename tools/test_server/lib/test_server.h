@@ -10,7 +10,8 @@
 //          "/packs/*" (in-memory packs from set_pack, then the packs folder). Unrouted: 404.
 //          A handler returns an HttpReply: status, body, delay, or never answer.
 //   Ops    set_op_handler("C2S_PING", handler); the defaults answer C2S_HANDSHAKE,
-//          C2S_RESUME_SESSION and C2S_PING; any other op is only recorded unless the fallback
+//          C2S_RESUME_SESSION, C2S_PING and the channel and room ops of rooms() (rooms.h);
+//          any other op is only recorded unless the fallback
 //          set_default_op_handler says otherwise. A handler returns an OpReply: frames to send
 //          back (raw text, so anything goes), then optionally a close.
 //   Silent set_silent(true): new HTTP requests and WebSocket upgrades are read but never
@@ -134,6 +135,8 @@ struct TestServerOptions {
   std::string web_dir = "";    // files served under /web/ (the browser client's page); "" for none
 };
 
+class RoomServer;  // rooms.h
+
 class TestServer {
  public:
   explicit TestServer(TestServerOptions opts = {});
@@ -161,6 +164,9 @@ class TestServer {
   // Silence
   void set_silent(bool on);     // new HTTP requests and WebSocket upgrades go unanswered
   void set_ws_silent(bool on);  // open sessions stop running op handlers (frames still recorded)
+
+  // Rooms: the channels and rooms behind the default room ops, and the race-start hook
+  RoomServer& rooms();
 
   // Accounts (the store behind the default routes)
   Account add_account(const std::string& username, const std::string& password,

@@ -1,0 +1,106 @@
+// The test server's rooms: four channels, each with its rooms of six seats, run by the room ops
+// the client sends. Every change goes back to the room's players as S2C_ROOM_STATE, a player who
+// leaves or is kicked gets S2C_ROOM_LEFT, and the channel's players get S2C_ROOM_LIST whenever a
+// room appears, goes or changes what its list entry shows.
+//
+// The ops it answers (d as the client sends it):
+//   C2S_SELECT_CHANNEL {channelId}       -> S2C_CHANNEL_SELECTED {channelId, rooms}
+//   C2S_ROOM_LIST {}                     -> S2C_ROOM_LIST {channelId, rooms}
+//   C2S_ROOM_QUICK_JOIN {mode}           joins the first open room of that mode on the channel,
+//                                        else creates one on a random track
+//   C2S_ROOM_CREATE {mode, trackId}      a new room with the sender as host
+//   C2S_ROOM_JOIN {roomId}               the first open seat; refused when full or racing
+//   C2S_ROOM_LEAVE {}                    -> S2C_ROOM_LEFT; the first player left becomes host
+//   C2S_ROOM_READY {}                    a guest's ready flag flips
+//   C2S_ROOM_ADD_BOT {}                  host, not in "duel": a ready bot in the first open seat
+//   C2S_ROOM_KICK {targetUid}            host: a player (told by S2C_ROOM_LEFT) or a bot goes
+//   C2S_ROOM_TRANSFER_HOST {targetUid}   host: another player (not a bot) becomes host
+//   C2S_ROOM_TOGGLE_LOCK {seat}          host: an empty seat closes or opens
+//   C2S_ROOM_SET_MAP {trackId, mode?}    host: a known track or "RANDOM", and optionally a mode
+//   C2S_RACE_START {}                    host, every guest ready: the race-start hook runs
+// A refused op is answered by nothing, as the real server leaves the room as it was. A player in
+// a room who joins, creates or quick-joins another leaves the first one.
+//
+// Thread-safety: the ops run on the server thread; the calls below may come from any thread. The
+// room lock is never held while a frame is sent or a hook runs, so hooks may call back in.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/test_server/lib/test_server.h"
+
+namespace zv::testsrv {
+
+// One racer of a room, as the race side needs it.
+struct RoomMember {
+  ClientId client = 0;  // the player's newest session; 0 for a bot
+  int64_t uid = 0;      // bots have uids from 900001 up
+  std::string nickname;
+  bool bot = false;
+  bool ready = false;
+  int seat = 0;  // 0..5
+  int64_t kart_id = 10020;
+  std::string team;  // "blue" (even seats) or "red" (odd seats) in "cooper"; "" otherwise
+};
+
+// A copy of one room, taken under the room lock.
+struct RoomSnapshot {
+  int64_t id = 0;
+  std::string channel_id;  // a ChannelId
+  std::string mode;        // a RaceMode
+  std::string track_id;
+  int laps = 2;
+  int64_t host_uid = 0;
+  bool racing = false;
+  std::vector<RoomMember> members;        // by seat, bots included
+  Json state;                             // the RoomState record as the players were last sent it
+  std::vector<ClientId> clients() const;  // the players' sessions (no bots)
+};
+
+// Called once for each C2S_RACE_START the room accepts, after the room is marked racing; `room`
+// is the racing room (its `state` has status "racing"). It runs on the server
+// thread without the room lock. The race side sends the race from here (S2C_RACE_LOAD to
+// room.clients(), then its snapshots) and calls end_race(room.id) when the race is over.
+using RaceStartHook = std::function<void(const RoomSnapshot& room)>;
+
+class RoomServer {
+ public:
+  using Sender = std::function<bool(ClientId, const std::string&)>;  // false: session gone
+  using ProfileOf = std::function<Json(ClientId)>;  // the session's profile; {} before sign-in
+  RoomServer(Sender send, ProfileOf profile_of);
+  ~RoomServer();
+
+  // Wiring (by the server itself)
+  void add_ops(std::map<std::string, OpHandler>& ops);  // the room rows of an op table
+  // Notes a signed-in session and fills the welcome's `rooms` (its channel's list) and, when the
+  // account sits in a room, `activeRoom`; the session becomes that seat's session.
+  void fill_welcome(ClientId client, int64_t uid, Json& welcome);
+
+  // Races
+  // Replaces the race-start hook; null restores the default, which sends every player of the
+  // room S2C_RACE_LOAD {room, countdownMs, checkpoints, racers} (bots included) and nothing more.
+  void set_race_start_hook(RaceStartHook hook);
+  // Puts a racing room back to waiting (guests not ready, bots ready) and sends its players
+  // S2C_ROOM_STATE; false when there is no such room.
+  bool end_race(int64_t room_id);
+  static Json default_race_load(const RoomSnapshot& room);  // what the default hook sends
+
+  // Looking
+  std::optional<RoomSnapshot> room(int64_t room_id) const;
+  std::optional<RoomSnapshot> room_of(int64_t uid) const;  // the room a player or bot sits in
+  std::vector<RoomSnapshot> rooms() const;                 // every room, by id
+  std::string channel_of(int64_t uid) const;               // "ch_rookie" until one is chosen
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zv::testsrv
