@@ -151,11 +151,12 @@ void RaceHud::build_top_right(ui::Control& hud) {
 
   auto* card = row->add<ui::PanelContainer>(
       {.style = m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.80f}, {0.26f, 0.78f, 1.0f, 0.55f},
-                                         10, 10, 2),
+                                         10, 10, 0),
        .min_size = {0, 40},
        .h_flags = ui::SIZE_EXPAND_FILL,
        .mouse_filter = ui::MouseFilter::ignore});
-  auto* col = card->add<ui::VBoxContainer>({.separation = 0, .alignment = ui::BoxAlign::center});
+  // The two lines' boxes overlap a little, so the card stays as tall as the buttons.
+  auto* col = card->add<ui::VBoxContainer>({.separation = -5, .alignment = ui::BoxAlign::center});
   col->set_mouse_filter(ui::MouseFilter::ignore);
   const int laps = 2;
   lbl_lap = col->add<ui::Label>({.text = m_.i18n.t("hud_lap") + "1 / " + std::to_string(laps),

@@ -34,6 +34,11 @@ void polyline(DrawList& dl, const std::vector<Vec2>& pts, const Color& c, float 
                   closed);
 }
 
+// Square-ended, so the dial's segments keep the small gaps between them.
+void segment(DrawList& dl, const std::vector<Vec2>& pts, const Color& c, float width) {
+  dl.add_polyline(pts, ID, c, Stroke{.width = width, .join = ui::LineJoin::round});
+}
+
 }  // namespace
 
 // Drawn controls
@@ -172,7 +177,7 @@ void TachometerWidget::draw_tachometer(DrawList& dl) {
   const Vec2 sz = size();
   const Vec2 c{0.5f * sz.x, 0.84f * sz.y};
   const float r = std::min(0.46f * sz.x, 0.74f * sz.y);
-  polyline(dl, hud_draw::arc(c, r + 3.0f, 190, 350, 44), {0.02f, 0.05f, 0.12f, 0.72f}, 18.0f);
+  segment(dl, hud_draw::arc(c, r + 3.0f, 190, 350, 44), {0.02f, 0.05f, 0.12f, 0.72f}, 18.0f);
   polyline(dl, hud_draw::arc(c, r + 12.5f, 190, 350, 44), {0.24f, 0.88f, 1.0f, 0.34f}, 1.4f);
   const float ratio = std::clamp(speed_kmh / 320.0f, 0.0f, 1.0f);
   const int lit = hud_draw::tacho_lit_segments(speed_kmh);
@@ -183,10 +188,10 @@ void TachometerWidget::draw_tachometer(DrawList& dl) {
         hud_draw::arc(c, r + 3.0f, 190.0f + 8.0f * i + gap, 190.0f + 8.0f * (i + 1) - gap, 4);
     if (i < lit) {
       const Color col = hud_draw::tacho_segment_color(i, boost_mode);
-      polyline(dl, seg, col.with_alpha(0.30f), 15.0f);
-      polyline(dl, seg, col, 9.0f);
+      segment(dl, seg, col.with_alpha(0.30f), 15.0f);
+      segment(dl, seg, col, 9.0f);
     } else {
-      polyline(dl, seg, {0.82f, 0.92f, 1.0f, 0.12f}, 8.0f);
+      segment(dl, seg, {0.82f, 0.92f, 1.0f, 0.12f}, 8.0f);
     }
   }
   const float a = (190.0f + (350.0f - 190.0f) * ratio) * DEG;

@@ -192,7 +192,9 @@ void GlUiRenderer::free_texture(TextureRef t) {
 uint32_t GlUiRenderer::texture_for(const TextureRef& t) {
   auto it = own_textures_.find(t.id);
   if (it != own_textures_.end()) return it->second;
-  // Without a resolver of its own the renderer takes engine textures (ui_texture).
+  // Without a resolver of its own the renderer takes engine textures (ui_texture). A texture
+  // uploaded on first use is bound by its owner: the open batch must rebind its own at flush.
+  bound_tex_ = 0;
   return resolver ? resolver(t) : resolve_gfx_texture(t);
 }
 
