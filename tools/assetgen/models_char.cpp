@@ -1,6 +1,7 @@
 // Racer, pet, wing and item-box models. Racers face -z with their feet at y 0 and carry a
-// "HeadGroup" node; half of the variants carry a detailed head (a mesh of head, face and hair
-// surfaces), the others only hair, so the game builds their face.
+// "HeadGroup" node; half of the variants carry a detailed head (one mesh of head, face and hair
+// surfaces, which the game takes for a face of its own), the others only hair, so the game builds
+// their face there. "WingAnchor" marks the back where the game hangs a wing (standing or seated).
 #include <cmath>
 
 #include "tools/assetgen/model_kit.h"
@@ -111,16 +112,22 @@ void head(ModelKit& k, int head_grp, const Outfit& o) {
     k.part("Hair", head_grp, h, hair);
     return;
   }
-  // A detailed head: skin, face features and hair as three surfaces of one mesh.
-  gfx::SurfaceArrays s = placed(ball(0.108f, 0.108f * 2.1f, 20, 12), {0, 0.11f, -0.022f});
+  // A detailed head: skin, face features and hair as three surfaces of one mesh, sized like the
+  // face the game builds (a girl's head smaller and set back), so glasses sit on either alike.
+  const float r = o.girl ? 0.096f : 0.108f;
+  const gfx::Vec3 centre = o.girl ? gfx::Vec3{0, 0.096f, -0.012f} : gfx::Vec3{0, 0.11f, -0.022f};
+  const float eye_y = o.girl ? 0.102f : 0.116f, eye_z = o.girl ? -0.104f : -0.124f;
+  const float eye_dx = o.girl ? 0.036f : 0.042f;
+  gfx::SurfaceArrays s = placed(ball(r, r * 2.1f, 20, 12), centre);
   gfx::SurfaceArrays f;
   for (int side : {-1, 1}) {
-    append(f, placed(ball(o.girl ? 0.02f : 0.017f, -1, 12, 8), {side * 0.042f, 0.118f, -0.124f}, {},
+    append(f, placed(ball(o.girl ? 0.02f : 0.017f, -1, 12, 8), {side * eye_dx, eye_y, eye_z}, {},
                      {1, 1.3f, 0.45f}));
     append(f,
-           placed(ball(0.02f, -1, 8, 4), {side * 0.06f, 0.165f, -0.118f}, {}, {1.2f, 0.25f, 0.3f}));
+           placed(ball(0.02f, -1, 8, 4), {side * (eye_dx + 0.018f), eye_y + 0.047f, eye_z + 0.006f},
+                  {}, {1.2f, 0.25f, 0.3f}));
   }
-  append(f, placed(box(0.03f, 0.008f, 0.01f), {0, 0.07f, -0.128f}));
+  append(f, placed(box(0.03f, 0.008f, 0.01f), {0, eye_y - 0.046f, eye_z - 0.002f}));
   k.multi_part("Head", head_grp, {{s, skin}, {f, face}, {h, hair}});
 }
 
@@ -176,6 +183,7 @@ bool write_racer(const std::string& path, const std::string& variant, bool drivi
   // The head sits on a larger node so the racers read well at kart scale.
   int hg = k.group("HeadGroup", root, {0, neck_y, z0}, {}, {1.5f, 1.5f, 1.5f});
   head(k, hg, o);
+  k.group("WingAnchor", root, driving ? gfx::Vec3{0, 1.02f, 0.16f} : gfx::Vec3{0, 1.06f, 0.14f});
   return k.save(path);
 }
 

@@ -1,5 +1,9 @@
 // Kart models: nose to -z, axles at y 0, with the rig nodes the game animates (steering pivots,
-// wheels, steering wheel, rear booster).
+// wheels, steering wheel, rear booster) and the anchors of the cosmetics the game adds at fixed
+// places: "UnderglowAnchor", the centre of the flat glow ring at axle height, and "BalloonMount",
+// the foot of the tail balloon's tether. The body keeps clear of both: at axle height it stays
+// inside the ring's oval (semi-axes 0.55 across, 0.77 along, centred 0.04 back), and nothing stands
+// at the left rear corner where the tether rises.
 #include <cmath>
 
 #include "tools/assetgen/model_kit.h"
@@ -48,29 +52,31 @@ bool write_kart(const std::string& path, int64_t id) {
   const float width = racer ? 0.62f : 0.9f;
   // Floor pan and the tub (bottoms stay above the wheels' lowest point).
   k.part("FloorPan", body, box(width, 0.07f, 1.5f), dark, {0, -0.05f, 0.02f});
-  k.part("Tub", body, box(width - 0.08f, 0.16f, 1.1f), paint, {0, 0.06f, 0.0f});
+  k.part("Tub", body, box(width - 0.08f, 0.16f, 0.8f), paint, {0, 0.06f, 0.0f});
   if (racer) {
-    // Open-wheel racer: narrow tub, long nose, wide front wing, side pods and an airbox.
-    k.part("Nose", body, cyl(0.06f, 0.2f, 0.7f, 16), paint, {0, 0.05f, -0.78f}, {-HALF_PI, 0, 0},
+    // Open-wheel racer: narrow tub, long raised nose, wide front wing, side pods and an airbox.
+    k.part("Nose", body, cyl(0.06f, 0.2f, 0.7f, 16), paint, {0, 0.155f, -0.78f}, {-HALF_PI, 0, 0},
            {1, 1, 0.6f});
     k.part("FrontWing", body, box(1.16f, 0.035f, 0.18f), accent, {0, -0.05f, -1.02f});
     for (int s : {-1, 1}) {
       k.part("Endplate", body, box(0.03f, 0.12f, 0.22f), paint, {s * 0.58f, -0.01f, -1.02f});
-      k.part("SidePod", body, box(0.2f, 0.17f, 0.62f), paint, {s * 0.38f, 0.06f, 0.08f});
-      k.part("PodGlow", body, box(0.012f, 0.03f, 0.5f), glow, {s * 0.485f, 0.08f, 0.08f});
+      k.part("SidePod", body, box(0.2f, 0.17f, 0.62f), paint, {s * 0.35f, 0.06f, 0.08f});
+      k.part("PodGlow", body, box(0.012f, 0.03f, 0.5f), glow, {s * 0.455f, 0.08f, 0.08f});
     }
     k.part("Airbox", body, cyl(0.06f, 0.14f, 0.42f, 14), paint, {0, 0.34f, 0.38f}, {0.35f, 0, 0});
   } else {
     const float nose_tilt = wedge ? 0.22f : 0.1f;
-    k.part("Nose", body, box(width * 0.78f, 0.14f, 0.52f), paint, {0, 0.04f, -0.66f},
-           {nose_tilt, 0, 0});
+    // Nose, cowl and side pods stand above the glow ring's plane where they reach beyond it.
+    k.part("Nose", body, box(width * 0.78f, 0.14f, 0.52f), paint,
+           {0, 0.105f + 0.26f * std::sin(nose_tilt), -0.66f}, {nose_tilt, 0, 0});
     k.part("Bumper", body, box(width + 0.22f, 0.07f, 0.14f), accent, {0, -0.03f, -0.92f});
-    k.part("Cowl", body, ball(0.3f, -1, 20, 10), paint, {0, 0.14f, -0.34f}, {}, {1, 0.45f, 1.25f});
+    k.part("Cowl", body, ball(0.3f, -1, 20, 10), paint, {0, 0.17f, -0.34f}, {}, {1, 0.45f, 1.25f});
     for (int s : {-1, 1}) {
-      k.part("SidePod", body, box(0.22f, wedge ? 0.14f : 0.2f, 0.78f), paint,
-             {s * (width * 0.5f), 0.06f, 0.08f});
+      const float pod_h = wedge ? 0.14f : 0.2f;
+      k.part("SidePod", body, box(0.22f, pod_h, 0.78f), paint,
+             {s * (width * 0.5f), 0.04f + pod_h * 0.5f, 0.08f});
       k.part("PodGlow", body, box(0.012f, 0.03f, 0.7f), glow,
-             {s * (width * 0.5f + 0.115f), 0.1f, 0.08f});
+             {s * (width * 0.5f + 0.115f), 0.04f + pod_h * 0.6f, 0.08f});
       k.part("Headlight", body, box(0.14f, 0.06f, 0.02f), lamp, {s * 0.24f, 0.07f, -0.93f});
     }
     if (wedge)
@@ -113,6 +119,8 @@ bool write_kart(const std::string& path, int64_t id) {
     int rg = k.group(std::string(rw) + "Mount", root, {s * (track_w + 0.02f), 0, 0.5f});
     wheel(k, rg, rw, rear_r, 0.2f, rubber, metal, accent);
   }
+  k.group("UnderglowAnchor", root, {0, 0.025f, 0.04f});
+  k.group("BalloonMount", root, {-0.44f, 0.32f, 0.48f});
   return k.save(path);
 }
 
