@@ -39,6 +39,13 @@ ui::Label* add_alert(ui::Control& parent, const AnchorRect& r, float size, Color
 
 RaceHud::RaceHud(Main& m) : m_(m) {
   m_.translations.add("race_hud", [this] { retranslate(); });
+  // A session that ends takes its race along: no alert input or rival dot outlives it.
+  m_.session_resets.add("race_hud", [this] {
+    _missile_warn_timer = 0.0;
+    _finish_countdown_sec = 0;
+    if (MinimapWidget* map = minimap()) map->update_racers(Json::array(), -999);
+    if (ui::Control* bar = quick_chat_bar.get()) bar->hide();
+  });
 }
 
 ui::TextureRef RaceHud::prop_icon(const std::string& kind) const {

@@ -306,5 +306,30 @@ TEST_F(RenderTest, VectorSheet) {
   }
 }
 
+TEST_F(RenderTest, ABatchKeepsItsTextureWhenTheNextIsUploadedOnFirstUse) {
+  // A red image of the renderer's own, then an engine texture drawn for the first time: its
+  // upload binds it, and the red batch must still draw red.
+  target->clear({0, 0, 0, 1});
+  std::vector<uint8_t> red(4 * 4 * 4, 0);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  TextureRef mine = renderer.upload_rgba(4, 4, red.data());
+  gfx::TextureId blue = gfx::make_texture(gfx::make_image(4, 4, {0, 0, 1, 1}), {.mipmaps = false});
+  DrawList dl;
+  dl.add_texture({{10, 10}, {40, 40}}, {}, mine, {{0, 0}, {1, 1}}, WHITE);
+  dl.push_clip({{0, 0}, {float(W), float(H)}});  // a flush that leaves the red texture bound
+  dl.add_texture({{10, 60}, {40, 40}}, {}, mine, {{0, 0}, {1, 1}}, WHITE);
+  dl.add_texture({{60, 60}, {40, 40}}, {}, ui_texture(blue), {{0, 0}, {1, 1}}, WHITE);
+  dl.pop_clip();
+  renderer.render(dl, W, H, 1);
+  gfx::Image img = read();
+  for (int y : {30, 80}) {
+    EXPECT_GT(img.get_pixel(30, y).r, 0.9f) << y;
+    EXPECT_LT(img.get_pixel(30, y).b, 0.1f) << y;
+  }
+  EXPECT_GT(img.get_pixel(80, 80).b, 0.9f);
+  renderer.free_texture(mine);
+  gfx::free_texture(blue);
+}
+
 }  // namespace
 }  // namespace zv::ui
