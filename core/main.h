@@ -53,6 +53,10 @@
 #include "race/track_prep.h"
 #include "store/store.h"
 
+#ifndef ZV_PAYMENTS_ENABLED
+#define ZV_PAYMENTS_ENABLED 1
+#endif
+
 namespace zv {
 
 class Net;
@@ -81,7 +85,8 @@ struct MainDeps {
 
 class Main {
  public:
-  static constexpr bool PAYMENTS_ENABLED = true;  // false: no top-up entries, no "+" buttons
+  // false: no top-up entries, no "+" buttons; a build flips it with -DZV_PAYMENTS_ENABLED=0.
+  static constexpr bool PAYMENTS_ENABLED = ZV_PAYMENTS_ENABLED != 0;
 
   explicit Main(MainDeps deps);
   ~Main();

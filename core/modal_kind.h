@@ -34,6 +34,7 @@ struct ModalKind {
   static constexpr std::string_view leaderboard = "leaderboard";
   static constexpr std::string_view trade_auction = "trade_auction";
   static constexpr std::string_view fuben = "fuben";
+  static constexpr std::string_view bug_report = "bug_report";
 };
 
 }  // namespace zv

@@ -29,6 +29,7 @@ void Lobby::_render_world_chat_log() {
     markup += chat_line_markup(msg);
   }
   log->set_text(markup);
+  if (auto* s = chat_log_scroll.get()) s->stick_to_end();
 }
 
 void Lobby::_show_world_marquee(const std::string& text) {

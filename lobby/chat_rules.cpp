@@ -1,11 +1,39 @@
 #include "lobby/chat_rules.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/text_filter.h"
+#include "core/ui_state.h"
 #include "engine/ui/rich_text.h"
 
 namespace zv {
+namespace {
+
+bool is_hex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A bold tag such as "[TG]" in one colour, then the one space every tag is followed by.
+std::string tag(const char* color, const std::string& escaped_inner) {
+  return std::string("[b][color=") + color + "][lb]" + escaped_inner + "][/color][/b] ";
+}
+
+std::string link(const std::string& color, const std::string& target,
+                 const std::string& escaped_text) {
+  return "[b][color=" + color + "][url=" + encode_link_target(target) + "]" + escaped_text +
+         "[/url][/color][/b]";
+}
+
+std::string colored(const char* color, const std::string& escaped) {
+  return std::string("[color=") + color + "]" + escaped + "[/color]";
+}
+
+}  // namespace
 
 bool is_ticker_record(const Json& msg) {
   const std::string scope = jstr(msg, "scope", "world");
@@ -28,11 +56,17 @@ std::string marquee_push_front(std::vector<std::string>& queue, const std::strin
 }
 
 void refill_from_history(const Json& messages, std::vector<Json>& buffer,
-                         std::vector<std::string>& queue) {
+                         std::vector<std::string>& queue, size_t keep, size_t ticker_keep) {
   buffer.clear();
   queue.clear();
   if (!messages.is_array()) return;
-  for (const Json& m : messages) {
+  // From the end back to the oldest record that is still kept.
+  size_t first = messages.size(), records = 0;
+  while (first > 0 && records < keep)
+    if (messages[--first].is_object()) ++records;
+  buffer.reserve(records);
+  for (size_t i = first; i < messages.size(); ++i) {
+    const Json& m = messages[i];
     if (!m.is_object()) continue;
     buffer.push_back(m);
     if (!is_ticker_record(m)) continue;
@@ -40,6 +74,8 @@ void refill_from_history(const Json& messages, std::vector<Json>& buffer,
     if (!text.empty() && std::find(queue.begin(), queue.end(), text) == queue.end())
       queue.push_back(std::move(text));
   }
+  if (queue.size() > ticker_keep)
+    queue.erase(queue.begin(), queue.end() - static_cast<long>(ticker_keep));
 }
 
 bool chat_filter_shows(const std::string& filter, const Json& msg) {
@@ -50,25 +86,130 @@ bool chat_filter_shows(const std::string& filter, const Json& msg) {
   return true;
 }
 
+std::string rich_color_or(std::string_view color, const std::string& fallback) {
+  if (color.size() < 2 || color[0] != '#') return fallback;
+  const std::string_view digits = color.substr(1);
+  if (!std::all_of(digits.begin(), digits.end(), is_hex)) return fallback;
+  switch (digits.size()) {
+    case 3:
+    case 6:
+    case 8: return std::string(color);
+    case 4: {
+      // The view reads #rgb, #rrggbb and #rrggbbaa: #rgba is widened digit by digit.
+      std::string wide = "#";
+      for (char c : digits) wide += std::string(2, c);
+      return wide;
+    }
+    default: return fallback;
+  }
+}
+
 std::string chat_line_markup(const Json& msg) {
   const std::string scope = jstr(msg, "scope", "world");
-  const std::string sender = ui::rich_escape(strip_unsupported_glyphs(jstr(msg, "sender")));
+  const std::string sender = strip_unsupported_glyphs(jstr(msg, "sender"));
+  const std::string sender_esc = ui::rich_escape(sender);
   const std::string text = ui::rich_escape(strip_unsupported_glyphs(jstr(msg, "text")));
-  if (scope == "server")
-    return "[b][color=#ff9f1c][lb]SERVER][/color][/b] [color=#fff3b0]" + text + "[/color]";
-  if (scope == "achievement")
-    return "[b][color=#ffd700][lb]LOA SV][/color][/b] [color=#ffe680]" + text + "[/color]";
-  if (scope == "recruit")
-    return "[b][color=#c77dff][lb]RỦ ĐUA][/color][/b] [color=#5ce1e6]" + sender +
-           "[/color] [color=#e2e8f0]" + text + "[/color]";
-  const char* tag = scope == "room" ? "[b][color=#38bdf8][lb]PHÒNG][/color][/b] "
-                                    : "[b][color=#22d3ee][lb]TG][/color][/b] ";
-  return tag + std::string("[b][color=#7dd3fc]") + sender +
-         "[/color][/b][color=#94a3b8]: [/color][color=#ffffff]" + text + "[/color]";
+  const int64_t uid = jint(msg, "uid", 0);
+  const std::string player_target = "player:" + std::to_string(uid) + ":" + sender;
+  if (scope == "server") return tag("#ff9f1c", "SERVER") + colored("#fff3b0", text);
+  if (scope == "achievement") {
+    std::string line = tag("#ffd700", "LOA SV");
+    if (uid > 0 && !sender.empty() && sender != "SYSTEM")
+      line += link("#00f5d4", player_target, sender_esc) + " ";
+    return line + colored("#ffe680", text);
+  }
+  if (scope == "recruit") {
+    const std::string join = "join:" + std::to_string(jint(msg, "roomId", 0));
+    return tag("#c77dff", "RỦ ĐUA") + link("#5ce1e6", player_target, sender_esc) + " " +
+           colored("#e2e8f0", text) + "   " + link("#38f9a0", join, "► VÀO PHÒNG");
+  }
+  std::string line = scope == "room" ? tag("#38bdf8", "PHÒNG") : tag("#22d3ee", "TG");
+  const int64_t streak = jint(msg, "duelStreak", 0);
+  if (streak >= 3) line += tag("#ff5c5c", "TRÙM x" + std::to_string(streak));
+  const std::string rank = strip_unsupported_glyphs(jstr(msg, "rankName"));
+  if (!rank.empty()) {
+    const std::string color = rich_color_or(jstr(msg, "rankColor", "#38f9d7"), "#38f9d7");
+    line += tag(color.c_str(), ui::rich_escape(rank));
+  }
+  const int64_t vip = jint(msg, "vipTier", 0);
+  if (vip > 0) line += tag("#ffd166", "VIP" + std::to_string(vip));
+  line += uid > 0 ? link("#7dd3fc", player_target, sender_esc)
+                  : "[b]" + colored("#7dd3fc", sender_esc) + "[/b]";
+  return line + colored("#94a3b8", ": ") + colored("#ffffff", text);
 }
 
 std::string local_line_markup(const std::string& color, const std::string& plain) {
   return "[color=" + color + "]" + ui::rich_escape(plain) + "[/color]";
+}
+
+std::string encode_link_target(std::string_view target) {
+  std::string out;
+  out.reserve(target.size());
+  for (char c : target) {
+    if (c == '%')
+      out += "%25";
+    else if (c == '[')
+      out += "%5B";
+    else if (c == ']')
+      out += "%5D";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string decode_link_target(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const std::string_view code = s.substr(i, 3);
+    if (code == "%25" || code == "%5B" || code == "%5D") {
+      out += code == "%25" ? '%' : code == "%5B" ? '[' : ']';
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+ChatLink parse_chat_link(std::string_view target) {
+  ChatLink link;
+  auto plain_int = [](std::string_view s, int64_t& out) {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+  };
+  if (target.rfind("join:", 0) == 0) {
+    int64_t id = 0;
+    if (plain_int(target.substr(5), id) && id > 0) {
+      link.kind = ChatLink::Kind::join;
+      link.room_id = id;
+    }
+    return link;
+  }
+  if (target.rfind("player:", 0) != 0) return link;
+  const std::string_view rest = target.substr(7);
+  const size_t colon = rest.find(':');
+  if (colon == std::string_view::npos) return link;
+  int64_t uid = 0;
+  if (!plain_int(rest.substr(0, colon), uid)) uid = 0;
+  link.kind = ChatLink::Kind::player;
+  link.uid = uid;
+  link.name = std::string(rest.substr(colon + 1));
+  return link;
+}
+
+std::string trim_chat_text(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && is_blank(text[b])) ++b;
+  while (e > b && is_blank(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string chat_send_scope(std::string_view ui_state) {
+  return ui_state == UiState::room ? "room" : "world";
 }
 
 }  // namespace zv

@@ -84,4 +84,21 @@ void Lobby::_open_duel_waiting_modal(const Json& d) {
       });
 }
 
+void Lobby::_open_player_quick_challenge_modal(int64_t uid, const std::string& name) {
+  const std::string target = strip_unsupported_glyphs(name);
+  m_.modal._clear_modal("SOLO 1v1 • " + target, ModalKind::duel_send);
+  ui::VBoxContainer* body = m_.modal.modal_body.get();
+  if (!body) return;
+  add_modal_line(*body, "VS  " + utf8_truncate(target, 16), 17);
+  ui::HBoxContainer* row = add_modal_button_row(*body);
+  row->add_child(m_.kit._make_btn("500", {0.95f, 0.52f, 0.08f, 1}))->pressed.connect([this, uid] {
+    m_.net.send_op("C2S_DUEL_CHALLENGE", {{"targetUid", uid},
+                                          {"stakeCurrency", "gold"},
+                                          {"stakeAmount", 500},
+                                          {"stakeGold", 500},
+                                          {"trackId", "RANDOM"}});
+    m_.modal.close();
+  });
+}
+
 }  // namespace zv

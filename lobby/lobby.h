@@ -2,17 +2,21 @@
 // news ticker, and the duel wait: the lobby's widgets and state that other features read.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/lifetime.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/widgets.h"
 #include "engine/util/json.h"
+#include "lobby/chat_log_scroll.h"
 
 namespace zv {
 
@@ -20,10 +24,33 @@ class Main;
 
 class Lobby {
  public:
-  explicit Lobby(Main& m) : m_(m) { _register_ops(); }
+  explicit Lobby(Main& m);
   // Building (once, from the UI build, in this order)
   void _build_top_and_bottom_bars();
+  // The lobby screen, the news ticker and chat dock, then the room panel.
   void _build_lobby_and_room_ui();
+  void _build_room_panel();  // the waiting room's panel, hidden until "room"
+  // Top bar
+  // Takes the channel of entry 0..3 at once and sends C2S_SELECT_CHANNEL; others do nothing.
+  void _choose_channel(int index);
+  // Switches to the other language as the player's choice and sends C2S_SET_LANG.
+  void _toggle_lang();
+  // Lobby screen
+  // The "360°" button: the next showroom camera preset (wrapping) and a toast naming it.
+  void _cycle_showroom_camera();
+  // Sends C2S_ROOM_QUICK_JOIN for "speed", "item" or "cooper".
+  void _quick_join(const std::string& mode);
+  // Sends C2S_ROOM_CREATE on a random track; "duel" adds the 500 gold stake.
+  void _quick_create(const std::string& mode);
+  // Chat dock
+  // Sends the trimmed text with the screen's scope and empties the field; blank sends nothing.
+  void _send_chat(const std::string& text);
+  void _set_chat_filter(const std::string& filter);  // a tab: restyles the tabs, redraws the log
+  void _update_chat_tab_styles();  // the active tab in its colour and gold, the rest dark blue
+  void _toggle_chat_history();     // opens or closes the history; closing un-maximises
+  void _toggle_chat_maximize();    // maximises or restores the open history
+  // Follows a log link: "join:<id>" joins a room, "player:<uid>:<name>" opens a challenge.
+  void _on_chat_meta_clicked(const std::string& target);
   // Chat
   // Un-maximises the chat dock and relabels its expand button; layout is the caller's.
   void _unmaximize_chat();
@@ -47,13 +74,17 @@ class Lobby {
   // A room or race record's track name in the current language; may be "".
   std::string _track_display_name(const Json& record) const;
   // Popups from other players' records (names and texts glyph-filtered)
-  void _open_duel_invite_popup(const Json& d);     // "duel_invite": accept or decline
-  void _open_duel_waiting_modal(const Json& d);    // "duel_wait": countdown and cancel
-  void _open_friend_request_popup(const Json& d);  // "friend_req": accept or decline
-  void _open_room_invite_popup(const Json& d);     // "invite": join or decline
-  void _open_player_profile_modal(const Json& d);  // "profile": a racer's card
-  void _render_friends_modal();                    // "friends": from _social_data_cache
-  void _open_mail_modal(const Json& mails);        // "mail": one row per mail, claim buttons
+  void _open_duel_invite_popup(const Json& d);            // "duel_invite": accept or decline
+  void _open_duel_waiting_modal(const Json& d);           // "duel_wait": countdown and cancel
+  void _open_friend_request_popup(const Json& d);         // "friend_req": accept or decline
+  void _open_room_invite_popup(const Json& d);            // "invite": join or decline
+  void _open_player_profile_modal(const Json& d);         // "profile": a racer's card
+  void _render_friends_modal();                           // "friends": from _social_data_cache
+  void _open_mail_modal(const Json& mails);               // "mail": one row per mail, claim buttons
+  void _open_friends_modal(const std::string& tab = "");  // "friends"; "" keeps the last tab
+  // "duel_send": a 1v1 challenge to a player of the chat or a card.
+  void _open_player_quick_challenge_modal(int64_t uid, const std::string& name);
+  void _open_room_browser_modal();  // "rooms": the live room list
   // Server records: the lobby's rows of the op table
   void _handle_room_list(const Json& d, bool left_room);  // channel, list, left the room
   void _handle_room_state(const Json& d);                 // the room record; "room" outside races
@@ -69,15 +100,31 @@ class Lobby {
   ui::WeakRef<ui::Control> top_bar, bottom_dock, lobby_panel, room_panel;
   ui::WeakRef<ui::Control> left_events_box;        // the lobby's left event rail
   ui::WeakRef<ui::VBoxContainer> right_stack_box;  // the lobby's right column
-  ui::WeakRef<ui::OptionButton> opt_channel;       // the channel drop-down, CHANNEL_IDS order
+  // Top bar and dock (the profile labels are reached by widget key: lbl_player_info, ...)
+  ui::WeakRef<ui::OptionButton> opt_channel;  // the channel drop-down, CHANNEL_IDS order
+  ui::WeakRef<ui::Button> btn_top_mail, btn_top_tut, btn_top_lang;
+  ui::WeakRef<ui::Control> mail_red_dot;
+  std::map<std::string, ui::WeakRef<ui::Label>> dock_labels;  // by text key
+  std::string current_channel = "ch_rookie";                  // a ChannelId
+  // Lobby screen
+  std::map<std::string, ui::WeakRef<ui::Label>> event_labels;      // tile captions by text key
   std::map<std::string, ui::WeakRef<ui::Control>> event_red_dots;  // by event id
-  std::string current_channel = "ch_rookie";                       // a ChannelId
+  struct ModeCardLabel {
+    std::string key;  // the title's text key
+    ui::WeakRef<ui::Label> label;
+  };
+  std::map<std::string, ModeCardLabel> mode_card_labels;  // by card id
+  ui::WeakRef<ui::Button> _lobby_evo_cta, btn_room_list_pill, btn_quick_create_pill;
+  int _showroom_cam_idx = 0;  // showroom camera preset 0..2, read each frame by the showroom
   // Chat dock
   ui::WeakRef<ui::Control> chat_bar_panel, chat_history_popup;
-  ui::WeakRef<ui::Button> btn_chat_expand, btn_chat_toggle;
+  ui::WeakRef<ui::Button> btn_chat_expand, btn_chat_toggle, btn_chat_send;
+  ui::WeakRef<ui::LineEdit> chat_input;
+  std::map<std::string, ui::WeakRef<ui::Button>> _chat_tab_btns;  // by ChatFilter
   ui::WeakRef<ui::RichText> chat_log;
-  bool _chat_expanded = true;    // the chat history popup is open
-  bool _chat_maximized = false;  // the dock takes the tall layout
+  ui::WeakRef<ChatLogScroll> chat_log_scroll;  // the log's scroll area; rests on the newest line
+  bool _chat_expanded = true;                  // the chat history popup is open
+  bool _chat_maximized = false;                // the dock takes the tall layout
   // News ticker
   ui::WeakRef<ui::Control> world_marquee_panel, world_marquee_clip;
   ui::WeakRef<ui::Label> world_marquee_lbl;
@@ -92,9 +139,28 @@ class Lobby {
   std::vector<Json> _world_chat_buffer;  // ChatMessage records, oldest first; 42 after a live one
   std::string _chat_filter = "all";      // the active chat tab, a ChatFilter
   std::string _social_search_query;      // sent as `query` of C2S_SOCIAL_LIST
+  std::string _social_tab = "friends";   // the social dialog's tab on re-opening
 
  private:
   void _register_ops();
+  void register_translations_and_resets();
+  void build_lobby_panel(ui::Control& root);
+  void build_event_rail(ui::Control& panel);
+  void build_right_column(ui::VBoxContainer& col);
+  // A rail tile: icon over caption, a hidden red dot; recorded in event_labels/event_red_dots.
+  std::unique_ptr<ui::Button> _make_floating_event_tile(const std::string& event_id,
+                                                        const std::string& icon_path,
+                                                        const std::string& caption_key,
+                                                        Color border, std::function<void()> action);
+  // A mode card: full-bleed picture, darkened lower half, title; recorded in mode_card_labels.
+  std::unique_ptr<ui::Button> _make_mode_emblem_card(const std::string& card_id,
+                                                     const std::string& picture,
+                                                     const std::string& title_key, Color border,
+                                                     std::function<void()> action);
+  void build_news_ticker(ui::Control& root);
+  void build_chat_dock(ui::Control& root);
+  void retranslate_bars_and_lobby();
+  void retranslate_chat();
   Main& m_;
   Lifetime life_;
 };

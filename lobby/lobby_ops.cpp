@@ -120,6 +120,7 @@ void Lobby::_handle_dm_msg(const Json& d) {
   if (ui::RichText* log = chat_log.get())
     log->append_text(local_line_markup("#ff8ce6", "[MẬT] " + from + " -> " + to + ": " + text) +
                      "\n");
+  if (auto* s = chat_log_scroll.get()) s->stick_to_end();
   m_.kit._show_toast("[PM] " + from + ": " + text);
 }
 

@@ -8,6 +8,24 @@
 
 namespace zv {
 
+void Lobby::_build_room_panel() {
+  ui::Control* root = m_.kit.root_ctrl.get();
+  if (!root) return;
+  auto* panel = root->add<ui::PanelContainer>(
+      {.style = m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.86f}, {0.40f, 0.62f, 1.0f, 0.45f},
+                                         16, 12, 10),
+       .visible = false,
+       .name = "room_panel"});
+  room_panel = panel;
+  auto* col = panel->add<ui::VBoxContainer>({.separation = 8});
+  m_.set_widget("rm_title_lbl", col->add<ui::Label>({.size = 15, .bold = true, .clip_text = true}));
+}
+
+void Lobby::_open_room_browser_modal() {
+  m_.modal._clear_modal(m_.i18n.t("room_browser_title"), ModalKind::rooms);
+  m_.net.send_op("C2S_ROOM_LIST", Json::object());
+}
+
 std::string Lobby::_track_display_name(const Json& record) const {
   const std::string en = jstr(record, "trackNameEn");
   if (m_.text_helpers._is_en() && !en.empty()) return en;

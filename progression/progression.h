@@ -24,6 +24,15 @@ class Progression {
   // Dialogs
   void _open_evolution_modal(const std::string& tab_name = "daily");  // asks a sync when empty
   void _open_boss_modal(const std::string& tab = "");  // "license" or "fuben"; "" keeps the last
+  void _open_quest_modal();                            // "quests"
+  // "leaderboard": a board ("ranked", ...) and the track of its records.
+  void _open_leaderboard_modal(const std::string& tab = "ranked",
+                               const std::string& track_id = "MAP12");
+  void _open_clan_modal();           // no kind: the clan view
+  void _open_trade_auction_modal();  // "trade_auction"
+  void _open_char_modal();           // no kind: the player's own racer profile
+  void _open_settings_modal();       // no kind
+  void _open_bug_report_modal();     // "bug_report"
   // Sharing: the page's share on the web, the clipboard natively; then a toast with the link.
   void _share_url_native(const std::string& link, const std::string& title = "Zorvik");
   // The tutorial entry: outside races, marks the guide seen and asks for the tutorial race.

@@ -71,6 +71,33 @@ void Progression::_open_boss_modal(const std::string& tab) {
   m_.modal._clear_modal(m_.i18n.t("boss_title"), ModalKind::fuben);
 }
 
+void Progression::_open_quest_modal() {
+  m_.modal._clear_modal(m_.i18n.t("quest_title"), ModalKind::quests);
+}
+
+void Progression::_open_leaderboard_modal(const std::string&, const std::string&) {
+  m_.modal._clear_modal(m_.i18n.t("rank_title"), ModalKind::leaderboard);
+}
+
+void Progression::_open_clan_modal() { m_.modal._clear_modal(m_.i18n.t("clan_title")); }
+
+void Progression::_open_trade_auction_modal() {
+  m_.modal._clear_modal(m_.i18n.t("trade_title"), ModalKind::trade_auction);
+}
+
+void Progression::_open_char_modal() {
+  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ RACER PROFILE" : "♦ HỒ SƠ TAY ĐUA");
+}
+
+void Progression::_open_settings_modal() {
+  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ SETTINGS" : "♦ CÀI ĐẶT");
+}
+
+void Progression::_open_bug_report_modal() {
+  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ BUG REPORT" : "♦ BÁO LỖI",
+                        ModalKind::bug_report);
+}
+
 void Progression::_share_url_native(const std::string& link, const std::string& title) {
   if (m_.host) {
     if (m_.host->has_function("__ZV_SHARE_LINK__"))

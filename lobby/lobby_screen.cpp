@@ -1,0 +1,264 @@
+// The lobby screen over the showroom: the event rail and logo on the left; the Today card, the
+// mode cards, the sub-mode pills, race-now and the room row in the right column.
+#include "core/asset_mgr.h"
+#include "core/i18n.h"
+#include "core/main.h"
+#include "core/net.h"
+#include "lobby/lobby.h"
+#include "lobby/lobby_rules.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* LOGO = "assets/ui/apple_art/logo_zorvik.png";
+constexpr const char* CTA_GOLD = "assets/ui/apple_art/btn_cta_gold.jpg";
+const ui::Outline DARK_OUTLINE{3, {0, 0, 0, 0.88f}};
+
+// A layer that fills its parent and lets the pointer through to what is behind it.
+template <typename T>
+T* add_pass_through(ui::Control& parent, std::unique_ptr<T> c) {
+  c->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
+  c->set_mouse_filter(ui::MouseFilter::ignore);
+  return parent.add_child(std::move(c));
+}
+
+}  // namespace
+
+void Lobby::build_lobby_panel(ui::Control& root) {
+  auto panel_own = std::make_unique<ui::Control>();
+  panel_own->name = "lobby_panel";
+  ui::Control* panel = add_pass_through(root, std::move(panel_own));
+  lobby_panel = panel;
+  build_event_rail(*panel);
+
+  // The logo sits right of the rail, under the news strip.
+  if (ui::TextureRef logo = m_.kit.ui_texture(LOGO); logo.valid()) {
+    auto* img = panel->add<ui::TextureRect>({.texture = logo,
+                                             .stretch = ui::StretchMode::keep_aspect_centered,
+                                             .expand = true,
+                                             .mouse_filter = ui::MouseFilter::ignore,
+                                             .name = "lobby_logo"});
+    const float x = m_.device.safe_x + 84;
+    img->set_offsets(x, 92, x + 148, 142);
+  }
+
+  auto* col = panel->add<ui::VBoxContainer>(
+      {.separation = 8, .mouse_filter = ui::MouseFilter::ignore, .name = "right_stack_box"});
+  right_stack_box = col;
+  build_right_column(*col);
+}
+
+void Lobby::build_event_rail(ui::Control& panel) {
+  auto* rail = panel.add<ui::VBoxContainer>(
+      {.separation = 8, .mouse_filter = ui::MouseFilter::ignore, .name = "left_events_box"});
+  left_events_box = rail;
+  for (const EventTileDef& t : lobby_event_tiles(Main::PAYMENTS_ENABLED)) {
+    const std::string id = t.id;
+    std::function<void()> action;
+    if (id == "rookie") action = [this] { m_.store._open_rookie_modal(); };
+    if (id == "vip") action = [this] { m_.store._open_vip_modal(); };
+    if (id == "first") action = [this] { m_.store._open_topup_events_modal("first"); };
+    if (id == "cumul") action = [this] { m_.store._open_topup_events_modal("cumul"); };
+    rail->add_child(_make_floating_event_tile(id, t.icon, t.caption_key, t.border, action));
+  }
+}
+
+std::unique_ptr<ui::Button> Lobby::_make_floating_event_tile(const std::string& event_id,
+                                                             const std::string& icon_path,
+                                                             const std::string& caption_key,
+                                                             Color border,
+                                                             std::function<void()> action) {
+  WidgetKit& kit = m_.kit;
+  const Color fill{0.05f, 0.10f, 0.24f, 0.86f};
+  // No press feel: a tile gives neither haptic nor click.
+  auto tile = std::make_unique<ui::Button>(
+      ui::ButtonOptions{.styles = {kit._make_panel_style(fill, border, 14, 4, 4),
+                                   kit._make_panel_style(fill.lightened(0.16f), WHITE, 14, 4, 4),
+                                   kit._make_panel_style(fill.darkened(0.2f), border, 14, 4, 4)},
+                        .min_size = {68, 66},
+                        .name = "btn_ev_" + event_id});
+  tile->cursor = ui::CursorShape::pointing_hand;
+  if (action) tile->pressed.connect(std::move(action));
+  m_.set_widget("btn_ev_" + event_id, tile.get());
+  auto* col = tile->add<ui::VBoxContainer>({.separation = 1,
+                                            .alignment = ui::BoxAlign::center,
+                                            .mouse_filter = ui::MouseFilter::ignore});
+  col->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
+  col->set_offsets(2, 4, -2, -3);
+  if (ui::TextureRef tex = kit.ui_texture(icon_path); tex.valid())
+    col->add<ui::TextureRect>({.texture = tex,
+                               .stretch = ui::StretchMode::keep_aspect_centered,
+                               .expand = true,
+                               .min_size = {34, 34},
+                               .mouse_filter = ui::MouseFilter::ignore});
+  event_labels[caption_key] = col->add<ui::Label>({.text = m_.i18n.t(caption_key),
+                                                   .size = 10,
+                                                   .color = WHITE,
+                                                   .outline = DARK_OUTLINE,
+                                                   .bold = true,
+                                                   .h_align = ui::HAlign::center,
+                                                   .clip_text = true,
+                                                   .mouse_filter = ui::MouseFilter::ignore});
+  ui::Control* dot = tile->add_child(kit._make_red_dot());
+  dot->set_anchors(1, 0, 1, 0);
+  dot->set_offsets(-13, 1, -1, 13);
+  event_red_dots[event_id] = dot;
+  return tile;
+}
+
+std::unique_ptr<ui::Button> Lobby::_make_mode_emblem_card(const std::string& card_id,
+                                                          const std::string& picture,
+                                                          const std::string& title_key,
+                                                          Color border,
+                                                          std::function<void()> action) {
+  WidgetKit& kit = m_.kit;
+  const Color fill{0.04f, 0.08f, 0.18f, 0.92f};
+  auto card = std::make_unique<ui::Button>(
+      ui::ButtonOptions{.styles = {kit._make_panel_style(fill, border, 14, 0, 0),
+                                   kit._make_panel_style(fill, WHITE, 14, 0, 0),
+                                   kit._make_panel_style(fill, border.darkened(0.2f), 14, 0, 0)},
+                        .min_size = {0, 92},
+                        .h_flags = ui::SIZE_EXPAND_FILL,
+                        .v_flags = ui::SIZE_EXPAND_FILL,
+                        .name = "btn_card_" + card_id});
+  kit._wire_btn_feedback(*card, card.get(), "medium", true);
+  if (action) card->pressed.connect(std::move(action));
+  m_.set_widget("btn_card_" + card_id, card.get());
+  // The picture fills the card inside a clipping layer, a little inside the border.
+  auto clip_own = std::make_unique<ui::Control>();
+  clip_own->set_clip_contents(true);
+  ui::Control* clip = add_pass_through(*card, std::move(clip_own));
+  clip->set_offsets(2, 2, -2, -2);
+  if (ui::TextureRef tex = kit.ui_texture(picture); tex.valid())
+    add_pass_through(
+        *clip,
+        std::make_unique<ui::TextureRect>(ui::TextureRectOptions{
+            .texture = tex, .stretch = ui::StretchMode::keep_aspect_covered, .expand = true}));
+  // The lower half darkened so the title reads over any picture.
+  auto* shade = add_pass_through(*clip, std::make_unique<ui::ColorRect>(Color{0, 0, 0, 0.55f}));
+  shade->set_anchors(0, 0.5f, 1, 1);
+  shade->set_offsets(0, 0, 0, 0);
+  auto* title = add_pass_through(
+      *card, std::make_unique<ui::Label>(ui::LabelOptions{.text = m_.i18n.t(title_key),
+                                                          .size = 14,
+                                                          .color = WHITE,
+                                                          .outline = {4, {0, 0, 0, 0.95f}},
+                                                          .bold = true,
+                                                          .h_align = ui::HAlign::center,
+                                                          .v_align = ui::VAlign::center,
+                                                          .clip_text = true}));
+  title->set_anchors(0, 0.5f, 1, 1);
+  title->set_offsets(2, 0, -2, -2);
+  mode_card_labels[card_id] = {title_key, title};
+  return card;
+}
+
+void Lobby::build_right_column(ui::VBoxContainer& col) {
+  WidgetKit& kit = m_.kit;
+  const bool en = m_.text_helpers._is_en();
+
+  // 1. The Today card's frame; the evolution feature fills its rows.
+  auto* today = col.add<ui::PanelContainer>(
+      {.style = kit._make_panel_style({0.04f, 0.09f, 0.20f, 0.86f}, {0.45f, 0.80f, 1.0f, 0.5f}, 14,
+                                      10, 6),
+       .name = "today_card"});
+  auto* today_col = today->add<ui::VBoxContainer>({.separation = 4});
+  auto* head = today_col->add<ui::HBoxContainer>({.separation = 6});
+  if (ui::TextureRef tex = kit.ui_texture("assets/ui/pro_icons/ic_dock_quest.png"); tex.valid())
+    head->add<ui::TextureRect>({.texture = tex,
+                                .stretch = ui::StretchMode::keep_aspect_centered,
+                                .expand = true,
+                                .min_size = {22, 22},
+                                .v_flags = ui::SIZE_SHRINK_CENTER});
+  m_.set_widget("today_card_title_lbl",
+                head->add<ui::Label>({.text = en ? "TODAY'S ACTIVITY" : "NHIỆM VỤ HÔM NAY",
+                                      .size = 13,
+                                      .color = {1.0f, 0.86f, 0.30f, 1},
+                                      .outline = DARK_OUTLINE,
+                                      .bold = true,
+                                      .v_align = ui::VAlign::center,
+                                      .clip_text = true,
+                                      .h_flags = ui::SIZE_EXPAND_FILL,
+                                      .v_flags = ui::SIZE_SHRINK_CENTER}));
+  ui::Button* cnt =
+      head->add_child(kit._make_btn(en ? "►" : "XEM ►", {0.10f, 0.30f, 0.60f, 0.9f}, 44, 26, 11));
+  cnt->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
+  cnt->pressed.connect([this] { m_.progression._open_evolution_modal("daily"); });
+  m_.set_widget("today_card_cnt_btn", cnt);
+  m_.set_widget("today_card_rows_vbox", today_col->add<ui::VBoxContainer>({.separation = 2}));
+
+  // 2. The three mode cards.
+  auto* cards = col.add<ui::HBoxContainer>({.separation = 6, .v_flags = ui::SIZE_EXPAND_FILL});
+  for (const ModeCardDef& c : MODE_CARDS)
+    cards->add_child(
+        _make_mode_emblem_card(c.id, c.picture, c.title_key, c.border,
+                               [this, mode = std::string(c.id)] { _quick_join(mode); }));
+
+  // 3. The sub-mode pills, worded once in the language of start-up.
+  auto* pills = col.add<ui::HBoxContainer>({.separation = 4});
+  for (const SubModePill& p : SUB_MODE_PILLS) {
+    ui::Button* b =
+        pills->add_child(kit._make_btn(en ? p.en : p.vi, {0.10f, 0.18f, 0.36f, 0.9f}, 40, 32, 12));
+    b->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+    b->pressed.connect([this, mode = std::string(p.mode)] { _quick_create(mode); });
+    m_.set_widget(std::string("btn_sub_") + p.mode, b);
+  }
+
+  // 4. Race now: dark text on the gold picture.
+  auto* cta =
+      col.add<ui::Button>({.text = en ? "► RACE NOW >>" : "► ĐUA NGAY >>",
+                           .size = 17,
+                           .color = {0.16f, 0.08f, 0.0f, 1},
+                           .styles = {kit._make_tex_btn_style(CTA_GOLD),
+                                      kit._make_tex_btn_style(CTA_GOLD, {1.12f, 1.10f, 1.04f, 1}),
+                                      kit._make_tex_btn_style(CTA_GOLD, {0.85f, 0.80f, 0.72f, 1})},
+                           .bold = true,
+                           .min_size = {0, 48},
+                           .name = "_lobby_evo_cta"});
+  for (auto s : {ui::ButtonState::hover, ui::ButtonState::pressed})
+    cta->set_font_color(s, {0.16f, 0.08f, 0.0f, 1});
+  kit._wire_btn_feedback(*cta, cta, "medium", true);
+  cta->pressed.connect([this] { _quick_join("speed"); });
+  _lobby_evo_cta = cta;
+  m_.set_widget("_lobby_evo_cta", cta);
+
+  // 5. Rooms, quick create and the showroom camera.
+  auto* row = col.add<ui::HBoxContainer>({.separation = 6});
+  ui::Button* rooms = row->add_child(
+      kit._make_btn(m_.i18n.t("btn_room_list"), {0.10f, 0.30f, 0.62f, 0.92f}, 90, 36, 13));
+  rooms->set_icon(kit.ui_texture("assets/ui/pro_icons/ic_room_list.png"));
+  rooms->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+  rooms->pressed.connect([this] { _open_room_browser_modal(); });
+  btn_room_list_pill = rooms;
+  m_.set_widget("btn_room_list_pill", rooms);
+  ui::Button* create = row->add_child(
+      kit._make_btn(m_.i18n.t("btn_quick_create"), {0.08f, 0.20f, 0.42f, 0.92f}, 90, 36, 13));
+  create->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+  create->pressed.connect([this] { _quick_create("speed"); });
+  btn_quick_create_pill = create;
+  m_.set_widget("btn_quick_create_pill", create);
+  ui::Button* cam = row->add_child(kit._make_btn("360°", {0.08f, 0.20f, 0.42f, 0.92f}, 56, 36, 13));
+  cam->pressed.connect([this] { _cycle_showroom_camera(); });
+  m_.set_widget("btn_showroom_cam", cam);
+
+  // 6. The compact room list, in a panel that never shows.
+  auto* hidden = col.add<ui::PanelContainer>({.visible = false, .name = "lobby_rooms_panel"});
+  m_.set_widget("lobby_rooms_vbox", hidden->add<ui::VBoxContainer>({.separation = 4}));
+}
+
+void Lobby::_cycle_showroom_camera() {
+  _showroom_cam_idx = next_showroom_cam(_showroom_cam_idx);
+  const bool en = m_.text_helpers._is_en();
+  m_.kit._show_toast((en ? "♦ Showroom: " : "♦ Góc Sảnh 3D: ") +
+                     showroom_cam_name(_showroom_cam_idx, en));
+}
+
+void Lobby::_quick_join(const std::string& mode) {
+  m_.net.send_op("C2S_ROOM_QUICK_JOIN", quick_join_payload(mode));
+}
+
+void Lobby::_quick_create(const std::string& mode) {
+  m_.net.send_op("C2S_ROOM_CREATE", quick_create_payload(mode));
+}
+
+}  // namespace zv
