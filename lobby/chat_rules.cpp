@@ -42,7 +42,8 @@ bool is_ticker_record(const Json& msg) {
 
 void push_chat_record(std::vector<Json>& buffer, const Json& msg, size_t cap) {
   buffer.push_back(msg);
-  if (buffer.size() > cap) buffer.erase(buffer.begin(), buffer.end() - static_cast<long>(cap));
+  // One out for one in: a longer history stays at its length.
+  if (buffer.size() > cap) buffer.erase(buffer.begin());
 }
 
 std::string marquee_push_front(std::vector<std::string>& queue, const std::string& raw,

@@ -19,7 +19,8 @@ constexpr size_t HISTORY_TICKER_KEEP = 64;  // newest ticker texts a refill keep
 
 // True when a record also goes to the news ticker: `marquee` set, or scope "achievement"/"server".
 bool is_ticker_record(const Json& msg);
-// Appends a record, then drops the oldest while the buffer holds more than `cap`.
+// Appends a record, then drops the oldest one when the buffer holds more than `cap` (so after a
+// longer history the buffer keeps that length).
 void push_chat_record(std::vector<Json>& buffer, const Json& msg, size_t cap = WORLD_CHAT_CAP);
 // Puts a text first on the ticker: filtered and trimmed (an empty result changes nothing and
 // returns ""), an equal entry removed, the queue cut to `cap`. Returns the text put first.

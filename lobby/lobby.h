@@ -136,10 +136,11 @@ class Lobby {
   double _duel_wait_countdown = 0.0;      // s left, never below 0
   bool _duel_wait_is_rematch = false;     // the wait is a rematch's auto-leave
   // World chat and social
-  std::vector<Json> _world_chat_buffer;  // ChatMessage records, oldest first; 42 after a live one
-  std::string _chat_filter = "all";      // the active chat tab, a ChatFilter
-  std::string _social_search_query;      // sent as `query` of C2S_SOCIAL_LIST
-  std::string _social_tab = "friends";   // the social dialog's tab on re-opening
+  std::vector<Json>
+      _world_chat_buffer;  // ChatMessage records, oldest first; a live one past 42 drops one
+  std::string _chat_filter = "all";     // the active chat tab, a ChatFilter
+  std::string _social_search_query;     // sent as `query` of C2S_SOCIAL_LIST
+  std::string _social_tab = "friends";  // the social dialog's tab on re-opening
 
  private:
   void _register_ops();

@@ -269,7 +269,7 @@ TEST(WorldChat, LiveCapHistoryAndTicker) {
   EXPECT_EQ(m.lobby.world_marquee_lbl->text(), "Kim hit S rank");
   EXPECT_FLOAT_EQ(m.lobby._marquee_scroll_x, 320.0f);
   rig.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "hi"}});
-  EXPECT_EQ(m.lobby._world_chat_buffer.size(), 42u);
+  EXPECT_EQ(m.lobby._world_chat_buffer.size(), 53u);  // one in, one out: a history keeps its length
   EXPECT_EQ(jstr(m.lobby._world_chat_buffer.back(), "text"), "hi");
   rig.feed("S2C_WORLD_HISTORY", Json::object());
   EXPECT_TRUE(m.lobby._world_chat_buffer.empty());

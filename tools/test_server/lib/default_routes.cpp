@@ -65,6 +65,7 @@ void TestServer::State::install_default_ops() {
     return OpReply::one(s2c_frame("S2C_PONG", d));
   };
   rooms->add_ops(ops);
+  install_chat_ops_locked();
 }
 
 Account* TestServer::State::account_by_token_locked(const std::string& token) {

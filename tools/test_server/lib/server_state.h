@@ -20,6 +20,7 @@ struct TestServer::State {
   OpHandler find_op(const std::string& op) const;         // entry, else the default handler
   void install_default_routes();
   void install_default_ops();
+  void install_chat_ops_locked();  // C2S_CHAT_SEND echoed to the channel or the room (chat_routes)
 
   // Records (server thread); each wakes the waiters
   void record_request(const HttpRequestRecord& rec);

@@ -1,0 +1,301 @@
+// The chat dock and the news ticker in the running client: sending (trim, scope, macros, no
+// echo of its own), the log from server records and tabs, the notice rules, links clicked in the
+// log, the dock's open/maximise transitions, the ticker's motion over stepped frames, and what a
+// session's end empties.
+#include "engine/platform/keys.h"
+#include "lobby/chat_rules.h"
+#include "lobby/lobby_fixture.h"
+
+namespace zv::lobbytest {
+namespace {
+
+std::string log_text(LobbyRig& r) { return r.m.lobby.chat_log->parsed_text(); }
+
+void press_enter(LobbyRig& r) {
+  r.rig.key(platform::keys::KEY_ENTER);
+  r.rig.step(0.016);
+}
+
+TEST(ChatDock, SendTrimsScopesEmptiesAndNeverEchoes) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  const std::string before = log_text(r);
+  ASSERT_TRUE(r.click("btn_chat_toggle"));  // open the history so the field is reachable anyway
+  ASSERT_TRUE(r.rig.type("chat_input", "   "));
+  press_enter(r);
+  EXPECT_TRUE(r.sent().empty());
+  EXPECT_EQ(r.m.lobby.chat_input->text(), "   ");  // the field keeps it
+
+  r.m.lobby.chat_input->set_text("");
+  ASSERT_TRUE(r.rig.type("chat_input", "  hello all  "));
+  press_enter(r);
+  ASSERT_EQ(r.sent().size(), 1u);
+  EXPECT_EQ(r.sent()[0].op, "C2S_CHAT_SEND");
+  EXPECT_EQ(r.sent()[0].d, Json({{"text", "hello all"}, {"scope", "world"}}));
+  EXPECT_EQ(r.m.lobby.chat_input->text(), "");
+  EXPECT_EQ(log_text(r), before);  // only the server's copy shows
+
+  r.m.screens._set_ui_state(UiState::room);
+  r.mark();
+  ASSERT_TRUE(r.rig.type("chat_input", "gg"));
+  ASSERT_TRUE(r.click("btn_chat_send"));
+  ASSERT_EQ(r.sent().size(), 1u);
+  EXPECT_EQ(r.sent()[0].d, Json({{"text", "gg"}, {"scope", "room"}}));
+}
+
+TEST(ChatDock, MacrosSendTheirMessageAndEmptyTheField) {
+  LobbyRig r("vi");
+  r.enter_lobby();
+  ASSERT_TRUE(r.click("btn_chat_toggle"));
+  ASSERT_TRUE(r.click("btn_chat_expand"));
+  ASSERT_TRUE(r.w("chat_qbar")->is_visible_in_tree());
+  EXPECT_EQ(r.button("chat_macro_1"), "♦ Solo 1v1!");
+  r.m.lobby.chat_input->set_text("draft");
+  ASSERT_TRUE(r.click("chat_macro_0"));
+  ASSERT_EQ(r.sent().size(), 1u);
+  EXPECT_EQ(r.sent()[0].d,
+            Json({{"text", "Ai đua Tốc Độ không vào phòng nào!"}, {"scope", "world"}}));
+  EXPECT_EQ(r.m.lobby.chat_input->text(), "");
+}
+
+TEST(ChatDock, LogFromRecordsTabsAndTheWelcomeLine) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  EXPECT_EQ(log_text(r), "[SERVER] [System] Welcome to Zorvik • 15 3D Day & Night Tracks!");
+  r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"sender", "Kim"}, {"uid", 3}, {"text", "yo"}});
+  r.feed("S2C_CHAT_MSG", {{"scope", "achievement"}, {"text", "Lan won a kart"}});
+  EXPECT_EQ(log_text(r), "[TG] Kim: yo\n[LOA SV] Lan won a kart");
+  ASSERT_TRUE(r.click("btn_chat_toggle"));
+  ASSERT_TRUE(r.click("chat_tab_recruit"));
+  EXPECT_EQ(r.m.lobby._chat_filter, "recruit");
+  EXPECT_EQ(log_text(r), "");  // no recruitment yet: empty, no welcome
+  ASSERT_TRUE(r.click("chat_tab_achievement"));
+  EXPECT_EQ(log_text(r), "[LOA SV] Lan won a kart");
+  // The active tab is drawn in its colour with the gold border, the others dark blue.
+  auto fill = [&](const char* f) {
+    auto* b = r.m.lobby._chat_tab_btns[f].get();
+    return std::static_pointer_cast<ui::StyleBoxFlat>(b->style(ui::ButtonState::normal))->bg_color;
+  };
+  EXPECT_GT(fill("achievement").r, 0.5f);
+  EXPECT_LT(fill("world").r, 0.2f);
+  EXPECT_LT(fill("all").r, 0.2f);
+  // A private-message line lives in the log view only, until the next redraw.
+  ASSERT_TRUE(r.click("chat_tab_all"));
+  r.feed("S2C_DM_MSG", {{"fromName", "Lan"}, {"toName", "Kim"}, {"text", "[b]psst"}});
+  EXPECT_NE(log_text(r).find("[MẬT] Lan -> Kim: [b]psst"), std::string::npos);
+  r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"sender", "Kim"}, {"text", "again"}});
+  EXPECT_EQ(log_text(r).find("[MẬT]"), std::string::npos);
+}
+
+TEST(ChatDock, NoticeRules) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  struct Row {
+    const char* name;
+    Json d;
+    const char* toast;
+    bool sound, log_line;
+    const char* ticker;
+  };
+  const Row rows[] = {
+      {"broadcast",
+       {{"text", "Double gold tonight"}, {"broadcast", true}},
+       "♦ Double gold tonight",
+       true,
+       false,
+       "Double gold tonight"},
+      {"megaphone prefix counts as broadcast",
+       {{"text", "[Loa Toàn Máy Chủ] Kim got S-kart"}, {"broadcast", false}},
+       "♦ [Loa Toàn Máy Chủ] Kim got S-kart",
+       true,
+       false,
+       "[Loa Toàn Máy Chủ] Kim got S-kart"},
+      {"plain notice",
+       {{"text", "Server restarts soon"}},
+       "Server restarts soon",
+       false,
+       true,
+       "Server restarts soon"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const size_t lines = r.m.lobby._world_chat_buffer.size();
+    r.later();
+    r.mark();
+    r.feed("S2C_SYSTEM_NOTICE", row.d);
+    ASSERT_FALSE(r.toasts().empty());
+    EXPECT_EQ(r.toasts().back(), row.toast);
+    const auto s = r.sounds();
+    EXPECT_EQ(std::count(s.begin(), s.end(), "sfx_item_get.ogg") > 0, row.sound);
+    EXPECT_EQ(r.m.lobby._world_chat_buffer.size(), lines + (row.log_line ? 1 : 0));
+    EXPECT_EQ(r.m.lobby._marquee_queue.front(), row.ticker);
+    EXPECT_EQ(r.m.lobby.world_marquee_lbl->text(), row.ticker);
+  }
+  EXPECT_NE(log_text(r).find("[SERVER] Server restarts soon"), std::string::npos);
+  EXPECT_EQ(log_text(r).find("Double gold"), std::string::npos);
+}
+
+TEST(ChatDock, LinksInTheLog) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  r.feed("S2C_CHAT_MSG", {{"scope", "recruit"},
+                          {"sender", "Kim:the:Great"},
+                          {"uid", 12},
+                          {"roomId", 77.0},
+                          {"text", "come"}});
+  r.feed("S2C_CHAT_MSG", {{"scope", "recruit"}, {"sender", "Lan"}, {"text", "no room"}});
+  ui::RichText& log = *r.m.lobby.chat_log;
+  ASSERT_EQ(log.metas().size(), 4u);
+  log.meta_clicked.emit(log.metas()[1]);  // "► VÀO PHÒNG" of the first line
+  ASSERT_EQ(r.sent().size(), 1u);
+  EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_JOIN");
+  EXPECT_EQ(r.sent()[0].d, Json({{"roomId", 77}}));
+  log.meta_clicked.emit(log.metas()[3]);  // no roomId: nothing
+  EXPECT_EQ(r.sent().size(), 1u);
+  log.meta_clicked.emit(log.metas()[0]);  // the name keeps its colons
+  EXPECT_TRUE(r.m.modal.shows(ModalKind::duel_send));
+  EXPECT_EQ(r.m.modal.modal_title_lbl->text(), "SOLO 1v1 • Kim:the:Great");
+  r.m._on_packet("S2C_CHAT_MSG", Json::object());  // a record with no keys is drawn by defaults
+  r.m.lobby._on_chat_meta_clicked("player:5");
+  r.m.lobby._on_chat_meta_clicked("join:abc");
+  EXPECT_EQ(r.sent().size(), 1u);
+}
+
+TEST(ChatDock, OpenMaximiseCloseAndTheStatesThatRestore) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  Lobby& l = r.m.lobby;
+  auto popup_shown = [&] { return l.chat_history_popup->visible(); };
+  EXPECT_FALSE(l._chat_expanded);
+  EXPECT_FALSE(popup_shown());
+  EXPECT_EQ(r.button("btn_chat_toggle"), "Chat ▲");
+  ASSERT_TRUE(r.click("btn_chat_toggle"));
+  EXPECT_TRUE(popup_shown());
+  EXPECT_EQ(r.button("btn_chat_toggle"), "Chat ▼");
+  const float normal_w = r.m.screens.last_layout.chat_w;
+  ASSERT_TRUE(r.click("btn_chat_expand"));
+  EXPECT_TRUE(l._chat_maximized);
+  EXPECT_EQ(r.button("btn_chat_expand"), "▼ MIN");
+  EXPECT_TRUE(r.w("chat_qbar")->visible());
+  EXPECT_GT(r.m.screens.last_layout.chat_w, normal_w);
+  EXPECT_EQ(r.m.screens.last_layout.chat_font_size, 15);
+  ASSERT_TRUE(r.click("btn_chat_toggle"));  // closing un-maximises
+  EXPECT_FALSE(popup_shown());
+  EXPECT_FALSE(l._chat_maximized);
+  EXPECT_EQ(r.button("btn_chat_expand"), "▲ MAX");
+  ASSERT_TRUE(r.click("btn_chat_toggle"));
+  EXPECT_EQ(r.m.screens.last_layout.chat_w, normal_w);
+
+  // Entering the lobby closes the history but keeps the maximised flag.
+  ASSERT_TRUE(r.click("btn_chat_expand"));
+  r.m.screens._set_ui_state(UiState::lobby);
+  EXPECT_FALSE(popup_shown());
+  EXPECT_EQ(r.button("btn_chat_toggle"), "Chat ▲");
+  EXPECT_TRUE(l._chat_maximized);
+  // A dialog opening while maximised restores it.
+  r.m.store._open_garage_modal();
+  EXPECT_FALSE(l._chat_maximized);
+  EXPECT_EQ(r.button("btn_chat_expand"), "▲ MAX");
+  // Entering the room restores it too.
+  r.m.modal.close();
+  ASSERT_TRUE(r.click("btn_chat_toggle"));
+  ASSERT_TRUE(r.click("btn_chat_expand"));
+  r.m.screens._set_ui_state(UiState::room);
+  EXPECT_FALSE(l._chat_maximized);
+  EXPECT_FALSE(popup_shown());
+}
+
+TEST(ChatDock, TickerRunsOverSteppedFrames) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  Lobby& l = r.m.lobby;
+  r.rig.step(0.1);
+  const float clip_w = l.world_marquee_clip->size().x;
+  ASSERT_GT(clip_w, 100.0f);
+  // The welcome text runs from the left edge and is in no queue.
+  EXPECT_LT(l._marquee_scroll_x, 0.0f);
+  EXPECT_TRUE(l._marquee_queue.empty());
+  const std::string welcome = l.world_marquee_lbl->text();
+
+  r.feed("S2C_SYSTEM_NOTICE", {{"text", "first"}, {"broadcast", true}});
+  r.feed("S2C_SYSTEM_NOTICE", {{"text", "second"}, {"broadcast", true}});
+  EXPECT_EQ(l.world_marquee_lbl->text(), "second");
+  const float start = l._marquee_scroll_x;
+  EXPECT_FLOAT_EQ(start, std::max(260.0f, clip_w + 24.0f));
+  r.rig.step(1.0);
+  EXPECT_NEAR(l._marquee_scroll_x, start - 82.0f, 2.0f);
+  EXPECT_NEAR(l.world_marquee_lbl->position().x, l._marquee_scroll_x, 0.01f);
+  EXPECT_FLOAT_EQ(l.world_marquee_lbl->position().y, 2.0f);
+  // Past its end the next queued text enters from the right.
+  const float lbl_w = std::max(260.0f, l.world_marquee_lbl->combined_minimum_size().x);
+  const float restart = std::max(240.0f, clip_w) + 28.0f;
+  while (l.world_marquee_lbl->text() == "second") {
+    ASSERT_GT(l._marquee_scroll_x, -(lbl_w + 36.0f) - 2.0f);
+    r.rig.step(1.0 / 60);
+  }
+  EXPECT_EQ(l.world_marquee_lbl->text(), "first");
+  EXPECT_EQ(l._marquee_idx, 1);
+  EXPECT_FLOAT_EQ(l._marquee_scroll_x, restart);
+
+  // With an empty queue the welcome text enters again from the right.
+  LobbyRig q("en");
+  q.enter_lobby();
+  Lobby& ql = q.m.lobby;
+  const float w0 = std::max(260.0f, ql.world_marquee_lbl->combined_minimum_size().x);
+  q.rig.step((w0 + 36.0f - ql._marquee_scroll_x) / 82.0f + 0.1);
+  EXPECT_EQ(ql.world_marquee_lbl->text(), welcome);
+  EXPECT_GT(ql._marquee_scroll_x, 200.0f);
+  // Hidden (racing), it stands still.
+  q.m.screens._set_ui_state(UiState::racing);
+  const float held = ql._marquee_scroll_x;
+  q.rig.step(0.5);
+  EXPECT_EQ(ql._marquee_scroll_x, held);
+}
+
+TEST(ChatDock, HistoryRefillsBufferAndTickerWhole) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  Json history = Json::array();
+  for (int i = 0; i < 60; ++i)
+    history.push_back({{"scope", i == 10 ? "server" : "world"}, {"text", "h" + std::to_string(i)}});
+  history.push_back("not a record");
+  r.feed("S2C_WORLD_HISTORY", {{"messages", history}});
+  EXPECT_EQ(r.m.lobby._world_chat_buffer.size(), 60u);
+  EXPECT_EQ(r.m.lobby._marquee_queue, std::vector<std::string>{"h10"});
+  EXPECT_EQ(r.m.lobby.world_marquee_lbl->text(), "h10");
+  EXPECT_FLOAT_EQ(r.m.lobby._marquee_scroll_x, 320.0f);
+  r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "live"}});
+  EXPECT_EQ(r.m.lobby._world_chat_buffer.size(), 60u);
+  EXPECT_EQ(jstr(r.m.lobby._world_chat_buffer.back(), "text"), "live");
+}
+
+TEST(ChatDock, SessionEndEmptiesWhatTheAccountHeard) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  r.feed("S2C_CHAT_MSG", {{"scope", "server"}, {"text", "for Kim"}});
+  ASSERT_FALSE(r.m.lobby._marquee_queue.empty());
+  r.m.login._logout_to_switch_account();
+  EXPECT_TRUE(r.m.lobby._world_chat_buffer.empty());
+  EXPECT_TRUE(r.m.lobby._marquee_queue.empty());
+  EXPECT_EQ(log_text(r), "[SERVER] [System] Welcome to Zorvik • 15 3D Day & Night Tracks!");
+  EXPECT_TRUE(r.m.dispatch.rooms_cache.empty());
+}
+
+TEST(ChatDock, RetranslationRewordsTabsFieldAndSend) {
+  LobbyRig r("vi");
+  r.enter_lobby();
+  // The start-up's re-translation already gave the bare word.
+  EXPECT_EQ(r.button("btn_chat_send"), "Gửi");
+  EXPECT_EQ(r.button("chat_tab_achievement"), "LOA SV");
+  EXPECT_EQ(r.m.lobby.chat_input->placeholder(), "Nhập tin nhắn trò chuyện...");
+  r.rig.i18n->set_lang("en", true);
+  EXPECT_EQ(r.button("btn_chat_send"), "Send");
+  EXPECT_EQ(r.button("chat_tab_all"), "ALL");
+  EXPECT_EQ(r.button("chat_tab_achievement"), "FEED");
+  EXPECT_EQ(r.button("chat_tab_recruit"), "RACE");
+  EXPECT_EQ(r.m.lobby.chat_input->placeholder(), "Chat with global racers...");
+  EXPECT_EQ(r.button("chat_macro_0"), "► Ai đua không?");  // the start-up language stays
+}
+
+}  // namespace
+}  // namespace zv::lobbytest

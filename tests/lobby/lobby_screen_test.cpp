@@ -1,0 +1,171 @@
+// The lobby screen: the event rail with and without payments and its pulsing dots, the payloads
+// of the mode cards, sub-mode pills, race-now and quick create, the "360°" camera cycle, the room
+// row and the Today card's frame, and what a language change re-texts.
+#include <cmath>
+
+#include "lobby/lobby_fixture.h"
+#include "lobby/lobby_rules.h"
+
+namespace zv::lobbytest {
+namespace {
+
+std::vector<std::string> tile_ids(bool payments) {
+  std::vector<std::string> ids;
+  for (const EventTileDef& t : lobby_event_tiles(payments)) ids.push_back(t.id);
+  return ids;
+}
+
+TEST(LobbyScreen, EventTilesFollowPayments) {
+  EXPECT_EQ(tile_ids(true), (std::vector<std::string>{"rookie", "vip", "first", "cumul"}));
+  EXPECT_EQ(tile_ids(false), (std::vector<std::string>{"rookie", "vip"}));
+  // The built rail is the table of this build's constant.
+  LobbyRig r("en");
+  std::vector<std::string> built;
+  for (auto& [id, dot] : r.m.lobby.event_red_dots) built.push_back(id);
+  std::vector<std::string> want = tile_ids(Main::PAYMENTS_ENABLED);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(built, want);
+  EXPECT_EQ(static_cast<size_t>(r.m.lobby.left_events_box->child_count()), want.size());
+  EXPECT_EQ(r.w("btn_ev_first") != nullptr, Main::PAYMENTS_ENABLED);
+}
+
+TEST(LobbyScreen, TilesOpenTheirEvents) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  ASSERT_TRUE(r.click("btn_ev_rookie"));
+  EXPECT_TRUE(r.m.modal.shows(ModalKind::rookie));
+  ASSERT_TRUE(r.click("btn_ev_vip"));
+  EXPECT_TRUE(r.m.modal.shows(ModalKind::vip));
+  if (!Main::PAYMENTS_ENABLED) return;
+  ASSERT_TRUE(r.click("btn_ev_cumul"));
+  EXPECT_TRUE(r.m.modal.shows(ModalKind::topup_events));
+  EXPECT_EQ(r.m.store._active_topup_tab, "cumul");
+  r.m.modal.close();
+  ASSERT_TRUE(r.click("btn_ev_first"));
+  EXPECT_EQ(r.m.store._active_topup_tab, "first");
+}
+
+TEST(LobbyScreen, RedDotsFromTheProfileAndTheirPulse) {
+  LobbyRig r("en");
+  for (auto& [id, dot] : r.m.lobby.event_red_dots) EXPECT_FALSE(dot->visible()) << id;
+  Json p = sample_profile();
+  p["events"] = {{"hasFirstClaimable", true}, {"hasCumulClaimable", false}};
+  p["vipCanClaimToday"] = true;
+  r.enter_lobby(p);
+  auto shown = [&](const char* id) {
+    auto it = r.m.lobby.event_red_dots.find(id);
+    return it != r.m.lobby.event_red_dots.end() && it->second->visible();
+  };
+  EXPECT_FALSE(shown("rookie"));  // no key: hidden
+  EXPECT_TRUE(shown("vip"));
+  EXPECT_EQ(shown("first"), Main::PAYMENTS_ENABLED);
+  EXPECT_FALSE(shown("cumul"));
+
+  ui::Control* vip = r.m.lobby.event_red_dots["vip"].get();
+  ui::Control* rookie = r.m.lobby.event_red_dots["rookie"].get();
+  const Vec2 rookie_scale = rookie->scale();
+  for (int i = 0; i < 6; ++i) {
+    r.rig.step(0.05);
+    const float want = 1.0f + 0.16f * static_cast<float>(std::sin(6.2 * r.m.now()));
+    EXPECT_NEAR(vip->scale().x, want, 1e-4);
+  }
+  EXPECT_EQ(rookie->scale(), rookie_scale);  // a hidden dot does not pulse
+  r.m.screens._set_ui_state(UiState::racing);
+  const Vec2 held = vip->scale();
+  r.rig.step(0.2);
+  EXPECT_EQ(vip->scale(), held);  // nor any while racing
+}
+
+struct Press {
+  const char* key;
+  const char* op;
+  Json d;
+};
+
+TEST(LobbyScreen, CardsPillsAndRaceNowSendTheirRequests) {
+  const Press presses[] = {
+      {"btn_card_speed", "C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}}},
+      {"btn_card_item", "C2S_ROOM_QUICK_JOIN", {{"mode", "item"}}},
+      {"btn_card_cooper", "C2S_ROOM_QUICK_JOIN", {{"mode", "cooper"}}},
+      {"_lobby_evo_cta", "C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}}},
+      {"btn_sub_knockout", "C2S_ROOM_CREATE", {{"mode", "knockout"}, {"trackId", "RANDOM"}}},
+      {"btn_sub_drift_king", "C2S_ROOM_CREATE", {{"mode", "drift_king"}, {"trackId", "RANDOM"}}},
+      {"btn_sub_duel",
+       "C2S_ROOM_CREATE",
+       {{"mode", "duel"}, {"stakeGold", 500}, {"trackId", "RANDOM"}}},
+      {"btn_sub_ghost", "C2S_ROOM_CREATE", {{"mode", "ghost"}, {"trackId", "RANDOM"}}},
+      {"btn_quick_create_pill", "C2S_ROOM_CREATE", {{"mode", "speed"}, {"trackId", "RANDOM"}}},
+  };
+  LobbyRig r("en");
+  r.enter_lobby();
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.key);
+    r.mark();
+    ASSERT_TRUE(r.click(p.key));
+    ASSERT_EQ(r.sent().size(), 1u);
+    EXPECT_EQ(r.sent()[0].op, p.op);
+    EXPECT_EQ(r.sent()[0].d, p.d);
+    EXPECT_TRUE(r.sent()[0].d["stakeGold"].is_number_integer() || !jhas(p.d, "stakeGold"));
+    EXPECT_EQ(r.m.screens.ui_state, UiState::lobby);  // only the server's room moves on
+  }
+  r.feed("S2C_ROOM_STATE", {{"room", {{"id", 12}, {"mode", "speed"}}}});
+  EXPECT_EQ(r.m.screens.ui_state, UiState::room);
+  EXPECT_FALSE(r.m.lobby.lobby_panel->visible());
+}
+
+TEST(LobbyScreen, CameraButtonCyclesThePresetsWithAToast) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  EXPECT_EQ(r.m.lobby._showroom_cam_idx, 0);
+  EXPECT_EQ(r.button("btn_showroom_cam"), "360°");
+  for (const char* name : {"Close-Up", "Low Angle", "Standard"}) {
+    ASSERT_TRUE(r.click("btn_showroom_cam"));
+    EXPECT_EQ(r.rig.toasts().back(), std::string("♦ Showroom: ") + name);
+  }
+  EXPECT_EQ(r.m.lobby._showroom_cam_idx, 0);
+  r.rig.i18n->set_lang("vi", true);
+  ASSERT_TRUE(r.click("btn_showroom_cam"));
+  EXPECT_EQ(r.rig.toasts().back(), "♦ Góc Sảnh 3D: Cận Siêu Xe");
+  EXPECT_EQ(next_showroom_cam(2), 0);
+  EXPECT_EQ(next_showroom_cam(-4), 0);
+  EXPECT_EQ(showroom_cam_name(9, true), "Standard");
+}
+
+TEST(LobbyScreen, RoomBrowserPillAndTodayCard) {
+  LobbyRig r("vi");
+  r.enter_lobby();
+  EXPECT_EQ(r.label("today_card_title_lbl"), "NHIỆM VỤ HÔM NAY");
+  EXPECT_EQ(r.button("today_card_cnt_btn"), "XEM ►");
+  EXPECT_EQ(r.w("today_card_rows_vbox")->child_count(), 0);
+  ASSERT_TRUE(r.click("today_card_cnt_btn"));
+  EXPECT_TRUE(r.m.modal.shows(ModalKind::evolution));
+  EXPECT_EQ(r.m.progression._active_evo_tab, "daily");
+  r.m.modal.close();
+  r.mark();
+  EXPECT_EQ(r.button("btn_room_list_pill"), "DS PHÒNG");
+  ASSERT_TRUE(r.click("btn_room_list_pill"));
+  EXPECT_TRUE(r.m.modal.shows(ModalKind::rooms));
+  ASSERT_FALSE(r.sent().empty());
+  EXPECT_EQ(r.sent().back().op, "C2S_ROOM_LIST");
+  // The compact list stands in a panel that never shows.
+  EXPECT_FALSE(r.w("lobby_rooms_vbox")->is_visible_in_tree());
+}
+
+TEST(LobbyScreen, LanguageChangeRetextsCardsTilesAndPillsButNotSubModes) {
+  LobbyRig r("vi");
+  r.enter_lobby();
+  EXPECT_EQ(r.m.lobby.mode_card_labels["cooper"].label->text(), "HỢP LỰC");
+  EXPECT_EQ(r.m.lobby.event_labels["ev_rookie"]->text(), "TÂN THỦ");
+  r.rig.i18n->set_lang("en", true);
+  EXPECT_EQ(r.m.lobby.mode_card_labels["speed"].label->text(), "SPEED");
+  EXPECT_EQ(r.m.lobby.mode_card_labels["item"].label->text(), "ITEM");
+  EXPECT_EQ(r.m.lobby.mode_card_labels["cooper"].label->text(), "DUO 2V2");
+  EXPECT_EQ(r.m.lobby.event_labels["ev_rookie"]->text(), "ROOKIE");
+  EXPECT_EQ(r.button("btn_room_list_pill"), "ROOMS");
+  EXPECT_EQ(r.button("btn_quick_create_pill"), "+ CREATE");
+  EXPECT_EQ(r.button("btn_sub_knockout"), "Sinh Tồn");     // worded once, at start-up
+  EXPECT_EQ(r.button("_lobby_evo_cta"), "► ĐUA NGAY >>");  // the Today card re-words it
+}
+
+}  // namespace
+}  // namespace zv::lobbytest
