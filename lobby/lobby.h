@@ -36,7 +36,7 @@ class Lobby {
   // Switches to the other language as the player's choice and sends C2S_SET_LANG.
   void _toggle_lang();
   // Lobby screen
-  // The "360°" button: the next showroom camera preset (wrapping) and a toast naming it.
+  // The "360°" button: the showroom's next camera preset (wrapping) and a toast naming it.
   void _cycle_showroom_camera();
   // Sends C2S_ROOM_QUICK_JOIN for "speed", "item" or "cooper".
   void _quick_join(const std::string& mode);
@@ -115,7 +115,6 @@ class Lobby {
   };
   std::map<std::string, ModeCardLabel> mode_card_labels;  // by card id
   ui::WeakRef<ui::Button> _lobby_evo_cta, btn_room_list_pill, btn_quick_create_pill;
-  int _showroom_cam_idx = 0;  // showroom camera preset 0..2, read each frame by the showroom
   // Chat dock
   ui::WeakRef<ui::Control> chat_bar_panel, chat_history_popup;
   ui::WeakRef<ui::Button> btn_chat_expand, btn_chat_toggle, btn_chat_send;

@@ -247,10 +247,10 @@ void Lobby::build_right_column(ui::VBoxContainer& col) {
 }
 
 void Lobby::_cycle_showroom_camera() {
-  _showroom_cam_idx = next_showroom_cam(_showroom_cam_idx);
+  int& idx = m_.showroom._showroom_cam_idx;
+  idx = next_showroom_cam(idx);
   const bool en = m_.text_helpers._is_en();
-  m_.kit._show_toast((en ? "♦ Showroom: " : "♦ Góc Sảnh 3D: ") +
-                     showroom_cam_name(_showroom_cam_idx, en));
+  m_.kit._show_toast((en ? "♦ Showroom: " : "♦ Góc Sảnh 3D: ") + showroom_cam_name(idx, en));
 }
 
 void Lobby::_quick_join(const std::string& mode) {

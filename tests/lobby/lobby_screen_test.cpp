@@ -116,16 +116,24 @@ TEST(LobbyScreen, CardsPillsAndRaceNowSendTheirRequests) {
 TEST(LobbyScreen, CameraButtonCyclesThePresetsWithAToast) {
   LobbyRig r("en");
   r.enter_lobby();
-  EXPECT_EQ(r.m.lobby._showroom_cam_idx, 0);
+  EXPECT_EQ(r.m.showroom._showroom_cam_idx, 0);
   EXPECT_EQ(r.button("btn_showroom_cam"), "360°");
   for (const char* name : {"Close-Up", "Low Angle", "Standard"}) {
     ASSERT_TRUE(r.click("btn_showroom_cam"));
     EXPECT_EQ(r.rig.toasts().back(), std::string("♦ Showroom: ") + name);
   }
-  EXPECT_EQ(r.m.lobby._showroom_cam_idx, 0);
-  r.rig.i18n->set_lang("vi", true);
+  EXPECT_EQ(r.m.showroom._showroom_cam_idx, 0);
+  // The showroom's camera eases to the chosen preset.
   ASSERT_TRUE(r.click("btn_showroom_cam"));
-  EXPECT_EQ(r.rig.toasts().back(), "♦ Góc Sảnh 3D: Cận Siêu Xe");
+  r.rig.step(3.0);
+  const auto pos = r.m.main_cam->position;
+  EXPECT_NEAR(pos.x, -0.46f, 0.01f);
+  EXPECT_NEAR(pos.y, 0.88f, 0.01f);
+  EXPECT_NEAR(pos.z, 2.25f, 0.01f);
+  r.rig.i18n->set_lang("vi", true);
+  r.later();
+  ASSERT_TRUE(r.click("btn_showroom_cam"));
+  EXPECT_EQ(r.rig.toasts().back(), "♦ Góc Sảnh 3D: Góc Thấp");
   EXPECT_EQ(next_showroom_cam(2), 0);
   EXPECT_EQ(next_showroom_cam(-4), 0);
   EXPECT_EQ(showroom_cam_name(9, true), "Standard");
