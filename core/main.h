@@ -48,6 +48,7 @@
 #include "race/playback_clock.h"
 #include "race/race_controls.h"
 #include "race/race_load.h"
+#include "race/race_ops.h"
 #include "race/racer_nodes.h"
 #include "race/text_helpers.h"
 #include "race/track_prep.h"
@@ -182,6 +183,7 @@ class Main {
   KartPlacement placement{*this};
   RaceControls controls{*this};
   RaceLoad race_load{*this};
+  RaceOps race_ops{*this};  // the race rows of the op table
   TrackPrep track_prep{*this};
   Racers racers{*this};
   TextHelpers text_helpers{*this};

@@ -2,6 +2,8 @@
 
 namespace zv {
 
+void BoostPads::_spawn_boost_pad_3d(const Json&) {}
+
 void BoostPads::update_boost_pad_wave(double) {}
 
 void BoostPads::update_flying_missiles(double) {}

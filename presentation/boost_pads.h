@@ -1,6 +1,8 @@
 // presentation/boost_pads.h: boost pads and flying missiles.
 #pragma once
 
+#include "engine/util/json.h"
+
 namespace zv {
 
 class Main;
@@ -8,6 +10,8 @@ class Main;
 class BoostPads {
  public:
   explicit BoostPads(Main& m) : m_(m) {}
+  // Builds one pad of a race load's `boostPads`.
+  void _spawn_boost_pad_3d(const Json& spec);
   // Race frame sections
   void update_boost_pad_wave(double dt);   // the pads' chevron wave
   void update_flying_missiles(double dt);  // missiles in flight

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/asset_mgr.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "engine/util/utf8.h"
+#include "race/race_rules.h"
 
 namespace zv {
 
@@ -77,12 +79,48 @@ void FrameUpdate::update_red_dots() {
     if (auto* d = dot.get(); d && d->visible()) d->set_scale({s, s});
 }
 
-void FrameUpdate::update_start_countdown(double) {}
+void FrameUpdate::update_start_countdown(double dt) {
+  RaceLoad& race = m_.race_load;
+  if (race.race_can_move || race.race_countdown_left <= 0.0) return;
+  race.race_countdown_left = std::max(0.0, race.race_countdown_left - dt);
+  const int sec = static_cast<int>(std::ceil(race.race_countdown_left));
+  if (ui::Label* lbl = m_.hud.lbl_countdown.get())
+    lbl->set_text(sec == 0 ? "GO!!" : std::to_string(sec));
+  if (sec == race._last_countdown_sec) return;
+  race._last_countdown_sec = sec;
+  const CountdownSound s = countdown_sound(sec);
+  if (s.file) m_.assets.play_sfx(s.file, s.pitch, s.volume);
+}
 
-void FrameUpdate::update_item_boxes(double) {}
+void FrameUpdate::update_item_boxes(double dt) {
+  for (auto& [id, box] : m_.race_load.prop_box_nodes)
+    if (gfx::Node3D* n = box.get()) n->rotation.y += static_cast<float>(2.2 * dt);
+}
 
-void FrameUpdate::update_engine_sound_and_speed_lines(double) {}
+void FrameUpdate::update_engine_sound_and_speed_lines(double dt) {
+  const Json& own = m_.racers.my_racer_state;
+  const double speed = jfloat(own, "speedKmh", 0.0);
+  const float kmh = std::isfinite(speed) ? static_cast<float>(speed) : 0.0f;
+  const std::string boost = jstr(own, "boostActive");
+  m_.assets.update_engine_rpm(kmh, boost, static_cast<float>(dt));
+  m_.hud._set_speed_state(kmh, boost, static_cast<float>(dt));
+}
 
-void FrameUpdate::update_chat_bubbles(double) {}
+void FrameUpdate::update_chat_bubbles(double dt) {
+  for (auto it = _kart_chat_bubbles.begin(); it != _kart_chat_bubbles.end();) {
+    const double left = it->second.t - dt;
+    gfx::Label3D* lbl = it->second.lbl.get();
+    if (left <= 0.0 || !lbl) {
+      if (lbl) lbl->free();
+      it = _kart_chat_bubbles.erase(it);
+      continue;
+    }
+    it->second.t = left;
+    const float a = static_cast<float>(std::clamp(left / 0.5, 0.0, 1.0));
+    lbl->modulate.a = a;
+    lbl->outline_modulate.a = 0.96f * a;
+    ++it;
+  }
+}
 
 }  // namespace zv

@@ -4,9 +4,20 @@
 // in their place among the other features' sections.
 #pragma once
 
+#include <cstdint>
+#include <map>
+
+#include "engine/gfx/scene_nodes.h"
+
 namespace zv {
 
 class Main;
+
+// A text bubble over a kart (a quick-chat phrase or a voice chunk).
+struct ChatBubble {
+  gfx::NodeRef<gfx::Label3D> lbl;  // under the kart's root
+  double t = 0.0;                  // s of life left; fades over the last 0.5 s
+};
 
 class FrameUpdate {
  public:
@@ -23,8 +34,9 @@ class FrameUpdate {
   void update_engine_sound_and_speed_lines(double dt);
   void update_chat_bubbles(double dt);
 
-  double _fps_accum = 0.0;  // s since the last FPS line update
-  int _fps_frames = 0;      // frames counted since then
+  double _fps_accum = 0.0;                           // s since the last FPS line update
+  int _fps_frames = 0;                               // frames counted since then
+  std::map<int64_t, ChatBubble> _kart_chat_bubbles;  // by racer uid; at most one each
 
  private:
   Main& m_;

@@ -1,8 +1,15 @@
-// race/race_load.h: the race load: track, road, arch, pads, boxes, racers and the start camera.
+// race/race_load.h: the race load: it turns a RaceLoad into a ready scene: state, HUD and camera
+// resets, the track (or a placeholder road while its pack downloads), the start arch, boost
+// pads, turn boards, item boxes, one node per racer and the start camera.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "core/lifetime.h"
+#include "engine/gfx/node.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -13,6 +20,7 @@ class RaceLoad {
  public:
   explicit RaceLoad(Main& m) : m_(m) {}
   // Starts the race a RaceLoad describes: its room becomes current_room, the state "racing".
+  // Never fails: missing keys take their defaults, a missing model leaves the placeholder road.
   void _start_3d_race_scene(const Json& load);
   // A race rejoined while it runs: the karts may move at once and the countdown is over.
   void _release_running_race();
@@ -21,9 +29,30 @@ class RaceLoad {
   int64_t active_exam_limit_ms = 0;  // the exam's time limit, 0 outside exams
   bool race_can_move = false;        // the karts are released (S2C_RACE_GO, or a running race)
   double race_countdown_left = 0.0;  // s of the start countdown left, 0 once it ran out
+  int _last_countdown_sec = -1;      // last whole second the countdown showed; -1 at load
+  int _last_seen_lap = 1;            // the last own lap announced; 1 after a load
+  bool _prev_start_qte = false;      // the rocket-start window was open at the last snapshot
+  std::map<int64_t, gfx::NodeRef<>> prop_box_nodes;         // item boxes by box id
+  std::map<int64_t, gfx::NodeRef<>> hazard_nodes;           // dropped hazards by hazard id
+  uint64_t race_generation() const { return generation_; }  // one per load, from 1
 
  private:
+  // Steps, in the order the load runs them
+  void reset_race_state(const Json& load, const Json& room, const Json& track);
+  void reset_hud(const Json& track);
+  void clear_old_race();
+  void build_track_model(const Json& track, const Json& room, const std::vector<gfx::Vec3>& cps);
+  void on_track_pack(uint64_t generation, bool ok, const std::string& model_path,
+                     const std::string& atmosphere);
+  void build_placeholder_road(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
+  void build_start_arch(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
+  void build_turn_boards(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
+  void build_item_boxes(const Json& load);
+  void place_start_camera(const std::vector<gfx::Vec3>& cps);
+
   Main& m_;
+  Lifetime life_;
+  uint64_t generation_ = 0;  // bumped by every load; a pack callback of an older one is stale
 };
 
 }  // namespace zv

@@ -1,0 +1,114 @@
+#include "race/race_ops.h"
+
+#include "core/asset_mgr.h"
+#include "core/i18n.h"
+#include "core/main.h"
+#include "core/net.h"
+
+namespace zv {
+
+RaceOps::RaceOps(Main& m) : m_(m) {
+  auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "race", std::move(fn)); };
+  row("S2C_RACE_LOAD", [this](const Json& d) { _handle_race_load(d); });
+  row("S2C_RACE_GO", [this](const Json& d) { _handle_race_go(d); });
+  row("S2C_RACE_SNAPSHOT", [this](const Json& d) { _handle_race_snapshot(d); });
+  row("S2C_PROP_EVENT", [this](const Json& d) { m_.vfx._handle_prop_fx(d); });
+  row("S2C_LAP_EVENT", [this](const Json& d) { _handle_lap_event(d); });
+  row("S2C_RACER_FINISHED", [this](const Json& d) { _handle_racer_finished(d); });
+  row("S2C_RACE_FINISH", [this](const Json& d) { _handle_race_finish(d); });
+  row("S2C_FINISH_CARD_RESULT", [this](const Json& d) { _handle_finish_card_result(d); });
+  row("S2C_RACE_QUICK_CHAT", [this](const Json& d) { _handle_race_quick_chat(d); });
+  row("S2C_TUTORIAL_REWARD", [this](const Json& d) { m_.coach._handle_tutorial_reward(d); });
+}
+
+void RaceOps::_handle_race_load(const Json& d) {
+  if (m_.host && m_.controls.tilt_steer_enabled && m_.host->has_function("__recalibrateTilt"))
+    m_.host->call("__recalibrateTilt", Json::array());
+  m_.race_load._start_3d_race_scene(d.is_object() ? d : Json::object());
+}
+
+void RaceOps::_handle_race_go(const Json&) {
+  m_.race_load.race_can_move = true;
+  m_.race_load.race_countdown_left = 0.0;
+  if (ui::Label* lbl = m_.hud.lbl_countdown.get()) lbl->set_text("GO!!");
+  m_.assets.play_sfx("sfx_nitro.ogg");
+  m_.after(
+      0.8,
+      [this] {
+        if (ui::Label* lbl = m_.hud.lbl_countdown.get()) lbl->set_text("");
+      },
+      life_);
+}
+
+void RaceOps::_handle_race_snapshot(const Json& d) {
+  m_.playback._on_snapshot_arrival();
+  m_.racers._apply_race_snapshot(d);
+}
+
+void RaceOps::_handle_lap_event(const Json& d) {
+  if (jint(d, "uid", 0) != m_.racers.own_uid()) return;
+  const int64_t lap = jint(d, "lap", 1), total = jint(d, "totalLaps", 2);
+  const bool en = m_.text_helpers._is_en();
+  if (lap == total) {
+    m_.assets.set_bgm_pitch(1.06f);
+    m_.assets.play_sfx("sfx_cww.ogg", 1.08f, 0.75f);
+    m_.vfx._flash_callout(en ? "FINAL LAP!" : "VÒNG CUỐI!", {1.0f, 0.78f, 0.14f, 1});
+    m_.kit._show_toast(en ? "♦ FINAL LAP! SPRINT TO FINISH!" : "♦ VÒNG CUỐI! BỨT TỐC VỀ ĐÍCH!");
+    return;
+  }
+  m_.assets.play_sfx("sfx_item_get.ogg");
+  m_.kit._show_toast("♦ " + m_.i18n.t("hud_lap") + std::to_string(lap) + " / " +
+                     std::to_string(total));
+}
+
+void RaceOps::_handle_racer_finished(const Json& d) {
+  const bool en = m_.text_helpers._is_en();
+  const std::string time = m_.hud._fmt_ms(jint(d, "finishTimeMs", 0));
+  m_.kit._show_toast("♦ " + m_.text_helpers._racer_display_name(d) +
+                     (en ? " finished in " + time : " đã cán đích (" + time + ")!"));
+  if (jint(d, "uid", 0) != m_.racers.own_uid()) return;
+  _finish_celebrate_t = 2.6;
+  m_.assets.play_sfx("sfx_finish.ogg", 1.0f, 0.96f);
+  const int64_t rank = jint(d, "rank", 1);
+  if (rank == 1)
+    m_.vfx._flash_callout(en ? "FINISH! • #1 CHAMPION!" : "CÁN ĐÍCH! • #1 QUÁN QUÂN!",
+                          {1.0f, 0.90f, 0.22f, 1});
+  else
+    m_.vfx._flash_callout((en ? "FINISH! • RANK #" : "CÁN ĐÍCH! • HẠNG #") + std::to_string(rank),
+                          {0.28f, 0.94f, 1.0f, 1});
+}
+
+void RaceOps::_handle_race_finish(const Json& d) {
+  _finish_celebrate_t = 0.0;
+  m_.assets.set_bgm_pitch(1.0f);
+  m_.finish._show_race_finish_standings(d.is_object() ? d : Json::object());
+}
+
+void RaceOps::_handle_race_quick_chat(const Json& d) {
+  const bool en = m_.text_helpers._is_en();
+  const std::string nick = TextHelpers::_strip_unsupported_glyphs(jstr(d, "nickname", "Racer"));
+  const std::string text =
+      TextHelpers::_strip_unsupported_glyphs(jstr(d, en ? "textEn" : "textVi", "GG!"));
+  m_.assets.play_sfx("sfx_item_get.ogg", 1.48f, 0.72f);
+  m_.kit._show_toast("[" + nick + "]: " + text);
+  const int64_t uid = jint(d, "uid", 0);
+  auto it = m_.racers.racer_nodes.find(uid);
+  if (it == m_.racers.racer_nodes.end()) return;
+  gfx::Node3D* root = it->second.root.get();
+  if (!root) return;
+  auto& bubbles = m_.frame_state._kart_chat_bubbles;
+  if (auto old = bubbles.find(uid); old != bubbles.end())
+    if (auto* lbl = old->second.lbl.get()) lbl->free();
+  auto* lbl = root->add_child(gfx::make_node<gfx::Label3D>("ChatBubble"));
+  lbl->text = "[ " + text + " ]";
+  lbl->billboard = gfx::Billboard::enabled;
+  lbl->no_depth_test = true;
+  lbl->font_size = 42;
+  lbl->outline_size = 10;
+  lbl->modulate = {1.0f, 0.94f, 0.32f, 1};
+  lbl->outline_modulate = {0.03f, 0.08f, 0.20f, 0.96f};
+  lbl->position = {0, 2.08f, 0};
+  bubbles[uid] = {lbl, 3.2};
+}
+
+}  // namespace zv
