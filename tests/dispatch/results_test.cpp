@@ -386,7 +386,10 @@ TEST(RoomInvite, FilteredPopupJoinsAndIsIgnoredWhileRacing) {
   rig.clear_records();
   rig.feed("S2C_ROOM_INVITE_POPUP", {{"roomId", 32}});
   EXPECT_FALSE(m.modal.is_open());
-  EXPECT_TRUE(rig.sounds().empty());
+  // The race section feeds the engine loop in every racing frame; the popup itself is silent.
+  std::vector<std::string> heard = rig.sounds();
+  std::erase(heard, std::string("sfx_engine.ogg"));
+  EXPECT_TRUE(heard.empty());
   EXPECT_EQ(rig.toast(), "");
 }
 

@@ -1,0 +1,309 @@
+#include "tools/test_server/lib/race_server.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+
+namespace zv::testsrv {
+namespace {
+
+struct Outgoing {
+  double due_ms = 0;  // race clock of the send
+  ClientId client = 0;
+  std::string frame;
+  bool snapshot = false;
+};
+
+enum class Phase { countdown, racing, finished, done };
+
+}  // namespace
+
+struct RaceServer::Race {
+  Json room;
+  std::vector<RacePlayer> players;
+  std::unique_ptr<RaceSim> sim;
+  Phase phase = Phase::countdown;
+  double t_ms = 0;  // since the load
+  double next_snapshot_ms = 0;
+  int64_t snapshot_index = 0;
+  double first_finish_ms = -1;  // race clock of the first finish
+  double finished_at_ms = 0;    // when the standings went out
+  uint64_t rng = 0;
+  std::deque<Outgoing> outbox;
+  double last_due_ms = 0;
+  std::vector<RaceSimEvent> events;
+
+  double jitter(int max_ms) {
+    rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+    return max_ms > 0 ? static_cast<double>(rng >> 11) / static_cast<double>(1ull << 53) * max_ms
+                      : 0.0;
+  }
+};
+
+RaceServer::RaceServer(TestServer& server, RaceServerOptions opts)
+    : server_(server), opts_(std::move(opts)) {
+  if (!opts_.manual) thread_ = std::thread([this] { run_thread(); });
+}
+
+RaceServer::~RaceServer() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  server_.set_op_handler("C2S_RACE_INPUT", nullptr);
+}
+
+void RaceServer::install(bool own_start) {
+  server_.set_op_handler("C2S_RACE_INPUT", [this](ClientId c, const ClientFrame& f) {
+    std::lock_guard lock(mu_);
+    if (!race_ || race_->phase == Phase::done) return OpReply::none();
+    for (const RacePlayer& p : race_->players)
+      if (p.client == c)
+        race_->sim->set_input(p.uid, {static_cast<float>(jfloat(f.d, "throttle", 0.0)),
+                                      static_cast<float>(jfloat(f.d, "steer", 0.0)),
+                                      jbool(f.d, "drift", false), jbool(f.d, "autoDrive", false)});
+    return OpReply::none();
+  });
+  if (!own_start) return;
+  server_.set_op_handler("C2S_RACE_START", [this](ClientId c, const ClientFrame&) {
+    Json room;
+    {
+      std::lock_guard lock(mu_);
+      room = room_;
+    }
+    const int64_t uid = jint(server_.profile_of(server_.account_of(c)), "id", 0);
+    if (!room.is_object() || room.empty()) room = sample_room(1, {uid}, "racing");
+    // Every open session whose account sits in the room plays.
+    std::vector<RacePlayer> players;
+    for (ClientId other : server_.clients()) {
+      const int64_t other_uid = jint(server_.profile_of(server_.account_of(other)), "id", 0);
+      for (const Json& seat : jarr(room, "seats"))
+        if (other_uid != 0 && jint(seat, "uid") == other_uid && !jbool(seat, "isBot"))
+          players.push_back({other_uid, other});
+    }
+    start(room, players);
+    return OpReply::none();
+  });
+}
+
+void RaceServer::set_room(const Json& room) {
+  std::lock_guard lock(mu_);
+  room_ = room;
+}
+
+void RaceServer::set_on_race_over(std::function<void(const Json&)> fn) {
+  std::lock_guard lock(mu_);
+  on_over_ = std::move(fn);
+}
+
+void RaceServer::start(const Json& room_in, std::vector<RacePlayer> players) {
+  std::lock_guard lock(mu_);
+  auto race = std::make_unique<Race>();
+  race->room = room_in.is_object() ? room_in : Json::object();
+  race->room["status"] = "racing";
+  race->players = std::move(players);
+  race->rng = opts_.seed * 0x9E3779B97F4A7C15ull + 7;
+  RaceSimSetup setup;
+  setup.seed = opts_.seed;
+  setup.laps = opts_.laps > 0 ? opts_.laps : static_cast<int>(jint(race->room, "laps", 2));
+  setup.checkpoints = opts_.checkpoints;
+  for (const Json& seat : jarr(race->room, "seats")) {
+    const int64_t uid = jint(seat, "uid");
+    if (uid == 0) continue;
+    setup.racers.push_back({uid, jstr(seat, "nickname", "Racer"), jbool(seat, "isBot"),
+                            jint(seat, "kartId", 10020)});
+  }
+  for (int i = 1; static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
+    setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020});
+  race->sim = std::make_unique<RaceSim>(setup);
+  race->room["laps"] = race->sim->laps();
+
+  Json cps = Json::array();
+  for (const SimVec& c : race->sim->checkpoints()) cps.push_back(Json::array({c.x, c.y, c.z}));
+  const auto& cp = race->sim->checkpoints();
+  Json pads = Json::array();
+  Json boxes = Json::array();
+  for (size_t i = 1; i + 1 < cp.size(); i += 3) {
+    const double yaw = std::atan2(-(cp[i + 1].x - cp[i].x), -(cp[i + 1].z - cp[i].z));
+    pads.push_back({{"x", (cp[i].x + cp[i + 1].x) / 2},
+                    {"y", cp[i].y},
+                    {"z", (cp[i].z + cp[i + 1].z) / 2},
+                    {"yaw", yaw}});
+  }
+  if (jstr(race->room, "mode") == "item")
+    for (size_t i = 0; i < cp.size(); i += 2)
+      boxes.push_back({{"boxId", static_cast<int64_t>(i + 1)},
+                       {"pos", Json::array({cp[i].x, cp[i].y + 0.6, cp[i].z})}});
+  Json load = {{"room", race->room},     {"countdownMs", opts_.countdown_ms},
+               {"checkpoints", cps},     {"boostPads", pads},
+               {"propBoxes", boxes},     {"racers", race->sim->start_states()}};
+  last_load_ = load;
+  snapshots_sent_ = 0;
+  race_ = std::move(race);
+  const std::string frame = s2c_frame("S2C_RACE_LOAD", load);
+  for (const RacePlayer& p : race_->players) send_locked(p.client, frame);
+  flush_due_locked();
+}
+
+void RaceServer::send_locked(ClientId c, const std::string& frame) {
+  Race& r = *race_;
+  // One ordered stream per session: nothing overtakes what a stall holds back.
+  r.last_due_ms = std::max(r.last_due_ms, r.t_ms);
+  r.outbox.push_back({r.last_due_ms, c, frame, false});
+}
+
+void RaceServer::flush_due_locked() {
+  Race& r = *race_;
+  while (!r.outbox.empty() && r.outbox.front().due_ms <= r.t_ms) {
+    Outgoing o = std::move(r.outbox.front());
+    r.outbox.pop_front();
+    server_.send_text(o.client, o.frame);
+    if (o.snapshot) ++snapshots_sent_;
+  }
+}
+
+void RaceServer::tick_locked(double dt) {
+  if (!race_ || race_->phase == Phase::done) return;
+  Race& r = *race_;
+  const double dt_ms = dt * 1000.0;
+  r.t_ms += dt_ms;
+  const double race_ms = r.t_ms - opts_.countdown_ms;  // since GO
+  if (r.phase == Phase::countdown && race_ms >= 0) {
+    r.phase = Phase::racing;
+    r.next_snapshot_ms = r.t_ms;
+    for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame("S2C_RACE_GO", {}));
+  }
+  if (r.phase == Phase::racing) {
+    r.sim->step(dt);
+    for (const RaceSimEvent& e : r.sim->take_events()) {
+      r.events.push_back(e);
+      const Json d = e.kind == RaceSimEvent::lap
+                         ? Json{{"uid", e.uid}, {"lap", e.lap_now}, {"totalLaps", r.sim->laps()}}
+                         : Json{{"uid", e.uid},
+                                {"rank", e.rank},
+                                {"finishTimeMs", e.time_ms},
+                                {"nickname", [&] {
+                                   for (const auto& k : r.sim->karts())
+                                     if (k.who.uid == e.uid) return k.who.nickname;
+                                   return std::string("Racer");
+                                 }()}};
+      const std::string op = e.kind == RaceSimEvent::lap ? "S2C_LAP_EVENT" : "S2C_RACER_FINISHED";
+      if (e.kind == RaceSimEvent::finished && r.first_finish_ms < 0) r.first_finish_ms = race_ms;
+      for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame(op, d));
+    }
+    if (r.t_ms >= r.next_snapshot_ms) {
+      r.next_snapshot_ms += 1000.0 / opts_.snapshot_hz;
+      const int finish_left =
+          r.first_finish_ms < 0
+              ? 0
+              : std::max(0, static_cast<int>(std::ceil(
+                                (opts_.finish_grace_ms - (race_ms - r.first_finish_ms)) / 1000.0)));
+      Json snap = {{"serverMs", opts_.clock_origin_ms + static_cast<int64_t>(std::llround(r.t_ms))},
+                   {"elapsedMs", static_cast<int64_t>(std::llround(race_ms))},
+                   {"mode", jstr(r.room, "mode", "speed")},
+                   {"racers", r.sim->racer_states()},
+                   {"activeBoxes", Json::array()},
+                   {"hazards", Json::array()},
+                   {"finishCountdownSec", finish_left}};
+      const std::string frame = s2c_frame("S2C_RACE_SNAPSHOT", snap);
+      double due = r.t_ms + r.jitter(opts_.jitter_ms);
+      if (opts_.gap_at_ms >= 0 && race_ms >= opts_.gap_at_ms &&
+          race_ms < opts_.gap_at_ms + opts_.gap_ms)
+        due = std::max(due, opts_.countdown_ms + static_cast<double>(opts_.gap_at_ms + opts_.gap_ms));
+      due = std::max(due, r.last_due_ms);
+      r.last_due_ms = due;
+      const bool swap = opts_.swap_snapshot_pairs && r.snapshot_index % 2 == 1;
+      for (const RacePlayer& p : r.players) {
+        Outgoing o{due, p.client, frame, true};
+        // The odd snapshot goes out just before its elder, where that one still waits.
+        auto elder = std::find_if(r.outbox.rbegin(), r.outbox.rend(), [&](const Outgoing& x) {
+          return x.snapshot && x.client == p.client;
+        });
+        if (swap && elder != r.outbox.rend()) {
+          o.due_ms = elder->due_ms;
+          r.outbox.insert(elder.base() - 1, std::move(o));
+        } else {
+          r.outbox.push_back(std::move(o));
+        }
+      }
+      ++r.snapshot_index;
+    }
+    const bool grace_over =
+        r.first_finish_ms >= 0 && race_ms - r.first_finish_ms >= opts_.finish_grace_ms;
+    if (r.sim->all_finished() || (r.sim->humans_finished() && !r.players.empty()) || grace_over) {
+      r.phase = Phase::finished;
+      r.finished_at_ms = r.t_ms;
+      Json finish = {{"standings", r.sim->standings()},
+                     {"trackId", jstr(r.room, "trackId", "MAP12")},
+                     {"mode", jstr(r.room, "mode", "speed")},
+                     {"room", r.room},
+                     {"canFlipCard", true}};
+      for (const RacePlayer& p : r.players)
+        send_locked(p.client, s2c_frame("S2C_RACE_FINISH", finish));
+    }
+  } else if (r.phase == Phase::finished && r.t_ms - r.finished_at_ms >= opts_.back_to_room_ms) {
+    r.phase = Phase::done;
+    Json room = r.room;
+    room["status"] = "waiting";
+    for (Json& seat : room["seats"])
+      if (seat.is_object() && !jbool(seat, "isBot") && jint(seat, "uid") != jint(room, "hostUid"))
+        seat["ready"] = false;
+    if (on_over_) {
+      auto fn = on_over_;
+      flush_due_locked();
+      // The room's owner answers with its own records; it may call back into this server.
+      mu_.unlock();
+      fn(room);
+      mu_.lock();
+      return;
+    }
+    for (const RacePlayer& p : r.players)
+      send_locked(p.client, s2c_frame("S2C_ROOM_STATE", {{"room", room}}));
+  }
+  if (race_) flush_due_locked();
+}
+
+void RaceServer::advance(int ms) {
+  std::lock_guard lock(mu_);
+  const int steps = std::max(1, ms * 120 / 1000);
+  for (int i = 0; i < steps; ++i) tick_locked(1.0 / 120.0);
+}
+
+void RaceServer::run_thread() {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  double carry = 0;
+  while (!stop_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    const auto now = clock::now();
+    carry += std::chrono::duration<double>(now - last).count();
+    last = now;
+    std::lock_guard lock(mu_);
+    // Fixed steps keep the race the same whatever the thread's timing.
+    while (carry >= 1.0 / 120.0) {
+      tick_locked(1.0 / 120.0);
+      carry -= 1.0 / 120.0;
+    }
+  }
+}
+
+bool RaceServer::running() const {
+  std::lock_guard lock(mu_);
+  return race_ && race_->phase != Phase::done;
+}
+
+int64_t RaceServer::snapshots_sent() const {
+  std::lock_guard lock(mu_);
+  return snapshots_sent_;
+}
+
+Json RaceServer::last_load() const {
+  std::lock_guard lock(mu_);
+  return last_load_;
+}
+
+std::vector<RaceSimEvent> RaceServer::events() const {
+  std::lock_guard lock(mu_);
+  return race_ ? race_->events : std::vector<RaceSimEvent>{};
+}
+
+}  // namespace zv::testsrv

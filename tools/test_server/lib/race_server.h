@@ -1,0 +1,95 @@
+// The local race server: runs one race at a time for the players of a room, on the test server's
+// sockets. A start sends S2C_RACE_LOAD (track, checkpoints, boost pads, item boxes, the room's
+// racers, bots included), counts down, sends S2C_RACE_GO, then S2C_RACE_SNAPSHOT at 30 per
+// second while the simulation (race_sim.h) runs; laps, finishes and the standings with rewards
+// follow, and then the room again.
+//
+// Time is real by default (its own ticking thread) or driven by the test (`manual`, advance()).
+// What the network does to the stream is set by the options: jitter, one gap, the clock origin
+// of `serverMs` and the order of snapshots. Every call is thread-safe.
+//
+//   RaceServer race(server, {.seed = 3});
+//   race.install();  // C2S_RACE_INPUT (and, until a room hook calls start(), C2S_RACE_START)
+//   race.start(room, {{uid, client}});
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tools/test_server/lib/race_sim.h"
+#include "tools/test_server/lib/test_server.h"
+
+namespace zv::testsrv {
+
+struct RaceServerOptions {
+  uint64_t seed = 1;
+  int countdown_ms = 3500;
+  int laps = 0;                      // 0: the room's `laps`, else 2
+  std::vector<SimVec> checkpoints;   // empty: the built-in loop
+  double snapshot_hz = 30.0;
+  int fill_bots_to = 0;              // bots added until the race has this many racers
+  bool manual = false;               // no thread: the test calls advance()
+  // The network
+  int jitter_ms = 0;             // each snapshot goes out 0..jitter_ms late (seeded)
+  int gap_at_ms = -1;            // race time when the stream stalls; -1 never
+  int gap_ms = 0;                // how long it stalls; what it held goes out at the end
+  int64_t clock_origin_ms = 1'700'000'000'000;  // serverMs at the start (an epoch-like clock)
+  bool swap_snapshot_pairs = false;             // every second snapshot goes before the one ahead
+  int finish_grace_ms = 8000;   // after the first human finishes, the rest have this long
+  int back_to_room_ms = 3000;   // from the standings to the room state
+};
+
+// A player of the race and the session it plays on.
+struct RacePlayer {
+  int64_t uid = 0;
+  ClientId client = 0;
+};
+
+class RaceServer {
+ public:
+  RaceServer(TestServer& server, RaceServerOptions opts = {});
+  ~RaceServer();  // stops the thread
+  RaceServer(const RaceServer&) = delete;
+  RaceServer& operator=(const RaceServer&) = delete;
+
+  // Handles C2S_RACE_INPUT; with `own_start` also C2S_RACE_START (a race for the sender's room
+  // as the welcome or the test gave it, see set_room).
+  void install(bool own_start = true);
+  void set_room(const Json& room);  // the room own_start races in
+  // Starts a race of the room's seats for these players; a running race is dropped.
+  void start(const Json& room, std::vector<RacePlayer> players);
+  // Called with the room when a race is over and its players are back in it (instead of the
+  // default S2C_ROOM_STATE with status "waiting" to each player).
+  void set_on_race_over(std::function<void(const Json& room)> fn);
+
+  void advance(int ms);  // manual mode: runs the race this long (in 1/120 s steps)
+  // State
+  bool running() const;         // from the load until the room state went out
+  int64_t snapshots_sent() const;
+  Json last_load() const;       // the last S2C_RACE_LOAD payload
+  std::vector<RaceSimEvent> events() const;  // every lap and finish of the current race
+
+ private:
+  struct Race;
+  void tick_locked(double dt);
+  void send_locked(ClientId c, const std::string& frame);
+  void flush_due_locked();
+  void run_thread();
+
+  TestServer& server_;
+  RaceServerOptions opts_;
+  mutable std::mutex mu_;
+  std::unique_ptr<Race> race_;
+  Json room_ = Json::object();
+  std::function<void(const Json&)> on_over_;
+  int64_t snapshots_sent_ = 0;
+  Json last_load_ = Json::object();
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace zv::testsrv

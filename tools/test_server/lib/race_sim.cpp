@@ -1,0 +1,247 @@
+#include "tools/test_server/lib/race_sim.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv::testsrv {
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+double wrap(double a) {
+  a = std::fmod(a + PI, 2 * PI);
+  if (a < 0) a += 2 * PI;
+  return a - PI;
+}
+
+// A small generator of our own: the standard distributions differ between libraries, and a seed
+// must give the same race everywhere.
+struct Lcg {
+  uint64_t s;
+  double next() {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(s >> 11) / static_cast<double>(1ull << 53);
+  }
+};
+
+double approach(double v, double target, double rate, double dt) {
+  return v < target ? std::min(target, v + rate * dt) : std::max(target, v - rate * dt);
+}
+
+}  // namespace
+
+std::vector<SimVec> RaceSim::default_loop() {
+  return {{0, 0, 0},    {0, 0, -40},  {10, 0, -70}, {40, 0, -80}, {70, 0, -70},
+          {80, 0, -40}, {80, 0, 0},   {70, 0, 30},  {40, 0, 40},  {10, 0, 30}};
+}
+
+RaceSim::RaceSim(RaceSimSetup setup)
+    : cps_(setup.checkpoints.size() >= 3 ? setup.checkpoints : default_loop()),
+      laps_(std::max(1, setup.laps)) {
+  Lcg rng{setup.seed * 2654435761ull + 1};
+  const double dx = cps_[1].x - cps_[0].x, dz = cps_[1].z - cps_[0].z;
+  const double len = std::max(1e-6, std::sqrt(dx * dx + dz * dz));
+  const double fx = dx / len, fz = dz / len, rx = -fz, rz = fx;
+  const double yaw = std::atan2(-dx, -dz);
+  for (size_t i = 0; i < setup.racers.size(); ++i) {
+    Kart k;
+    k.who = setup.racers[i];
+    // Two abreast, rows 3 units apart, the first row 2 units behind the line.
+    const double back = 2.0 + 3.0 * static_cast<double>(i / 2);
+    const double side = (i % 2 == 0 ? -1.6 : 1.6);
+    k.pos = {cps_[0].x - fx * back + rx * side, cps_[0].y, cps_[0].z - fz * back + rz * side};
+    k.yaw = yaw;
+    k.bot_speed = 34.0 + 8.0 * rng.next();  // 122..151 km/h
+    k.lane = (rng.next() - 0.5) * 3.0;
+    karts_.push_back(k);
+  }
+}
+
+void RaceSim::set_input(int64_t uid, const RaceSimInput& in) {
+  for (Kart& k : karts_)
+    if (k.who.uid == uid && !k.who.bot) k.input = in;
+}
+
+void RaceSim::step(double dt) {
+  time_ += dt;
+  for (Kart& k : karts_) {
+    if (k.finished) {
+      // Past the line a kart rolls on and slows down.
+      k.speed = approach(k.speed, 0.0, 6.0, dt);
+      step_bot(k, dt);
+      continue;
+    }
+    if (k.who.bot || k.input.auto_drive)
+      step_bot(k, dt);
+    else
+      step_player(k, dt);
+    advance_checkpoints(k);
+  }
+}
+
+void RaceSim::step_bot(Kart& k, double dt) {
+  const SimVec& a = cps_[(k.next_cp + cps_.size() - 1) % cps_.size()];
+  const SimVec& b = cps_[k.next_cp];
+  const double sx = b.x - a.x, sz = b.z - a.z;
+  const double sl = std::max(1e-6, std::sqrt(sx * sx + sz * sz));
+  const SimVec target{b.x + (-sz / sl) * k.lane, b.y, b.z + (sx / sl) * k.lane};
+  const double want = std::atan2(-(target.x - k.pos.x), -(target.z - k.pos.z));
+  const double turn = std::clamp(wrap(want - k.yaw), -2.6 * dt, 2.6 * dt);
+  k.yaw = wrap(k.yaw + turn);
+  if (!k.finished) k.speed = approach(k.speed, k.bot_speed, 9.0, dt);
+  k.slip = 0;
+  k.drifting = false;
+  const double v = k.speed * WORLD_SCALE;
+  k.vel = {-std::sin(k.yaw) * v, 0, -std::cos(k.yaw) * v};
+  k.pos.x += k.vel.x * dt;
+  k.pos.z += k.vel.z * dt;
+  k.pos.y = b.y;
+}
+
+void RaceSim::step_player(Kart& k, double dt) {
+  const RaceSimInput& in = k.input;
+  // Speed: the server's own handling (the client takes it as it comes).
+  const double throttle = std::clamp(static_cast<double>(in.throttle), -1.0, 1.0);
+  if (throttle > 0)
+    k.speed = approach(k.speed, throttle * MAX_SPEED_MS, 14.0, dt);
+  else if (throttle < 0)
+    k.speed = approach(k.speed, -8.0, k.speed > 0 ? 30.0 : 10.0, dt);
+  else
+    k.speed = approach(k.speed, 0.0, 6.0, dt);
+  // Turning and slip: exactly the motion rules the client predicts with.
+  const double s = std::clamp(static_cast<double>(in.steer), -1.0, 1.0);
+  const double ratio = std::min(1.0, std::fabs(k.speed) / 9.0);
+  k.drifting = in.drift && k.speed > 12.5 && (std::fabs(s) > 0.04 || std::fabs(k.slip) > 0.04);
+  if (k.drifting) {
+    const double d = std::fabs(s) > 0.04 ? s : (k.slip >= 0 ? 0.55 : -0.55);
+    k.yaw += d * TURN_RATE * 1.65 * dt;
+    k.slip = std::clamp(k.slip + d * 2.40 * dt, -0.58, 0.58);
+  } else {
+    const double decay = s * k.slip < -0.02 ? 18.5 : 7.2;
+    k.slip *= std::max(0.0, 1.0 - decay * dt);
+    if (std::fabs(s) > 0.01) k.yaw += s * TURN_RATE * ratio * (k.speed >= -0.2 ? 1.0 : -1.0) * dt;
+  }
+  k.yaw = wrap(k.yaw);
+  const double m = k.yaw - 0.48 * k.slip;
+  const double v = k.speed * WORLD_SCALE;
+  k.vel = {-std::sin(m) * v, 0, -std::cos(m) * v};
+  k.pos.x += k.vel.x * dt;
+  k.pos.z += k.vel.z * dt;
+}
+
+void RaceSim::advance_checkpoints(Kart& k) {
+  const size_t n = cps_.size();
+  const SimVec& a = cps_[(k.next_cp + n - 1) % n];
+  const SimVec& b = cps_[k.next_cp];
+  const double sx = b.x - a.x, sz = b.z - a.z;
+  const double l2 = std::max(1e-6, sx * sx + sz * sz);
+  const double px = k.pos.x - a.x, pz = k.pos.z - a.z;
+  const double t = (px * sx + pz * sz) / l2;
+  const double lateral = std::fabs(px * sz - pz * sx) / std::sqrt(l2);
+  if (t < 1.0 || lateral > 20.0) return;
+  k.progress += 1;
+  const bool crossed_line = k.next_cp == 0;
+  k.next_cp = static_cast<int>((k.next_cp + 1) % n);
+  if (!crossed_line) return;
+  k.lap += 1;
+  const int64_t ms = static_cast<int64_t>(std::llround(time_ * 1000.0));
+  if (k.lap > laps_) {
+    k.finished = true;
+    k.rank = ++finished_count_;
+    k.finish_ms = ms;
+    k.lap = laps_;
+    events_.push_back({RaceSimEvent::finished, k.who.uid, k.lap, k.rank, ms});
+  } else {
+    events_.push_back({RaceSimEvent::lap, k.who.uid, k.lap, 0, ms});
+  }
+}
+
+bool RaceSim::all_finished() const {
+  return std::all_of(karts_.begin(), karts_.end(), [](const Kart& k) { return k.finished; });
+}
+
+bool RaceSim::humans_finished() const {
+  return std::all_of(karts_.begin(), karts_.end(),
+                     [](const Kart& k) { return k.finished || k.who.bot; });
+}
+
+std::vector<RaceSimEvent> RaceSim::take_events() {
+  std::vector<RaceSimEvent> out;
+  out.swap(events_);
+  return out;
+}
+
+int RaceSim::place_of(const Kart& k) const {
+  if (k.finished) return k.rank;
+  int ahead = finished_count_;
+  for (const Kart& o : karts_)
+    if (!o.finished && &o != &k && o.progress > k.progress) ++ahead;
+  return ahead + 1;
+}
+
+Json RaceSim::racer_states() const {
+  Json out = Json::array();
+  for (const Kart& k : karts_)
+    out.push_back({{"uid", k.who.uid},
+                   {"nickname", k.who.nickname},
+                   {"kartId", k.who.kart_id},
+                   {"x", k.pos.x},
+                   {"y", k.pos.y},
+                   {"z", k.pos.z},
+                   {"yaw", k.yaw},
+                   {"vx", k.vel.x},
+                   {"vy", 0.0},
+                   {"vz", k.vel.z},
+                   {"slipAngle", k.slip},
+                   {"isDrifting", k.drifting},
+                   {"groundY", k.pos.y},
+                   {"speedKmh", k.speed * 3.6},
+                   {"boostActive", ""},
+                   {"lap", k.lap},
+                   {"rank", place_of(k)},
+                   {"finished", k.finished},
+                   {"n2oGauge", 0},
+                   {"propSlots", Json::array({"", ""})},
+                   {"isBot", k.who.bot}});
+  return out;
+}
+
+Json RaceSim::start_states() const {
+  Json out = Json::array();
+  for (const Kart& k : karts_)
+    out.push_back({{"uid", k.who.uid},
+                   {"nickname", k.who.nickname},
+                   {"kartId", k.who.kart_id},
+                   {"x", k.pos.x},
+                   {"y", k.pos.y},
+                   {"z", k.pos.z},
+                   {"yaw", k.yaw},
+                   {"isBot", k.who.bot}});
+  return out;
+}
+
+Json RaceSim::standings() const {
+  std::vector<const Kart*> order;
+  for (const Kart& k : karts_) order.push_back(&k);
+  std::stable_sort(order.begin(), order.end(),
+                   [this](const Kart* a, const Kart* b) { return place_of(*a) < place_of(*b); });
+  Json out = Json::array();
+  int rank = 0;
+  for (const Kart* k : order) {
+    ++rank;
+    // The podium places pay the most; everyone who finished takes something home.
+    const int64_t gold = k->finished ? std::max<int64_t>(100, 1000 - 200 * (rank - 1)) : 0;
+    out.push_back({{"uid", k->who.uid},
+                   {"nickname", k->who.nickname},
+                   {"rank", rank},
+                   {"finished", k->finished},
+                   {"finishTimeMs", k->finish_ms},
+                   {"kartId", k->who.kart_id},
+                   {"isBot", k->who.bot},
+                   {"rewardGold", gold},
+                   {"rewardCoupons", rank == 1 && k->finished ? 20 : 0}});
+  }
+  return out;
+}
+
+}  // namespace zv::testsrv
