@@ -2,6 +2,8 @@
 // along the checkpoints (road, arch, boards, boxes, start camera) are in race_track.cpp.
 #include "race/race_load.h"
 
+#include <algorithm>
+
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
@@ -36,7 +38,7 @@ void RaceLoad::_start_3d_race_scene(const Json& load) {
   // 16-21: the track and what stands along it.
   const std::vector<gfx::Vec3> cps = read_checkpoints(jarr(load, "checkpoints"));
   build_track_model(track, room, cps);
-  // The minimap takes the checkpoints once the race HUD has it.
+  if (MinimapWidget* map = m_.hud.minimap()) map->set_checkpoints(jarr(load, "checkpoints"));
   if (gfx::Node3D* holder = m_.track_mesh_holder.get()) {
     if (cps.size() >= 2) build_start_arch(*holder, cps);
     for (const Json& pad : jarr(load, "boostPads"))
@@ -112,7 +114,7 @@ void RaceLoad::reset_hud(const Json& track) {
   set_text(hud.lbl_lap.get(),
            m_.i18n.t("hud_lap") + "1 / " + std::to_string(jint(track, "laps", 2)));
   set_text(hud.lbl_timer.get(), "00:00.00");
-  // The dial reads speed 0 and no boost once the race HUD builds it.
+  if (TachometerWidget* tacho = m_.hud.tacho()) tacho->set_telemetry(0.0f, "");
 }
 
 void RaceLoad::clear_old_race() {

@@ -109,8 +109,8 @@ void RaceServer::start(const Json& room_in, std::vector<RacePlayer> players) {
   for (const Json& seat : jarr(race->room, "seats")) {
     const int64_t uid = jint(seat, "uid");
     if (uid == 0) continue;
-    setup.racers.push_back({uid, jstr(seat, "nickname", "Racer"), jbool(seat, "isBot"),
-                            jint(seat, "kartId", 10020)});
+    setup.racers.push_back(
+        {uid, jstr(seat, "nickname", "Racer"), jbool(seat, "isBot"), jint(seat, "kartId", 10020)});
   }
   for (int i = 1; static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
     setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020});
@@ -133,9 +133,9 @@ void RaceServer::start(const Json& room_in, std::vector<RacePlayer> players) {
     for (size_t i = 0; i < cp.size(); i += 2)
       boxes.push_back({{"boxId", static_cast<int64_t>(i + 1)},
                        {"pos", Json::array({cp[i].x, cp[i].y + 0.6, cp[i].z})}});
-  Json load = {{"room", race->room},     {"countdownMs", opts_.countdown_ms},
-               {"checkpoints", cps},     {"boostPads", pads},
-               {"propBoxes", boxes},     {"racers", race->sim->start_states()}};
+  Json load = {{"room", race->room}, {"countdownMs", opts_.countdown_ms},
+               {"checkpoints", cps}, {"boostPads", pads},
+               {"propBoxes", boxes}, {"racers", race->sim->start_states()}};
   last_load_ = load;
   snapshots_sent_ = 0;
   race_ = std::move(race);
@@ -208,7 +208,8 @@ void RaceServer::tick_locked(double dt) {
       double due = r.t_ms + r.jitter(opts_.jitter_ms);
       if (opts_.gap_at_ms >= 0 && race_ms >= opts_.gap_at_ms &&
           race_ms < opts_.gap_at_ms + opts_.gap_ms)
-        due = std::max(due, opts_.countdown_ms + static_cast<double>(opts_.gap_at_ms + opts_.gap_ms));
+        due =
+            std::max(due, opts_.countdown_ms + static_cast<double>(opts_.gap_at_ms + opts_.gap_ms));
       due = std::max(due, r.last_due_ms);
       r.last_due_ms = due;
       const bool swap = opts_.swap_snapshot_pairs && r.snapshot_index % 2 == 1;

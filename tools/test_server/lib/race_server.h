@@ -28,19 +28,19 @@ namespace zv::testsrv {
 struct RaceServerOptions {
   uint64_t seed = 1;
   int countdown_ms = 3500;
-  int laps = 0;                      // 0: the room's `laps`, else 2
-  std::vector<SimVec> checkpoints;   // empty: the built-in loop
+  int laps = 0;                     // 0: the room's `laps`, else 2
+  std::vector<SimVec> checkpoints;  // empty: the built-in loop
   double snapshot_hz = 30.0;
-  int fill_bots_to = 0;              // bots added until the race has this many racers
-  bool manual = false;               // no thread: the test calls advance()
+  int fill_bots_to = 0;  // bots added until the race has this many racers
+  bool manual = false;   // no thread: the test calls advance()
   // The network
-  int jitter_ms = 0;             // each snapshot goes out 0..jitter_ms late (seeded)
-  int gap_at_ms = -1;            // race time when the stream stalls; -1 never
-  int gap_ms = 0;                // how long it stalls; what it held goes out at the end
+  int jitter_ms = 0;   // each snapshot goes out 0..jitter_ms late (seeded)
+  int gap_at_ms = -1;  // race time when the stream stalls; -1 never
+  int gap_ms = 0;      // how long it stalls; what it held goes out at the end
   int64_t clock_origin_ms = 1'700'000'000'000;  // serverMs at the start (an epoch-like clock)
   bool swap_snapshot_pairs = false;             // every second snapshot goes before the one ahead
-  int finish_grace_ms = 8000;   // after the first human finishes, the rest have this long
-  int back_to_room_ms = 3000;   // from the standings to the room state
+  int finish_grace_ms = 8000;  // after the first human finishes, the rest have this long
+  int back_to_room_ms = 3000;  // from the standings to the room state
 };
 
 // A player of the race and the session it plays on.
@@ -68,9 +68,9 @@ class RaceServer {
 
   void advance(int ms);  // manual mode: runs the race this long (in 1/120 s steps)
   // State
-  bool running() const;         // from the load until the room state went out
+  bool running() const;  // from the load until the room state went out
   int64_t snapshots_sent() const;
-  Json last_load() const;       // the last S2C_RACE_LOAD payload
+  Json last_load() const;                    // the last S2C_RACE_LOAD payload
   std::vector<RaceSimEvent> events() const;  // every lap and finish of the current race
 
  private:

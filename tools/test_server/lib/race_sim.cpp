@@ -31,8 +31,8 @@ double approach(double v, double target, double rate, double dt) {
 }  // namespace
 
 std::vector<SimVec> RaceSim::default_loop() {
-  return {{0, 0, 0},    {0, 0, -40},  {10, 0, -70}, {40, 0, -80}, {70, 0, -70},
-          {80, 0, -40}, {80, 0, 0},   {70, 0, 30},  {40, 0, 40},  {10, 0, 30}};
+  return {{0, 0, 0},    {0, 0, -40}, {10, 0, -70}, {40, 0, -80}, {70, 0, -70},
+          {80, 0, -40}, {80, 0, 0},  {70, 0, 30},  {40, 0, 40},  {10, 0, 30}};
 }
 
 RaceSim::RaceSim(RaceSimSetup setup)

@@ -55,14 +55,14 @@ class RaceSim {
   // World units per metre, as the client converts speeds.
   static constexpr double WORLD_SCALE = 0.26;
   static constexpr double TURN_RATE = 1.92 * 0.85;  // rad/s at full steer
-  static constexpr double MAX_SPEED_MS = 44.0;       // a player's top speed, m/s (158 km/h)
+  static constexpr double MAX_SPEED_MS = 44.0;      // a player's top speed, m/s (158 km/h)
 
   explicit RaceSim(RaceSimSetup setup);
   static std::vector<SimVec> default_loop();  // the built-in circuit, about 300 units round
 
   void set_input(int64_t uid, const RaceSimInput& in);  // unknown uids are ignored
-  void step(double dt);                                  // after the start only
-  double race_time() const { return time_; }             // s since the start
+  void step(double dt);                                 // after the start only
+  double race_time() const { return time_; }            // s since the start
   bool all_finished() const;
   bool humans_finished() const;  // every player (not bot) has finished
   std::vector<RaceSimEvent> take_events();

@@ -1,0 +1,83 @@
+#include "race/race_rig.h"
+
+#include "engine/ui/control.h"
+#include "engine/util/log.h"
+
+namespace zv::racetest {
+
+Json loop_checkpoints() {
+  return Json::array({{0, 0, 0},
+                      {0, 0, -15},
+                      {0, 0, -30},
+                      {15, 0, -30},
+                      {30, 0, -30},
+                      {30, 0, -15},
+                      {30, 0, 0},
+                      {15, 0, 0}});
+}
+
+Json racer(int64_t uid, Json extra) {
+  Json r = {{"uid", uid},      {"nickname", "Racer" + std::to_string(uid)},
+            {"kartId", 10020}, {"x", 0.0},
+            {"y", 0.0},        {"z", 0.0},
+            {"yaw", 0.0}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
+  return r;
+}
+
+Json race_load(const std::string& mode, const std::string& track, Json checkpoints,
+               std::vector<int64_t> uids) {
+  Json racers = Json::array();
+  for (size_t i = 0; i < uids.size(); ++i)
+    racers.push_back(racer(uids[i], {{"x", 2.0 * static_cast<double>(i)}}));
+  return {{"room",
+           {{"id", 7},
+            {"mode", mode},
+            {"trackId", track},
+            {"trackNameEn", "Neon Loop"},
+            {"trackNameVi", "Vòng Neon"},
+            {"laps", 2}}},
+          {"checkpoints", checkpoints.is_null() ? loop_checkpoints() : checkpoints},
+          {"racers", racers}};
+}
+
+RaceRig::RaceRig(const std::string& lang, bool gl) {
+  set_log_sink([this](LogLevel, const std::string& tag, const std::string& line) {
+    log_lines.push_back(tag + ": " + line);
+  });
+  rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{.hidden_gl = gl});
+  if (!rig->main) return;
+  rig->clock.set_ticks_msec(100000);
+  rig->i18n->set_lang(lang, false);
+  rig->main->init_main_scene();
+  Net& net = *rig->net;
+  net.auth_token = "tok_test";
+  net.resume_token = "res_test";
+  net.connect_ws(false);
+  rig->step(0.016);
+  net.profile = {{"id", ME}, {"nickname", "Me"}};
+}
+
+RaceRig::~RaceRig() {
+  rig.reset();
+  set_log_sink({});
+}
+
+void RaceRig::feed(const std::string& op, const Json& d) {
+  rig->feed(op, d);
+  ui::flush_queued_frees();
+}
+
+std::vector<std::string> RaceRig::sounds_since(size_t from) const {
+  std::vector<std::string> all = rig->sounds();
+  return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
+}
+
+int count_named(const gfx::Node3D* root, const std::string& name) {
+  if (!root) return 0;
+  int n = root->name == name ? 1 : 0;
+  for (size_t i = 0; i < root->child_count(); ++i) n += count_named(root->child(i), name);
+  return n;
+}
+
+}  // namespace zv::racetest

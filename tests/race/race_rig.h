@@ -1,0 +1,43 @@
+// The race tests' rig: the game on the headless backend with its fonts (so the race HUD is
+// built), a session open over the scripted socket, the own uid set, and fixtures of race loads
+// and racers. Ops are fed through Net as the server would send them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/game_rig.h"
+
+namespace zv::racetest {
+
+constexpr int64_t ME = 101;  // the own uid
+
+// A RaceLoad: a room of the mode and track, the checkpoints, and one racer per uid (the first
+// one the own) two metres apart on the start line.
+Json race_load(const std::string& mode = "speed", const std::string& track = "MAP12",
+               Json checkpoints = Json(), std::vector<int64_t> uids = {ME, 202});
+Json loop_checkpoints();  // a closed square of 8 checkpoints, 15 m legs, right turns at 2, 4 and 6
+Json racer(int64_t uid, Json extra = Json::object());
+
+class RaceRig {
+ public:
+  explicit RaceRig(const std::string& lang = "en", bool gl = false);
+  ~RaceRig();
+  void feed(const std::string& op, const Json& d = Json::object());
+  void load(const Json& race_load) { feed("S2C_RACE_LOAD", race_load); }
+  void step(double sec) { rig->step(sec); }
+  std::vector<std::string> sounds_since(size_t from) const;
+  size_t sound_count() const { return rig->sounds().size(); }
+  std::string last_toast() const { return rig->toasts().empty() ? "" : rig->toasts().back(); }
+
+  Main& m() { return *rig->main; }
+  gfx::Node3D* holder() { return m().track_mesh_holder.get(); }
+  std::unique_ptr<testrig::GameRig> rig;
+  std::vector<std::string> log_lines;
+};
+
+// Nodes under root (any depth) whose name is exactly `name`.
+int count_named(const gfx::Node3D* root, const std::string& name);
+
+}  // namespace zv::racetest
