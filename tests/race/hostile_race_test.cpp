@@ -1,0 +1,150 @@
+// Every race row of the op table fed hostile payloads, before and during a race and in the
+// lobby: nothing crashes, the race state stays whole and finite, and each op logs at most once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "race/race_rig.h"
+
+namespace zv::racetest {
+namespace {
+
+const char* const RACE_OPS[] = {
+    "S2C_RACE_LOAD",       "S2C_RACE_GO",        "S2C_RACE_SNAPSHOT", "S2C_PROP_EVENT",
+    "S2C_LAP_EVENT",       "S2C_RACER_FINISHED", "S2C_RACE_FINISH",   "S2C_FINISH_CARD_RESULT",
+    "S2C_RACE_QUICK_CHAT", "S2C_TUTORIAL_REWARD"};
+
+const char* const NUMBER_KEYS[] = {"uid",
+                                   "lap",
+                                   "totalLaps",
+                                   "rank",
+                                   "finishTimeMs",
+                                   "serverMs",
+                                   "countdownMs",
+                                   "chosenIdx",
+                                   "amount",
+                                   "kartId",
+                                   "x",
+                                   "y",
+                                   "z",
+                                   "yaw",
+                                   "vx",
+                                   "vz",
+                                   "speedKmh",
+                                   "slipAngle",
+                                   "boxId",
+                                   "petId",
+                                   "licenseExamTier",
+                                   "licenseTimeLimitMs",
+                                   "magnetTargetUid"};
+const char* const TEXT_KEYS[] = {"nickname",   "nicknameEn",  "textEn",  "textVi", "message",
+                                 "variantKey", "boostActive", "trackId", "mode",   "labelEn",
+                                 "labelVi",    "type",        "titleEn"};
+const char* const BOOL_KEYS[] = {"ok",    "isTutorial", "shield",    "cursed",
+                                 "devil", "slowed",     "isDrifting"};
+const char* const ARRAY_KEYS[] = {"checkpoints", "racers",    "propBoxes", "boostPads",  "cards",
+                                  "pos",         "propSlots", "standings", "activeBoxes"};
+const char* const OBJECT_KEYS[] = {"room", "reward", "profile", "ghost"};
+
+const std::string HOSTILE_TEXT = "../../\u202Eadmin\u200B[b]\x01\x7f 🚗 %s%n";
+
+Json all_keys(const Json& number, const Json& text, const Json& flag, const Json& array,
+              const Json& object) {
+  Json d = Json::object();
+  for (const char* k : NUMBER_KEYS) d[k] = number;
+  for (const char* k : TEXT_KEYS) d[k] = text;
+  for (const char* k : BOOL_KEYS) d[k] = flag;
+  for (const char* k : ARRAY_KEYS) d[k] = array;
+  for (const char* k : OBJECT_KEYS) d[k] = object;
+  return d;
+}
+
+struct Payload {
+  const char* name;
+  Json d;
+  bool omit_d = false;
+};
+
+std::vector<Payload> payloads() {
+  const double huge = 1e308;
+  const int64_t imax = std::numeric_limits<int64_t>::max();
+  Json record = all_keys(-1, HOSTILE_TEXT, "yes", Json::array({nullptr, "x"}), Json::array());
+  Json many = Json::array();
+  for (int i = 0; i < 3000; ++i)
+    many.push_back(i % 3 == 0 ? Json(i) : i % 3 == 1 ? Json(HOSTILE_TEXT) : record);
+  // Checkpoints and slots of the wrong length and element type.
+  Json odd_arrays = all_keys(
+      3, "NITRO", true, Json::array({Json::array({1}), "x", Json::array({"a", nullptr, 2, 9, 9})}),
+      Json{{"mode", "item"}, {"trackId", "MAP11_NEON"}});
+  Json racers_full = all_keys(7, "x", false, Json::array(), Json::object());
+  racers_full["racers"] = Json::array({record, record, Json::array(), 5});
+  racers_full["propBoxes"] = Json::array({record, {{"boxId", 1}}, {{"boxId", 1}}});
+  racers_full["room"] = {{"mode", "item"}, {"laps", huge}, {"trackId", HOSTILE_TEXT}};
+  return {
+      {"missing_d", Json(), true},
+      {"d_null", Json()},
+      {"d_array", Json::array({1, 2, 3})},
+      {"d_string", "S2C"},
+      {"empty", Json::object()},
+      {"every_key_null", all_keys(nullptr, nullptr, nullptr, nullptr, nullptr)},
+      {"strings_for_numbers", all_keys("12", 7, "true", "[]", "{}")},
+      {"huge_numbers", all_keys(huge, huge, huge, Json::array({huge, -huge}), Json{{"id", huge}})},
+      {"int_limits", all_keys(imax, -imax, 1, Json::array({imax}), Json{{"id", -imax}})},
+      {"negative_numbers", all_keys(-1, "-1", 0, Json::array({-1}), Json{{"laps", -1}})},
+      {"odd_arrays", odd_arrays},
+      {"records_everywhere", racers_full},
+      {"thousands_of_entries", all_keys(3, "x", true, many, record)},
+  };
+}
+
+void expect_whole(Main& m, const std::string& what) {
+  SCOPED_TRACE(what);
+  const RaceLoad& race = m.race_load;
+  EXPECT_TRUE(std::isfinite(race.race_countdown_left));
+  EXPECT_GE(race.race_countdown_left, 0.0);
+  EXPECT_LE(race.race_countdown_left, 3600.0);
+  EXPECT_TRUE(m.dispatch.current_room.is_object());
+  EXPECT_TRUE(m.racers.my_racer_state.is_object());
+  EXPECT_LE(m.racers.racer_nodes.size(), 3000u);
+  for (const auto& [uid, e] : m.racers.racer_nodes) {
+    EXPECT_LE(e.snap_buf.size(), MAX_SNAP_SAMPLES);
+    if (const gfx::Node3D* root = e.root.get()) {
+      EXPECT_TRUE(std::isfinite(root->position.x) && std::isfinite(root->position.z));
+    }
+  }
+  if (const gfx::Camera3D* cam = m.main_cam.get())
+    EXPECT_TRUE(std::isfinite(cam->position.x) && std::isfinite(cam->position.y) &&
+                std::isfinite(cam->position.z));
+  EXPECT_LE(m.frame_state._kart_chat_bubbles.size(), m.racers.racer_nodes.size());
+}
+
+class HostileRaceOps : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostileRaceOps, EveryRaceArmEveryPayload) {
+  const std::string state = GetParam();
+  RaceRig r;
+  Main& m = r.m();
+  for (const Payload& p : payloads()) {
+    for (const char* op : RACE_OPS) {
+      // A race under way (or not) before each payload, so every arm meets live nodes.
+      if (state == "racing") r.load(race_load("item"));
+      m.screens._set_ui_state(state);
+      r.log_lines.clear();
+      std::string frame = std::string("{\"op\":\"") + op + "\"";
+      if (!p.omit_d) frame += ",\"d\":" + json_dump(p.d);
+      frame += "}";
+      r.rig->feed_text(frame);
+      r.step(0.05);
+      const std::string what = std::string(op) + " / " + p.name + " / " + state;
+      EXPECT_LE(r.log_lines.size(), 1u) << what;
+      expect_whole(m, what);
+      EXPECT_TRUE(m.net._ws_active) << what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HostileRaceOps, ::testing::Values("lobby", "racing"));
+
+}  // namespace
+}  // namespace zv::racetest
