@@ -79,9 +79,9 @@ class Racers {
   // The soft round contact-shadow texture, built on first use and shared.
   gfx::TextureId _get_contact_shadow_tex();
 
-  std::map<int64_t, RacerNodeEntry> racer_nodes;  // by uid
-  std::vector<int64_t> racer_order;               // uids in the order they were added
-  Json my_racer_state = Json::object();           // the own racer's last record, whole
+  std::map<int64_t, RacerNodeEntry> racer_nodes;        // by uid
+  std::vector<int64_t> racer_order;                     // uids in the order they were added
+  Json my_racer_state = Json::object();                 // the own racer's last record, whole
   std::map<int64_t, double> _kart_ground_offset_cache;  // kart id -> unscaled lift, for the run
   gfx::TextureId _tex_contact_shadow;                   // invalid until first asked for
 

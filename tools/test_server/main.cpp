@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
+#include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace {
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, on_signal);
   zv::testsrv::TestServer server(opts);
   if (!server.ok()) return 1;
+  // Races of the rooms, with bots filling the grid so that one player has someone to race.
+  zv::testsrv::RaceServer races(
+      server, {.seed = static_cast<uint64_t>(std::time(nullptr)), .fill_bots_to = 4});
+  races.attach_to_rooms();
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

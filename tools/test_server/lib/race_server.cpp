@@ -33,6 +33,7 @@ struct RaceServer::Race {
   std::deque<Outgoing> outbox;
   double last_due_ms = 0;
   std::vector<RaceSimEvent> events;
+  std::vector<RaceSent> log;
 
   double jitter(int max_ms) {
     rng = rng * 6364136223846793005ull + 1442695040888963407ull;
@@ -47,6 +48,7 @@ RaceServer::RaceServer(TestServer& server, RaceServerOptions opts)
 }
 
 RaceServer::~RaceServer() {
+  if (attached_) server_.rooms().set_race_start_hook(nullptr);
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   server_.set_op_handler("C2S_RACE_INPUT", nullptr);
@@ -95,7 +97,38 @@ void RaceServer::set_on_race_over(std::function<void(const Json&)> fn) {
   on_over_ = std::move(fn);
 }
 
+void RaceServer::attach_to_rooms() {
+  install(false);
+  attached_ = true;
+  server_.rooms().set_race_start_hook([this](const RoomSnapshot& room) { start_room(room); });
+  set_on_race_over([this](const Json& room) { server_.rooms().end_race(jint(room, "id")); });
+}
+
+void RaceServer::start_room(const RoomSnapshot& room) {
+  std::vector<RaceSimRacer> racers;
+  std::vector<RacePlayer> players;
+  for (const RoomMember& mem : room.members) {
+    racers.push_back({mem.uid, mem.nickname, mem.bot, mem.kart_id});
+    if (!mem.bot && mem.client != 0) players.push_back({mem.uid, mem.client});
+  }
+  Json state = room.state.is_object() ? room.state : Json::object();
+  state["laps"] = room.laps;
+  start(state, std::move(racers), std::move(players));
+}
+
 void RaceServer::start(const Json& room_in, std::vector<RacePlayer> players) {
+  std::vector<RaceSimRacer> racers;
+  for (const Json& seat : jarr(room_in, "seats")) {
+    const int64_t uid = jint(seat, "uid");
+    if (uid != 0)
+      racers.push_back({uid, jstr(seat, "nickname", "Racer"), jbool(seat, "isBot"),
+                        jint(seat, "kartId", 10020)});
+  }
+  start(room_in, std::move(racers), std::move(players));
+}
+
+void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
+                       std::vector<RacePlayer> players) {
   std::lock_guard lock(mu_);
   auto race = std::make_unique<Race>();
   race->room = room_in.is_object() ? room_in : Json::object();
@@ -158,6 +191,8 @@ void RaceServer::flush_due_locked() {
     r.outbox.pop_front();
     server_.send_text(o.client, o.frame);
     if (o.snapshot) ++snapshots_sent_;
+    const Json f = json_parse(o.frame);
+    r.log.push_back({r.t_ms, o.client, jstr(f, "op"), jint(jobj(f, "d"), "serverMs", 0)});
   }
 }
 
@@ -263,6 +298,11 @@ void RaceServer::tick_locked(double dt) {
   if (race_) flush_due_locked();
 }
 
+void RaceServer::drive(int64_t uid, const RaceSimInput& in) {
+  std::lock_guard lock(mu_);
+  if (race_) race_->sim->set_input(uid, in);
+}
+
 void RaceServer::advance(int ms) {
   std::lock_guard lock(mu_);
   const int steps = std::max(1, ms * 120 / 1000);
@@ -300,6 +340,11 @@ int64_t RaceServer::snapshots_sent() const {
 Json RaceServer::last_load() const {
   std::lock_guard lock(mu_);
   return last_load_;
+}
+
+std::vector<RaceSent> RaceServer::sent_log() const {
+  std::lock_guard lock(mu_);
+  return race_ ? race_->log : std::vector<RaceSent>{};
 }
 
 std::vector<RaceSimEvent> RaceServer::events() const {

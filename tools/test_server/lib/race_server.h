@@ -9,8 +9,8 @@
 // of `serverMs` and the order of snapshots. Every call is thread-safe.
 //
 //   RaceServer race(server, {.seed = 3});
-//   race.install();  // C2S_RACE_INPUT (and, until a room hook calls start(), C2S_RACE_START)
-//   race.start(room, {{uid, client}});
+//   race.attach_to_rooms();  // C2S_RACE_INPUT, and the rooms' race start runs a race here
+//   // or, without rooms: race.install(); race.start(room_state, {{uid, client}});
 #pragma once
 
 #include <atomic>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tools/test_server/lib/race_sim.h"
+#include "tools/test_server/lib/rooms.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::testsrv {
@@ -49,6 +50,14 @@ struct RacePlayer {
   ClientId client = 0;
 };
 
+// One frame the race server sent, for tests.
+struct RaceSent {
+  double at_ms = 0;  // race clock (since the load) when it went out
+  ClientId client = 0;
+  std::string op;
+  int64_t server_ms = 0;  // serverMs of a snapshot, else 0
+};
+
 class RaceServer {
  public:
   RaceServer(TestServer& server, RaceServerOptions opts = {});
@@ -60,18 +69,28 @@ class RaceServer {
   // as the welcome or the test gave it, see set_room).
   void install(bool own_start = true);
   void set_room(const Json& room);  // the room own_start races in
+  // Handles C2S_RACE_INPUT and becomes the rooms' race-start hook: every accepted start races
+  // the room's members (bots included), and the room takes its players back at the end.
+  void attach_to_rooms();
+  // Starts a race of a room's members; its players are the members with a session.
+  void start_room(const RoomSnapshot& room);
   // Starts a race of the room's seats for these players; a running race is dropped.
   void start(const Json& room, std::vector<RacePlayer> players);
+  // The same with the racers given (in grid order) instead of read from the room's seats.
+  void start(const Json& room, std::vector<RaceSimRacer> racers, std::vector<RacePlayer> players);
   // Called with the room when a race is over and its players are back in it (instead of the
   // default S2C_ROOM_STATE with status "waiting" to each player).
   void set_on_race_over(std::function<void(const Json& room)> fn);
 
   void advance(int ms);  // manual mode: runs the race this long (in 1/120 s steps)
+  // A player's controls as C2S_RACE_INPUT sets them (for tests without a client).
+  void drive(int64_t uid, const RaceSimInput& in);
   // State
   bool running() const;  // from the load until the room state went out
   int64_t snapshots_sent() const;
   Json last_load() const;                    // the last S2C_RACE_LOAD payload
   std::vector<RaceSimEvent> events() const;  // every lap and finish of the current race
+  std::vector<RaceSent> sent_log() const;    // every frame of the current race, in send order
 
  private:
   struct Race;
@@ -88,6 +107,7 @@ class RaceServer {
   std::function<void(const Json&)> on_over_;
   int64_t snapshots_sent_ = 0;
   Json last_load_ = Json::object();
+  bool attached_ = false;  // the rooms' race-start hook points here
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
