@@ -99,7 +99,8 @@ void MinimapWidget::set_checkpoints(const Json& checkpoints) {
   min_xz = {x0, z0};
   // A track flat in one direction is fitted over a span of 1, never divided by 0.
   const float span_x = std::max(1.0f, x1 - x0), span_z = std::max(1.0f, z1 - z0);
-  const Vec2 sz = size();
+  // A HUD still hidden at race load may not be laid out yet: fit into the widget's own size.
+  const Vec2 sz = vmax(size(), custom_minimum_size());
   const float w = std::max(80.0f, sz.x - 28.0f), h = std::max(80.0f, sz.y - 28.0f);
   scale_xz = std::min(w / span_x, h / span_z);
   offset_px = {(sz.x - span_x * scale_xz) / 2.0f, (sz.y - span_z * scale_xz) / 2.0f};

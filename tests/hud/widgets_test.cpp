@@ -56,6 +56,17 @@ TEST(Minimap, FitsTheCheckpointsCentredInTheWidget) {
   EXPECT_EQ(map.track_pts[2], (ui::Vec2{89, 114}));
 }
 
+TEST(Minimap, FitsIntoItsOwnSizeBeforeTheFirstLayout) {
+  // The race load fits the track while the HUD is still hidden and maybe never laid out.
+  MinimapWidget sized, unsized;
+  sized.set_size({128, 128});
+  unsized.set_custom_minimum_size({128, 128});
+  for (MinimapWidget* m : {&sized, &unsized}) m->set_checkpoints(square(100, true));
+  EXPECT_FLOAT_EQ(unsized.scale_xz, sized.scale_xz);
+  EXPECT_EQ(unsized.offset_px, sized.offset_px);
+  EXPECT_EQ(unsized.offset_px, (ui::Vec2{14, 14}));
+}
+
 TEST(Minimap, ClosesOnlyCircuitsAndSurvivesOddCheckpoints) {
   struct Case {
     const char* name;
