@@ -1,6 +1,7 @@
-// The 3D group of a racer seen for the first time: chassis and kart, driver and pet, exhaust
-// flames, shield, UFO and devil ring, name and title tags, contact shadow, slipstream streaks,
-// tail lights and headlights.
+// The 3D group of a racer seen for the first time: chassis and kart with its underglow, driver
+// with face, glasses and wing, tail balloon and pet, exhaust flames in the kart's colours, shield,
+// UFO and devil ring, name and title tags, contact shadow, slipstream streaks, tail lights and
+// headlights.
 #include <cmath>
 
 #include "core/asset_mgr.h"
@@ -101,6 +102,8 @@ void Racers::build_kart(RacerNodeEntry& e, Node3D& chassis, const Json& r) {
   chassis.position.y = static_cast<float>(_compute_kart_ground_offset(kart, kart_id, 0.90));
   m_.graphics._enhance_model_materials(kart, "kart");
   e.rig = extract_kart_rig(kart);
+  if (auto glow = KartCosmetics::_build_kart_underglow_3d(kart_id, jint(r, "underpanId", 0)))
+    kart->add_child(std::move(glow));
 }
 
 void Racers::build_driver_and_pet(RacerNodeEntry& e, Node3D& chassis, const Json& r) {
@@ -115,7 +118,11 @@ void Racers::build_driver_and_pet(RacerNodeEntry& e, Node3D& chassis, const Json
     m_.graphics._enhance_model_materials(driver, "char");
     e.driver = driver;
     e.head_grp = driver->find_descendant("HeadGroup");
+    RacerFace::_attach_sunglasses_3d(driver, jint(r, "glassId", 0), variant);
+    m_.kart_cosmetics._attach_wing_3d(driver, jint(r, "wingId", 0), /*driving=*/true);
   }
+  if (auto balloon = KartCosmetics::_build_tail_balloon_3d(jint(r, "tailId", 0)))
+    e.balloon = chassis.add_child(std::move(balloon));
   const Json pet_spec = m_.assets.find_pet(jint(r, "petId", 0));
   const std::string pet_path = jstr(pet_spec, "modelPath");
   if (!pet_path.empty())
@@ -127,11 +134,12 @@ void Racers::build_driver_and_pet(RacerNodeEntry& e, Node3D& chassis, const Json
     }
 }
 
-void Racers::build_flames(RacerNodeEntry& e, Node3D& chassis, int64_t, bool own) {
-  // The kart's signature palette comes with the cosmetics; until then every kart starts cyan,
-  // and the first update applies the boost mode's look anyway.
-  const gfx::Color flame{0.55f, 0.96f, 1.0f, 0.95f}, core{0.18f, 0.84f, 1.0f, 1};
-  const bool is_s = false;
+void Racers::build_flames(RacerNodeEntry& e, Node3D& chassis, int64_t kart_id, bool own) {
+  // The kart's signature colours last until the first update applies the boost mode's look;
+  // the core's glow strength stays.
+  const KartFxPalette palette = KartCosmetics::_s_class_fx_colors(kart_id);
+  const gfx::Color flame = palette.flame, core = palette.core;
+  const bool is_s = palette.is_s;
   Node3D* group = add_group(chassis, "ExhaustFlames", {}, false);
   e.flame = group;
   e.sprite_mat = make_material({.albedo = flame,
