@@ -22,6 +22,8 @@ ValueChip WidgetKit::make_value_chip(const std::string& icon_path, const ValueCh
                                    .color = look.value_color,
                                    .outline = look.outline,
                                    .h_align = ui::HAlign::center,
+                                   // A taller neighbour (the "+") must not lift the figure.
+                                   .v_align = ui::VAlign::center,
                                    .min_size = {look.value_min_width, 0}});
   out.row = row;
   return out;

@@ -50,7 +50,7 @@ void Lobby::build_lobby_panel(ui::Control& root) {
 
 void Lobby::build_event_rail(ui::Control& panel) {
   auto* rail = panel.add<ui::VBoxContainer>(
-      {.separation = 8, .mouse_filter = ui::MouseFilter::ignore, .name = "left_events_box"});
+      {.separation = 6, .mouse_filter = ui::MouseFilter::ignore, .name = "left_events_box"});
   left_events_box = rail;
   for (const EventTileDef& t : lobby_event_tiles(Main::PAYMENTS_ENABLED)) {
     const std::string id = t.id;
@@ -75,7 +75,7 @@ std::unique_ptr<ui::Button> Lobby::_make_floating_event_tile(const std::string& 
       ui::ButtonOptions{.styles = {kit._make_panel_style(fill, border, 14, 4, 4),
                                    kit._make_panel_style(fill.lightened(0.16f), WHITE, 14, 4, 4),
                                    kit._make_panel_style(fill.darkened(0.2f), border, 14, 4, 4)},
-                        .min_size = {68, 66},
+                        .min_size = {62, 58},
                         .name = "btn_ev_" + event_id});
   tile->cursor = ui::CursorShape::pointing_hand;
   if (action) tile->pressed.connect(std::move(action));
@@ -89,7 +89,7 @@ std::unique_ptr<ui::Button> Lobby::_make_floating_event_tile(const std::string& 
     col->add<ui::TextureRect>({.texture = tex,
                                .stretch = ui::StretchMode::keep_aspect_centered,
                                .expand = true,
-                               .min_size = {34, 34},
+                               .min_size = {30, 30},
                                .mouse_filter = ui::MouseFilter::ignore});
   event_labels[caption_key] = col->add<ui::Label>({.text = m_.i18n.t(caption_key),
                                                    .size = 10,
@@ -117,9 +117,8 @@ std::unique_ptr<ui::Button> Lobby::_make_mode_emblem_card(const std::string& car
       ui::ButtonOptions{.styles = {kit._make_panel_style(fill, border, 14, 0, 0),
                                    kit._make_panel_style(fill, WHITE, 14, 0, 0),
                                    kit._make_panel_style(fill, border.darkened(0.2f), 14, 0, 0)},
-                        .min_size = {0, 92},
+                        .min_size = {0, 118},
                         .h_flags = ui::SIZE_EXPAND_FILL,
-                        .v_flags = ui::SIZE_EXPAND_FILL,
                         .name = "btn_card_" + card_id});
   kit._wire_btn_feedback(*card, card.get(), "medium", true);
   if (action) card->pressed.connect(std::move(action));
@@ -188,7 +187,7 @@ void Lobby::build_right_column(ui::VBoxContainer& col) {
   m_.set_widget("today_card_rows_vbox", today_col->add<ui::VBoxContainer>({.separation = 2}));
 
   // 2. The three mode cards.
-  auto* cards = col.add<ui::HBoxContainer>({.separation = 6, .v_flags = ui::SIZE_EXPAND_FILL});
+  auto* cards = col.add<ui::HBoxContainer>({.separation = 6});
   for (const ModeCardDef& c : MODE_CARDS)
     cards->add_child(
         _make_mode_emblem_card(c.id, c.picture, c.title_key, c.border,
@@ -198,7 +197,7 @@ void Lobby::build_right_column(ui::VBoxContainer& col) {
   auto* pills = col.add<ui::HBoxContainer>({.separation = 4});
   for (const SubModePill& p : SUB_MODE_PILLS) {
     ui::Button* b =
-        pills->add_child(kit._make_btn(en ? p.en : p.vi, {0.10f, 0.18f, 0.36f, 0.9f}, 40, 32, 12));
+        pills->add_child(kit._make_btn(en ? p.en : p.vi, {0.10f, 0.18f, 0.36f, 0.9f}, 0, 32, 11));
     b->set_h_size_flags(ui::SIZE_EXPAND_FILL);
     b->pressed.connect([this, mode = std::string(p.mode)] { _quick_create(mode); });
     m_.set_widget(std::string("btn_sub_") + p.mode, b);
@@ -225,19 +224,28 @@ void Lobby::build_right_column(ui::VBoxContainer& col) {
   // 5. Rooms, quick create and the showroom camera.
   auto* row = col.add<ui::HBoxContainer>({.separation = 6});
   ui::Button* rooms = row->add_child(
-      kit._make_btn(m_.i18n.t("btn_room_list"), {0.10f, 0.30f, 0.62f, 0.92f}, 90, 36, 13));
-  rooms->set_icon(kit.ui_texture("assets/ui/pro_icons/ic_room_list.png"));
+      kit._make_btn(m_.i18n.t("btn_room_list"), {0.10f, 0.30f, 0.62f, 0.92f}, 0, 36, 12));
   rooms->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+  // The icon sits at the left edge, in room kept for it beside the centred caption.
+  if (ui::TextureRef tex = kit.ui_texture("assets/ui/pro_icons/ic_room_list.png"); tex.valid()) {
+    auto* icon = rooms->add<ui::TextureRect>({.texture = tex,
+                                              .stretch = ui::StretchMode::keep_aspect_centered,
+                                              .expand = true,
+                                              .mouse_filter = ui::MouseFilter::ignore});
+    icon->set_anchors(0, 0.5f, 0, 0.5f);
+    icon->set_offsets(6, -9, 24, 9);
+    rooms->set_custom_minimum_size({rooms->combined_minimum_size().x + 26, 36});
+  }
   rooms->pressed.connect([this] { _open_room_browser_modal(); });
   btn_room_list_pill = rooms;
   m_.set_widget("btn_room_list_pill", rooms);
   ui::Button* create = row->add_child(
-      kit._make_btn(m_.i18n.t("btn_quick_create"), {0.08f, 0.20f, 0.42f, 0.92f}, 90, 36, 13));
+      kit._make_btn(m_.i18n.t("btn_quick_create"), {0.08f, 0.20f, 0.42f, 0.92f}, 0, 36, 12));
   create->set_h_size_flags(ui::SIZE_EXPAND_FILL);
   create->pressed.connect([this] { _quick_create("speed"); });
   btn_quick_create_pill = create;
   m_.set_widget("btn_quick_create_pill", create);
-  ui::Button* cam = row->add_child(kit._make_btn("360°", {0.08f, 0.20f, 0.42f, 0.92f}, 56, 36, 13));
+  ui::Button* cam = row->add_child(kit._make_btn("360°", {0.08f, 0.20f, 0.42f, 0.92f}, 48, 36, 12));
   cam->pressed.connect([this] { _cycle_showroom_camera(); });
   m_.set_widget("btn_showroom_cam", cam);
 

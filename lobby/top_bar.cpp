@@ -68,14 +68,15 @@ void Lobby::_build_top_and_bottom_bars() {
   bar->set_anchors(0, 0, 1, 0);
   bar->set_offsets(sx, 4, -sx, 54);
   top_bar = bar;
-  auto* row = bar->add<ui::HBoxContainer>({.separation = 6});
+  auto* row = bar->add<ui::HBoxContainer>({.separation = 4});
 
   // 1. The avatar pill: helmet and the two profile lines.
   auto* avatar = row->add<ui::Button>(
       {.styles = {kit._make_panel_style({0.08f, 0.16f, 0.34f, 0.9f}, GOLD_TEXT, 999, 10, 3),
                   kit._make_panel_style({0.12f, 0.24f, 0.46f, 0.95f}, WHITE, 999, 10, 3),
                   kit._make_panel_style({0.05f, 0.10f, 0.22f, 0.95f}, GOLD_TEXT, 999, 10, 3)},
-       .min_size = {176, 42},
+       .min_size = {150, 42},
+       .h_flags = ui::SIZE_EXPAND_FILL,
        .name = "btn_avatar_pill"});
   kit._wire_btn_feedback(*avatar, avatar, "light", true);
   avatar->pressed.connect([this] { m_.progression._open_char_modal(); });
@@ -108,7 +109,7 @@ void Lobby::_build_top_and_bottom_bars() {
                                                          .size = 11,
                                                          .color = GOLD_TEXT,
                                                          .outline = dark,
-                                                         .clip_text = true,
+                                                         .ellipsis = true,
                                                          .mouse_filter = ui::MouseFilter::ignore}));
 
   // 2-4. The currency pills, centred between the avatar and the channel selector.
@@ -116,6 +117,8 @@ void Lobby::_build_top_and_bottom_bars() {
   auto pill = [&](const char* file, Color border, Color value, bool plus, const char* key) {
     CurrencyPill p = kit._make_currency_pill(icon(file), border, value, plus);
     m_.set_widget(key, p.lbl.get());
+    // "1.23M" is the widest figure the compact format gives; a narrow window needs the room.
+    p.lbl->set_custom_minimum_size({38, 0});
     if (ui::Button* b = p.plus.get()) m_.set_widget("btn_xu_plus", b);
     p.pill->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
     row->add_child(std::move(p.pill));
@@ -128,7 +131,7 @@ void Lobby::_build_top_and_bottom_bars() {
   // 5. The channel selector.
   auto sel = std::make_unique<ui::OptionButton>();
   sel->name = "opt_channel";
-  sel->set_custom_minimum_size({118, 36});
+  sel->set_custom_minimum_size({104, 36});
   sel->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
   sel->set_font_size(12);
   sel->set_style(ui::ButtonState::normal,
