@@ -295,6 +295,7 @@ TEST_F(ShowroomRig, MouseDragHoldsTheTurntableThenItCoasts) {
   send(platform::EventType::mouse_down, 0.8f * 1280, 360);
   EXPECT_FALSE(s._showroom_drag_active);
   send(platform::EventType::mouse_up, 0.8f * 1280, 360);
+  m.modal.close();  // that click may have opened a dialog of the lobby's right column
   send(platform::EventType::mouse_down, 640, 360);
   ASSERT_TRUE(s._showroom_drag_active);
   const float yaw0 = s.turntable_node->rotation.y;
