@@ -126,6 +126,21 @@ TEST(RacerNodes, VariantKeysEnterAssetPathsOnlyWhenPlain) {
   EXPECT_TRUE(nodes.at(404).driver);
 }
 
+TEST(RacerNodes, CosmeticsFromTheRecord) {
+  RaceRig r;
+  Json load = race_load();
+  load["racers"][1]["glassId"] = 10038;
+  load["racers"][1]["tailId"] = 10008;
+  load["racers"][1]["underpanId"] = 1;
+  r.load(load);
+  const RacerNodeEntry& dressed = r.m().racers.racer_nodes.at(202);
+  const RacerNodeEntry& plain = r.m().racers.racer_nodes.at(ME);
+  EXPECT_EQ(count_named(dressed.driver.get(), RacerFace::GLASSES_NODE), 1);
+  EXPECT_EQ(count_named(plain.driver.get(), RacerFace::GLASSES_NODE), 0);
+  EXPECT_TRUE(dressed.balloon);
+  EXPECT_FALSE(plain.balloon);
+}
+
 TEST(RacerNodes, KartLiftFromTheLowestMeshAndCachedPerKart) {
   RaceRig r;
   Racers& racers = r.m().racers;
