@@ -160,9 +160,11 @@ void GameRig::build(const RigOptions& o) {
   }
   NetEndpoints endpoints;
   net::HttpClient* http_client = &http;
-  if (o.live_server) {
-    server = std::make_unique<testsrv::TestServer>();
-    endpoints = {.default_origin = server->http_origin(), .direct_ws_url = server->ws_url()};
+  const bool live = o.live_server || o.join_server;
+  if (live) {
+    if (!o.join_server) server = std::make_unique<testsrv::TestServer>();
+    testsrv::TestServer& srv = o.join_server ? *o.join_server : *server;
+    endpoints = {.default_origin = srv.http_origin(), .direct_ws_url = srv.ws_url()};
     live_http_ = net::make_http_client();
     http_client = live_http_.get();
     clock.set_ticks_msec(10000);
@@ -173,7 +175,6 @@ void GameRig::build(const RigOptions& o) {
   wo.headless = !o.hidden_gl;
   wo.hidden = o.hidden_gl;
   window = platform::open_window(wo);
-  const bool live = o.live_server;
   net = std::make_unique<Net>(
       NetDeps{.clock = clock,
               .http = *http_client,

@@ -87,6 +87,7 @@ struct RigOptions {
   bool hidden_gl = false;              // a hidden GL window instead of the headless one
   bool wire_fonts = true;              // the app's fonts, theme and label font
   bool live_server = false;            // real HTTP and socket against an in-process test server
+  testsrv::TestServer* join_server = nullptr;  // live against this one (not owned), not a new one
 };
 
 class GameRig {

@@ -138,7 +138,9 @@ void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
   RaceSimSetup setup;
   setup.seed = opts_.seed;
   setup.laps = opts_.laps > 0 ? opts_.laps : static_cast<int>(jint(race->room, "laps", 2));
-  setup.checkpoints = opts_.checkpoints;
+  setup.checkpoints = opts_.checkpoints.empty()
+                          ? RaceSim::track_loop(jstr(race->room, "trackId", "MAP12"))
+                          : opts_.checkpoints;
   for (const Json& seat : jarr(race->room, "seats")) {
     const int64_t uid = jint(seat, "uid");
     if (uid == 0) continue;

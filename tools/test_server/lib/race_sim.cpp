@@ -35,6 +35,36 @@ std::vector<SimVec> RaceSim::default_loop() {
           {80, 0, -40}, {80, 0, 0},  {70, 0, 30},  {40, 0, 40},  {10, 0, 30}};
 }
 
+std::vector<SimVec> RaceSim::track_loop(const std::string& track_id) {
+  // The centre lines tools/assetgen draws the track models along (shape, size).
+  int shape = 0;
+  double size = 1.0;
+  if (track_id == "MAP11_NEON") shape = 2;
+  if (track_id == "MAP13_SUNSET") shape = 1;
+  if (track_id == "MAP47_STORM") shape = 3;
+  if (track_id == "MAP85_PRO") shape = 1, size = 1.2;
+  auto signed_pow = [](double v, double e) { return std::copysign(std::pow(std::fabs(v), e), v); };
+  std::vector<SimVec> out;
+  for (int i = 0; i < 24; ++i) {
+    const double a = i / 24.0 * 2 * PI, c = std::cos(a), sn = std::sin(a);
+    double x = 0, z = 0;
+    if (shape == 1) {
+      const double r = 70.0 * (1.0 + 0.22 * std::cos(2 * a) + 0.08 * std::sin(3 * a));
+      x = r * c, z = r * sn * 0.8;
+    } else if (shape == 2) {
+      x = 110.0 * signed_pow(c, 0.6);
+      z = 45.0 * signed_pow(sn, 0.6) + 10.0 * std::sin(4 * a) * (c > 0 ? 1.0 : 0.0);
+    } else if (shape == 3) {
+      const double r = 75.0 * (1.0 + 0.28 * std::sin(3 * a + 0.4));
+      x = r * c, z = r * sn;
+    } else {
+      x = 90.0 * signed_pow(c, 0.5), z = 55.0 * signed_pow(sn, 0.5);
+    }
+    out.push_back({x * size, 0, z * size});
+  }
+  return out;
+}
+
 RaceSim::RaceSim(RaceSimSetup setup)
     : cps_(setup.checkpoints.size() >= 3 ? setup.checkpoints : default_loop()),
       laps_(std::max(1, setup.laps)) {

@@ -59,6 +59,10 @@ class RaceSim {
 
   explicit RaceSim(RaceSimSetup setup);
   static std::vector<SimVec> default_loop();  // the built-in circuit, about 300 units round
+  // 24 checkpoints along the centre line of a track the asset generator builds (MAP12 and its
+  // night twin, MAP11_NEON, MAP13_SUNSET, MAP47_STORM, MAP85_PRO), from its start line on;
+  // another id gets MAP12's.
+  static std::vector<SimVec> track_loop(const std::string& track_id);
 
   void set_input(int64_t uid, const RaceSimInput& in);  // unknown uids are ignored
   void step(double dt);                                 // after the start only

@@ -1,0 +1,109 @@
+// Pictures of a loaded race under a display (xvfb-run), skipped without one: on the placeholder
+// road while the track's pack downloads and on the downloaded pack's model, at the start line and
+// mid-race. Mid-race is a race joined while it runs, its racers where the race server's
+// simulation has them after 14 s. Look at them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/main_render.h"
+#include "race/race_rig.h"
+#include "race/race_rules.h"
+#include "tools/test_server/lib/race_sim.h"
+
+namespace zv::racetest {
+namespace {
+
+constexpr int W = 1280, H = 720;
+
+Json checkpoints_of(const std::vector<testsrv::SimVec>& loop) {
+  Json cps = Json::array();
+  for (const auto& c : loop) cps.push_back(Json::array({c.x, c.y, c.z}));
+  return cps;
+}
+
+// The race as the server would load it, with its racers after `seconds` of driving.
+Json load_at(const std::string& track, double seconds) {
+  const auto loop = testsrv::RaceSim::track_loop(track);
+  testsrv::RaceSim sim(
+      {.seed = 4,
+       .laps = 2,
+       .checkpoints = loop,
+       .racers = {{ME, "Me"}, {202, "Kim", true}, {203, "Linh", true}, {204, "Bao", true, 10024}}});
+  sim.set_input(ME, {.auto_drive = true});
+  for (int i = 0; i < static_cast<int>(seconds * 120); ++i) sim.step(1.0 / 120);
+  Json load = race_load("speed", track, checkpoints_of(loop));
+  load["racers"] = seconds > 0 ? sim.racer_states() : sim.start_states();
+  return load;
+}
+
+std::string served_pack(const std::string& file) {
+  std::ifstream in(std::string(ZV_BUILD_DIR) + "/served_packs/" + file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class RaceShots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig = std::make_unique<RaceRig>("en", /*gl=*/true);
+    if (!rig->rig->window || !rig->rig->window->has_gl()) GTEST_SKIP() << "no GL display";
+    renderer = MainRenderer::create();
+    ASSERT_TRUE(renderer);
+  }
+  gfx::Image shot(const std::string& name) {
+    for (int i = 0; i < 20; ++i) rig->step(1.0 / 60);
+    gfx::Image img = renderer->screenshot(rig->m(), W, H);
+    EXPECT_TRUE(
+        gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/race_" + name + ".png", img));
+    return img;
+  }
+  // The road's colour or the track's under the kart: the lower middle is not sky.
+  static void expect_ground(const gfx::Image& img, const char* what) {
+    const gfx::Color sky = img.get_pixel(W / 2, 20);
+    const gfx::Color ground = img.get_pixel(W / 2, H - 140);
+    const float d =
+        std::fabs(sky.r - ground.r) + std::fabs(sky.g - ground.g) + std::fabs(sky.b - ground.b);
+    EXPECT_GT(d, 0.1f) << what;
+  }
+  // GO, and the camera where the chase camera rests behind the own kart. (The start camera
+  // keeps to the start line's corridor; the chase camera, which follows the kart from the first
+  // race frame, belongs to another feature.)
+  void go_mid_race() {
+    rig->feed("S2C_RACE_GO");
+    const RacerNodeEntry& me = rig->m().racers.racer_nodes.at(ME);
+    const StartCamera c = start_camera(me.root->position, me.target_yaw, 1.0f, 1.24f, {});
+    rig->m().main_cam->look_at_from_position(c.position, c.look_at);
+  }
+  std::unique_ptr<RaceRig> rig;
+  std::unique_ptr<MainRenderer> renderer;
+};
+
+TEST_F(RaceShots, PlaceholderRoadAtTheStartAndMidRace) {
+  rig->load(load_at("MAP11_NEON", 0));
+  ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 1);
+  expect_ground(shot("placeholder_start"), "placeholder start");
+  rig->load(load_at("MAP11_NEON", 14));
+  go_mid_race();
+  ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 1);
+  expect_ground(shot("placeholder_mid"), "placeholder mid-race");
+}
+
+TEST_F(RaceShots, DownloadedPackAtTheStartAndMidRace) {
+  rig->rig->http.route("/packs/MAP11_NEON.glb", [](const net::HttpRequest&) {
+    return net::HttpResponse{net::HttpResult::ok, 200, served_pack("MAP11_NEON.glb")};
+  });
+  rig->load(load_at("MAP11_NEON", 0));
+  rig->step(0.1);
+  ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 0);
+  expect_ground(shot("pack_start"), "pack start");
+  rig->load(load_at("MAP11_NEON", 14));  // the pack is loaded now: built at once
+  go_mid_race();
+  ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 0);
+  expect_ground(shot("pack_mid"), "pack mid-race");
+}
+
+}  // namespace
+}  // namespace zv::racetest
