@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/world_rules.h"
 #include "engine/gfx/math.h"
 
 namespace zv {
@@ -15,8 +16,9 @@ struct ShowroomCamTarget {
   gfx::Vec3 pos, look_at;
   float fov_deg = 58.0f;
 };
-inline constexpr ShowroomCamTarget SHOWROOM_STANDARD_POSE{
-    {-0.78f, 1.24f, 3.05f}, {-0.08f, 0.52f, 0.0f}, 58.0f};
+// The standard pose is the lobby's camera, which the screen states restore outside races.
+inline constexpr ShowroomCamTarget SHOWROOM_STANDARD_POSE{LOBBY_LOOK.cam_pos, LOBBY_LOOK.cam_target,
+                                                          LOBBY_LOOK.cam_fov_deg};
 
 // The tuning close-up while the kart-tuning window shows, else the preset (1 close-up, 2 low
 // angle, anything else the standard pose).
