@@ -51,10 +51,10 @@ class Lobby {
   void _toggle_chat_maximize();    // maximises or restores the open history
   // Follows a log link: "join:<id>" joins a room, "player:<uid>:<name>" opens a challenge.
   void _on_chat_meta_clicked(const std::string& target);
-  // Chat
   // Un-maximises the chat dock and relabels its expand button; layout is the caller's.
   void _unmaximize_chat();
-  // Appends a record (at most 42 kept), puts ticker records on the ticker, redraws the log.
+  // Appends a record (past 42 the oldest one goes), puts ticker records on the ticker, redraws
+  // the log.
   void _push_world_chat_entry(const Json& d);
   // Redraws the chat log from the buffer under the active tab, or the welcome line when empty;
   // every outside text shown literally. Nothing before the log is built.
