@@ -87,6 +87,23 @@ TEST(ChatDock, LogFromRecordsTabsAndTheWelcomeLine) {
   EXPECT_EQ(log_text(r).find("[MẬT]"), std::string::npos);
 }
 
+TEST(ChatDock, TheLogRestsOnTheNewestLine) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  ASSERT_TRUE(r.click("btn_chat_toggle"));
+  for (int i = 0; i < 30; ++i)
+    r.feed("S2C_CHAT_MSG",
+           {{"scope", "world"}, {"sender", "K"}, {"text", "line " + std::to_string(i)}});
+  r.rig.step(0.05);
+  ChatLogScroll& scroll = *r.m.lobby.chat_log_scroll;
+  ASSERT_GT(scroll.max_scroll().y, 100.0f);
+  EXPECT_FLOAT_EQ(scroll.scroll_v(), scroll.max_scroll().y);
+  scroll.set_scroll_v(0);  // the player reads back; the next line brings the view down again
+  r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"sender", "K"}, {"text", "newest"}});
+  r.rig.step(0.05);
+  EXPECT_FLOAT_EQ(scroll.scroll_v(), scroll.max_scroll().y);
+}
+
 TEST(ChatDock, NoticeRules) {
   LobbyRig r("en");
   r.enter_lobby();

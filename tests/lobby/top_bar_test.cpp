@@ -266,6 +266,31 @@ TEST(TopBar, EveryBadgeAndDockSlotOpensItsFeatureInLobbyAndRoom) {
   }
 }
 
+TEST(TopBar, DockSlotLooks) {
+  LobbyRig r("en");
+  r.enter_lobby();
+  auto* slot = r.w<ui::Button>("btn_dock_shop");
+  ASSERT_TRUE(slot);
+  auto face = [&](ui::ButtonState s) {
+    return std::dynamic_pointer_cast<ui::StyleBoxFlat>(slot->style(s));
+  };
+  ASSERT_TRUE(face(ui::ButtonState::normal) && face(ui::ButtonState::hover) &&
+              face(ui::ButtonState::pressed));
+  EXPECT_EQ(face(ui::ButtonState::normal)->bg_color.a, 0.0f);  // clear at rest
+  const auto hover = face(ui::ButtonState::hover), press = face(ui::ButtonState::pressed);
+  EXPECT_GT(hover->bg_color.b, hover->bg_color.r);  // a blue wash
+  EXPECT_GT(hover->border_width[ui::SIDE_BOTTOM], 0.0f);
+  EXPECT_GT(hover->border_color.g, 0.9f);  // cyan edge
+  EXPECT_GT(hover->border_color.b, 0.9f);
+  EXPECT_GT(press->bg_color.r, press->bg_color.b);  // a gold wash
+  EXPECT_GT(press->border_color.r, 0.9f);           // gold edge
+  EXPECT_LT(press->border_color.b, 0.4f);
+  for (auto* st : {hover.get(), press.get()}) {
+    EXPECT_EQ(st->border_width[ui::SIDE_TOP], 0.0f);
+    EXPECT_EQ(st->border_width[ui::SIDE_LEFT], 0.0f);
+  }
+}
+
 TEST(TopBar, HelpBadgeStartsTheTutorialEntry) {
   LobbyRig r("en");
   r.enter_lobby();
