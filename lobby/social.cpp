@@ -60,8 +60,8 @@ void Lobby::_open_friend_request_popup(const Json& d) {
 void Lobby::_open_friends_modal(const std::string& tab) {
   if (!tab.empty()) _social_tab = tab;
   // The dialog draws what is cached now and again when the fresh list arrives.
-  m_.net.send_op("C2S_SOCIAL_LIST", {{"query", _social_search_query}});
   _render_friends_modal();
+  m_.net.send_op("C2S_SOCIAL_LIST", {{"query", _social_search_query}});
 }
 
 void Lobby::_render_friends_modal() {
