@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/lifetime.h"
 #include "engine/gfx/image.h"
@@ -40,6 +41,11 @@ class RaceHud {
   // Feeds the speed lines with the own speed (km/h), BoostMode and the frame time; (0, "", 1)
   // drops them at once (leaving a race, the finish screen).
   void _set_speed_state(float speed_kmh, const std::string& boost, float dt);
+  // Snapshots
+  // What one S2C_RACE_SNAPSHOT shows on the HUD, after the racers' entries took it: minimap
+  // dots, mode banner, position badge and rank list, and (with an own record) lap, time, speed,
+  // gauges, slots, pads and warnings; lap and rocket-start callouts once each.
+  void _write_snapshot_hud(const Json& snap);
   // Leave-race prompt
   // The small confirmation in the modal window: stay closes it; leave sends C2S_ROOM_LEAVE and
   // goes to "lobby" at once, without waiting for the server.
@@ -118,6 +124,15 @@ class RaceHud {
   void build_quick_chat_bar(ui::Control& hud);
   void build_coach_and_finish(ui::Control& hud);
   void retranslate();
+  void write_rank_list(const Json& racers, int64_t own_uid);
+  void write_own_hud(const Json& snap, const Json& own);
+  struct RankRow {
+    ui::WeakRef<ui::PanelContainer> panel;
+    ui::WeakRef<ui::Label> label;
+    bool was_me = false;  // styled as the own row
+  };
+  std::vector<RankRow> rank_rows_;  // the rank list's rows, oldest first; only ever added
+  ui::WeakRef<ui::VBoxContainer> rank_rows_list_;  // the list they were added to
   ui::Button* make_icon_button(const std::string& icon, bool quit);
   Main& m_;
   Lifetime life_;

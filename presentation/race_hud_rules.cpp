@@ -1,8 +1,11 @@
 #include "presentation/race_hud_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "core/text_filter.h"
+#include "core/widget_kit.h"
 #include "engine/util/utf8.h"
 
 namespace zv {
@@ -168,12 +171,62 @@ std::string rank_row_text(int64_t rank, std::string_view name) {
   return std::to_string(rank) + "  " + utf8_truncate(name, 13);
 }
 
+int64_t speed_whole(double speed_kmh) {
+  return std::isfinite(speed_kmh) && speed_kmh > 0 ? static_cast<int64_t>(std::min(speed_kmh, 1e9))
+                                                   : 0;
+}
+
 std::string speed_digits(double speed_kmh) {
-  const long v =
-      std::isfinite(speed_kmh) && speed_kmh > 0 ? static_cast<long>(std::min(speed_kmh, 1e9)) : 0L;
   char buf[24];
-  std::snprintf(buf, sizeof buf, "%03ld", v);
+  std::snprintf(buf, sizeof buf, "%03lld", static_cast<long long>(speed_whole(speed_kmh)));
   return buf;
+}
+
+ModeBanner mode_banner(const Json& snap, const Json& own, bool en) {
+  const std::string mode = jstr(snap, "mode", "speed");
+  auto num = [](int64_t n) { return WidgetKit::_fmt_num(n); };
+  if (mode == "knockout") {
+    const int64_t left = jint(snap, "knockoutRemainSec", 0);
+    return {true,
+            (en ? "KNOCKOUT • ELIMINATION IN: " : "SINH TỒN • LOẠI XE CHÓT SAU: ") +
+                std::to_string(left) + "s",
+            left <= 5 ? Color{1.0f, 0.28f, 0.22f} : Color{1.0f, 0.86f, 0.26f}};
+  }
+  if (mode == "drift_king")
+    return {true,
+            (en ? "DRIFT KING: " : "VUA DRIFT: ") + num(jint(own, "driftScore", 0)) +
+                (en ? " PTS  •  COMBO x" : " ĐIỂM  •  COMBO x") +
+                std::to_string(jint(own, "driftCombo", 1)),
+            {0.72f, 0.48f, 1.0f}};
+  if (mode == "duel") {
+    const int64_t stake =
+        jhas(snap, "stakeAmount") ? jint(snap, "stakeAmount", 0) : jint(snap, "stakeGold", 0);
+    const bool coupons = jstr(snap, "stakeCurrency", "gold") == "coupons";
+    std::string text = "SOLO 1v1";
+    if (stake > 0) {
+      const char* unit = coupons ? (en ? "CP" : "Xu") : (en ? "Gold" : "Vàng");
+      // Half away from zero; a stake beyond any pot stays a stake, never an overflow.
+      const int64_t win = static_cast<int64_t>(std::llround(std::min(1e15, stake * 1.9)));
+      text += (en ? " • STAKE " : " • CƯỢC ") + num(stake) + " " + unit +
+              (en ? " (WIN +" : " (THẮNG +") + num(win) + ")";
+    }
+    return {true, text, coupons ? Color{0.32f, 0.90f, 1.0f} : Color{1.0f, 0.78f, 0.22f}};
+  }
+  if (mode == "ghost") {
+    const Json& ghost = jobj(snap, "ghost");
+    if (!ghost.empty()) {
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%.2f", jint(ghost, "bestMs", 72000) / 1000.0);
+      return {true,
+              (en ? "TOP 1 GHOST: " : "BÓNG MA TOP 1: ") +
+                  strip_unsupported_glyphs(jstr(ghost, "nickname", "ZV")) + " (" + secs + "s)",
+              {0.28f, 0.96f, 1.0f}};
+    }
+    return {true,
+            en ? "BEAT THE TRACK GHOST (+100 CP)" : "ĐUA BÓNG MA PHÁ KỶ LỤC (+100 Xu)",
+            {0.28f, 0.96f, 1.0f}};
+  }
+  return {};
 }
 
 float wjet_pulse_scale(bool start_qte, int64_t wjet_ready, double t_ms) {

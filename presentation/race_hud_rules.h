@@ -11,6 +11,7 @@
 
 #include "core/layout_rules.h"
 #include "engine/util/color.h"
+#include "engine/util/json.h"
 #include "engine/util/vec2.h"
 
 namespace zv {
@@ -65,8 +66,19 @@ std::string boost_badge_text(std::string_view boost_mode, bool is_en);
 std::string cooper_bar_text(bool blue_team, int64_t value, bool is_en);
 // A rank-list row: the rank, two blanks and the name cut to 13 code points (never mid-letter).
 std::string rank_row_text(int64_t rank, std::string_view display_name);
-// The speed digits: a whole number zero-padded to 3 digits; negative and non-finite read as 0.
+// The speed as a whole number of km/h; negative and non-finite read as 0.
+int64_t speed_whole(double speed_kmh);
+// The speed digits: the whole number zero-padded to 3 digits.
 std::string speed_digits(double speed_kmh);
+
+// The special-mode banner for a snapshot: knockout countdown, drift-king score, duel stake,
+// ghost record; hidden in every other mode. own_drift is the own racer's first record, or {}.
+struct ModeBanner {
+  bool visible = false;
+  std::string text;
+  Color color{1, 1, 1, 1};
+};
+ModeBanner mode_banner(const Json& snap, const Json& own_drift, bool is_en);
 
 // Alerts and pulses, on the frame clock
 // The W-Jet pad's scale at t_ms: a pulse while the rocket-start window is open or boosts are

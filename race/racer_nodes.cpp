@@ -48,6 +48,7 @@ void Racers::_apply_race_snapshot(const Json& d) {
   const double server_ms = jfloat(d, "serverMs", 0.0);
   const double s = std::isfinite(server_ms) && server_ms > 0 ? server_ms / 1000.0 : -1.0;
   for (const Json& r : jarr(d, "racers")) _spawn_or_update_racer_3d(r, false, s);
+  m_.hud._write_snapshot_hud(d);
 }
 
 void Racers::update_racer(RacerNodeEntry& e, int64_t uid, const Json& r, bool snap_immediately,

@@ -47,23 +47,23 @@ TEST_P(HudShots, OverARace) {
   ASSERT_TRUE(renderer);
   Main& m = r.m();
   RaceHud& h = r.hud();
-  r.race();
-  m.kit.canvas->update_layout();
-  h.minimap()->set_checkpoints(oval_checkpoints());
-  if (auto* b = h.lbl_mode_hud_banner.get()) {
-    b->set_text("KNOCKOUT • ELIMINATION IN: 12s");
-    b->show();
-  }
+  // A race as the server runs it: the load, the go, then snapshots at 30 a second.
+  r.rig->net->profile = {{"id", 1}, {"nickname", "Ace"}};
+  r.m().controls.show_touch_controls = true;
+  ASSERT_TRUE(r.rig->feed("S2C_RACE_LOAD", six_racer_load()));
+  r.rig->step(0.2);
+  ASSERT_TRUE(r.rig->feed("S2C_RACE_GO"));
   for (int i = 0; i < 40; ++i) {
-    write_hud_from_snapshot(m, six_racer_snapshot(64250 + i * 33, 262, "NITRO"), 1);
+    Json snap = six_racer_snapshot(64250 + i * 33, 262, "NITRO");
+    snap["mode"] = "knockout";
+    snap["knockoutRemainSec"] = 12;
+    if (i == 39) snap["racers"][0]["turnWarn"] = 1;
+    ASSERT_TRUE(r.rig->feed("S2C_RACE_SNAPSHOT", snap));
     r.rig->step(1.0 / 30);
     h._set_speed_state(262, "NITRO", 1.0f / 30);
   }
-  Json snap = six_racer_snapshot(65570, 262, "NITRO");
-  snap["racers"][0]["turnWarn"] = 1;
-  snap["finishCountdownSec"] = 0;
-  write_hud_from_snapshot(m, snap, 1);
   r.rig->step(1.0 / 60);
+  ASSERT_EQ(m.screens.ui_state, UiState::racing);
 
   const float s = m.kit.canvas->content_scale();
   const std::string base =
@@ -103,8 +103,10 @@ TEST(HudShotsPrompt, LeaveRacePrompt) {
     if (!r.rig->window || !r.rig->window->has_gl()) GTEST_SKIP() << "no GL display";
     auto renderer = MainRenderer::create();
     ASSERT_TRUE(renderer);
-    r.race();
-    write_hud_from_snapshot(r.m(), six_racer_snapshot(30120, 180), 1);
+    r.rig->net->profile = {{"id", 1}, {"nickname", "Ace"}};
+    ASSERT_TRUE(r.rig->feed("S2C_RACE_LOAD", six_racer_load()));
+    ASSERT_TRUE(r.rig->feed("S2C_RACE_GO"));
+    ASSERT_TRUE(r.rig->feed("S2C_RACE_SNAPSHOT", six_racer_snapshot(30120, 180)));
     ASSERT_TRUE(r.rig->click(*r.hud().btn_quit_race));
     r.rig->step(0.5);
     gfx::Image shot = renderer->screenshot(r.m(), 1280, 720);
