@@ -147,14 +147,15 @@ void RaceLoad::build_track_model(const Json& track, const Json& room,
   m_.kit._show_toast((en ? "♦ Loading 3D Track: " : "♦ Đang tải bản đồ 3D: ") +
                      m_.lobby._track_display_name(room));
   const uint64_t gen = generation_;
+  // Whether the pack reports success or not, what counts is whether its model builds.
   m_.assets.ensure_track_pack(pack, m_.net.base_url,
-                              life_.guard([this, gen, model_path, atmosphere](bool ok) {
-                                on_track_pack(gen, ok, model_path, atmosphere);
+                              life_.guard([this, gen, model_path, atmosphere](bool) {
+                                on_track_pack(gen, model_path, atmosphere);
                               }),
                               life_.alive_fn());
 }
 
-void RaceLoad::on_track_pack(uint64_t generation, bool ok, const std::string& model_path,
+void RaceLoad::on_track_pack(uint64_t generation, const std::string& model_path,
                              const std::string& atmosphere) {
   // A download that ends after a newer load belongs to a race that is gone: its model must not
   // land on the new track (the pack itself stays cached for the next time).
@@ -167,7 +168,6 @@ void RaceLoad::on_track_pack(uint64_t generation, bool ok, const std::string& mo
     return;
   }
   // A pack that arrived but does not build is as unusable as one that never arrived.
-  (void)ok;
   const bool en = m_.text_helpers._is_en();
   m_.kit._show_toast(en ? "Track download failed — check network!"
                         : "Lỗi tải gói đường đua — kiểm tra mạng!");

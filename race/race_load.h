@@ -42,7 +42,7 @@ class RaceLoad {
   void reset_hud(const Json& track);
   void clear_old_race();
   void build_track_model(const Json& track, const Json& room, const std::vector<gfx::Vec3>& cps);
-  void on_track_pack(uint64_t generation, bool ok, const std::string& model_path,
+  void on_track_pack(uint64_t generation, const std::string& model_path,
                      const std::string& atmosphere);
   void build_placeholder_road(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
   void build_start_arch(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);

@@ -14,7 +14,7 @@ void RaceOps::_handle_finish_card_result(const Json& d) {
     return;
   }
   // Net has already taken the profile; the header follows it.
-  if (jobj(d, "profile").size() > 0) m_.login._update_profile_hud();
+  if (const Json* p = jfind(d, "profile"); p && p->is_object()) m_.login._update_profile_hud();
   m_.assets.play_sfx("sfx_win.ogg", 1.12f, 0.92f);
   const CardArt art{m_.assets.load_tex("assets/ui/apple_art/card_front_epic.jpg"),
                     m_.assets.load_tex("assets/ui/pro_icons/ic_gold.png"),

@@ -3,6 +3,7 @@
 // cards turning, quick-chat bubbles and their fade, and what the podium and the lobby stop.
 #include <gtest/gtest.h>
 
+#include "engine/platform/host_page.h"
 #include "engine/ui/widgets.h"
 #include "race/race_rig.h"
 
@@ -258,6 +259,37 @@ TEST(QuickChat, VietnameseTextAndDefaults) {
   EXPECT_EQ(r.last_toast(), "[Racer]: Hay lắm");
   r.feed("S2C_RACE_QUICK_CHAT", {{"uid", 202}});
   EXPECT_EQ(r.last_toast(), "[Racer]: GG!");
+}
+
+TEST(RaceLoadArm, RecalibratesTiltOnThePageWhileTiltSteers) {
+  platform::FakeHostPage page;
+  page.functions = {"__recalibrateTilt"};
+  RaceRig r("en", false, &page);
+  r.load(race_load());
+  EXPECT_TRUE(page.calls.empty() || page.calls.back().name != "__recalibrateTilt");
+  r.m().controls.tilt_steer_enabled = true;
+  r.load(race_load());
+  ASSERT_FALSE(page.calls.empty());
+  EXPECT_EQ(page.calls.back().name, "__recalibrateTilt");
+  EXPECT_EQ(r.m().screens.ui_state, UiState::racing);
+}
+
+TEST(SnapshotArm, MeasuresTheArrivalThenHandsTheRacersOver) {
+  RaceRig r;
+  r.load(race_load());
+  PlaybackClock& clock = r.m().playback;
+  r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 5000}, {"racers", {racer(202, {{"x", 1.0}})}}});
+  const double first = clock._net_snap_last_t;
+  EXPECT_GT(first, 0.0);
+  r.rig->clock.advance_sec(0.0533);
+  r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 5053}, {"racers", {racer(202, {{"x", 2.0}})}}});
+  EXPECT_NEAR(clock._net_jitter_sec, 0.18 * 0.02, 1e-3);
+  EXPECT_FLOAT_EQ(r.m().racers.racer_nodes.at(202).target_pos.x, 2.0f);
+  // A pause of a second between races restarts the measurement without counting.
+  const double jitter = clock._net_jitter_sec;
+  r.rig->clock.advance_sec(1.0);
+  r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 6100}});
+  EXPECT_DOUBLE_EQ(clock._net_jitter_sec, jitter);
 }
 
 TEST(EngineFeed, FollowsTheOwnRecord) {

@@ -41,11 +41,11 @@ Json race_load(const std::string& mode, const std::string& track, Json checkpoin
           {"racers", racers}};
 }
 
-RaceRig::RaceRig(const std::string& lang, bool gl) {
+RaceRig::RaceRig(const std::string& lang, bool gl, platform::HostPage* page) {
   set_log_sink([this](LogLevel, const std::string& tag, const std::string& line) {
     log_lines.push_back(tag + ": " + line);
   });
-  rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{.hidden_gl = gl});
+  rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{.page = page, .hidden_gl = gl});
   if (!rig->main) return;
   rig->clock.set_ticks_msec(100000);
   rig->i18n->set_lang(lang, false);

@@ -22,7 +22,8 @@ Json racer(int64_t uid, Json extra = Json::object());
 
 class RaceRig {
  public:
-  explicit RaceRig(const std::string& lang = "en", bool gl = false);
+  explicit RaceRig(const std::string& lang = "en", bool gl = false,
+                   platform::HostPage* page = nullptr);
   ~RaceRig();
   void feed(const std::string& op, const Json& d = Json::object());
   void load(const Json& race_load) { feed("S2C_RACE_LOAD", race_load); }
