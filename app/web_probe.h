@@ -1,6 +1,6 @@
-// What the browser tests may read of the running client: the window's input as it reached the
-// client and a few facts of the main scene and the session, as JSON from the exported
-// zv_web_probe(); zv_web_probe_guest_login() asks for a guest sign-in as the guest button does.
+// What the browser tests may read of the running client, as JSON from the exported
+// zv_web_probe(): the window's input as it reached the client, a few facts of the main scene and
+// the session, and where the login widgets are, so a test can press them. It changes nothing.
 #pragma once
 
 #include <memory>

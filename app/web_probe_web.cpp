@@ -7,6 +7,8 @@
 #include "app/web_probe.h"
 #include "core/i18n.h"
 #include "core/net.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/screen.h"
 
 namespace zv {
 namespace {
@@ -64,6 +66,34 @@ class ProbedWindow final : public platform::Window {
   std::unique_ptr<platform::Window> w_;
 };
 
+// The login widgets a test presses, by widget key.
+constexpr const char* PRESSED_KEYS[] = {"btn_guest_ref",  "btn_open_login_ref", "btn_open_reg_ref",
+                                        "login_user_inp", "login_pass_inp",     "btn_login_ref",
+                                        "btn_reg_ref",    "login_nick_inp"};
+
+// A control's box in window pixels, [x, y, w, h]; null while it is not on screen.
+Json window_box(const ui::Control* c, float scale) {
+  if (!c || !c->is_visible_in_tree()) return nullptr;
+  const ui::Rect2 r = c->global_rect();
+  return Json::array({r.pos.x * scale, r.pos.y * scale, r.size.x * scale, r.size.y * scale});
+}
+
+// Where the pressable login widgets are, and the first saved slot's button as "login_slot_btn_0".
+Json widget_boxes(const Main& m) {
+  Json out = Json::object();
+  const ui::UiScreen* canvas = m.kit.canvas.get();
+  if (!canvas) return out;
+  const float scale = canvas->content_scale();
+  for (const char* key : PRESSED_KEYS) out[key] = window_box(m.find_widget(key), scale);
+  const ui::HBoxContainer* slots = m.login._login_slots_box.get();
+  const ui::Control* first =
+      slots && slots->child_count() > 0 && slots->children()[0]->child_count() > 0
+          ? slots->children()[0]->children()[0].get()
+          : nullptr;
+  out["login_slot_btn_0"] = window_box(first, scale);
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<platform::Window> make_probed_window(std::unique_ptr<platform::Window> inner) {
@@ -86,7 +116,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_web_probe() {
                 {"max_fingers", p.max_fingers},
                 {"touch_downs", p.touch_downs},
                 {"fingers_down", p.fingers_down.size()}};
-  if (p.scene) j["ui_state"] = p.scene->screens.ui_state;
+  if (p.scene) {
+    j["ui_state"] = p.scene->screens.ui_state;
+    j["window"] = {p.scene->window.width(), p.scene->window.height()};
+    j["widgets"] = zv::widget_boxes(*p.scene);
+    j["slots"] =
+        p.scene->login._saved_accounts ? p.scene->login._saved_accounts->slots().size() : 0;
+  }
   if (p.i18n) j["lang"] = p.i18n->lang();
   if (p.net) {
     j["signed_in"] = !p.net->auth_token.empty();
@@ -95,11 +131,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_web_probe() {
   }
   p.text = zv::json_dump(j);
   return p.text.c_str();
-}
-
-// A guest sign-in, as the login screen's guest button asks for one (the stored guest, else a
-// new one).
-extern "C" EMSCRIPTEN_KEEPALIVE void zv_web_probe_guest_login() {
-  zv::Probe& p = zv::probe();
-  if (p.net) p.net->http_guest_login();
 }

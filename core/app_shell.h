@@ -27,8 +27,8 @@ class AppShell {
   void _mark_guide_seen();
 
   bool _prompted_newbie_once = false;  // the guide was offered or marked seen in this run
-  // Rebuilds the settings dialog after a successful link while the modal shows; set by the
-  // settings screen when it exists.
+  // Rebuilds the settings dialog after a successful link while the modal shows; set by
+  // Progression, which opens the settings.
   std::function<void()> reopen_settings;
 
  private:

@@ -13,7 +13,7 @@ class Main;
 
 class Progression {
  public:
-  explicit Progression(Main& m) : m_(m) { _register_ops(); }
+  explicit Progression(Main& m);
   // Views the dispatcher fills, each only into what is open or built
   void _render_quest_rows(const Json& quests);      // while the "quests" dialog shows
   void _render_leaderboard_rows(const Json& d);     // while the "leaderboard" dialog shows
@@ -37,6 +37,8 @@ class Progression {
   void _share_url_native(const std::string& link, const std::string& title = "Zorvik");
   // The tutorial entry: outside races, marks the guide seen and asks for the tutorial race.
   void _open_tutorial_welcome_modal();
+  // The settings dialog (no modal kind), built afresh; also the app shell's reopen after a link.
+  void _open_settings_modal();
   // Server records: progression's rows of the op table
   void _handle_quest_claimed(const Json& d);
   void _handle_bug_report_ack(const Json& d);

@@ -9,6 +9,12 @@
 
 namespace zv {
 
+Progression::Progression(Main& m) : m_(m) {
+  _register_ops();
+  // A successful account link rebuilds the settings dialog while the modal window shows.
+  m_.shell.reopen_settings = [this] { _open_settings_modal(); };
+}
+
 void Progression::_register_ops() {
   auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "progression", std::move(fn)); };
   row("S2C_QUEST_LIST", [this](const Json& d) { _render_quest_rows(jarr(d, "quests")); });

@@ -6,13 +6,54 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/platform/keys.h"
 #include "engine/platform/window_backends.h"
 #include "engine/util/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZV_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace zv::platform {
 namespace {
+
+#ifdef ZV_LEAK_CHECKED
+// Under the leak checker: the GL driver keeps a few blocks of its own until exit, and once SDL has
+// unloaded it their stacks show no module, so no suppression can name the driver. Every module of
+// the GL stack loaded with the context stays loaded for the process's life instead; the check
+// then still sees and reports every block of ours.
+void keep_gl_driver_loaded() {
+  std::vector<std::string> paths;  // collected first: the loader is locked during the walk
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const char* path = info->dlpi_name;
+        if (!path || !*path) return 0;
+        const char* base = std::strrchr(path, '/');
+        base = base ? base + 1 : path;
+        for (const char* part : {"libGL", "libEGL", "libgallium", "_dri.so", "libglapi", "LLVM"})
+          if (std::strstr(base, part)) {
+            static_cast<std::vector<std::string>*>(out)->push_back(path);
+            break;
+          }
+        return 0;
+      },
+      &paths);
+  // RTLD_NOLOAD takes only what is loaded already; RTLD_NODELETE keeps it past every dlclose.
+  // The handles are never closed.
+  for (const std::string& p : paths) dlopen(p.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 static_assert(keys::KEY_RIGHT == SDLK_RIGHT && keys::KEY_LSHIFT == SDLK_LSHIFT &&
                   keys::KEY_F12 == SDLK_F12 && keys::KEY_HOME == SDLK_HOME &&
@@ -273,6 +314,9 @@ std::unique_ptr<Window> make_sdl_window(const WindowOptions& opts) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(w, gl);
+#ifdef ZV_LEAK_CHECKED
+  keep_gl_driver_loaded();
+#endif
   if (SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0) != 0 && opts.vsync)
     log_info("window", "vsync unavailable: %s", SDL_GetError());
   return std::make_unique<SdlWindow>(w, gl);

@@ -157,13 +157,17 @@ TEST(AppShell, AccountActionsAndTheGuideFlag) {
   m.shell._on_account_action_result("link", false, {{"ok", false}, {"error", "Name taken"}});
   EXPECT_EQ(rig.toasts().back(), "Name taken");
   EXPECT_EQ(rig.sounds().back(), "sfx_hit.ogg");
-  m.modal._clear_modal("Settings", "settings");
-  int reopened = 0;
-  m.shell.reopen_settings = [&] { ++reopened; };
+  // A successful link while no dialog shows opens none; with one showing, the settings come
+  // back, rebuilt.
+  m.shell._on_account_action_result("link", true, {{"ok", true}});
+  EXPECT_FALSE(m.modal.is_open());
+  m.modal._clear_modal("Garage", ModalKind::garage);
   m.shell._on_account_action_result("link", true, {{"ok", true}});
   EXPECT_EQ(rig.toasts().back(), "Account linked! +100 CP");
   EXPECT_EQ(rig.sounds().back(), "sfx_win.ogg");
-  EXPECT_EQ(reopened, 1);
+  ASSERT_TRUE(m.modal.is_open());
+  EXPECT_EQ(m.modal.modal_title_lbl->text(), "♦ SYSTEM SETTINGS");
+  EXPECT_EQ(m.modal._active_modal_kind, ModalKind::none);
   const size_t sounds = rig.sounds().size();
   m.shell._on_account_action_result("delete", true, {{"ok", true}, {"message", ""}});
   EXPECT_EQ(rig.toasts().back(), "Account permanently deleted.");

@@ -10,6 +10,7 @@
 #include "engine/platform/keys.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
+#include "engine/ui/style_box.h"
 #include "support/game_rig.h"
 
 namespace zv::testrig {
@@ -80,6 +81,65 @@ TEST(LoginScreen, BuildsEveryKeyedWidgetWithTheCardHidden) {
   // The logo loaded, so the text title stays hidden.
   EXPECT_FALSE(r.m().find_widget("login_title_lbl")->visible());
   EXPECT_TRUE(r.login().login_panel->is_visible_in_tree());
+}
+
+// The login screen's art with some of it missing from the package: the backdrop falls back to the
+// second image and then to none, a missing logo shows the text title, a missing gold face makes the
+// open-login button the orange panel. Each screen still lays out and animates.
+struct ArtCase {
+  std::vector<std::string> hidden;
+  const char* backdrop;  // the image the backdrop shows, or null for none
+  bool logo;
+  bool gold_face;
+};
+
+TEST(LoginScreen, MissingArtFallsBack) {
+  constexpr const char* KEY_ART = "assets/ui/apple_art/hero_zorvik.jpg";
+  constexpr const char* SECOND = "assets/ui/loader/hero-slide-0.png";
+  constexpr const char* LOGO = "assets/ui/apple_art/logo_zorvik.png";
+  constexpr const char* GOLD = "assets/ui/apple_art/btn_cta_gold.jpg";
+  for (const ArtCase& c :
+       {ArtCase{{}, KEY_ART, true, true}, ArtCase{{KEY_ART}, SECOND, true, true},
+        ArtCase{{KEY_ART, SECOND}, nullptr, true, true}, ArtCase{{LOGO}, KEY_ART, false, true},
+        ArtCase{{GOLD}, KEY_ART, true, false},
+        ArtCase{{KEY_ART, SECOND, LOGO, GOLD}, nullptr, false, false}}) {
+    const std::string name = c.hidden.empty() ? "nothing hidden" : "hidden from " + c.hidden[0];
+    GameRig rig(RigOptions{.hidden_assets = c.hidden});
+    Main& m = *rig.main;
+    m.init_main_scene();
+    auto* bg = m.find_widget<ui::TextureRect>("login_bg_art");
+    ASSERT_EQ(bg != nullptr, c.backdrop != nullptr) << name;
+    if (bg) {
+      const ui::TextureRef want = m.kit.ui_texture(c.backdrop);
+      ASSERT_TRUE(want.valid()) << name;
+      EXPECT_EQ(bg->texture().id, want.id) << name;
+    }
+    EXPECT_EQ(m.find_widget("login_logo_rect") != nullptr, c.logo) << name;
+    EXPECT_EQ(m.find_widget("login_title_lbl")->visible(), !c.logo) << name;
+    auto* open_login = m.find_widget<ui::Button>("btn_open_login_ref");
+    for (ui::ButtonState s :
+         {ui::ButtonState::normal, ui::ButtonState::hover, ui::ButtonState::pressed}) {
+      const ui::StyleBox* style = open_login->style(s).get();
+      if (c.gold_face) {
+        EXPECT_NE(dynamic_cast<const ui::StyleBoxTexture*>(style), nullptr) << name;
+      } else {
+        auto* flat = dynamic_cast<const ui::StyleBoxFlat*>(style);
+        ASSERT_NE(flat, nullptr) << name;
+        EXPECT_FLOAT_EQ(flat->corner_radius[0], 14) << name;
+        EXPECT_FLOAT_EQ(flat->content_margin[ui::SIDE_LEFT], 22) << name;
+        EXPECT_GT(flat->bg_color.r, flat->bg_color.b) << name;  // orange
+      }
+    }
+    // The layout and the breathing zoom run with whatever was built.
+    m.login._layout_login_responsive();
+    rig.step(0.5);
+    m.kit.canvas->update_layout();
+    if (bg) {
+      EXPECT_NE(bg->scale().x, 1.0f) << name;
+    }
+    const ui::Rect2 dock = m.find_widget("login_entry_dock")->global_rect();
+    EXPECT_LE(dock.pos.y + dock.size.y, 720) << name;
+  }
 }
 
 TEST(LoginScreen, EmptyFieldsSendNothingAndSayWhy) {

@@ -1,5 +1,6 @@
 #include "support/game_rig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -198,8 +199,14 @@ void GameRig::build(const RigOptions& o) {
   if (fonts.ok()) id.measure = font_text_measure(fonts.regular);
   i18n = std::make_unique<I18n>(std::move(id));
   i18n->init_i18n();
-  assets =
-      std::make_unique<AssetMgr>(AssetMgrDeps{audio, *http_client, storage, clock, nullptr, true});
+  AssetReader reader;  // unset: every packaged file as it is
+  if (!o.hidden_assets.empty())
+    reader = [hidden = o.hidden_assets](std::string_view p) -> std::optional<std::string> {
+      if (std::find(hidden.begin(), hidden.end(), p) != hidden.end()) return std::nullopt;
+      return platform::read_asset(p);
+    };
+  assets = std::make_unique<AssetMgr>(
+      AssetMgrDeps{audio, *http_client, storage, clock, std::move(reader), true});
   assets->init_asset_mgr();
   if (!window) return;
   main = std::make_unique<Main>(MainDeps{*net, *assets, *i18n, *window, clock, o.page, http_client,

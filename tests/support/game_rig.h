@@ -88,6 +88,7 @@ struct RigOptions {
   bool wire_fonts = true;              // the app's fonts, theme and label font
   bool live_server = false;            // real HTTP and socket against an in-process test server
   testsrv::TestServer* join_server = nullptr;  // live against this one (not owned), not a new one
+  std::vector<std::string> hidden_assets{};    // packaged paths that read as absent (missing art)
 };
 
 class GameRig {

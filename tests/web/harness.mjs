@@ -92,6 +92,41 @@ export async function waitProbe(page, pred, what, timeoutMs = 60000) {
   throw new Error(`timed out waiting for ${what}; last probe: ${JSON.stringify(last)}`);
 }
 
+// Presses a widget of the client as a player would: a mouse click on the canvas at the centre of
+// the box the probe gives for the widget key (window pixels, mapped onto the canvas's CSS box).
+export async function press(page, key) {
+  const p = await waitProbe(page, (q) => q.widgets && q.widgets[key], `${key} on screen`);
+  const canvas = await page.locator('#canvas').boundingBox();
+  const [x, y, w, hh] = p.widgets[key];
+  const sx = canvas.width / p.window[0], sy = canvas.height / p.window[1];
+  await page.mouse.click(canvas.x + (x + w / 2) * sx, canvas.y + (y + hh / 2) * sy);
+}
+
+// Presses a text field, then types into it through the keyboard.
+export async function typeInto(page, key, text) {
+  await press(page, key);
+  await page.keyboard.type(text);
+}
+
+// Everything the page keeps in local storage, by key.
+export const storageDump = (page) => page.evaluate(() => {
+  const out = {};
+  for (let i = 0; i < localStorage.length; i++) out[localStorage.key(i)] = localStorage.getItem(localStorage.key(i));
+  return out;
+});
+
+// Every account call the page makes, with what it sent and what came back.
+export function recordAuth(page) {
+  const calls = [];
+  page.on('response', async (r) => {
+    if (!r.url().includes('/api/v1/auth/')) return;
+    const body = await r.text().catch(() => '');
+    calls.push({ route: new URL(r.url()).pathname, sent: JSON.parse(r.request().postData() || '{}'),
+                 reply: JSON.parse(body || '{}') });
+  });
+  return calls;
+}
+
 // A page with nothing but the canvas and the client: none of our window.__ functions.
 export function barePage(headScript = '') {
   return `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0;height:100%}

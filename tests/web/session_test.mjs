@@ -1,6 +1,7 @@
-// A guest session in Chromium against the local test server: the guest reaches the lobby, the
-// credential the page keeps is sealed under the browser's non-extractable key, and a reload signs
-// the same guest in again.
+// Sessions in Chromium against the local test server, started by pressing the login screen's own
+// buttons: the guest reaches the lobby, a registered account becomes a saved slot, what the page
+// keeps is sealed under the browser's non-extractable key, and after a reload the stored guest and
+// the saved slot sign the same accounts in again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
@@ -8,46 +9,43 @@ import * as h from './harness.mjs';
 const VIEW = { width: 480, height: 270 };
 const suite = await h.setUpSuite(before, after);
 
-// Every account call the page makes, with what it sent and what came back.
-function recordAuth(page) {
-  const calls = [];
-  page.on('response', async (r) => {
-    if (!r.url().includes('/api/v1/auth/')) return;
-    const body = await r.text().catch(() => '');
-    calls.push({ route: new URL(r.url()).pathname, sent: JSON.parse(r.request().postData() || '{}'),
-                 reply: JSON.parse(body || '{}') });
-  });
-  return calls;
-}
+const inLobby = (q) => q.signed_in && q.socket === 'open' && q.ui_state === 'lobby';
 
+// Presses the guest button on the login screen; the server's welcome moves the guest to the lobby.
 async function signInAsGuest(page) {
   await h.waitProbe(page, (q) => q.ui_state === 'login' && q.frames >= 2, 'the login screen');
-  await page.evaluate(() => window.Module._zv_web_probe_guest_login());
-  // The server's welcome moves the signed-in guest to the lobby.
-  return h.waitProbe(page, (q) => q.signed_in && q.socket === 'open' && q.ui_state === 'lobby',
-                     'the lobby');
+  await h.press(page, 'btn_guest_ref');
+  return h.waitProbe(page, inLobby, 'the lobby');
 }
 
-const storageDump = (page) => page.evaluate(() => {
-  const out = {};
-  for (let i = 0; i < localStorage.length; i++) out[localStorage.key(i)] = localStorage.getItem(localStorage.key(i));
-  return out;
-});
-
-// Waits for the background seal to reach local storage (it never holds the pending form).
-async function storedGuest(page) {
+// Waits for the background seal to reach local storage (it never holds the pending form); `ok`
+// says when the stored value is the one waited for.
+async function stored(page, key, ok = () => true) {
+  let last = null;
   for (let i = 0; i < 50; i++) {
-    const raw = await page.evaluate(() => localStorage.getItem('zorvik_guest_cred'));
-    if (raw) return JSON.parse(raw);
+    const raw = await page.evaluate((k) => localStorage.getItem(k), key);
+    if (raw) {
+      last = JSON.parse(raw);
+      if (ok(last)) return last;
+    }
     await page.waitForTimeout(100);
   }
-  throw new Error('no guest credential in local storage');
+  throw new Error(`no ${key} as expected in local storage; last: ${JSON.stringify(last)}`);
+}
+
+const SEALED = /^zvw1:[A-Za-z0-9+/=]+$/;
+
+// Neither as typed nor as it reads inside JSON text.
+async function assertNoPasswordStored(page, password) {
+  const forms = [password, JSON.stringify(password).slice(1, -1)];
+  for (const [k, v] of Object.entries(await h.storageDump(page)))
+    for (const f of forms) assert.ok(!v.includes(f), `${k} holds the password`);
 }
 
 test('a guest reaches the lobby, keeps a sealed credential, and a reload signs the same guest in', async () => {
   const ctx = await suite.browser.newContext({ viewport: VIEW });
   const { page, errors } = await h.openPage(ctx, suite.server.origin);
-  let calls = recordAuth(page);
+  let calls = h.recordAuth(page);
   const first = await signInAsGuest(page);
   const { image } = await h.screenshot(page, 'web_lobby.png');
   assert.ok(h.colourCount(image, 0, 0, image.width, image.height) >= 6, 'the lobby is drawn');
@@ -56,11 +54,12 @@ test('a guest reaches the lobby, keeps a sealed credential, and a reload signs t
   const password = created.reply.guestPassword;
   assert.ok(password && created.reply.username === first.username);
 
-  const cred = await storedGuest(page);
+  const cred = await stored(page, 'zorvik_guest_cred');
   assert.equal(cred.u, first.username);
-  assert.match(cred.p, /^zvw1:[A-Za-z0-9+/=]+$/, 'sealed, never the pending form');
-  const dump = await storageDump(page);
-  for (const [k, v] of Object.entries(dump)) assert.ok(!v.includes(password), `${k} holds the password`);
+  assert.match(cred.p, SEALED, 'sealed, never the pending form');
+  await assertNoPasswordStored(page, password);
+  // A guest never becomes a saved slot.
+  assert.equal(await page.evaluate(() => localStorage.getItem('zv_saved_accounts_v1')), null);
 
   // The key is WebCrypto's own, kept in IndexedDB, and its bytes cannot be taken out.
   const key = await page.evaluate(() => new Promise((resolve, reject) => {
@@ -76,7 +75,7 @@ test('a guest reaches the lobby, keeps a sealed credential, and a reload signs t
 
   // After a reload the stored guest is opened again and used to sign in.
   await page.reload();
-  calls = recordAuth(page);
+  calls = h.recordAuth(page);
   const again = await signInAsGuest(page);
   assert.equal(again.username, first.username);
   const login = calls.find((c) => c.route === '/api/v1/auth/login');
@@ -86,28 +85,58 @@ test('a guest reaches the lobby, keeps a sealed credential, and a reload signs t
   await ctx.close();
 });
 
+test('a registered account becomes a sealed saved slot, and after a reload its slot signs it in', async () => {
+  const ctx = await suite.browser.newContext({ viewport: VIEW });
+  const { page, errors } = await h.openPage(ctx, suite.server.origin);
+  await h.waitProbe(page, (q) => q.ui_state === 'login' && q.frames >= 2, 'the login screen');
+  const user = `web_${Date.now() % 1000000}`, password = 'Pa"ss\\word 1';
+  let calls = h.recordAuth(page);
+  await h.press(page, 'btn_open_reg_ref');
+  await h.typeInto(page, 'login_user_inp', user);
+  await h.typeInto(page, 'login_pass_inp', password);
+  await h.typeInto(page, 'login_nick_inp', 'Web Racer');
+  await h.press(page, 'btn_reg_ref');
+  const first = await h.waitProbe(page, inLobby, 'the lobby');
+  assert.equal(first.username, user);
+  const reg = calls.find((c) => c.route === '/api/v1/auth/register');
+  assert.deepEqual([reg.sent.username, reg.sent.password, reg.sent.nickname],
+                   [user, password, 'Web Racer']);
+
+  const slots = await stored(page, 'zv_saved_accounts_v1', (s) => s.length === 1 && SEALED.test(s[0].p));
+  assert.deepEqual([slots[0].u, slots[0].nick], [user, 'Web Racer']);
+  await assertNoPasswordStored(page, password);
+
+  // A reload shows the slot; pressing it signs in with the opened password.
+  await page.reload();
+  calls = h.recordAuth(page);
+  await h.waitProbe(page, (q) => q.ui_state === 'login' && q.slots === 1, 'the saved slot');
+  await h.press(page, 'login_slot_btn_0');
+  const again = await h.waitProbe(page, inLobby, 'the lobby from the slot');
+  assert.equal(again.username, user);
+  const login = calls.find((c) => c.route === '/api/v1/auth/login');
+  assert.deepEqual([login.sent.username, login.sent.password], [user, password]);
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
 test('a plain-text guest password from an older page is accepted and sealed at once', async () => {
   const ctx = await suite.browser.newContext({ viewport: VIEW });
   const { page, errors } = await h.openPage(ctx, suite.server.origin);
-  let calls = recordAuth(page);
+  let calls = h.recordAuth(page);
   const first = await signInAsGuest(page);
   const password = calls.find((c) => c.route === '/api/v1/auth/guest').reply.guestPassword;
-  await storedGuest(page);
+  await stored(page, 'zorvik_guest_cred');
   // The guest as an older page kept it: the password in the clear.
   await page.evaluate(([u, p]) => localStorage.setItem('zorvik_guest_cred', JSON.stringify({ u, p })),
                       [first.username, password]);
   await page.reload();
-  calls = recordAuth(page);
+  calls = h.recordAuth(page);
   const again = await signInAsGuest(page);
   assert.equal(again.username, first.username);
   assert.equal(calls.find((c) => c.route === '/api/v1/auth/login').sent.password, password);
-  let cred;
-  for (let i = 0; i < 50 && !(cred && cred.p.startsWith('zvw1:')); i++) {
-    await page.waitForTimeout(100);
-    cred = await storedGuest(page);
-  }
-  assert.match(cred.p, /^zvw1:[A-Za-z0-9+/=]+$/);
-  assert.ok(!Object.values(await storageDump(page)).some((v) => v.includes(password)));
+  const cred = await stored(page, 'zorvik_guest_cred', (c) => SEALED.test(c.p));
+  assert.match(cred.p, SEALED);
+  await assertNoPasswordStored(page, password);
   assert.deepEqual(errors, []);
   await ctx.close();
 });
