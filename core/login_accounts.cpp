@@ -15,7 +15,6 @@
 namespace zv {
 namespace {
 
-const ui::Color STATUS_INFO{0.62f, 0.92f, 1.0f, 1};
 const ui::Color STATUS_ERROR{1.0f, 0.48f, 0.42f, 1};
 const ui::Color STATUS_OK{0.45f, 1.0f, 0.68f, 1};
 
