@@ -37,8 +37,6 @@ class Progression {
   void _share_url_native(const std::string& link, const std::string& title = "Zorvik");
   // The tutorial entry: outside races, marks the guide seen and asks for the tutorial race.
   void _open_tutorial_welcome_modal();
-  // The settings dialog (no modal kind), built afresh; also the app shell's reopen after a link.
-  void _open_settings_modal();
   // Server records: progression's rows of the op table
   void _handle_quest_claimed(const Json& d);
   void _handle_bug_report_ack(const Json& d);

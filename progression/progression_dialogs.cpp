@@ -1,7 +1,6 @@
 // Progression's dialogs and views as the dispatcher calls them: quest rows, leaderboards, the clan
 // view, auction rows and trade sessions, the lobby's Today card, evolution and trials, the
-// tutorial entry, settings. Each draws only into what exists; the progression screens fill the
-// bodies.
+// tutorial entry. Each draws only into what exists; the progression screens fill the bodies.
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
@@ -91,7 +90,7 @@ void Progression::_open_char_modal() {
 }
 
 void Progression::_open_settings_modal() {
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ SETTINGS" : "♦ CÀI ĐẶT");
+  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ SYSTEM SETTINGS" : "♦ CÀI ĐẶT HỆ THỐNG");
 }
 
 void Progression::_open_bug_report_modal() {
@@ -109,11 +108,6 @@ void Progression::_share_url_native(const std::string& link, const std::string& 
   m_.kit._show_toast(
       (m_.text_helpers._is_en() ? "♦ Link copied/shared: " : "♦ Đã sao chép/chia sẻ link: ") +
       link);
-}
-
-void Progression::_open_settings_modal() {
-  // The settings screen fills the body from the current values once it exists.
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ SYSTEM SETTINGS" : "♦ CÀI ĐẶT HỆ THỐNG");
 }
 
 void Progression::_open_tutorial_welcome_modal() {
