@@ -71,8 +71,10 @@ class RaceShots : public ::testing::Test {
   // GO, and the camera where the chase camera rests behind the own kart. (The start camera
   // keeps to the start line's corridor; the chase camera, which follows the kart from the first
   // race frame, belongs to another feature.)
-  void go_mid_race() {
+  void go_mid_race(const Json& load) {
     rig->feed("S2C_RACE_GO");
+    rig->feed("S2C_RACE_SNAPSHOT",
+              {{"serverMs", 1'700'000'014'000}, {"elapsedMs", 14000}, {"racers", load["racers"]}});
     const RacerNodeEntry& me = rig->m().racers.racer_nodes.at(ME);
     const StartCamera c = start_camera(me.root->position, me.target_yaw, 1.0f, 1.24f, {});
     rig->m().main_cam->look_at_from_position(c.position, c.look_at);
@@ -85,8 +87,9 @@ TEST_F(RaceShots, PlaceholderRoadAtTheStartAndMidRace) {
   rig->load(load_at("MAP11_NEON", 0));
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 1);
   expect_ground(shot("placeholder_start"), "placeholder start");
-  rig->load(load_at("MAP11_NEON", 14));
-  go_mid_race();
+  const Json mid = load_at("MAP11_NEON", 14);
+  rig->load(mid);
+  go_mid_race(mid);
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 1);
   expect_ground(shot("placeholder_mid"), "placeholder mid-race");
 }
@@ -99,8 +102,9 @@ TEST_F(RaceShots, DownloadedPackAtTheStartAndMidRace) {
   rig->step(0.1);
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 0);
   expect_ground(shot("pack_start"), "pack start");
-  rig->load(load_at("MAP11_NEON", 14));  // the pack is loaded now: built at once
-  go_mid_race();
+  const Json mid = load_at("MAP11_NEON", 14);
+  rig->load(mid);  // the pack is loaded now: built at once
+  go_mid_race(mid);
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 0);
   expect_ground(shot("pack_mid"), "pack mid-race");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::testsrv {
@@ -53,6 +54,17 @@ TEST(RaceSim, PlayersTurnAndSlipByThePredictionsRules) {
   const double slip0 = k.slip;
   sim.step(0.01);
   EXPECT_NEAR(k.slip, slip0 * (1 - 18.5 * 0.01), 1e-9);
+}
+
+TEST(RaceSim, EveryRacerHasItsOwnPlace) {
+  RaceSim sim(two_bots_and_me(5));
+  for (int t : {0, 600, 1200}) {
+    for (int i = 0; i < t; ++i) sim.step(1.0 / 120);
+    std::vector<int> ranks;
+    for (const Json& r : sim.racer_states()) ranks.push_back(static_cast<int>(jint(r, "rank")));
+    std::sort(ranks.begin(), ranks.end());
+    EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3})) << t;
+  }
 }
 
 TEST(RaceSim, BotsLapFinishAndStandTheirPlaces) {

@@ -201,11 +201,27 @@ std::vector<RaceSimEvent> RaceSim::take_events() {
   return out;
 }
 
+double RaceSim::track_pos(const Kart& k) const {
+  // Checkpoints passed, plus the share of the current leg already driven.
+  const size_t n = cps_.size();
+  const SimVec& a = cps_[(k.next_cp + n - 1) % n];
+  const SimVec& b = cps_[k.next_cp];
+  const double sx = b.x - a.x, sz = b.z - a.z;
+  const double l2 = std::max(1e-6, sx * sx + sz * sz);
+  const double t = ((k.pos.x - a.x) * sx + (k.pos.z - a.z) * sz) / l2;
+  return k.progress + std::clamp(t, 0.0, 1.0);
+}
+
 int RaceSim::place_of(const Kart& k) const {
   if (k.finished) return k.rank;
   int ahead = finished_count_;
-  for (const Kart& o : karts_)
-    if (!o.finished && &o != &k && o.progress > k.progress) ++ahead;
+  const double mine = track_pos(k);
+  for (const Kart& o : karts_) {
+    if (o.finished || &o == &k) continue;
+    const double theirs = track_pos(o);
+    // Dead level: the one earlier on the grid is ahead, so no two share a place.
+    if (theirs > mine || (theirs == mine && &o < &k)) ++ahead;
+  }
   return ahead + 1;
 }
 

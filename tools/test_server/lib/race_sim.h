@@ -101,6 +101,7 @@ class RaceSim {
   void step_player(Kart& k, double dt);
   void advance_checkpoints(Kart& k);
   int place_of(const Kart& k) const;
+  double track_pos(const Kart& k) const;
 
   std::vector<SimVec> cps_;
   int laps_;
