@@ -159,6 +159,7 @@ void ScreenStates::_sync_channel_dropdown(std::string_view ch_id) {
 
 void ScreenStates::_clear_podium_3d() {
   m_.podium.podium_active = false;
+  m_.finish.end_time_trial_wait();
   m_.finish._finish_card_hide_t = 0.0;
   m_.finish._finish_auto_room_t = 0.0;
   set_shown(m_.finish._finish_card_popup.get(), false);

@@ -1,29 +1,37 @@
-// presentation/podium.h: the victory podium shown while the state is still "racing".
+// presentation/podium.h: the victory podium shown behind the finish screen while the state is
+// still "racing": the stage, three pedestals with the racers who took them, and confetti.
 #pragma once
 
 #include <vector>
 
 #include "core/kart_rig.h"
 #include "engine/gfx/node.h"
+#include "engine/util/json.h"
 
 namespace zv {
 
 class Main;
 
-// One racer standing on the podium.
+// One racer standing on the podium; every node may be missing (its model did not load).
 struct PodiumActor {
-  gfx::NodeRef<> root;
-  KartRig rig;
+  int rank = 1;  // 1, 2 or 3
+  gfx::NodeRef<> racer, head, pet, balloon;
+  KartRig rig;  // empty when the kart did not load
 };
 struct ConfettiPiece {
   gfx::NodeRef<> node;
+  double vy = 0.8;     // falling speed, m/s
+  double phase = 0.0;  // sway phase, rad
 };
 
 class Podium {
  public:
   explicit Podium(Main& m) : m_(m) {}
-  // While the podium shows (instead of the race section): actors, confetti, camera, finish
-  // timers and the return to the room.
+  // The scene from the standings under podium_root, the sky recoloured, the camera on it; the
+  // old podium goes first.
+  void _build_3d_victory_podium(const Json& standings);
+  // While the podium shows (instead of the race section): actors, confetti, camera, then the
+  // finish screen's timers.
   void update_podium(double dt);
 
   bool podium_active = false;  // the podium is up; the race section stands still
@@ -31,7 +39,11 @@ class Podium {
   std::vector<ConfettiPiece> _podium_confetti;
 
  private:
-  [[maybe_unused]] Main& m_;
+  void build_stage(gfx::Node3D& root);
+  void build_pedestal(gfx::Node3D& root, int place, const Json* standing);
+  void build_actor(gfx::Node3D& holder, int place, const Json& s, gfx::Color tint);
+  void build_confetti(gfx::Node3D& root);
+  Main& m_;
 };
 
 }  // namespace zv

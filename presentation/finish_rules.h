@@ -1,0 +1,62 @@
+// presentation/finish_rules.h: the finish screen's and the podium's arithmetic as pure functions
+// over the standings and the clock: who stands on which pedestal, the bobbing and the confetti at
+// a time, the camera's sway, the card colours and the texts built from the payload.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/gfx/math.h"
+#include "engine/util/color.h"
+#include "engine/util/json.h"
+
+namespace zv {
+
+// Index into `standings` of the racer on places 1, 2 and 3 (in that order), -1 for an empty
+// pedestal. A place takes the first standing with that rank, else the one at position
+// place - 1, but never a standing another pedestal already holds (exact ranks placed first).
+std::array<int, 3> podium_occupants(const Json& standings);
+
+// Where an actor's parts stand at game time t (s) for its rank: heights in m, angles in rad.
+struct PodiumPose {
+  float racer_y, racer_roll;
+  float head_yaw, head_pitch;
+  float pet_y, pet_roll;
+  float balloon_y, balloon_roll;
+};
+PodiumPose podium_actor_pose(double t, int rank);
+
+// One confetti ribbon's movement over dt at time t: falls at vy, drifts in x by its phase, and
+// jumps back to 3.5 m once below 0.08 m.
+gfx::Vec3 step_confetti(gfx::Vec3 pos, double vy, double phase, double t, double dt);
+constexpr float CONFETTI_FLOOR_Y = 0.08f, CONFETTI_TOP_Y = 3.5f;
+
+gfx::Vec3 podium_camera_pos(double t);  // the slow sideways sway; it looks at (0, 1.56, 0)
+
+// The player's own line of the standings (the first with uid == me), with the defaults of a
+// player missing from them.
+struct MyFinish {
+  int64_t time_ms = 0;  // 0: no time
+  int64_t rank = 1;
+  int64_t kart_id = 10020;
+};
+MyFinish my_finish(const Json& standings, int64_t me, int64_t equipped_kart);
+
+// " • [RED +25%]" and its kind for a co-op win; "" otherwise.
+std::string finish_team_tag(const std::string& mode, const std::string& winning_team, bool en);
+// A standings name cut to its first 15 code points.
+std::string finish_card_name(const std::string& display_name, bool team_bonus);
+Color finish_card_accent(int64_t rank);  // gold, silver, bronze, else blue
+Color finish_rank_pill_color(int64_t rank);
+// The back button: "◄ ROOM (s)" with the seconds left rounded up.
+std::string finish_back_text(double left_sec, bool en);
+
+// The RaceShareCard record for the page.
+struct ShareInputs {
+  int64_t rank = 1, time_ms = 0, uid = 0;
+  std::string nickname{}, title{}, track{}, kart{}, lang{}, origin{};
+};
+Json make_race_share_card(const ShareInputs& in);
+
+}  // namespace zv

@@ -1,0 +1,110 @@
+// End to end on the local race server: a room with a bot races to S2C_RACE_FINISH; the client
+// shows the podium and the reward cards, flips one against the server's answer, and is back in
+// the room ten seconds after the result, with the room the server sent after the standings.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/game_rig.h"
+#include "tools/test_server/lib/race_server.h"
+
+namespace zv::testrig {
+namespace {
+
+const std::vector<testsrv::SimVec> SHORT_LOOP = {{0, 0, 0},    {0, 0, -15}, {10, 0, -22},
+                                                 {20, 0, -15}, {20, 0, 0},  {10, 0, 7}};
+
+class FinishLive : public ::testing::Test {
+ protected:
+  // Frames at real time with the clock following it; the race input the controls would send.
+  bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    double since_input = 0;
+    while (!pred()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - start > std::chrono::milliseconds(timeout_ms)) return false;
+      const double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      since_input += dt;
+      a.clock.advance_sec(dt);
+      a.main->frame();
+      if (since_input >= 0.03 && a.main->screens.ui_state == UiState::racing &&
+          a.main->race_load.race_can_move) {
+        since_input = 0;
+        a.net->send_op("C2S_RACE_INPUT", {{"throttle", 1.0}, {"autoDrive", true}});
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  int count(const std::string& op) const {
+    int n = 0;
+    for (const std::string& o : a.received_ops()) n += o == op;
+    return n;
+  }
+
+  testsrv::TestServer server;
+  testsrv::RaceServer race{server,
+                           {.seed = 5,
+                            .countdown_ms = 1000,
+                            .laps = 1,
+                            .checkpoints = SHORT_LOOP,
+                            .back_to_room_ms = 1000}};
+  GameRig a{RigOptions{.wire_fonts = false, .join_server = &server}};
+};
+
+TEST_F(FinishLive, RaceToTheStandingsFlipACardAndBackToTheRoom) {
+  ASSERT_TRUE(server.ok());
+  race.attach_to_rooms();
+  server.set_op_handler("C2S_FINISH_CARD_FLIP", [](testsrv::ClientId,
+                                                   const testsrv::ClientFrame& f) {
+    const int64_t idx = jint(f.d, "cardIdx", 0);
+    Json cards = Json::array();
+    for (int i = 0; i < 3; ++i)
+      cards.push_back({{"type", i == idx ? "coupons" : "gold"}, {"amount", i == idx ? 20 : 900}});
+    return testsrv::OpReply::one(testsrv::s2c_frame(
+        "S2C_FINISH_CARD_RESULT",
+        {{"ok", true},
+         {"chosenIdx", idx},
+         {"cards", cards},
+         {"reward", {{"type", "coupons"}, {"amount", 20}, {"labelEn", "+20 Coupons"}}}}));
+  });
+  Main& m = *a.main;
+  m.init_main_scene();
+  ASSERT_TRUE(a.click("btn_guest_ref"));
+  ASSERT_TRUE(pump_until([&] { return m.screens.ui_state == UiState::lobby; }, 5000));
+  a.net->send_op("C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}});
+  ASSERT_TRUE(pump_until([&] { return m.screens.ui_state == UiState::room; }, 5000));
+  a.net->send_op("C2S_ROOM_ADD_BOT");
+  ASSERT_TRUE(pump_until([&] { return count("S2C_ROOM_STATE") >= 2; }, 5000));
+  a.net->send_op("C2S_RACE_START");
+  ASSERT_TRUE(pump_until([&] { return count("S2C_RACE_FINISH") == 1; }, 40000));
+
+  EXPECT_EQ(m.screens.ui_state, UiState::racing);
+  EXPECT_TRUE(m.podium.podium_active);
+  EXPECT_GE(m.podium._podium_actors.size(), 1u);
+  ui::Control* popup = m.find_widget("finish_card_popup");
+  ASSERT_TRUE(popup && popup->is_visible_in_tree());
+  // The server's room comes back a second after the standings, while the podium shows.
+  ASSERT_TRUE(pump_until([&] { return count("S2C_ROOM_STATE") >= 3; }, 5000));
+  EXPECT_EQ(m.screens.ui_state, UiState::racing);
+  const Json room_after = m.dispatch.current_room;
+
+  ASSERT_TRUE(a.click("finish_card_1"));
+  ASSERT_TRUE(pump_until([&] { return count("S2C_FINISH_CARD_RESULT") == 1; }, 5000));
+  EXPECT_EQ(m.find_widget<ui::Label>("finish_card_status")->text(), "♦ +20 Coupons ♦");
+  const auto flipped = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pump_until([&] { return m.finish.finish_panel->is_visible_in_tree(); }, 4000));
+  ASSERT_TRUE(pump_until([&] { return m.screens.ui_state == UiState::room; }, 15000));
+  const double waited =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - flipped).count();
+  EXPECT_NEAR(waited, 10.0, 0.6);
+  EXPECT_FALSE(m.podium.podium_active);
+  EXPECT_EQ(m.dispatch.current_room, room_after);
+  EXPECT_EQ(jstr(m.dispatch.current_room, "status"), "waiting");
+}
+
+}  // namespace
+}  // namespace zv::testrig
