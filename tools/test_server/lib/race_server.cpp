@@ -51,7 +51,9 @@ RaceServer::~RaceServer() {
   if (attached_) server_.rooms().set_race_start_hook(nullptr);
   stop_ = true;
   if (thread_.joinable()) thread_.join();
+  // The server outlives us: nothing of its tables may call into a gone race server.
   server_.set_op_handler("C2S_RACE_INPUT", nullptr);
+  if (owns_start_) server_.set_op_handler("C2S_RACE_START", nullptr);
 }
 
 void RaceServer::install(bool own_start) {
@@ -66,6 +68,7 @@ void RaceServer::install(bool own_start) {
     return OpReply::none();
   });
   if (!own_start) return;
+  owns_start_ = true;
   server_.set_op_handler("C2S_RACE_START", [this](ClientId c, const ClientFrame&) {
     Json room;
     {

@@ -107,7 +107,8 @@ class RaceServer {
   std::function<void(const Json&)> on_over_;
   int64_t snapshots_sent_ = 0;
   Json last_load_ = Json::object();
-  bool attached_ = false;  // the rooms' race-start hook points here
+  bool attached_ = false;    // the rooms' race-start hook points here
+  bool owns_start_ = false;  // C2S_RACE_START is handled here
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
