@@ -114,6 +114,9 @@ bool Main::handle_input(const platform::Event& e) {
   // The lobby's panels let pointer input through, so a drag on the stage turns the turntable
   // while the widgets still see the event.
   showroom.handle_showroom_drag(e);
+  // Esc on an open dialog only closes it; touches switch to touch mode (after the turntable saw
+  // them) and reach the race pads.
+  if (controls.handle_input_event(e)) return true;
   // The screen layer hands pointer events to touch scrolling first (its input hook).
   return canvas ? canvas->input(e) : false;
 }

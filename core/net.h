@@ -92,6 +92,9 @@ class Net {
   void connect_ws(bool is_resume = false);
   // Sends one op now, queues it while the socket is down and a token is held, or drops it.
   void send_op(const std::string& op, const Json& d = Json::object());
+  // Sends one op whose payload keys go out in their given order (the race input); dropped while
+  // the socket is not open, never queued.
+  void send_op_ordered(const std::string& op, const OrderedJson& d);
   // Per frame: the socket's state, incoming ops, ping, fallback, reconnect, HTTP time-outs.
   void poll_connection(double delta);
   // Ends the session: tokens, profile and queue cleared, socket closed with no reconnect.

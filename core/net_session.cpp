@@ -98,6 +98,14 @@ void Net::send_op(const std::string& op, const Json& d) {
     log_warn_once("net", "send:" + op, "an op could not be sent: " + op);
 }
 
+void Net::send_op_ordered(const std::string& op, const OrderedJson& d) {
+  if (!_ws_active || !_ws || _ws->ready_state() != net::ReadyState::open) return;
+  ++_seq;
+  std::string frame = "{\"op\":" + json_dump(Json(op)) + ",\"seq\":" + std::to_string(_seq) +
+                      ",\"d\":" + (d.is_object() ? json_dump(d) : std::string("{}")) + "}";
+  if (!_ws->send_text(frame)) log_warn_once("net", "send:" + op, "an op could not be sent: " + op);
+}
+
 void Net::end_session() {
   auth_token.clear();
   resume_token.clear();

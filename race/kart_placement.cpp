@@ -1,15 +1,92 @@
+// The per-frame placement of every racer: the effect timers, prediction of the own kart or the
+// playback placement, then its animation, and the magnet beams of ended magnets removed.
 #include "race/kart_placement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/main.h"
+#include "core/net.h"
 
 namespace zv {
 
-void KartPlacement::update_effect_timers(double) {}
+void KartPlacement::update_effect_timers(double dt) {
+  _rocket_pitch_timer = std::max(0.0, _rocket_pitch_timer - dt);
+  _vfx_emit_timer += dt;
+}
 
-void KartPlacement::update_drift_timers(double) {}
+void KartPlacement::update_drift_timers(double dt) {
+  _skid_timer += dt;
+  _prev_drift_sfx_timer = std::max(0.0, _prev_drift_sfx_timer - dt);
+}
 
-void KartPlacement::update_racers_and_chase_camera(double) {}
+void KartPlacement::reset_effect_timers(double) {
+  if (_vfx_emit_timer >= 0.05) _vfx_emit_timer = 0;
+  if (_skid_timer >= 0.06) _skid_timer = 0;
+}
 
-void KartPlacement::update_magnet_beams(double) {}
+bool KartPlacement::prediction_applies() const {
+  const Json& me = m_.racers.my_racer_state;
+  return m_.race_load.race_can_move && !m_.controls.auto_drive_enabled && !jbool(me, "finished") &&
+         !jbool(me, "stunned");
+}
 
-void KartPlacement::reset_effect_timers(double) {}
+float KartPlacement::predict_own(RacerNodeEntry& e, double dt) {
+  PredictionState st{_pred_inited, _pred_pos, _pred_yaw, _pred_slip, _pred_speed_ms};
+  PredictionInput in;
+  in.steer = m_.controls._last_local_steer;
+  in.drift = m_.controls._last_local_drift;
+  in.mobile = m_.device.is_mobile_device;
+  in.ping_ms = m_.net.ping_ms;
+  in.speed_kmh = e.speed_kmh;
+  in.target_pos = e.target_pos;
+  in.snap_vel = e.snap_vel;
+  in.target_yaw = e.target_yaw;
+  in.slip = e.slip;
+  gfx::Node3D* root = e.root.get();
+  in.drawn_pos = root ? root->position : e.target_pos;
+  in.interp_yaw = e.interp_yaw;
+  const PredictionResult out = predict_own_kart(st, in, dt);
+  _pred_inited = st.inited;
+  _pred_pos = st.pos;
+  _pred_yaw = st.yaw;
+  _pred_slip = st.slip;
+  _pred_speed_ms = st.speed;
+  if (root) {
+    root->position = out.root_pos;
+    root->rotation.y = out.root_yaw;
+  }
+  e.interp_yaw = out.heading;
+  return out.slip;
+}
+
+void KartPlacement::update_racers_and_chase_camera(double dt) {
+  // The shared smoothing factors of the frame, once for every racer.
+  const PlaybackClock::FrameFactors f{approach_factor(26.0f, dt), approach_factor(14.5f, dt),
+                                      approach_factor(16.0f, dt)};
+  const int64_t me = m_.racers.own_uid();
+  beams_active_.clear();
+  for (int64_t uid : m_.racers.racer_order) {
+    auto it = m_.racers.racer_nodes.find(uid);
+    if (it == m_.racers.racer_nodes.end()) continue;
+    RacerNodeEntry& e = it->second;
+    const bool own = uid == me;
+    const float slip =
+        own && prediction_applies() ? predict_own(e, dt) : m_.playback.place_racer(e, own, f);
+    animate_racer(uid, e, slip, own, dt);
+    if (own) update_chase_camera(e, slip, dt);
+  }
+}
+
+void KartPlacement::update_magnet_beams(double) {
+  for (auto it = magnet_beams.begin(); it != magnet_beams.end();) {
+    if (beams_active_.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (gfx::Node3D* n = it->second.get()) n->free();
+    it = magnet_beams.erase(it);
+  }
+}
 
 }  // namespace zv

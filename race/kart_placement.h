@@ -3,11 +3,19 @@
 // kart, else interpolation), animates it, and runs the chase camera after the own racer.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <set>
+
 #include "engine/gfx/math.h"
+#include "engine/gfx/scene_nodes.h"
+#include "race/chase_camera_rules.h"
+#include "race/prediction_rules.h"
 
 namespace zv {
 
 class Main;
+struct RacerNodeEntry;
 
 class KartPlacement {
  public:
@@ -18,8 +26,14 @@ class KartPlacement {
   void update_racers_and_chase_camera(double dt);  // every racer in order, then the camera
   void update_magnet_beams(double dt);             // beams of ended magnets removed
   void reset_effect_timers(double dt);
+  // The own racer is predicted this frame: in control, not auto-driven, finished or stunned.
+  bool prediction_applies() const;
 
-  double _rocket_pitch_timer = 0.0;  // s of nose-up after the own start boost
+  double _rocket_pitch_timer = 0.0;    // s of nose-up after the own start boost
+  double _vfx_emit_timer = 0.0;        // wall sparks and nitro trails, period 0.05 s
+  double _skid_timer = 0.0;            // skid marks, drift smoke and sparks, period 0.06 s
+  double _prev_drift_sfx_timer = 0.0;  // s before the drift sound may play again
+  std::map<int64_t, gfx::NodeRef<>> magnet_beams;  // by racer uid
   // Chase camera smoothing; each flag false until its value was taken (the race load clears them)
   float _cam_smooth_yaw = 0.0f;  // rad
   bool _cam_yaw_inited = false;
@@ -27,11 +41,20 @@ class KartPlacement {
   bool _cam_y_inited = false;
   gfx::Vec3 _cam_look_smooth;
   bool _cam_look_inited = false;
-  double _wall_shake_timer = 0.0, _wall_shake_intensity = 0.0;  // s, m
-  bool _pred_inited = false;  // the own kart's predicted pose is valid
+  double _wall_shake_timer = 0.0, _wall_shake_intensity = 0.0;  // s, 0..1
+  // The own kart's prediction; `_pred_inited` false restarts it from the drawn pose
+  bool _pred_inited = false;
+  gfx::Vec3 _pred_pos;
+  float _pred_yaw = 0.0f, _pred_slip = 0.0f, _pred_speed_ms = 0.0f;
 
  private:
-  [[maybe_unused]] Main& m_;
+  float predict_own(RacerNodeEntry& e, double dt);
+  void animate_racer(int64_t uid, RacerNodeEntry& e, float slip, bool own, double dt);
+  void animate_rig(RacerNodeEntry& e, float svis, float slip, double dt);
+  void update_magnet_beam(int64_t uid, RacerNodeEntry& e);
+  void update_chase_camera(RacerNodeEntry& e, float slip, double dt);
+  std::set<int64_t> beams_active_;  // racers whose magnet showed this frame
+  Main& m_;
 };
 
 }  // namespace zv

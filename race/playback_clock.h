@@ -1,9 +1,23 @@
-// race/playback_clock.h: the server-timeline playback clock and the interpolation of remote karts.
+// race/playback_clock.h: the server-timeline playback clock, the interpolation of remote karts
+// and the snapshot application (racers, minimap, banner, ghost, rank list, boxes, hazards and
+// the own HUD).
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/gfx/scene_nodes.h"
+#include "engine/util/json.h"
+#include "race/playback_rules.h"
 
 namespace zv {
 
 class Main;
+struct RacerNodeEntry;
+
+// The own N2O gauge, 0..100: `n2oGauge` when the record has it, else `nitroGauge`, else 0. The
+// HUD gauge and the drift sparks' high charge both read this one.
+double own_n2o_gauge(const Json& own_state);
 
 class PlaybackClock {
  public:
@@ -12,13 +26,38 @@ class PlaybackClock {
   void update_playback_clock(double dt);
   // Every incoming snapshot, before it is applied: the arrival jitter estimate.
   void _on_snapshot_arrival();
+  // A snapshot's server time (s, positive): starts the clock, or steers its offset.
+  void _sync_server_clock(double server_t);
+  // Places a racer that is not predicted at the playback time and returns the slip its frame
+  // uses. `f` holds the frame's shared smoothing factors.
+  struct FrameFactors {
+    float pos_interp = 0.0f, pos_fallback = 0.0f, yaw = 0.0f;
+  };
+  float place_racer(RacerNodeEntry& e, bool own, const FrameFactors& f);
+
+  // S2C_RACE_SNAPSHOT, after the jitter estimate: the clock, every racer, the minimap, the
+  // banner, the ghost car, the rank list, the boxes, the hazards and the own HUD.
+  void _apply_race_snapshot(const Json& d);
 
   double _net_snap_last_t = 0.0;  // client clock of the last snapshot arrival, s; 0 none yet
   double _net_jitter_sec = 0.0;   // smoothed deviation of the arrival gaps from 1/30 s
 
-  bool _srv_clock_inited = false;  // started by the first timed snapshot of a race
+  bool _srv_clock_inited = false;      // started by the first timed snapshot of a race
+  double _srv_clock_offset_sec = 0.0;  // estimated server time minus client time, s
+  double _srv_render_time_sec = 0.0;   // the playback time racers are drawn at, server s
+
+  gfx::NodeRef<> ghost_car_node;  // the record holder's ghost; freed with the race's effects
 
  private:
+  ServerClock clock_state() const;
+  void store_clock(const ServerClock& c);
+  // Snapshot steps
+  void apply_mode_banner(const Json& d, const Json& racers, int64_t me);
+  void apply_ghost(const Json& d);
+  void apply_rank_list(const Json& racers, int64_t me);
+  void apply_boxes_and_hazards(const Json& d);
+  void apply_own_hud(const Json& d);
+  std::vector<bool> rank_row_was_me_;  // per rank row: it shows the own racer's style
   Main& m_;
 };
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/events.h"
 #include "engine/ui/widgets.h"
+#include "race/input_rules.h"
 
 namespace zv {
 
@@ -26,6 +28,17 @@ class RaceControls {
   // Race frame sections
   void update_keys_and_pads(double dt);  // T and V keys, auto pill, steering pads, W-Jet tap
   void send_race_input(double dt);       // gathers and streams the driver's input
+  // The controls polled for this frame: keys, pads (flag, finger or pressed button), tilt.
+  ControlSnapshot poll_controls() const;
+  // Input events
+  // Every event before the widgets see it: Esc closes the modal window (true: handled), the
+  // first touch switches to touch mode, and race touches go to the finger tracking.
+  bool handle_input_event(const platform::Event& e);
+  // Finger tracking on the race pads
+  std::string _hit_pad_action(Vec2 point) const;  // the first pad whose grown rect holds it
+  bool _has_finger_action(const std::string& action) const;
+  void _press_pad(const std::string& action);    // the action's press flags
+  void _release_pad(const std::string& action);  // the action's held flags
 
   bool show_touch_controls = true;  // the touch pads are shown
   bool auto_gas_latched = false;    // gas held without a finger (on by default on mobile)
@@ -36,9 +49,16 @@ class RaceControls {
   bool touch_nitro = false, touch_wjet = false;  // taps: the next input send clears them
   bool touch_swap_prop = false;  // a press on the item slots: the next send asks for a swap
   bool auto_drive_enabled = false;
+  // The stream
+  double _input_send_accum = 0.0;  // s since the last send
+  std::string _prev_input_sig;     // signature of the last send
+  float _last_local_steer = 0.0f;  // the last gather's steer, read by the prediction
+  bool _last_local_drift = false;
+  bool _prev_t_key = false, _prev_v_key = false, _prev_w_key = false, _prev_up_arrow = false;
+  HeldOneShots _held_one_shots;  // key-held nitro, item, swap and reset, once per input tick
 
  private:
-  [[maybe_unused]] Main& m_;
+  Main& m_;
 };
 
 }  // namespace zv

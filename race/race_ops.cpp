@@ -42,7 +42,7 @@ void RaceOps::_handle_race_go(const Json&) {
 
 void RaceOps::_handle_race_snapshot(const Json& d) {
   m_.playback._on_snapshot_arrival();
-  m_.racers._apply_race_snapshot(d);
+  m_.playback._apply_race_snapshot(d);
 }
 
 void RaceOps::_handle_lap_event(const Json& d) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/primitives.h"
+#include "race/kart_anim_rules.h"
 #include "race/race_rig.h"
 
 namespace zv::racetest {
@@ -69,7 +70,9 @@ TEST(RacerNodes, FlamesFollowTheBoostMode) {
     SCOPED_TRACE(row.mode);
     r.feed("S2C_RACE_SNAPSHOT", snapshot(t += 33, {racer(202, {{"boostActive", row.mode}})}));
     EXPECT_EQ(e.flame->visible, row.shown);
-    EXPECT_FLOAT_EQ(e.flame->scale.z, row.scale_z);
+    // The snapshot sets the mode's look; the frame that follows pulses a shown exhaust.
+    EXPECT_FLOAT_EQ(e.flame->scale.z,
+                    row.shown ? exhaust_look(row.mode, m.now(), 202).scale.z : row.scale_z);
     EXPECT_EQ(e.sprite_mat->albedo_texture,
               row.orange ? m.hud.tex_flame_orange : m.hud.tex_flame_blue);
     EXPECT_EQ(e.boost, row.mode);

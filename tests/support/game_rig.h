@@ -127,6 +127,7 @@ class GameRig {
   bool feed_text(const std::string& raw_frame);  // any text, as received
   std::vector<SentOp> sent_ops() const;          // every op Net sent, oldest first
   std::vector<std::string> sent_op_names() const;
+  const std::vector<std::string>& sent_frames() const { return sent_frames_; }  // as sent, raw
   // Every op Net read from the socket (batches unpacked), oldest first.
   std::vector<std::string> received_ops() const { return received_; }
   ScriptedReply on_send;  // scripted sockets: the answer to each sent op (none when unset)

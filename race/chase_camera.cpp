@@ -1,0 +1,53 @@
+// The chase camera on the main scene: reads the own racer and the camera node, runs one step
+// of the chase arithmetic and writes the node.
+#include <cmath>
+
+#include "core/main.h"
+#include "race/kart_placement.h"
+
+namespace zv {
+
+void KartPlacement::update_chase_camera(RacerNodeEntry& e, float slip, double dt) {
+  gfx::Camera3D* cam = m_.main_cam.get();
+  gfx::Node3D* root = e.root.get();
+  if (!cam || !root) return;
+  const Json& me = m_.racers.my_racer_state;
+  ChaseState st{_cam_smooth_yaw,
+                _cam_yaw_inited,
+                _cam_smooth_y,
+                _cam_y_inited,
+                _cam_look_smooth,
+                _cam_look_inited,
+                m_.race_ops._finish_celebrate_t,
+                _wall_shake_timer,
+                _wall_shake_intensity};
+  ChaseInput in;
+  in.root = root->position;
+  in.heading = e.interp_yaw;
+  in.slip = slip;
+  const double turn = jfloat(me, "turnWarn", 0);
+  in.turn_warn = std::isfinite(turn) && turn != 0;
+  in.boost = jstr(me, "boostActive");
+  const double kmh = jfloat(me, "speedKmh", 0);
+  in.speed_kmh = std::isfinite(kmh) ? static_cast<float>(kmh) : 0.0f;
+  in.preset = m_.hud._cam_preset_idx;
+  in.clamp = read_cam_clamp(me);
+  in.cam_pos = cam->position;
+  in.cam_fov = cam->fov;
+  in.now = m_.now();
+  const ChaseOutput out = chase_camera_step(st, in, dt);
+  _cam_smooth_yaw = st.yaw;
+  _cam_yaw_inited = st.yaw_inited;
+  _cam_smooth_y = st.y;
+  _cam_y_inited = st.y_inited;
+  _cam_look_smooth = st.look;
+  _cam_look_inited = st.look_inited;
+  m_.race_ops._finish_celebrate_t = st.celebrate_t;
+  _wall_shake_timer = st.shake_timer;
+  _wall_shake_intensity = st.shake_intensity;
+  cam->fov = out.fov;
+  cam->position = out.position;
+  cam->look_at(out.look_at);
+}
+
+}  // namespace zv
