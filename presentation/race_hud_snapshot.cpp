@@ -8,6 +8,7 @@
 #include "core/main.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
+#include "race/kart_anim_rules.h"
 
 namespace zv {
 namespace {
@@ -134,8 +135,8 @@ void RaceHud::write_own_hud(const Json& snap, const Json& own) {
       set_text(lbl_cooper_bar.get(), cooper_bar_text(blue, value, en));
     }
   }
-  const double n2o = jfloat(own, "n2oGauge", 0.0);
-  if (ui::Range* gauge = n2o_gauge()) gauge->set_value(std::isfinite(n2o) ? n2o : 0.0);
+  const double n2o = own_n2o_gauge(own);  // n2oGauge, else nitroGauge
+  if (ui::Range* gauge = n2o_gauge()) gauge->set_value(n2o);
   if (ui::TextureRect* glow = tex_n2o_full_glow.get())
     glow->set_visible(n2o >= 99 || !boost.empty());
 

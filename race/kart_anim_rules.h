@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/gfx/math.h"
+#include "engine/util/json.h"
 
 namespace zv {
 
@@ -61,6 +62,10 @@ ExhaustLook exhaust_look(const std::string& boost, double now, int64_t uid);
 
 // The blend toward white of a title label: 0.16 + 0.16 × sin(now × 4.5 + (uid & 7)).
 float title_glow(double now, int64_t uid);
+
+// The own N2O gauge, 0..100: `n2oGauge` when the record has it, else `nitroGauge`, else 0. The
+// HUD gauge and the drift sparks' high charge both read this one.
+double own_n2o_gauge(const Json& own_state);
 
 // A magnet beam between two karts (each end 0.38 above its root).
 struct BeamPose {

@@ -1,10 +1,8 @@
 // race/playback_clock.h: the server-timeline playback clock, the interpolation of remote karts
-// and the snapshot application (racers, minimap, banner, ghost, rank list, boxes, hazards and
-// the own HUD).
+// and the snapshot application (clock, racers, ghost car, boxes and hazards, then the HUD's part).
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/gfx/scene_nodes.h"
 #include "engine/util/json.h"
@@ -14,10 +12,6 @@ namespace zv {
 
 class Main;
 struct RacerNodeEntry;
-
-// The own N2O gauge, 0..100: `n2oGauge` when the record has it, else `nitroGauge`, else 0. The
-// HUD gauge and the drift sparks' high charge both read this one.
-double own_n2o_gauge(const Json& own_state);
 
 class PlaybackClock {
  public:
@@ -35,8 +29,8 @@ class PlaybackClock {
   };
   float place_racer(RacerNodeEntry& e, bool own, const FrameFactors& f);
 
-  // S2C_RACE_SNAPSHOT, after the jitter estimate: the clock, every racer, the minimap, the
-  // banner, the ghost car, the rank list, the boxes, the hazards and the own HUD.
+  // S2C_RACE_SNAPSHOT, after the jitter estimate: the clock, every racer (16 at most), the ghost
+  // car, the rocket-start highlight, the boxes and hazards, then the HUD's writes.
   void _apply_race_snapshot(const Json& d);
 
   double _net_snap_last_t = 0.0;  // client clock of the last snapshot arrival, s; 0 none yet
@@ -52,12 +46,8 @@ class PlaybackClock {
   ServerClock clock_state() const;
   void store_clock(const ServerClock& c);
   // Snapshot steps
-  void apply_mode_banner(const Json& d, const Json& racers, int64_t me);
   void apply_ghost(const Json& d);
-  void apply_rank_list(const Json& racers, int64_t me);
   void apply_boxes_and_hazards(const Json& d);
-  void apply_own_hud(const Json& d);
-  std::vector<bool> rank_row_was_me_;  // per rank row: it shows the own racer's style
   Main& m_;
 };
 

@@ -44,13 +44,6 @@ void Racers::_spawn_or_update_racer_3d(const Json& r, bool snap_immediately, dou
   if (uid == own_uid()) my_racer_state = r;
 }
 
-void Racers::_apply_race_snapshot(const Json& d) {
-  const double server_ms = jfloat(d, "serverMs", 0.0);
-  const double s = std::isfinite(server_ms) && server_ms > 0 ? server_ms / 1000.0 : -1.0;
-  for (const Json& r : jarr(d, "racers")) _spawn_or_update_racer_3d(r, false, s);
-  m_.hud._write_snapshot_hud(d);
-}
-
 void Racers::update_racer(RacerNodeEntry& e, int64_t uid, const Json& r, bool snap_immediately,
                           double snap_srv_t) {
   const float yaw = jf(r, "yaw");

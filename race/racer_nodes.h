@@ -65,9 +65,6 @@ class Racers {
   // own record becomes my_racer_state.
   void _spawn_or_update_racer_3d(const Json& r, bool snap_immediately = false,
                                  double snap_srv_t = -1.0);
-  // S2C_RACE_SNAPSHOT: every racer of the snapshot into its entry, stamped with the snapshot's
-  // server time when it has one.
-  void _apply_race_snapshot(const Json& d);
   // Frees every racer's group and empties racer_nodes; the race load.
   void clear_racers();
   int64_t own_uid() const;  // the profile's id, -999 without one

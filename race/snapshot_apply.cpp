@@ -1,16 +1,12 @@
-// The snapshot application: the server clock, the racers, the minimap, the special-mode banner,
-// the ghost car, the rocket-start highlight, the rank list, the item boxes and the hazards. The
-// own HUD's part is in snapshot_hud.cpp.
-#include <algorithm>
+// The snapshot application: the server clock, the racers, the ghost car, the rocket-start
+// highlight, the item boxes and the hazards, then the HUD's part (minimap, banner, rank list and
+// the own racer's HUD).
 #include <cmath>
 #include <set>
-#include <vector>
 
 #include "core/main.h"
-#include "core/net.h"
 #include "core/text_filter.h"
 #include "engine/gfx/primitives.h"
-#include "presentation/race_hud_rules.h"
 #include "race/playback_clock.h"
 
 namespace zv {
@@ -44,8 +40,6 @@ void PlaybackClock::_apply_race_snapshot(const Json& d) {
   }
   for (const Json& r : racers) m_.racers._spawn_or_update_racer_3d(r, false, s);
   const int64_t me = m_.racers.own_uid();
-  if (auto* map = m_.hud.minimap()) map->update_racers(racers, static_cast<int>(me));
-  apply_mode_banner(d, racers, me);
   apply_ghost(d);
   if (const Json* mine = find_racer(racers, me))
     if (ui::Button* wjet = m_.hud.btn_pad_wjet.get()) {
@@ -57,61 +51,15 @@ void PlaybackClock::_apply_race_snapshot(const Json& d) {
         wjet->set_scale({1, 1});
       }
     }
-  apply_rank_list(racers, me);
   apply_boxes_and_hazards(d);
-  if (!m_.racers.my_racer_state.empty()) apply_own_hud(d);
-}
-
-void PlaybackClock::apply_mode_banner(const Json& d, const Json& racers, int64_t me) {
-  ui::Label* banner = m_.hud.lbl_mode_hud_banner.get();
-  if (!banner) return;
-  const bool en = m_.text_helpers._is_en();
-  const std::string mode = jstr(d, "mode", "speed");
-  std::string text;
-  Color col;
-  if (mode == "knockout") {
-    const int64_t left = jint(d, "knockoutRemainSec", 0);
-    text = std::string(en ? "KNOCKOUT • ELIMINATION IN: " : "SINH TỒN • LOẠI XE CHÓT SAU: ") +
-           std::to_string(left) + "s";
-    col = left <= 5 ? Color{1.0f, 0.28f, 0.22f} : Color{1.0f, 0.86f, 0.26f};
-  } else if (mode == "drift_king") {
-    const Json* mine = find_racer(racers, me);
-    const int64_t score = mine ? jint(*mine, "driftScore", 0) : 0;
-    const int64_t combo = mine ? jint(*mine, "driftCombo", 1) : 1;
-    text = std::string(en ? "DRIFT KING: " : "VUA DRIFT: ") + WidgetKit::_fmt_num(score) +
-           (en ? " PTS  •  COMBO x" : " ĐIỂM  •  COMBO x") + std::to_string(combo);
-    col = {0.72f, 0.48f, 1.0f};
-  } else if (mode == "duel") {
-    const int64_t stake =
-        jhas(d, "stakeAmount") ? jint(d, "stakeAmount", 0) : jint(d, "stakeGold", 0);
-    const bool coupons = jstr(d, "stakeCurrency", "gold") == "coupons";
-    text = "SOLO 1v1";
-    if (stake > 0) {
-      const char* unit = coupons ? (en ? "CP" : "Xu") : (en ? "Gold" : "Vàng");
-      // The stake is at most what an account holds; the win is shown rounded half away from 0.
-      const int64_t win = static_cast<int64_t>(std::llround(static_cast<double>(stake) * 1.9));
-      text += std::string(en ? " • STAKE " : " • CƯỢC ") + WidgetKit::_fmt_num(stake) + " " + unit +
-              (en ? " (WIN +" : " (THẮNG +") + WidgetKit::_fmt_num(win) + ")";
-    }
-    col = coupons ? Color{0.32f, 0.90f, 1.0f} : Color{1.0f, 0.78f, 0.22f};
-  } else if (mode == "ghost") {
-    const Json& g = jobj(d, "ghost");
-    if (!g.empty()) {
-      char best[32];
-      std::snprintf(best, sizeof best, "%.2f", finite(jfloat(g, "bestMs", 72000)) / 1000.0);
-      text = std::string(en ? "TOP 1 GHOST: " : "BÓNG MA TOP 1: ") +
-             strip_unsupported_glyphs(jstr(g, "nickname", "ZV")) + " (" + best + "s)";
-    } else {
-      text = en ? "BEAT THE TRACK GHOST (+100 CP)" : "ĐUA BÓNG MA PHÁ KỶ LỤC (+100 Xu)";
-    }
-    col = {0.28f, 0.96f, 1.0f};
+  // The minimap, banner, rank list and own HUD see the same racers as the entries.
+  if (racers.size() == all.size()) {
+    m_.hud._write_snapshot_hud(d);
   } else {
-    banner->hide();
-    return;
+    Json cut = d;
+    cut["racers"] = std::move(racers);
+    m_.hud._write_snapshot_hud(cut);
   }
-  banner->set_text(text);
-  banner->set_font_color(col);
-  banner->show();
 }
 
 void PlaybackClock::apply_ghost(const Json& d) {
@@ -148,52 +96,6 @@ void PlaybackClock::apply_ghost(const Json& d) {
                    static_cast<float>(finite(jfloat(g, "y", 0))),
                    static_cast<float>(finite(jfloat(g, "z", 0)))};
   car->rotation = {0, static_cast<float>(finite(jfloat(g, "yaw", 0))), 0};
-}
-
-void PlaybackClock::apply_rank_list(const Json& racers, int64_t me) {
-  if (ui::Label* l = m_.hud.lbl_rank.get())
-    l->set_text(std::to_string(jint(m_.racers.my_racer_state, "rank", 1)) + " / " +
-                std::to_string(std::max<size_t>(1, racers.size())));
-  ui::VBoxContainer* list = m_.hud.rank_list_vbox.get();
-  if (!list) return;
-  std::vector<const Json*> sorted;
-  for (const Json& r : racers) sorted.push_back(&r);
-  // Equal ranks keep the server's order.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Json* a, const Json* b) {
-    return jint(*a, "rank", 9) < jint(*b, "rank", 9);
-  });
-  auto plain = [this] {
-    return m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.62f}, {1, 1, 1, 0.10f}, 6, 8, 2);
-  };
-  while (list->child_count() < static_cast<int>(sorted.size())) {
-    auto* row = list->add<ui::PanelContainer>(
-        {.style = plain(), .min_size = {148, 22}, .mouse_filter = ui::MouseFilter::ignore});
-    row->add<ui::Label>({.size = 12, .outline = {3, {0, 0, 0, 0.90f}}});
-    rank_row_was_me_.push_back(false);
-  }
-  rank_row_was_me_.resize(static_cast<size_t>(list->child_count()), false);
-  for (int i = 0; i < list->child_count(); ++i) {
-    auto* row = dynamic_cast<ui::PanelContainer*>(list->child(i));
-    if (!row) continue;
-    if (i >= static_cast<int>(sorted.size())) {
-      row->hide();
-      continue;
-    }
-    row->show();
-    const Json& r = *sorted[i];
-    auto* lbl = row->child_count() > 0 ? dynamic_cast<ui::Label*>(row->child(0)) : nullptr;
-    const std::string text =
-        rank_row_text(jint(r, "rank", i + 1), m_.text_helpers._racer_display_name(r));
-    if (lbl && lbl->text() != text) lbl->set_text(text);
-    const bool mine = jint(r, "uid", 0) == me;
-    if (rank_row_was_me_[i] != mine) {
-      rank_row_was_me_[i] = mine;
-      row->set_style(mine ? m_.kit._make_panel_style({0.06f, 0.56f, 0.94f, 0.92f},
-                                                     {0.55f, 0.96f, 1.0f, 0.96f}, 6, 8, 2)
-                          : plain());
-      if (lbl) lbl->set_font_color(mine ? Color{1.0f, 0.98f, 0.72f} : Color{0.86f, 0.95f, 1.0f});
-    }
-  }
 }
 
 void PlaybackClock::apply_boxes_and_hazards(const Json& d) {

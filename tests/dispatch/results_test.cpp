@@ -355,7 +355,10 @@ TEST(FriendRequest, PopupOutsideRacesToastWhileRacing) {
   rig.feed("S2C_FRIEND_REQUEST", {{"fromName", "  Bo 🚗"}});
   EXPECT_FALSE(m.modal.is_open());
   EXPECT_EQ(rig.toast(), "♦ Bo sent you a Friend Request!");
-  EXPECT_EQ(rig.sent_op_names(), std::vector<std::string>{"C2S_SOCIAL_LIST"});
+  // Race frames stream the race input besides.
+  std::vector<std::string> sent = rig.sent_op_names();
+  std::erase(sent, "C2S_RACE_INPUT");
+  EXPECT_EQ(sent, std::vector<std::string>{"C2S_SOCIAL_LIST"});
 }
 
 TEST(RoomInvite, FilteredPopupJoinsAndIsIgnoredWhileRacing) {
