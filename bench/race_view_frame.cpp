@@ -1,0 +1,115 @@
+// The race view's hot paths with six racers on the headless backend: one snapshot decoded from
+// its text and applied (clock, entries, ghost, boxes, hazards and the HUD's writes), and one
+// whole race frame of the update (placement, prediction, animation, camera, the input stream and
+// the other race sections), with no GL driver.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/net.h"
+#include "support/game_rig.h"
+
+namespace {
+
+using namespace zv;
+
+Json racer_at(int uid, double t) {
+  const double a = 0.9 * uid + t * 0.5;
+  return {{"uid", uid},
+          {"nickname", "Racer" + std::to_string(uid)},
+          {"kartId", 10020},
+          {"x", 40 * std::sin(a)},
+          {"y", 0.0},
+          {"z", -40 * std::cos(a)},
+          {"yaw", -a},
+          {"vx", 20 * std::cos(a)},
+          {"vz", 20 * std::sin(a)},
+          {"speedKmh", 180.0},
+          {"rank", uid},
+          {"lap", 1},
+          {"boostActive", uid == 2 ? "NITRO" : ""},
+          {"isDrifting", uid == 3},
+          {"slipAngle", uid == 3 ? 0.3 : 0.0},
+          {"n2oGauge", 50},
+          {"propSlots", Json::array({"MISSILE", ""})}};
+}
+
+struct RaceView {
+  std::unique_ptr<testrig::GameRig> rig;
+  Main* m = nullptr;
+  double t = 0;
+  RaceView() {
+    rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{});
+    m = rig->main.get();
+    m->init_main_scene();
+    m->net.profile = {{"id", 1}, {"nickname", "Me"}};
+    Json racers = Json::array();
+    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, 0));
+    Json cps = Json::array();
+    for (int i = 0; i < 16; ++i) {
+      const double a = 6.2831853 * i / 16;
+      cps.push_back(Json::array({40 * std::sin(a), 0, -40 * std::cos(a)}));
+    }
+    m->_on_packet("S2C_RACE_LOAD", {{"room", {{"id", 7}, {"mode", "speed"}, {"laps", 2}}},
+                                    {"checkpoints", cps},
+                                    {"racers", racers}});
+    m->_on_packet("S2C_RACE_GO", Json::object());
+    for (int i = 0; i < 10; ++i) snapshot();
+  }
+  std::string snapshot_text() {
+    t += 1.0 / 30;
+    Json racers = Json::array();
+    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, t));
+    return json_dump(Json{{"serverMs", (500 + t) * 1000},
+                          {"racers", racers},
+                          {"elapsedMs", static_cast<int64_t>(t * 1000)},
+                          {"activeBoxes", {1, 2, 3}}});
+  }
+  void snapshot() {
+    const Json d = json_parse(snapshot_text());
+    m->_on_packet("S2C_RACE_SNAPSHOT", d);
+  }
+};
+
+void BM_SnapshotDecodeAndApplySixRacers(benchmark::State& state) {
+  RaceView v;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 64; ++i) texts.push_back(v.snapshot_text());
+  size_t i = 0;
+  for (auto _ : state) {
+    const Json d = json_parse(texts[i++ % texts.size()]);
+    v.m->_on_packet("S2C_RACE_SNAPSHOT", d);
+  }
+}
+void BM_SnapshotDecodeOnly(benchmark::State& state) {
+  RaceView v;
+  const std::string text = v.snapshot_text();
+  for (auto _ : state) benchmark::DoNotOptimize(json_parse(text));
+}
+BENCHMARK(BM_SnapshotDecodeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotDecodeAndApplySixRacers)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameSixRacers(benchmark::State& state) {
+  RaceView v;
+  int n = 0;
+  for (auto _ : state) {
+    // A snapshot every second frame, as at 60 frames a second.
+    if (++n % 2 == 0) {
+      state.PauseTiming();
+      v.snapshot();
+      state.ResumeTiming();
+    }
+    v.rig->clock.advance_msec(16);
+    v.m->update_frame(1.0 / 60);
+  }
+  state.counters["racing"] = v.m->screens.ui_state == UiState::racing ? 1 : 0;
+  state.counters["racers"] = static_cast<double>(v.m->racers.racer_nodes.size());
+}
+BENCHMARK(BM_RaceFrameSixRacers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
