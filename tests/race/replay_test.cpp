@@ -1,4 +1,4 @@
-// A headless replay of a 20 s race fed through Net on the driven clock: a remote kart circling
+// Headless replays on the driven clock. A 20 s race fed through Net: a remote kart circling
 // at 20 units/s, snapshots at 30 a second arriving up to 8 % of the period late, and one 300 ms
 // stall whose held snapshots arrive together. The drawn kart stays near the server's path at
 // the playback time, and never jumps more than the extrapolation and smoothing allow.
@@ -9,6 +9,7 @@
 #include <random>
 
 #include "race/race_rig.h"
+#include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {
 namespace {
@@ -81,6 +82,62 @@ TEST(Replay, TwentySecondsWithJitterAndAGap) {
   EXPECT_LT(max_err, SPEED * (0.3 - 0.13875) + SPEED / 26 + 0.5);
   // Never a jump: at most what the catch-up after the stall can do in one frame.
   EXPECT_LT(max_jump, SPEED * frame * 6);
+}
+
+}  // namespace
+}  // namespace zv::racetest
+
+namespace zv::racetest {
+namespace {
+
+// The own kart on a clean loopback: keys drive the client, the client's gathered controls drive
+// the race server's simulation of the player, its snapshots come back a frame later. The drawn
+// (predicted) kart stays within the reconcile threshold of the server's pose all race long.
+TEST(Replay, OwnKartByKeysStaysWithinTheReconcileThreshold) {
+  RaceRig r;
+  const auto loop = testsrv::RaceSim::track_loop("MAP11_NEON");
+  testsrv::RaceSim sim({.seed = 3, .laps = 2, .checkpoints = loop, .racers = {{ME, "Me"}}});
+  Json cps = Json::array();
+  for (const auto& c : loop) cps.push_back(Json::array({c.x, c.y, c.z}));
+  Json load = race_load("speed", "MAP11_NEON", cps);
+  load["racers"] = sim.start_states();
+  r.load(load);
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  platform::Event w;
+  w.type = platform::EventType::key_down;
+  w.key = 'w';
+  m.window.push_event(w);
+  double max_err = 0, sum = 0;
+  int n = 0;
+  for (int f = 0; f < 20 * 60; ++f) {
+    // Steer left for a second in every four.
+    platform::Event a;
+    a.type = (f / 60) % 4 == 1 ? platform::EventType::key_down : platform::EventType::key_up;
+    a.key = 'a';
+    m.window.push_event(a);
+    r.step(1.0 / 60);
+    RaceControls& c = m.controls;
+    sim.set_input(ME, {.throttle = 1.0f, .steer = c._last_local_steer, .drift = false});
+    sim.step(1.0 / 120);
+    sim.step(1.0 / 120);
+    if (f % 2 == 1)
+      r.feed("S2C_RACE_SNAPSHOT",
+             {{"serverMs", (900.0 + sim.race_time()) * 1000}, {"racers", sim.racer_states()}});
+    const RacerNodeEntry& e = m.racers.racer_nodes.at(ME);
+    const gfx::Vec3 d = e.root->position - e.target_pos;
+    const double err = std::sqrt(d.x * d.x + d.z * d.z);
+    if (f > 60) {
+      max_err = std::max(max_err, err);
+      sum += err;
+      ++n;
+    }
+  }
+  std::printf("own kart: mean distance %.3f, max %.3f units from the server's pose\n", sum / n,
+              max_err);
+  EXPECT_TRUE(m.placement._pred_inited);
+  EXPECT_GT(m.racers.racer_nodes.at(ME).speed_kmh, 30.0f);  // it drove
+  EXPECT_LT(max_err, 5.5);
 }
 
 }  // namespace
