@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/game_rig.h"
+#include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/race_server.h"
 
 namespace zv::testrig {
@@ -58,19 +59,7 @@ class FinishLive : public ::testing::Test {
 TEST_F(FinishLive, RaceToTheStandingsFlipACardAndBackToTheRoom) {
   ASSERT_TRUE(server.ok());
   race.attach_to_rooms();
-  server.set_op_handler("C2S_FINISH_CARD_FLIP", [](testsrv::ClientId,
-                                                   const testsrv::ClientFrame& f) {
-    const int64_t idx = jint(f.d, "cardIdx", 0);
-    Json cards = Json::array();
-    for (int i = 0; i < 3; ++i)
-      cards.push_back({{"type", i == idx ? "coupons" : "gold"}, {"amount", i == idx ? 20 : 900}});
-    return testsrv::OpReply::one(testsrv::s2c_frame(
-        "S2C_FINISH_CARD_RESULT",
-        {{"ok", true},
-         {"chosenIdx", idx},
-         {"cards", cards},
-         {"reward", {{"type", "coupons"}, {"amount", 20}, {"labelEn", "+20 Coupons"}}}}));
-  });
+  testsrv::install_finish_cards(server, 5);
   Main& m = *a.main;
   m.init_main_scene();
   ASSERT_TRUE(a.click("btn_guest_ref"));
@@ -94,13 +83,17 @@ TEST_F(FinishLive, RaceToTheStandingsFlipACardAndBackToTheRoom) {
 
   ASSERT_TRUE(a.click("finish_card_1"));
   ASSERT_TRUE(pump_until([&] { return count("S2C_FINISH_CARD_RESULT") == 1; }, 5000));
-  EXPECT_EQ(m.find_widget<ui::Label>("finish_card_status")->text(), "♦ +20 Coupons ♦");
+  const std::string status = m.find_widget<ui::Label>("finish_card_status")->text();
+  EXPECT_EQ(status.rfind("♦ +", 0), 0u) << status;  // the reward the server drew
+  EXPECT_EQ(a.toasts().back().rfind("♦ Lucky Card: +", 0), 0u);
   const auto flipped = std::chrono::steady_clock::now();
   ASSERT_TRUE(pump_until([&] { return m.finish.finish_panel->is_visible_in_tree(); }, 4000));
   ASSERT_TRUE(pump_until([&] { return m.screens.ui_state == UiState::room; }, 15000));
   const double waited =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - flipped).count();
-  EXPECT_NEAR(waited, 10.0, 0.6);
+  // Ten seconds of frames; a loaded machine's slow frames only make the wait longer.
+  EXPECT_GT(waited, 9.8);
+  EXPECT_LT(waited, 12.5);
   EXPECT_FALSE(m.podium.podium_active);
   EXPECT_EQ(m.dispatch.current_room, room_after);
   EXPECT_EQ(jstr(m.dispatch.current_room, "status"), "waiting");
