@@ -78,13 +78,14 @@ TEST(NetOutage, IsLoggedOncePerOutageAndOnceWhenTheSessionIsBack) {
   EXPECT_EQ(rig.lines_with("reconnecting"), 1u);
   EXPECT_LE(rig.lines.size(), 2u);  // and the one-off switch to the fallback endpoint
 
+  // Outlives the server: frames it sent may still be read after it is gone.
+  std::vector<std::string> ops;
   {
     TestServer server(testsrv::TestServerOptions{.port = rig.port, .packs_dir = ""});
     ASSERT_TRUE(server.ok());
     auto acct = server.add_account("ann", "pw123456");
     rig.net->auth_token = acct.token;
     rig.net->resume_token = acct.resume_token;
-    std::vector<std::string> ops;
     rig.net->packet_received.connect(
         [&](const std::string& op, const Json&) { ops.push_back(op); });
     ASSERT_TRUE(rig.poll_until([&] {
