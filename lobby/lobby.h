@@ -64,15 +64,33 @@ class Lobby {
   void _show_next_marquee_entry();
   // Filters and puts a text first (at most 16 kept, no twice) and shows it from the right edge.
   void _show_world_marquee(const std::string& text);
-  // Rooms
-  // Redraws the lobby's short room list from rooms_cache; skipped while the list is not built.
+  // Rooms: the room list and browser, the waiting room and the track picker
+  // Redraws the lobby's short room list from rooms_cache (when built), then the open browser.
   void _rebuild_room_list();
-  // Redraws the waiting room from current_room and fetches its track pack ahead of the race.
+  // Empties the browser's row list and fills it from rooms_cache (names glyph-filtered).
+  void _populate_room_browser_rows(ui::VBoxContainer& list);
+  // "rooms": the three create presets, refresh, the rows; then asks for a fresh list.
+  void _open_room_browser_modal();
+  std::string _mode_title_str(const std::string& mode) const;  // any other mode: speed's
+  std::string _mode_tag_str(const std::string& mode) const;    // speed's but for item, cooper
+  // A room or race record's track name in the current language; may be "". Not filtered.
+  std::string _track_display_name(const Json& record) const;
+  static std::string _map_preview_tex_path(const std::string& track_id);
+  // Redraws the waiting room from current_room (any state, any number of times) and fetches its
+  // track pack ahead of the race; sends nothing.
   void _rebuild_waiting_room();
+  // "duel_wait": the host's menu for a seat: kick, and make host for a player.
+  void _open_seat_host_action_modal(int64_t target_uid, const std::string& target_name,
+                                    bool is_bot);
+  // "map_picker": the catalog's tracks under a star filter (kept in _map_star_filter);
+  // read-only for guests.
+  void _open_map_picker_modal(int star_filter);
   // Labels the waiting room's pick-map button with the number of tracks, when it exists.
   void _populate_map_dropdown();
-  // A room or race record's track name in the current language; may be "".
-  std::string _track_display_name(const Json& record) const;
+  // Remembers a picker choice ("" for random) until a room state confirms it, or for 10 s.
+  void await_track_choice(const std::string& track_id, const std::string& toast);
+  // On each room state: toasts a track choice that the record now shows; a refusal toasts nothing.
+  void _confirm_track_choice();
   // Popups from other players' records (names and texts glyph-filtered)
   void _open_duel_invite_popup(const Json& d);            // "duel_invite": accept or decline
   void _open_duel_waiting_modal(const Json& d);           // "duel_wait": countdown and cancel
@@ -84,7 +102,6 @@ class Lobby {
   void _open_friends_modal(const std::string& tab = "");  // "friends"; "" keeps the last tab
   // "duel_send": a 1v1 challenge to a player of the chat or a card.
   void _open_player_quick_challenge_modal(int64_t uid, const std::string& name);
-  void _open_room_browser_modal();  // "rooms": the live room list
   // Server records: the lobby's rows of the op table
   void _handle_room_list(const Json& d, bool left_room);  // channel, list, left the room
   void _handle_room_state(const Json& d);                 // the room record; "room" outside races
@@ -134,6 +151,14 @@ class Lobby {
   ui::WeakRef<ui::Label> _duel_wait_lbl;  // the wait window's countdown line
   double _duel_wait_countdown = 0.0;      // s left, never below 0
   bool _duel_wait_is_rematch = false;     // the wait is a rematch's auto-leave
+  // Rooms
+  int _map_star_filter = 0;  // the track picker's filter: 0, 2, 3, 4 or 5
+  struct PendingTrackChoice {
+    bool active = false;
+    std::string track_id;  // "" for a random choice: the next room state confirms it
+    std::string toast;     // shown once confirmed
+    int seq = 0;           // counts choices, so that a timer forgets only its own
+  } _pending_track_choice;
   // World chat and social
   std::vector<Json>
       _world_chat_buffer;  // ChatMessage records, oldest first; a live one past 42 drops one

@@ -33,6 +33,7 @@ void Lobby::_handle_room_list(const Json& d, bool left_room) {
   m_.dispatch.rooms_cache = jarr(d, "rooms");
   _rebuild_room_list();
   if (!left_room) return;
+  _pending_track_choice.active = false;
   m_.screens._set_ui_state(UiState::lobby);
   m_.assets.play_bgm("bgm_lobby_1.ogg");
 }
@@ -40,6 +41,7 @@ void Lobby::_handle_room_list(const Json& d, bool left_room) {
 void Lobby::_handle_room_state(const Json& d) {
   m_.dispatch.current_room = jobj(d, "room");
   _rebuild_waiting_room();
+  _confirm_track_choice();
   if (m_.screens.ui_state == UiState::racing) return m_.finish._on_room_state_while_racing();
   // The browser closes on the kind alone: its last opening may already be hidden.
   if (m_.modal._active_modal_kind == ModalKind::rooms) m_.modal.close();

@@ -479,12 +479,11 @@ TEST(Rooms, ShortListWithJoinButtons) {
                      {"playerCount", i % 6}});
   rig.feed("S2C_ROOM_LIST", {{"rooms", rooms}});
   ASSERT_EQ(box->child_count(), 5);
-  auto* row = box->child(0);
-  auto* lbl = dynamic_cast<ui::Label*>(row->child(0));
+  auto* lbl = m.find_widget<ui::Label>("lobby_room_lbl_0");
   ASSERT_TRUE(lbl);
   EXPECT_EQ(lbl->text().substr(0, lbl->text().find('\n')), "#1 Room with a long (1/6)");
   rig.clear_records();
-  dynamic_cast<ui::Button*>(row->child(1))->pressed.emit();
+  m.find_widget<ui::Button>("lobby_room_join_0")->pressed.emit();
   EXPECT_EQ(rig.sent_ops().at(0).d, (Json{{"roomId", 1}}));
   rig.feed("S2C_ROOM_LIST", Json::object());
   ASSERT_EQ(box->child_count(), 1);

@@ -1,0 +1,180 @@
+// The track picker: the catalog's tracks as cards under a star filter, a random choice for the
+// host, read-only for guests; and the map button's label.
+#include "core/asset_mgr.h"
+#include "core/i18n.h"
+#include "core/main.h"
+#include "core/modal_parts.h"
+#include "core/net.h"
+#include "core/text_filter.h"
+#include "lobby/room_rules.h"
+
+namespace zv {
+
+namespace {
+
+constexpr Color GOLD{1.0f, 0.86f, 0.24f, 1.0f};
+// Long enough for a loaded server to answer; a choice it never confirms is then forgotten.
+constexpr double TRACK_CHOICE_WAIT_SEC = 10.0;
+
+std::string filter_label(int filter, size_t n, bool en) {
+  switch (filter) {
+    case 0: return (en ? "ALL (" : "TẤT CẢ (") + std::to_string(n) + ")";
+    case 2: return en ? "1-2♦ EASY" : "1-2♦ DỄ";
+    case 3: return en ? "3♦ MID" : "3♦ TRUNG";
+    case 4: return en ? "4♦ HARD" : "4♦ KHÓ";
+    default: return en ? "5♦ PRO" : "5♦ SIÊU KHÓ";
+  }
+}
+
+}  // namespace
+
+void Lobby::_populate_map_dropdown() {
+  auto* btn = m_.find_widget<ui::Button>("btn_rm_pick_map");
+  if (!btn) return;
+  const std::string n = std::to_string(jarr(m_.assets.catalog, "tracks").size());
+  btn->set_text(m_.text_helpers._is_en() ? "► MAP (" + n + ")" : "► ĐỔI MAP (" + n + ")");
+}
+
+void Lobby::_open_map_picker_modal(int star_filter) {
+  _map_star_filter = star_filter;
+  const Json& tracks = jarr(m_.assets.catalog, "tracks");
+  const size_t n = tracks.size();
+  const std::string ns = std::to_string(n);
+  const bool en = m_.text_helpers._is_en();
+  m_.modal._clear_modal(
+      en ? "SELECT 3D TRACK (" + ns + " MAPS)" : "CHỌN BẢN ĐỒ 3D (" + ns + " ĐƯỜNG ĐUA)",
+      ModalKind::map_picker);
+  ui::VBoxContainer* body = m_.modal.modal_body.get();
+  if (!body) return;
+  const Json& room = m_.dispatch.current_room;
+  const bool host = jint(m_.net.profile, "id", -999) == jint(room, "hostUid", 0);
+  const std::string current = jstr(room, "trackId", "MAP12");
+
+  if (!host) {
+    add_modal_line(
+        *body,
+        en ? "Only the Room Host can change the track (previewing " + ns + " tracks)."
+           : "Chỉ Chủ Phòng mới có quyền đổi đường đua (bạn có thể xem trước " + ns + " bản đồ).",
+        14)
+        ->set_font_color({1.0f, 0.76f, 0.24f, 1.0f});
+  } else {
+    auto rand = m_.kit._make_btn(
+        en ? "♦ RANDOM " + ns + " MAPS (DAY / NIGHT / CYBERPUNK / STORM)"
+           : "♦ CHỌN NGẪU NHIÊN " + ns + " BẢN ĐỒ 3D (NGÀY / ĐÊM / CYBERPUNK / BÃO TỐ)",
+        {0.44f, 0.16f, 0.66f, 0.95f}, 300, 42, 14);
+    rand->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+    rand->pressed.connect([this, en] {
+      m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", "RANDOM"}});
+      m_.modal.close();
+      await_track_choice(
+          "", en ? "♦ Random track selected!" : "♦ Đã đổi sang đường đua ngẫu nhiên mới!");
+    });
+    m_.set_widget("btn_mp_random", body->add_child(std::move(rand)));
+  }
+
+  // The filter bar, equal widths; the chosen filter orange.
+  auto* bar = body->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 6});
+  for (int f : STAR_FILTERS) {
+    const Color fill =
+        f == star_filter ? Color{0.98f, 0.52f, 0.08f, 1.0f} : Color{0.08f, 0.16f, 0.34f, 0.92f};
+    auto b = m_.kit._make_btn(filter_label(f, n, en), fill, 80, 34, 12);
+    b->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+    b->pressed.connect([this, f] { _open_map_picker_modal(f); });
+    m_.set_widget("btn_mp_filter_" + std::to_string(f), bar->add_child(std::move(b)));
+  }
+
+  auto* grid = body->add<ui::GridContainer>(
+      ui::GridOptions{.columns = 3, .h_separation = 10, .v_separation = 10});
+  grid->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+  m_.set_widget("mp_grid", grid);
+  for (const Json& t : tracks) {
+    if (!t.is_object() || !passes_star_filter(star_filter, t)) continue;
+    const std::string id = jstr(t, "id", "MAP12");
+    const bool is_current = id == current;
+    const AtmosphereLook& atm = atmosphere_look(jstr(t, "atmosphere", "day"));
+    const Color bg =
+        is_current ? Color{0.10f, 0.16f, 0.30f, 0.95f} : Color{0.04f, 0.08f, 0.18f, 0.90f};
+    auto* card = grid->add<ui::PanelContainer>(ui::PanelOptions{
+        .style =
+            m_.kit._make_panel_style(bg, is_current ? GOLD : atm.color.darkened(0.25f), 12, 8, 6),
+        .h_flags = ui::SIZE_EXPAND_FILL});
+    m_.set_widget("mp_card_" + id, card);
+    auto* col = card->add<ui::VBoxContainer>(ui::BoxOptions{.separation = 4});
+    auto* top = col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 4});
+    top->add<ui::Label>(ui::LabelOptions{.text = strip_unsupported_glyphs(id) + " • [" +
+                                                 std::string(en ? atm.label_en : atm.label_vi) +
+                                                 "]",
+                                         .size = 11,
+                                         .color = atm.color.lightened(0.2f),
+                                         .bold = true,
+                                         .clip_text = true,
+                                         .h_flags = ui::SIZE_EXPAND_FILL});
+    const int stars = std::min(track_card_stars(t), 10);
+    m_.set_widget(
+        "mp_meta_" + id,
+        top->add<ui::Label>(ui::LabelOptions{
+            .text = diamonds(stars) + " • " + std::to_string(jint(t, "laps", 2)) + (en ? "L" : "V"),
+            .size = 11,
+            .color = GOLD,
+            .bold = true}));
+    ui::TextureRef pic = m_.kit.ui_texture(jstr(t, "thumbPath", FIRST_TRACK_PREVIEW));
+    if (!pic.valid()) pic = m_.kit.ui_texture(FIRST_TRACK_PREVIEW);
+    auto* img = col->add<ui::TextureRect>(
+        ui::TextureRectOptions{.texture = pic,
+                               .stretch = ui::StretchMode::keep_aspect_covered,
+                               .expand = true,
+                               .min_size = {0, 92}});
+    img->set_clip_contents(true);
+    const std::string name = strip_unsupported_glyphs(m_.i18n.item_name(t));
+    m_.set_widget("mp_name_" + id,
+                  col->add<ui::Label>(ui::LabelOptions{
+                      .text = name,
+                      .size = 13,
+                      .color = is_current ? Color{1.0f, 0.94f, 0.82f, 1.0f} : WHITE,
+                      .clip_text = true,
+                      .max_lines = 1}));
+    auto select = m_.kit._make_btn(
+        is_current ? (en ? "[SELECTED]" : "[ĐANG CHỌN]") : (en ? "► SELECT" : "► CHỌN MAP"),
+        is_current ? Color{0.52f, 0.38f, 0.10f, 0.95f} : Color{0.10f, 0.44f, 0.90f, 0.95f}, 96, 34,
+        12);
+    select->set_disabled(!host || is_current);
+    if (is_current) {
+      // The current track reads "selected" in gold-brown, not as a greyed-out button.
+      select->set_style(ui::ButtonState::disabled,
+                        m_.kit._make_panel_style({0.42f, 0.30f, 0.08f, 0.95f}, GOLD, 12, 10, 6));
+      select->set_font_color(ui::ButtonState::disabled, GOLD);
+    }
+    select->pressed.connect([this, id, name, en] {
+      m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", id}});
+      m_.modal.close();
+      await_track_choice(id, (en ? "♦ Track: " : "♦ Đã đổi đường đua: ") + name);
+    });
+    m_.set_widget("btn_mp_select_" + id, col->add_child(std::move(select)));
+  }
+}
+
+void Lobby::await_track_choice(const std::string& track_id, const std::string& toast) {
+  PendingTrackChoice& p = _pending_track_choice;
+  p.active = true;
+  p.track_id = track_id;
+  p.toast = toast;
+  const int seq = ++p.seq;
+  m_.after(
+      TRACK_CHOICE_WAIT_SEC,
+      [this, seq] {
+        if (_pending_track_choice.seq == seq) _pending_track_choice.active = false;
+      },
+      life_);
+}
+
+void Lobby::_confirm_track_choice() {
+  PendingTrackChoice& p = _pending_track_choice;
+  if (!p.active) return;
+  // A refusal leaves the room as it was: the track still differs and nothing is toasted.
+  if (!p.track_id.empty() && jstr(m_.dispatch.current_room, "trackId", "MAP12") != p.track_id)
+    return;
+  p.active = false;
+  m_.kit._show_toast(p.toast);
+}
+
+}  // namespace zv

@@ -1,0 +1,274 @@
+// The waiting room: the role matrix and its controls, the six seats with their looks, co-op
+// teams, locks, the host's seat menu, the track card, the mode drop-down, the pack prefetch and
+// the room state's own rules.
+#include <gtest/gtest.h>
+
+#include "engine/ui/option_button.h"
+#include "lobby/room_rules.h"
+#include "rooms/room_rig.h"
+
+namespace zv::roomtest {
+namespace {
+
+bool disabled(RoomRig& r, const std::string& key) { return r.w<ui::Button>(key)->disabled(); }
+
+TEST(WaitingRoom, RoleMatrix) {
+  const struct {
+    const char* name;
+    Json room;
+    const char* main_text;
+    const char* press_sends;
+    bool host_controls;
+  } cases[] = {
+      {"host alone", room(1, ME, {seat(0, ME, true)}), "► START RACE!", "C2S_RACE_START", true},
+      {"host, guests ready", room(1, ME, {seat(0, ME), seat(1, 7, true), seat(2, 900, true, true)}),
+       "► START RACE!", "C2S_RACE_START", true},
+      {"host, a bot not ready", room(1, ME, {seat(0, ME, true), seat(3, 901, false, true)}),
+       "WAIT...", "C2S_RACE_START", true},
+      {"guest, not ready", room(1, 7, {seat(0, 7, true), seat(1, ME)}), "► READY", "C2S_ROOM_READY",
+       false},
+      {"guest, ready", room(1, 7, {seat(0, 7, true), seat(1, ME, true)}), "CANCEL",
+       "C2S_ROOM_READY", false},
+      {"guest, no seat of its own", room(1, 7, {seat(0, 7, true)}), "► READY", "C2S_ROOM_READY",
+       false},
+  };
+  for (const auto& c : cases) {
+    RoomRig r("en");
+    r.room_state(c.room);
+    EXPECT_EQ(r.m().screens.ui_state, UiState::room) << c.name;
+    EXPECT_EQ(r.text("btn_rm_start"), c.main_text) << c.name;
+    EXPECT_FALSE(disabled(r, "btn_rm_start")) << c.name;
+    EXPECT_EQ(disabled(r, "btn_rm_rand_map"), !c.host_controls) << c.name;
+    EXPECT_EQ(disabled(r, "rm_opt_mode"), !c.host_controls) << c.name;
+    EXPECT_EQ(disabled(r, "btn_rm_bot"), !c.host_controls) << c.name;
+    EXPECT_FALSE(disabled(r, "btn_rm_pick_map")) << c.name;
+    ASSERT_TRUE(r.click("btn_rm_start")) << c.name;
+    ASSERT_EQ(r.sent().size(), 1u) << c.name;
+    EXPECT_EQ(r.sent()[0].op, c.press_sends) << c.name;
+    EXPECT_EQ(r.sent()[0].d, Json::object()) << c.name;
+  }
+  // Vietnamese texts of the four roles.
+  RoomRig vi("vi");
+  vi.room_state(room(1, ME, {seat(0, ME, true)}));
+  EXPECT_EQ(vi.text("btn_rm_start"), "► BẮT ĐẦU ĐUA!");
+  vi.room_state(room(1, ME, {seat(0, ME, true), seat(1, 7)}));
+  EXPECT_EQ(vi.text("btn_rm_start"), "CHỜ SẴN SÀNG...");
+  vi.room_state(room(1, 7, {seat(0, 7, true), seat(1, ME)}));
+  EXPECT_EQ(vi.text("btn_rm_start"), "► SẴN SÀNG");
+  vi.room_state(room(1, 7, {seat(0, 7, true), seat(1, ME, true)}));
+  EXPECT_EQ(vi.text("btn_rm_start"), "HỦY SẴN SÀNG");
+}
+
+TEST(WaitingRoom, TheRoleIsTakenAtThePressAndDuelsHaveNoBots) {
+  RoomRig r("en");
+  r.room_state(room(1, 7, {seat(0, 7, true), seat(1, ME)}));
+  // Made host since the last redraw: the press starts the race.
+  r.m().dispatch.current_room["hostUid"] = ME;
+  ASSERT_TRUE(r.click("btn_rm_start"));
+  EXPECT_EQ(r.sent().at(0).op, "C2S_RACE_START");
+  r.room_state(room(1, ME, {seat(0, ME, true)}, "duel"));
+  EXPECT_TRUE(disabled(r, "btn_rm_bot"));
+  EXPECT_FALSE(disabled(r, "btn_rm_rand_map"));
+  r.room_state(room(1, ME, {seat(0, ME, true)}, "speed"));
+  r.clear();
+  ASSERT_TRUE(r.click("btn_rm_bot"));
+  ASSERT_TRUE(r.click("btn_rm_leave"));
+  ASSERT_TRUE(r.click("btn_rm_invite_world"));
+  ASSERT_TRUE(r.click("btn_rm_rand_map"));
+  ASSERT_EQ(r.sent().size(), 4u);
+  EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_ADD_BOT");
+  EXPECT_EQ(r.sent()[1].op, "C2S_ROOM_LEAVE");
+  EXPECT_EQ(r.sent()[2].op, "C2S_ROOM_INVITE_WORLD");
+  EXPECT_EQ(r.sent()[3].op, "C2S_ROOM_SET_MAP");
+  EXPECT_EQ(r.sent()[3].d, (Json{{"trackId", "RANDOM"}}));
+  const size_t n = jarr(r.m().assets.catalog, "tracks").size();
+  EXPECT_EQ(r.toasts(),
+            (std::vector<std::string>{"Room invite sent to World Chat!",
+                                      "♦ Randomizing " + std::to_string(n) + " 3D tracks..."}));
+}
+
+TEST(WaitingRoom, SixSeatsWithTheirLooksLocksAndTheFirstRecordOfASeat) {
+  RoomRig r("en");
+  Json rm = room(4, ME,
+                 {seat(0, ME, true), seat(2, 7, true), seat(2, 8, false), seat(4, 9), seat(9, 10),
+                  seat(5, 902, true, true)});
+  rm["lockedSeats"] = Json::array({1.0, 3.0});
+  r.room_state(rm);
+  auto* grid = r.w<ui::GridContainer>("rm_seats_grid");
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->child_count(), 6);
+  EXPECT_EQ(r.text("rm_seat_pill_0"), "HOST");
+  EXPECT_EQ(r.text("rm_seat_pill_2"), "OK");  // the first record of seat 2
+  EXPECT_EQ(r.text("rm_seat_name_2"), "Racer 7");
+  EXPECT_EQ(r.text("rm_seat_pill_4"), "...");
+  EXPECT_EQ(r.text("rm_seat_pill_5"), "OK");
+  EXPECT_EQ(r.text("rm_seat_kart_0"), "[D] Starter Kar");
+  EXPECT_EQ(r.text("rm_seat_1"), "X");  // locked, empty
+  EXPECT_EQ(r.text("rm_seat_3"), "X");
+  // The second record of seat 2 is not ready: the host waits (both records count).
+  EXPECT_EQ(r.text("btn_rm_start"), "WAIT...");
+  // Seat looks: host gold, ready green, waiting blue.
+  const Json& rec = r.m().dispatch.current_room;
+  EXPECT_GT(occupied_seat_look(rec, *seat_record(rec, 0), 0, ME).border.g, 0.7f);
+  EXPECT_GT(occupied_seat_look(rec, *seat_record(rec, 2), 2, ME).fill.g,
+            occupied_seat_look(rec, *seat_record(rec, 2), 2, ME).fill.b);
+  const SeatLook waiting = occupied_seat_look(rec, *seat_record(rec, 4), 4, ME);
+  EXPECT_GT(waiting.fill.b, waiting.fill.r);
+
+  // Locks are offered to everyone, open or closed.
+  r.clear();
+  ASSERT_TRUE(r.click("rm_seat_btn_3"));
+  r.room_state(room(4, 7, {seat(0, 7, true), seat(1, ME)}));
+  EXPECT_EQ(r.text("rm_seat_3"), "+");
+  ASSERT_TRUE(r.click("rm_seat_btn_3"));
+  EXPECT_EQ(r.sent().size(), 2u);
+  for (const SentOp& op : r.sent()) EXPECT_EQ(op.d, (Json{{"seat", 3}}));
+  EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_TOGGLE_LOCK");
+}
+
+TEST(WaitingRoom, CooperTeamsColourTheOddSeatsRed) {
+  RoomRig r("en");
+  Json rm = room(5, ME,
+                 {seat(0, ME, true), seat(1, 7, true), seat(2, 8), seat(3, 9), seat(4, 10, true),
+                  seat(5, 903, true, true)},
+                 "cooper", "MAP11");
+  r.room_state(rm);
+  const char* pills[] = {"B•HOST", "R•OK", "B•...", "R•...", "B•OK", "R•OK"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(r.text("rm_seat_pill_" + std::to_string(i)), pills[i]);
+  const Json& rec = r.m().dispatch.current_room;
+  for (int i : {1, 3, 5}) {
+    const SeatLook look = occupied_seat_look(rec, *seat_record(rec, i), i, ME);
+    EXPECT_GT(look.fill.r, look.fill.b) << i;
+    EXPECT_GT(look.border.r, 0.9f) << i;
+  }
+  // Even seats keep the looks of their role.
+  EXPECT_EQ(occupied_seat_look(rec, *seat_record(rec, 0), 0, ME).fill,
+            occupied_seat_look(room(5, ME, {seat(0, ME)}), seat(0, ME), 0, ME).fill);
+  EXPECT_EQ(occupied_seat_look(rec, *seat_record(rec, 2), 2, ME).fill,
+            occupied_seat_look(room(5, ME, {}), seat(2, 8), 2, ME).fill);
+  EXPECT_NE(r.text("rm_title_lbl").find("Co-op Team Nitro"), std::string::npos);
+}
+
+TEST(WaitingRoom, TheHostsSeatMenuKicksAndPromotes) {
+  RoomRig r("en");
+  r.room_state(room(6, ME, {seat(0, ME, true), seat(1, 7), seat(2, 904, true, true)}));
+  EXPECT_FALSE(r.w("rm_seat_btn_0"));  // the host's own seat has no click area
+  ASSERT_TRUE(r.click("rm_seat_btn_2"));
+  EXPECT_TRUE(r.m().modal.shows(ModalKind::duel_wait));
+  EXPECT_EQ(r.m().modal.modal_title_lbl->text(), "ROOM HOST • Bot 904");
+  EXPECT_TRUE(r.w("btn_seat_kick"));
+  EXPECT_FALSE(r.w("btn_seat_make_host"));  // a bot is only kicked
+  ASSERT_TRUE(r.click("btn_seat_kick"));
+  EXPECT_FALSE(r.m().modal.is_open());
+  EXPECT_EQ(r.sent().at(0).op, "C2S_ROOM_KICK");
+  EXPECT_EQ(r.sent().at(0).d, (Json{{"targetUid", 904}}));
+
+  r.clear();
+  ASSERT_TRUE(r.click("rm_seat_btn_1"));
+  EXPECT_EQ(r.m().modal.modal_title_lbl->text(), "ROOM HOST • Racer 7");
+  ASSERT_TRUE(r.click("btn_seat_make_host"));
+  EXPECT_FALSE(r.m().modal.is_open());
+  ASSERT_EQ(r.sent().size(), 1u);
+  EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_TRANSFER_HOST");
+  EXPECT_EQ(r.sent()[0].d, (Json{{"targetUid", 7}}));
+
+  // A duel status other than waiting closes the menu, which shares the duel dialogs' kind.
+  ASSERT_TRUE(r.click("rm_seat_btn_1"));
+  r.feed("S2C_DUEL_STATUS", {{"status", "declined"}});
+  EXPECT_FALSE(r.m().modal.is_open());
+
+  // Guests get no menu.
+  r.room_state(room(6, 7, {seat(0, 7, true), seat(1, ME)}));
+  EXPECT_FALSE(r.w("rm_seat_btn_0"));
+  EXPECT_FALSE(r.w("rm_seat_btn_1"));
+}
+
+TEST(WaitingRoom, ARoomStateWithoutARoomShowsAnEmptyRecord) {
+  RoomRig r("en");
+  r.feed("S2C_ROOM_STATE", Json::object());
+  EXPECT_EQ(r.m().screens.ui_state, UiState::room);
+  EXPECT_TRUE(r.m().dispatch.current_room.is_object());
+  EXPECT_EQ(r.text("rm_title_lbl"), "♦ Room #0 • Speed Race • ");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(r.text("rm_seat_" + std::to_string(i)), "+") << i;
+  // The built-in track: one star, two laps, its preview group's picture.
+  EXPECT_EQ(r.text("rm_map_meta_lbl"), "♦  •  2 Laps");
+  EXPECT_EQ(r.text("rm_map_sub_lbl"), "MAP12 • ");
+  // Not host (uid 0 is nobody's): a guest's main button.
+  EXPECT_EQ(r.text("btn_rm_start"), "► READY");
+}
+
+TEST(WaitingRoom, TrackCardStarsLapsAndUnknownTracks) {
+  RoomRig r("vi");
+  Json rm = room(8, ME, {seat(0, ME, true)}, "speed", "MAP47_STORM");
+  rm["stars"] = 0;
+  r.room_state(rm);
+  EXPECT_EQ(r.text("rm_map_meta_lbl"), "♦  •  3 Vòng");  // stars 0 shows one; the track's laps
+  EXPECT_EQ(r.text("rm_map_sub_lbl"), "MAP47_STORM • Đường Đua Thành Phố");
+  EXPECT_EQ(r.text("rm_title_lbl"), "♦ Phòng #8 • Đua Tốc Độ • Đường Đua Thành Phố");
+  rm = room(8, ME, {seat(0, ME, true)}, "speed", "NO_SUCH_TRACK");
+  rm["trackNameVi"] = "Đường ☃ Lạ";
+  rm["laps"] = 5;
+  r.room_state(rm);
+  EXPECT_EQ(r.text("rm_map_meta_lbl"), "♦  •  5 Vòng");
+  EXPECT_EQ(r.text("rm_map_sub_lbl"), "NO_SUCH_TRACK • Đường  Lạ");
+  EXPECT_TRUE(r.w<ui::TextureRect>("rm_map_thumb")->texture().valid());  // the generic preview
+  const size_t n = jarr(r.m().assets.catalog, "tracks").size();
+  EXPECT_EQ(r.text("btn_rm_pick_map"), "► ĐỔI MAP (" + std::to_string(n) + ")");
+}
+
+TEST(WaitingRoom, TheModeDropDownFollowsTheRoomSilentlyAndSendsThePlayersChoice) {
+  RoomRig r("en");
+  r.room_state(room(9, ME, {seat(0, ME, true)}, "knockout", "MAP12_NIGHT"));
+  auto* opt = r.w<ui::OptionButton>("rm_opt_mode");
+  EXPECT_EQ(opt->selected(), 3);
+  EXPECT_EQ(opt->item_text(6), "Top 1 Ghost");
+  r.room_state(room(9, ME, {seat(0, ME, true)}, "golf", "MAP12_NIGHT"));
+  EXPECT_EQ(opt->selected(), 0);
+  EXPECT_TRUE(r.sent().empty());
+  opt->choose(2);
+  ASSERT_EQ(r.sent().size(), 1u);
+  EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_SET_MAP");
+  EXPECT_EQ(r.sent()[0].d, (Json{{"trackId", "MAP12_NIGHT"}, {"mode", "cooper"}}));
+  // A refusal leaves the host's entry until the next room state sets it back.
+  EXPECT_EQ(opt->selected(), 2);
+  r.room_state(room(9, ME, {seat(0, ME, true)}, "speed", "MAP12_NIGHT"));
+  EXPECT_EQ(opt->selected(), 0);
+  // The entries follow the language.
+  r.rig.i18n->set_lang("vi", true);
+  EXPECT_EQ(opt->item_text(3), "Sinh Tồn");
+  EXPECT_EQ(opt->item_text(0), "Đua Tốc Độ");
+}
+
+TEST(WaitingRoom, TwoRebuildsOfOnePackStartOneDownload) {
+  RoomRig r("en");
+  r.room_state(room(10, ME, {seat(0, ME, true)}, "speed", "MAP11_NEON"));
+  r.room_state(room(10, ME, {seat(0, ME, true), seat(1, 7)}, "speed", "MAP11_NEON"));
+  r.m().lobby._rebuild_waiting_room();
+  size_t downloads = 0;
+  for (const std::string& url : r.rig.http.urls)
+    if (url.find("/packs/MAP11_NEON") != std::string::npos) ++downloads;
+  EXPECT_EQ(downloads, 1u);
+  // A core track fetches nothing.
+  r.room_state(room(10, ME, {seat(0, ME, true)}, "speed", "MAP12"));
+  EXPECT_EQ(r.rig.http.urls.size(), downloads);
+}
+
+TEST(WaitingRoom, ARoomStateDuringARaceChangesNeitherScreenNorModal) {
+  RoomRig r("en");
+  r.room_state(room(11, ME, {seat(0, ME, true)}));
+  r.m().screens._set_ui_state(UiState::racing);
+  r.m().lobby._open_room_browser_modal();
+  r.room_state(room(11, ME, {seat(0, ME, true), seat(1, 7)}, "item"));
+  EXPECT_EQ(r.m().screens.ui_state, UiState::racing);
+  EXPECT_TRUE(r.m().modal.shows(ModalKind::rooms));
+  EXPECT_EQ(jstr(r.m().dispatch.current_room, "mode"), "item");
+  // Leaving returns to the lobby with its music and keeps the last room.
+  r.m().screens._set_ui_state(UiState::room);
+  r.feed("S2C_ROOM_LEFT", {{"rooms", Json::array()}});
+  EXPECT_EQ(r.m().screens.ui_state, UiState::lobby);
+  EXPECT_EQ(jint(r.m().dispatch.current_room, "id"), 11);
+  EXPECT_EQ(r.rig.sounds().back(), "bgm_lobby_1.ogg");
+}
+
+}  // namespace
+}  // namespace zv::roomtest
