@@ -18,33 +18,14 @@ const std::vector<testsrv::SimVec> SHORT_LOOP = {{0, 0, 0},    {0, 0, -15}, {10,
 
 class FinishLive : public ::testing::Test {
  protected:
-  // Frames at real time with the clock following it; the race input the controls would send.
+  // Frames at real time until pred holds, with the race input the controls would send.
   bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    double since_input = 0;
-    while (!pred()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - start > std::chrono::milliseconds(timeout_ms)) return false;
-      const double dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      since_input += dt;
-      a.clock.advance_sec(dt);
-      a.main->frame();
-      if (since_input >= 0.03 && a.main->screens.ui_state == UiState::racing &&
-          a.main->race_load.race_can_move) {
-        since_input = 0;
+    return pump_realtime({&a}, pred, timeout_ms, [&] {
+      if (a.main->screens.ui_state == UiState::racing && a.main->race_load.race_can_move)
         a.net->send_op("C2S_RACE_INPUT", {{"throttle", 1.0}, {"autoDrive", true}});
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    });
   }
-  int count(const std::string& op) const {
-    int n = 0;
-    for (const std::string& o : a.received_ops()) n += o == op;
-    return n;
-  }
+  int count(const std::string& op) const { return count_received(a, op); }
 
   testsrv::TestServer server;
   testsrv::RaceServer race{server,

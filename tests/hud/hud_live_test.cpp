@@ -19,28 +19,13 @@ const std::vector<testsrv::SimVec> LOOP = {{0, 0, 0},    {0, 0, -30}, {20, 0, -4
 
 class HudLive : public ::testing::Test {
  protected:
-  // Frames at real time, the clock following it, until pred holds; the karts on the server's
-  // driver while `drive` (the input stream is another feature's: the test sends what it would).
+  // Frames at real time until pred holds; the karts on the server's driver while `drive`.
   bool pump_until(const std::function<bool()>& pred, int timeout_ms, bool drive = false) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    double since_input = 0;
-    while (!pred()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - start > std::chrono::milliseconds(timeout_ms)) return false;
-      const double dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      since_input += dt;
-      rig.clock.advance_sec(dt);
-      rig.main->frame();
-      if (drive && since_input >= 0.03 && rig.main->screens.ui_state == UiState::racing) {
-        since_input = 0;
+    return pump_realtime({&rig}, pred, timeout_ms, [&] {
+      if (drive && rig.main->screens.ui_state == UiState::racing)
         rig.net->send_op("C2S_RACE_INPUT",
                          {{"throttle", 1.0}, {"steer", 0.0}, {"autoDrive", true}});
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    });
   }
 
   testsrv::TestServer server;

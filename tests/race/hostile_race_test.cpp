@@ -113,9 +113,10 @@ void expect_whole(Main& m, const std::string& what) {
       EXPECT_TRUE(std::isfinite(root->position.x) && std::isfinite(root->position.z));
     }
   }
-  if (const gfx::Camera3D* cam = m.main_cam.get())
+  if (const gfx::Camera3D* cam = m.main_cam.get()) {
     EXPECT_TRUE(std::isfinite(cam->position.x) && std::isfinite(cam->position.y) &&
                 std::isfinite(cam->position.z));
+  }
   EXPECT_LE(m.frame_state._kart_chat_bubbles.size(), m.racers.racer_nodes.size());
 }
 

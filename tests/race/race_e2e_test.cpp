@@ -18,47 +18,26 @@ const std::vector<testsrv::SimVec> SHORT_LOOP = {{0, 0, 0},    {0, 0, -15}, {10,
 
 class RaceLive : public ::testing::Test {
  protected:
-  // Frames for both clients at real time, their clocks following it, until pred holds.
+  // Frames for both clients at real time until pred holds; while `drive`, the karts on the
+  // server's driver.
   bool pump_until(const std::function<bool()>& pred, int timeout_ms, bool drive = false) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    double since_input = 0;
-    while (!pred()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - start > std::chrono::milliseconds(timeout_ms)) return false;
-      const double dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      since_input += dt;
-      for (GameRig* r : {&a, &b}) {
-        r->clock.advance_sec(dt);
-        r->main->frame();
-      }
-      // The race controls' stream is another feature's: the test sends what it would, every
-      // 30 ms, handing the karts to the server's driver.
-      if (drive && since_input >= 0.03) {
-        since_input = 0;
-        for (GameRig* r : {&a, &b})
-          if (r->main->screens.ui_state == UiState::racing)
-            r->net->send_op("C2S_RACE_INPUT", {{"throttle", 1.0},
-                                               {"steer", 0.0},
-                                               {"drift", false},
-                                               {"useNitro", false},
-                                               {"useProp", false},
-                                               {"tapWJet", false},
-                                               {"swapProp", false},
-                                               {"resetKart", false},
-                                               {"autoDrive", true},
-                                               {"mobileAssist", false}});
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return pump_realtime({&a, &b}, pred, timeout_ms, [&] {
+      if (!drive) return;
+      for (GameRig* r : {&a, &b})
+        if (r->main->screens.ui_state == UiState::racing)
+          r->net->send_op("C2S_RACE_INPUT", {{"throttle", 1.0},
+                                             {"steer", 0.0},
+                                             {"drift", false},
+                                             {"useNitro", false},
+                                             {"useProp", false},
+                                             {"tapWJet", false},
+                                             {"swapProp", false},
+                                             {"resetKart", false},
+                                             {"autoDrive", true},
+                                             {"mobileAssist", false}});
+    });
   }
-  static int count(const GameRig& r, const std::string& op) {
-    int n = 0;
-    for (const std::string& o : r.received_ops()) n += o == op;
-    return n;
-  }
+  static int count(const GameRig& r, const std::string& op) { return count_received(r, op); }
 
   testsrv::TestServer server;
   testsrv::RaceServer race{server,

@@ -337,4 +337,33 @@ std::vector<std::string> GameRig::sounds() const {
   return out;
 }
 
+bool pump_realtime(std::initializer_list<GameRig*> rigs, const std::function<bool()>& pred,
+                   int timeout_ms, const std::function<void()>& every_30ms) {
+  const auto start = std::chrono::steady_clock::now();
+  auto last = start;
+  double since_tick = 0;
+  while (!pred()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start > std::chrono::milliseconds(timeout_ms)) return false;
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    since_tick += dt;
+    for (GameRig* r : rigs) {
+      r->clock.advance_sec(dt);
+      r->main->frame();
+    }
+    if (every_30ms && since_tick >= 0.03) {
+      since_tick = 0;
+      every_30ms();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+int count_received(const GameRig& rig, const std::string& op) {
+  const std::vector<std::string> ops = rig.received_ops();
+  return static_cast<int>(std::count(ops.begin(), ops.end(), op));
+}
+
 }  // namespace zv::testrig

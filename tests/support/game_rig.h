@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,14 @@ class GameRig {
   ScopedConnection toast_listener_;
   bool wired_fonts_ = false;
 };
+
+// Frames for every rig at real time, each clock following it, until pred holds (false after
+// timeout_ms); `every_30ms`, when set, runs about every 30 ms, where a test sends what a client
+// would. For rigs on a live server.
+bool pump_realtime(std::initializer_list<GameRig*> rigs, const std::function<bool()>& pred,
+                   int timeout_ms, const std::function<void()>& every_30ms = {});
+// How many times `op` reached the rig.
+int count_received(const GameRig& rig, const std::string& op);
 
 }  // namespace zv::testrig
 
