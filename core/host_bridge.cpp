@@ -171,6 +171,10 @@ void HostBridge::_on_voice_audio(const Json& d) {
   if (!c || _voice_speaker_muted) return;
   page.call("__zvVoicePlayChunk", Json::array({c->uid, c->chunk}));
   _show_voice_speaking_banner(c->nickname);
+  // In a race the speaker's kart carries the word too, in place of its chat bubble.
+  if (m_.screens.ui_state == UiState::racing)
+    m_.frame_state.place_kart_bubble(c->uid, "[MIC] " + c->nickname, 38, 8, {0.38f, 1.0f, 0.65f, 1},
+                                     {0.03f, 0.10f, 0.14f, 0.96f}, 1.3);
 }
 
 }  // namespace zv

@@ -123,4 +123,25 @@ void FrameUpdate::update_chat_bubbles(double dt) {
   }
 }
 
+void FrameUpdate::place_kart_bubble(int64_t uid, const std::string& text, int font_size,
+                                    int outline_size, gfx::Color color, gfx::Color outline,
+                                    double life) {
+  auto it = m_.racers.racer_nodes.find(uid);
+  if (it == m_.racers.racer_nodes.end()) return;
+  gfx::Node3D* root = it->second.root.get();
+  if (!root) return;
+  if (auto old = _kart_chat_bubbles.find(uid); old != _kart_chat_bubbles.end())
+    if (auto* lbl = old->second.lbl.get()) lbl->free();
+  auto* lbl = root->add_child(gfx::make_node<gfx::Label3D>("ChatBubble"));
+  lbl->text = text;
+  lbl->billboard = gfx::Billboard::enabled;
+  lbl->no_depth_test = true;
+  lbl->font_size = font_size;
+  lbl->outline_size = outline_size;
+  lbl->modulate = color;
+  lbl->outline_modulate = outline;
+  lbl->position = {0, 2.08f, 0};
+  _kart_chat_bubbles[uid] = {lbl, life};
+}
+
 }  // namespace zv

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/gfx/scene_nodes.h"
 
@@ -33,6 +34,10 @@ class FrameUpdate {
   void update_item_boxes(double dt);
   void update_engine_sound_and_speed_lines(double dt);
   void update_chat_bubbles(double dt);
+  // Puts `text` over the racer's kart (2.08 m up, facing the camera, over everything) in place of
+  // its bubble, living `life` s; nothing when the racer has no node.
+  void place_kart_bubble(int64_t uid, const std::string& text, int font_size, int outline_size,
+                         gfx::Color color, gfx::Color outline, double life);
 
   double _fps_accum = 0.0;                           // s since the last FPS line update
   int _fps_frames = 0;                               // frames counted since then

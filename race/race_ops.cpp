@@ -91,24 +91,8 @@ void RaceOps::_handle_race_quick_chat(const Json& d) {
       TextHelpers::_strip_unsupported_glyphs(jstr(d, en ? "textEn" : "textVi", "GG!"));
   m_.assets.play_sfx("sfx_item_get.ogg", 1.48f, 0.72f);
   m_.kit._show_toast("[" + nick + "]: " + text);
-  const int64_t uid = jint(d, "uid", 0);
-  auto it = m_.racers.racer_nodes.find(uid);
-  if (it == m_.racers.racer_nodes.end()) return;
-  gfx::Node3D* root = it->second.root.get();
-  if (!root) return;
-  auto& bubbles = m_.frame_state._kart_chat_bubbles;
-  if (auto old = bubbles.find(uid); old != bubbles.end())
-    if (auto* lbl = old->second.lbl.get()) lbl->free();
-  auto* lbl = root->add_child(gfx::make_node<gfx::Label3D>("ChatBubble"));
-  lbl->text = "[ " + text + " ]";
-  lbl->billboard = gfx::Billboard::enabled;
-  lbl->no_depth_test = true;
-  lbl->font_size = 42;
-  lbl->outline_size = 10;
-  lbl->modulate = {1.0f, 0.94f, 0.32f, 1};
-  lbl->outline_modulate = {0.03f, 0.08f, 0.20f, 0.96f};
-  lbl->position = {0, 2.08f, 0};
-  bubbles[uid] = {lbl, 3.2};
+  m_.frame_state.place_kart_bubble(jint(d, "uid", 0), "[ " + text + " ]", 42, 10,
+                                   {1.0f, 0.94f, 0.32f, 1}, {0.03f, 0.08f, 0.20f, 0.96f}, 3.2);
 }
 
 }  // namespace zv

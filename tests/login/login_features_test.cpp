@@ -287,6 +287,22 @@ TEST(HostBridge, IncomingVoiceBannerMuteAndCap) {
   EXPECT_EQ(d._voice_speaking_lbl->text(), "♦ [MIC] Kit speaking...");
   for (int i = 0; i < 90; ++i) m.update_frame(1.0 / 60);  // 1.5 s
   EXPECT_FALSE(d._voice_speaking_pill->visible());
+  // In a race the speaker's kart wears the word in place of its bubble; a racer without a node
+  // gets only the banner.
+  m.screens._set_ui_state(UiState::racing);
+  m.racers.racer_nodes[7].root = m.scene_root()->add_child(gfx::make_node<gfx::Node3D>("Kart7"));
+  m.frame_state.place_kart_bubble(7, "[ GG ]", 42, 10, {1, 1, 0, 1}, {0, 0, 0, 1}, 3.2);
+  d._on_voice_audio({{"uid", 7}, {"nickname", "Kit"}, {"chunk", "abc"}});
+  ASSERT_EQ(m.frame_state._kart_chat_bubbles.count(7), 1u);
+  const gfx::Label3D* mic = m.frame_state._kart_chat_bubbles[7].lbl.get();
+  ASSERT_TRUE(mic);
+  EXPECT_EQ(mic->text, "[MIC] Kit");
+  EXPECT_EQ(mic->font_size, 38);
+  EXPECT_DOUBLE_EQ(m.frame_state._kart_chat_bubbles[7].t, 1.3);
+  d._on_voice_audio({{"uid", 8}, {"nickname", "Zed"}, {"chunk", "abc"}});
+  EXPECT_EQ(m.frame_state._kart_chat_bubbles.count(8), 0u);
+  m.screens._set_ui_state(UiState::lobby);
+  for (int i = 0; i < 90; ++i) m.update_frame(1.0 / 60);
   // An oversized chunk never reaches the page.
   const size_t plays = w.calls("__zvVoicePlayChunk");
   d._on_voice_audio({{"uid", 7}, {"chunk", std::string(256 * 1024 + 1, 'a')}});
