@@ -9,6 +9,7 @@
 namespace zv {
 namespace {
 
+using gfx::add_mesh;
 using gfx::deg_to_rad;
 using gfx::make_material;
 using gfx::Material;
@@ -56,16 +57,6 @@ Color lookup(const ColorRow (&rows)[N], int64_t id) {
   for (const ColorRow& r : rows)
     if (r.id == id) return r.color;
   return TRANSPARENT;
-}
-
-MeshInstance3D* add_mesh(Node3D& parent, const char* name, gfx::MeshRef mesh, Vec3 pos = {},
-                         Vec3 rot = {}, Vec3 scale = {1, 1, 1}) {
-  auto* n = parent.add_child(gfx::make_node<MeshInstance3D>(name));
-  n->mesh = std::move(mesh);
-  n->position = pos;
-  n->rotation = rot;
-  n->scale = scale;
-  return n;
 }
 
 gfx::MaterialRef glossy(Color color, float metallic, float roughness, Color emission,

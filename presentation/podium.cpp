@@ -16,6 +16,7 @@
 namespace zv {
 namespace {
 
+using gfx::add_mesh;
 using gfx::deg_to_rad;
 using gfx::make_material;
 using gfx::MeshInstance3D;
@@ -37,13 +38,6 @@ const Color CONFETTI_COLORS[4] = {{1.0f, 0.86f, 0.18f, 1},
                                   {0.12f, 0.94f, 1.0f, 1},
                                   {1.0f, 0.36f, 0.72f, 1},
                                   {0.28f, 1.0f, 0.58f, 1}};
-
-MeshInstance3D* add_mesh(Node3D& parent, const char* name, gfx::MeshRef mesh, Vec3 pos) {
-  auto* n = parent.add_child(gfx::make_node<MeshInstance3D>(name));
-  n->mesh = std::move(mesh);
-  n->position = pos;
-  return n;
-}
 
 gfx::Label3D* add_label(Node3D& parent, const char* name, const std::string& text, int font_size,
                         float pixel_size, int outline, Vec3 pos) {

@@ -6,6 +6,7 @@
 namespace zv {
 namespace {
 
+using gfx::add_mesh;
 using gfx::deg_to_rad;
 using gfx::make_material;
 using gfx::MeshInstance3D;
@@ -68,16 +69,6 @@ constexpr Lens LENSES[] = {
     {10038, {0.06f, 0.92f, 0.52f, 0.88f}, {0.08f, 0.96f, 0.56f, 1}},  // emerald
     {10039, {1.0f, 0.48f, 0.08f, 0.88f}, {1.0f, 0.52f, 0.10f, 1}},    // amber
 };
-
-MeshInstance3D* add_mesh(Node3D& parent, const char* name, gfx::MeshRef mesh, Vec3 pos,
-                         Vec3 rot = {}, Vec3 scale = {1, 1, 1}) {
-  auto* n = parent.add_child(gfx::make_node<MeshInstance3D>(name));
-  n->mesh = std::move(mesh);
-  n->position = pos;
-  n->rotation = rot;
-  n->scale = scale;
-  return n;
-}
 
 gfx::MaterialRef flat(Color c, bool alpha = false) {
   return make_material(

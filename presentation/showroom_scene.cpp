@@ -9,20 +9,12 @@
 namespace zv {
 namespace {
 
+using gfx::add_mesh;
 using gfx::deg_to_rad;
 using gfx::make_material;
 using gfx::MeshInstance3D;
 using gfx::Node3D;
 using gfx::Vec3;
-
-MeshInstance3D* add_mesh(Node3D& parent, const char* name, gfx::MeshRef mesh, Vec3 pos,
-                         float yaw = 0.0f) {
-  auto* n = parent.add_child(gfx::make_node<MeshInstance3D>(name));
-  n->mesh = std::move(mesh);
-  n->position = pos;
-  n->rotation.y = yaw;
-  return n;
-}
 
 gfx::Label3D* add_label(Node3D& parent, const char* name, int font_size, float pixel_size,
                         int outline, Vec3 pos) {
@@ -76,15 +68,15 @@ void Showroom::build_hangar(Node3D& root) {
                                                            .transparency = gfx::Transparency::alpha,
                                                            .blend = gfx::BlendMode::add}));
   for (int i = 0; i < 6; ++i)
-    add_mesh(root, "FloorLine", line, {0, -0.050f, 0}, deg_to_rad(i * 60.0f) + 0.26f)->cast_shadow =
-        false;
+    add_mesh(root, "FloorLine", line, {0, -0.050f, 0}, {0, deg_to_rad(i * 60.0f) + 0.26f, 0})
+        ->cast_shadow = false;
   const gfx::TextureId bg = m_.assets.load_tex("assets/ui/apple_art/showroom_hangar_bg.jpg");
   if (gfx::is_valid(bg))
     add_mesh(root, "Backdrop",
              gfx::make_quad({23.5f, 13.2f}, make_material({.albedo = {0.94f, 0.96f, 1.0f, 1},
                                                            .albedo_texture = bg,
                                                            .shading = gfx::Shading::unshaded})),
-             {0.42f, 2.38f, -5.25f}, deg_to_rad(-11.5f))
+             {0.42f, 2.38f, -5.25f}, {0, deg_to_rad(-11.5f), 0})
         ->cast_shadow = false;
   add_mesh(root, "TurntableBase",
            gfx::make_cylinder(

@@ -22,6 +22,16 @@ MaterialRef MeshInstance3D::get_active_material(size_t surface) const {
   return nullptr;
 }
 
+MeshInstance3D* add_mesh(Node3D& parent, const char* name, MeshRef mesh, Vec3 pos, Vec3 rot,
+                         Vec3 scale) {
+  auto* n = parent.add_child(make_node<MeshInstance3D>(name));
+  n->mesh = std::move(mesh);
+  n->position = pos;
+  n->rotation = rot;
+  n->scale = scale;
+  return n;
+}
+
 std::unique_ptr<Node3D> MeshInstance3D::clone_self() const {
   auto n = std::make_unique<MeshInstance3D>();
   copy_base_to(*n);

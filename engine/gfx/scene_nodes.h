@@ -38,6 +38,10 @@ class MeshInstance3D : public Node3D {
   std::unique_ptr<Node3D> clone_self() const override;
 };
 
+// A mesh node added under `parent` and placed; the caller sets materials and the rest.
+MeshInstance3D* add_mesh(Node3D& parent, const char* name, MeshRef mesh, Vec3 pos = {},
+                         Vec3 rot = {}, Vec3 scale = {1, 1, 1});
+
 class Camera3D : public Node3D {
  public:
   explicit Camera3D(std::string name = {}) : Node3D(NodeKind::camera, std::move(name)) {}

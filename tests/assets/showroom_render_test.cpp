@@ -17,13 +17,6 @@ namespace {
 using namespace gfx;
 constexpr int W = 960, H = 540;
 
-MeshInstance3D* add_mesh(Node3D& parent, const char* name, MeshRef mesh, Vec3 pos) {
-  auto* n = parent.add_child(make_node<MeshInstance3D>(name));
-  n->mesh = std::move(mesh);
-  n->position = pos;
-  return n;
-}
-
 // A hidden GL window, the renderer and the generated assets; skips without a display.
 class ShowroomRender : public ::testing::Test {
  protected:

@@ -11,13 +11,6 @@ using namespace gfx;
 
 namespace {
 
-MeshInstance3D* add_mesh(Node3D& parent, const char* name, MeshRef mesh, Vec3 pos) {
-  auto* n = parent.add_child(make_node<MeshInstance3D>(name));
-  n->mesh = std::move(mesh);
-  n->position = pos;
-  return n;
-}
-
 void add_hangar(Node3D& world, TextureId backdrop_tex) {
   add_mesh(world, "Floor",
            make_cylinder({.top_radius = 13, .bottom_radius = 13, .height = 0.08f},
