@@ -15,6 +15,13 @@ void RaceVfx::_flash_callout(const std::string& text, const gfx::Color& color) {
   lbl->set_font_color(color);
 }
 
+void RaceVfx::_spawn_drift_smoke_pair(gfx::NodeRef<>) {}
+void RaceVfx::_spawn_wall_sparks(gfx::NodeRef<>) {}
+void RaceVfx::_spawn_skid_pair(gfx::NodeRef<>) {}
+void RaceVfx::_spawn_drift_sparks(gfx::NodeRef<>, bool, int64_t) {}
+void RaceVfx::_spawn_nitro_trail_pair(gfx::NodeRef<>, bool, int64_t) {}
+void RaceVfx::_spawn_shockwave_sphere(const gfx::Vec3&) {}
+
 void RaceVfx::_apply_track_atmosphere(const Json& track) {
   _current_track_atmosphere = jstr(track, "atmosphere", "day");
 }

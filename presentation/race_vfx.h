@@ -1,9 +1,11 @@
 // presentation/race_vfx.h: race effect particles, skid marks, trails and callouts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/gfx/math.h"
+#include "engine/gfx/node.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -20,6 +22,14 @@ class RaceVfx {
   // Callouts
   // Shows one big line of text at the top of the HUD (already in the current language).
   void _flash_callout(const std::string& text, const gfx::Color& color = {0.25f, 0.96f, 1.0f, 1});
+  // Bursts at a kart node (an unscaled racer root); nothing when the node is gone.
+  void _spawn_drift_smoke_pair(gfx::NodeRef<> kart);
+  void _spawn_wall_sparks(gfx::NodeRef<> kart);
+  void _spawn_skid_pair(gfx::NodeRef<> kart);
+  void _spawn_drift_sparks(gfx::NodeRef<> kart, bool high_charge, int64_t drift_id = 0);
+  void _spawn_nitro_trail_pair(gfx::NodeRef<> kart, bool is_cww, int64_t drift_id = 0);
+  // One expanding ring lying flat at a world point.
+  void _spawn_shockwave_sphere(const gfx::Vec3& at);
   // Atmosphere
   // Takes the track's `atmosphere` ("day" when missing); the race load, before the racers.
   void _apply_track_atmosphere(const Json& track);
