@@ -22,10 +22,6 @@ void RaceVfx::_spawn_drift_sparks(gfx::NodeRef<>, bool, int64_t) {}
 void RaceVfx::_spawn_nitro_trail_pair(gfx::NodeRef<>, bool, int64_t) {}
 void RaceVfx::_spawn_shockwave_sphere(const gfx::Vec3&) {}
 
-void RaceVfx::_apply_track_atmosphere(const Json& track) {
-  _current_track_atmosphere = jstr(track, "atmosphere", "day");
-}
-
 void RaceVfx::update_skid_marks(double) {}
 
 void RaceVfx::update_particles(double) {}

@@ -31,7 +31,8 @@ class RaceVfx {
   // One expanding ring lying flat at a world point.
   void _spawn_shockwave_sphere(const gfx::Vec3& at);
   // Atmosphere
-  // Takes the track's `atmosphere` ("day" when missing); the race load, before the racers.
+  // Stores the track's `atmosphere` ("day" when missing) and puts its sky, ambient, fog and sun
+  // on the world (track_atmosphere.cpp); the race load, before the racers.
   void _apply_track_atmosphere(const Json& track);
   std::string _current_track_atmosphere = "day";  // as it came; headlights on night-like tracks
   // Race frame sections
