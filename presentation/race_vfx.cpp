@@ -6,8 +6,6 @@ namespace zv {
 
 void RaceVfx::_cleanup_transient_race_fx() {}
 
-void RaceVfx::_handle_prop_fx(const Json&) {}
-
 void RaceVfx::_flash_callout(const std::string& text, const gfx::Color& color) {
   ui::Label* lbl = m_.hud.lbl_callout.get();
   if (!lbl) return;

@@ -33,6 +33,7 @@ struct RaceServer::Race {
   std::deque<Outgoing> outbox;
   double last_due_ms = 0;
   std::vector<RaceSimEvent> events;
+  std::vector<RaceSimPropEvent> prop_events;
   std::vector<RaceSent> log;
 
   double jitter(int max_ms) {
@@ -62,9 +63,15 @@ void RaceServer::install(bool own_start) {
     if (!race_ || race_->phase == Phase::done) return OpReply::none();
     for (const RacePlayer& p : race_->players)
       if (p.client == c)
-        race_->sim->set_input(p.uid, {static_cast<float>(jfloat(f.d, "throttle", 0.0)),
-                                      static_cast<float>(jfloat(f.d, "steer", 0.0)),
-                                      jbool(f.d, "drift", false), jbool(f.d, "autoDrive", false)});
+        race_->sim->set_input(p.uid, {.throttle = static_cast<float>(jfloat(f.d, "throttle", 0.0)),
+                                      .steer = static_cast<float>(jfloat(f.d, "steer", 0.0)),
+                                      .drift = jbool(f.d, "drift", false),
+                                      .auto_drive = jbool(f.d, "autoDrive", false),
+                                      .use_nitro = jbool(f.d, "useNitro", false),
+                                      .use_prop = jbool(f.d, "useProp", false),
+                                      .tap_wjet = jbool(f.d, "tapWJet", false),
+                                      .swap_prop = jbool(f.d, "swapProp", false),
+                                      .reset_kart = jbool(f.d, "resetKart", false)});
     return OpReply::none();
   });
   if (!own_start) return;
@@ -152,28 +159,19 @@ void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
   }
   for (int i = 1; static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
     setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020});
+  setup.props = opts_.props;
+  setup.items = opts_.props && jstr(race->room, "mode") == "item";
   race->sim = std::make_unique<RaceSim>(setup);
   race->room["laps"] = race->sim->laps();
 
   Json cps = Json::array();
   for (const SimVec& c : race->sim->checkpoints()) cps.push_back(Json::array({c.x, c.y, c.z}));
-  const auto& cp = race->sim->checkpoints();
-  Json pads = Json::array();
-  Json boxes = Json::array();
-  for (size_t i = 1; i + 1 < cp.size(); i += 3) {
-    const double yaw = std::atan2(-(cp[i + 1].x - cp[i].x), -(cp[i + 1].z - cp[i].z));
-    pads.push_back({{"x", (cp[i].x + cp[i + 1].x) / 2},
-                    {"y", cp[i].y},
-                    {"z", (cp[i].z + cp[i + 1].z) / 2},
-                    {"yaw", yaw}});
-  }
-  if (jstr(race->room, "mode") == "item")
-    for (size_t i = 0; i < cp.size(); i += 2)
-      boxes.push_back({{"boxId", static_cast<int64_t>(i + 1)},
-                       {"pos", Json::array({cp[i].x, cp[i].y + 0.6, cp[i].z})}});
-  Json load = {{"room", race->room}, {"countdownMs", opts_.countdown_ms},
-               {"checkpoints", cps}, {"boostPads", pads},
-               {"propBoxes", boxes}, {"racers", race->sim->start_states()}};
+  Json load = {{"room", race->room},
+               {"countdownMs", opts_.countdown_ms},
+               {"checkpoints", cps},
+               {"boostPads", race->sim->pad_specs()},
+               {"propBoxes", race->sim->box_specs()},
+               {"racers", race->sim->start_states()}};
   last_load_ = load;
   snapshots_sent_ = 0;
   race_ = std::move(race);
@@ -230,6 +228,12 @@ void RaceServer::tick_locked(double dt) {
       if (e.kind == RaceSimEvent::finished && r.first_finish_ms < 0) r.first_finish_ms = race_ms;
       for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame(op, d));
     }
+    for (const RaceSimPropEvent& e : r.sim->take_prop_events()) {
+      r.prop_events.push_back(e);
+      Json d = {{"type", e.type}, {"sourceUid", e.source}, {"targetUid", e.target}};
+      if (e.type == "WALL_HIT") d["intensity"] = e.intensity;
+      for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame("S2C_PROP_EVENT", d));
+    }
     if (r.t_ms >= r.next_snapshot_ms) {
       r.next_snapshot_ms += 1000.0 / opts_.snapshot_hz;
       const int finish_left =
@@ -241,8 +245,8 @@ void RaceServer::tick_locked(double dt) {
                    {"elapsedMs", static_cast<int64_t>(std::llround(race_ms))},
                    {"mode", jstr(r.room, "mode", "speed")},
                    {"racers", r.sim->racer_states()},
-                   {"activeBoxes", Json::array()},
-                   {"hazards", Json::array()},
+                   {"activeBoxes", r.sim->active_box_ids()},
+                   {"hazards", r.sim->hazard_states()},
                    {"finishCountdownSec", finish_left}};
       const std::string frame = s2c_frame("S2C_RACE_SNAPSHOT", snap);
       double due = r.t_ms + r.jitter(opts_.jitter_ms);
@@ -308,6 +312,11 @@ void RaceServer::drive(int64_t uid, const RaceSimInput& in) {
   if (race_) race_->sim->set_input(uid, in);
 }
 
+bool RaceServer::give_item(int64_t uid, const std::string& kind) {
+  std::lock_guard lock(mu_);
+  return race_ && race_->sim->give_item(uid, kind);
+}
+
 void RaceServer::advance(int ms) {
   std::lock_guard lock(mu_);
   const int steps = std::max(1, ms * 120 / 1000);
@@ -350,6 +359,11 @@ Json RaceServer::last_load() const {
 std::vector<RaceSent> RaceServer::sent_log() const {
   std::lock_guard lock(mu_);
   return race_ ? race_->log : std::vector<RaceSent>{};
+}
+
+std::vector<RaceSimPropEvent> RaceServer::prop_events() const {
+  std::lock_guard lock(mu_);
+  return race_ ? race_->prop_events : std::vector<RaceSimPropEvent>{};
 }
 
 std::vector<RaceSimEvent> RaceServer::events() const {

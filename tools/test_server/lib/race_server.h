@@ -1,8 +1,9 @@
 // The local race server: runs one race at a time for the players of a room, on the test server's
 // sockets. A start sends S2C_RACE_LOAD (track, checkpoints, boost pads, item boxes, the room's
 // racers, bots included), counts down, sends S2C_RACE_GO, then S2C_RACE_SNAPSHOT at 30 per
-// second while the simulation (race_sim.h) runs; laps, finishes and the standings with rewards
-// follow, and then the room again.
+// second while the simulation (race_sim.h) runs, with S2C_PROP_EVENT for every item event
+// (boxes, items, pads, walls, bumps, nitro, rocket starts; items only in "item" rooms); laps,
+// finishes and the standings with rewards follow, and then the room again.
 //
 // Time is real by default (its own ticking thread) or driven by the test (`manual`, advance()).
 // What the network does to the stream is set by the options: jitter, one gap, the clock origin
@@ -42,6 +43,7 @@ struct RaceServerOptions {
   bool swap_snapshot_pairs = false;             // every second snapshot goes before the one ahead
   int finish_grace_ms = 8000;  // after the first human finishes, the rest have this long
   int back_to_room_ms = 3000;  // from the standings to the room state
+  bool props = true;           // pads, walls, bumps, N2O, rocket starts and items act
 };
 
 // A player of the race and the session it plays on.
@@ -85,12 +87,14 @@ class RaceServer {
   void advance(int ms);  // manual mode: runs the race this long (in 1/120 s steps)
   // A player's controls as C2S_RACE_INPUT sets them (for tests without a client).
   void drive(int64_t uid, const RaceSimInput& in);
+  bool give_item(int64_t uid, const std::string& kind);  // into the first free slot
   // State
   bool running() const;  // from the load until the room state went out
   int64_t snapshots_sent() const;
-  Json last_load() const;                    // the last S2C_RACE_LOAD payload
-  std::vector<RaceSimEvent> events() const;  // every lap and finish of the current race
-  std::vector<RaceSent> sent_log() const;    // every frame of the current race, in send order
+  Json last_load() const;                             // the last S2C_RACE_LOAD payload
+  std::vector<RaceSimEvent> events() const;           // every lap and finish of the current race
+  std::vector<RaceSimPropEvent> prop_events() const;  // every item event of the current race
+  std::vector<RaceSent> sent_log() const;  // every frame of the current race, in send order
 
  private:
   struct Race;

@@ -67,7 +67,10 @@ std::vector<SimVec> RaceSim::track_loop(const std::string& track_id) {
 
 RaceSim::RaceSim(RaceSimSetup setup)
     : cps_(setup.checkpoints.size() >= 3 ? setup.checkpoints : default_loop()),
-      laps_(std::max(1, setup.laps)) {
+      laps_(std::max(1, setup.laps)),
+      props_(setup.props || setup.items),
+      items_(setup.items),
+      rng_(setup.seed * 0x9E3779B97F4A7C15ull + 3) {
   Lcg rng{setup.seed * 2654435761ull + 1};
   const double dx = cps_[1].x - cps_[0].x, dz = cps_[1].z - cps_[0].z;
   const double len = std::max(1e-6, std::sqrt(dx * dx + dz * dz));
@@ -85,11 +88,22 @@ RaceSim::RaceSim(RaceSimSetup setup)
     k.lane = (rng.next() - 0.5) * 3.0;
     karts_.push_back(k);
   }
+  // Drawn apart from the karts' own numbers, so a race without props drives as before.
+  for (Kart& k : karts_) k.rocket = k.who.bot && rand01() < 0.5;
+  place_props();
 }
 
 void RaceSim::set_input(int64_t uid, const RaceSimInput& in) {
-  for (Kart& k : karts_)
-    if (k.who.uid == uid && !k.who.bot) k.input = in;
+  for (Kart& k : karts_) {
+    if (k.who.uid != uid || k.who.bot) continue;
+    // A press is kept until the next step, however many inputs come in between.
+    k.shots.use_nitro |= in.use_nitro && !k.input.use_nitro;
+    k.shots.use_prop |= in.use_prop && !k.input.use_prop;
+    k.shots.tap_wjet |= in.tap_wjet && !k.input.tap_wjet;
+    k.shots.swap_prop |= in.swap_prop && !k.input.swap_prop;
+    k.shots.reset_kart |= in.reset_kart && !k.input.reset_kart;
+    k.input = in;
+  }
 }
 
 void RaceSim::step(double dt) {
@@ -101,12 +115,15 @@ void RaceSim::step(double dt) {
       step_bot(k, dt);
       continue;
     }
+    if (props_) props_before_move(k);
     if (k.who.bot || k.input.auto_drive)
       step_bot(k, dt);
     else
       step_player(k, dt);
+    if (props_) props_after_move(k, dt);
     advance_checkpoints(k);
   }
+  if (props_) props_between_karts();
 }
 
 void RaceSim::step_bot(Kart& k, double dt) {
@@ -139,7 +156,9 @@ void RaceSim::step_player(Kart& k, double dt) {
   else
     k.speed = approach(k.speed, 0.0, 6.0, dt);
   // Turning and slip: exactly the motion rules the client predicts with.
-  const double s = std::clamp(static_cast<double>(in.steer), -1.0, 1.0);
+  // A devil's curse reverses the steering.
+  const double s =
+      std::clamp(static_cast<double>(in.steer), -1.0, 1.0) * (k.cursed_left > 0 ? -1.0 : 1.0);
   const double ratio = std::min(1.0, std::fabs(k.speed) / 9.0);
   k.drifting = in.drift && k.speed > 12.5 && (std::fabs(s) > 0.04 || std::fabs(k.slip) > 0.04);
   if (k.drifting) {
@@ -195,6 +214,12 @@ bool RaceSim::humans_finished() const {
                      [](const Kart& k) { return k.finished || k.who.bot; });
 }
 
+std::vector<RaceSimPropEvent> RaceSim::take_prop_events() {
+  std::vector<RaceSimPropEvent> out;
+  out.swap(prop_events_);
+  return out;
+}
+
 std::vector<RaceSimEvent> RaceSim::take_events() {
   std::vector<RaceSimEvent> out;
   out.swap(events_);
@@ -242,12 +267,21 @@ Json RaceSim::racer_states() const {
                    {"isDrifting", k.drifting},
                    {"groundY", k.pos.y},
                    {"speedKmh", k.speed * 3.6},
-                   {"boostActive", ""},
+                   {"boostActive", k.boost},
                    {"lap", k.lap},
                    {"rank", place_of(k)},
                    {"finished", k.finished},
-                   {"n2oGauge", 0},
-                   {"propSlots", Json::array({"", ""})},
+                   {"n2oGauge", std::floor(k.n2o)},
+                   {"propSlots", Json::array({k.slots[0], k.slots[1]})},
+                   {"shield", k.shield_left > 0},
+                   {"slowed", k.slowed_left > 0},
+                   {"cursed", k.cursed_left > 0},
+                   {"magnet", k.magnet_left > 0},
+                   {"magnetTargetUid", k.magnet_left > 0 ? k.magnet_target : 0},
+                   {"stunned", k.stun_left > 0},
+                   {"wallScrape", k.wall_scrape},
+                   {"startQte", props_ && !k.who.bot && !k.input.auto_drive && !k.start_boosted &&
+                                    time_ > 0 && time_ < START_WINDOW},
                    {"isBot", k.who.bot}});
   return out;
 }

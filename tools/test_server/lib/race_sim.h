@@ -1,15 +1,22 @@
 // The local race server's simulation: a loop of checkpoints, bots that drive it at their own
 // speeds, players moved from their inputs by the kinematic model the client's own-kart
-// prediction assumes, laps, finishes and standings. Pure and single-threaded: the same seed and
-// the same inputs at the same steps give the same race.
+// prediction assumes, laps, finishes and standings. With `props` the road gets boost pads and
+// walls, karts bump, fill their N2O gauge and may rocket-start; with `items` too, item boxes
+// hand out items that players fire with their input's one-shot and bots at their own moments
+// (missiles hit 0.45 s after the shot, bananas lie where dropped). What happens comes out as
+// item events. Pure and single-threaded: the same seed and the same inputs at the same steps
+// give the same race.
 //
 //   RaceSim sim(RaceSimSetup{.seed = 7, .laps = 1, .racers = {{101, "Kim"}, {-1, "Bot", true}}});
 //   sim.set_input(101, {.throttle = 1, .steer = 0.3f});
 //   sim.step(1.0 / 60);  // fixed steps; events() tells of laps and finishes since the last call
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/util/json.h"
@@ -32,6 +39,8 @@ struct RaceSimSetup {
   int laps = 2;
   std::vector<SimVec> checkpoints;  // empty: the built-in loop
   std::vector<RaceSimRacer> racers;
+  bool props = false;  // boost pads, walls, bumps, the N2O gauge and rocket starts
+  bool items = false;  // item boxes and the items they hand out (the "item" mode), with props
 };
 
 // The player's controls, as C2S_RACE_INPUT carries them.
@@ -40,6 +49,31 @@ struct RaceSimInput {
   float steer = 0.0f;     // -1..1, + left
   bool drift = false;
   bool auto_drive = false;  // the server drives the kart like a bot
+  // One-shots: each press (false to true) acts once, at the next step.
+  bool use_nitro = false, use_prop = false, tap_wjet = false, swap_prop = false, reset_kart = false;
+};
+
+// One item event, as S2C_PROP_EVENT carries it.
+struct RaceSimPropEvent {
+  std::string type;  // a PropEventType
+  int64_t source = 0, target = 0;
+  double intensity = 0;  // "WALL_HIT": the speed share of the hit, 0..1
+  bool operator==(const RaceSimPropEvent&) const = default;
+};
+
+struct SimPad {
+  SimVec pos;
+  double yaw = 0;  // rad; the pad runs along the road
+};
+struct SimBox {
+  int64_t id = 0;
+  SimVec pos;
+  double back_at = 0;  // race time it is present again after a pickup, s
+};
+struct SimHazard {
+  int64_t id = 0, owner = 0;  // the banana and who dropped it
+  SimVec pos;
+  double dropped_at = 0;  // race time, s
 };
 
 struct RaceSimEvent {
@@ -70,6 +104,7 @@ class RaceSim {
   bool all_finished() const;
   bool humans_finished() const;  // every player (not bot) has finished
   std::vector<RaceSimEvent> take_events();
+  std::vector<RaceSimPropEvent> take_prop_events();  // item events since the last call
 
   // Records
   Json racer_states() const;  // RacerState records, in start order
@@ -77,6 +112,17 @@ class RaceSim {
   Json standings() const;     // FinishStanding records, finishers by time, then by progress
   const std::vector<SimVec>& checkpoints() const { return cps_; }
   int laps() const { return laps_; }
+  // Props
+  static constexpr double START_WINDOW = 0.6;  // s after GO when a rocket start is taken
+  static constexpr double ROAD_HALF = 6.0;     // units from the centre line to the wall
+  Json pad_specs() const;                      // BoostPadSpec records, as the race load lists them
+  Json box_specs() const;                      // PropBoxSpec records; none without items
+  Json active_box_ids() const;                 // the boxes present now
+  Json hazard_states() const;                  // HazardState records of the bananas on the road
+  const std::vector<SimBox>& boxes() const { return boxes_; }
+  const std::vector<SimPad>& pads() const { return pads_; }
+  // Gives a kart an item in its first free slot (tests); false when both are full.
+  bool give_item(int64_t uid, const std::string& kind);
 
   struct Kart {
     RaceSimRacer who;
@@ -93,6 +139,18 @@ class RaceSim {
     RaceSimInput input;
     bool drifting = false;
     SimVec vel;  // world units/s
+    // Props
+    std::array<std::string, 2> slots;  // held PropKinds, slot 1 first; "" empty
+    std::string boost;                 // the BoostMode running, "" none
+    double boost_left = 0;             // s
+    double n2o = 0;                    // the N2O gauge, 0..100
+    double shield_left = 0, slowed_left = 0, cursed_left = 0, magnet_left = 0, stun_left = 0;
+    int64_t magnet_target = 0;
+    double wall_ready_at = 0, pad_ready_at = 0;  // race time the next hit counts, s
+    double item_use_at = -1;  // a bot's (or auto-driven kart's) next use, -1 none planned
+    bool rocket = false;      // a bot that takes the rocket start
+    bool start_boosted = false, wall_scrape = false;
+    RaceSimInput shots;  // one-shots pressed since the last step
   };
   const std::vector<Kart>& karts() const { return karts_; }
 
@@ -100,6 +158,18 @@ class RaceSim {
   void step_bot(Kart& k, double dt);
   void step_player(Kart& k, double dt);
   void advance_checkpoints(Kart& k);
+  // Props (race_sim_props.cpp)
+  void place_props();
+  void props_before_move(Kart& k);
+  void props_after_move(Kart& k, double dt);
+  void props_between_karts();
+  void use_item(Kart& k);
+  void boost(Kart& k, const std::string& mode, double sec);
+  bool blocked_by_shield(Kart& source, Kart& target);
+  Kart* find_kart(int64_t uid);
+  Kart* rival_of(const Kart& k);  // the kart one place ahead, else one behind; null alone
+  void emit(const std::string& type, int64_t source, int64_t target, double intensity = 0);
+  double rand01();
   int place_of(const Kart& k) const;
   double track_pos(const Kart& k) const;
 
@@ -109,6 +179,19 @@ class RaceSim {
   double time_ = 0;
   int finished_count_ = 0;
   std::vector<RaceSimEvent> events_;
+  bool props_ = false, items_ = false;
+  uint64_t rng_ = 0;
+  std::vector<SimPad> pads_;
+  std::vector<SimBox> boxes_;
+  std::vector<SimHazard> hazards_;
+  int64_t next_hazard_id_ = 1;
+  struct Missile {
+    int64_t source = 0, target = 0;
+    double hits_at = 0;  // race time, s
+  };
+  std::vector<Missile> missiles_;
+  std::map<std::pair<int64_t, int64_t>, double> bump_ready_at_;  // by uid pair, race time
+  std::vector<RaceSimPropEvent> prop_events_;
 };
 
 }  // namespace zv::testsrv
