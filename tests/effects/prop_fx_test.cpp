@@ -303,10 +303,14 @@ TEST_F(PropFx, RacersNotInTheRaceLeaveOutOnlyTheirKartsParts) {
   const size_t from = r->sound_count();
   event("PET_BLOCK", ME, 999);  // no such racer: no bubble, but my callout and sound
   EXPECT_EQ(callout(), m().i18n.t("callout_pet_guard"));
+  event("MISSILE_FIRE", 999, ME);  // no shooter: no flight, but the warning and its sound
+  EXPECT_TRUE(m().boost_pads.flying_missiles.empty());
+  EXPECT_DOUBLE_EQ(m().hud._missile_warn_timer, 0.65);
   r->step(0.2);  // past the repeat limit of GO's own boost sound
   event("START_BOOST", ME, 0);
   EXPECT_DOUBLE_EQ(m().placement._rocket_pitch_timer, 0.75);
-  EXPECT_EQ(r->sounds_since(from), (std::vector<std::string>{"sfx_item_get.ogg", "sfx_nitro.ogg"}));
+  EXPECT_EQ(r->sounds_since(from),
+            (std::vector<std::string>{"sfx_item_get.ogg", "sfx_missile.ogg", "sfx_nitro.ogg"}));
 }
 
 TEST_F(PropFx, MalformedPayloadsNeverCrash) {

@@ -151,12 +151,7 @@ void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
   setup.checkpoints = opts_.checkpoints.empty()
                           ? RaceSim::track_loop(jstr(race->room, "trackId", "MAP12"))
                           : opts_.checkpoints;
-  for (const Json& seat : jarr(race->room, "seats")) {
-    const int64_t uid = jint(seat, "uid");
-    if (uid == 0) continue;
-    setup.racers.push_back(
-        {uid, jstr(seat, "nickname", "Racer"), jbool(seat, "isBot"), jint(seat, "kartId", 10020)});
-  }
+  setup.racers = std::move(racers);
   for (int i = 1; static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
     setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020});
   setup.props = opts_.props;
