@@ -240,6 +240,52 @@ TEST(RaceSimProps, KartsThatTouchBumpOnceASecond) {
   EXPECT_EQ(bump->target, ME);
 }
 
+TEST(RaceSimProps, DriftChargesTheWJetSlipstreamsPullTeamsFillTheirGauge) {
+  // A drift of a second leaves one charge; a tap spends it.
+  RaceSim sim({.checkpoints = {}, .racers = {{ME, "Me"}}, .props = true});
+  sim.set_input(ME, {.throttle = 1});
+  run(sim, 2.0);
+  sim.set_input(ME, {.throttle = 1, .steer = 0.3f, .drift = true});
+  run(sim, 1.0);
+  sim.set_input(ME, {.throttle = 1});
+  run(sim, 0.1);
+  EXPECT_EQ(jint(state_of(sim.racer_states(), ME), "wjetReady"), 1);
+  sim.set_input(ME, {.throttle = 1, .tap_wjet = true});
+  EXPECT_EQ(count(run(sim, 0.1), "WJET_BOOST", ME), 1);
+  EXPECT_EQ(jint(state_of(sim.racer_states(), ME), "wjetReady"), 0);
+  EXPECT_EQ(jstr(state_of(sim.racer_states(), ME), "boostActive"), "MINI");
+
+  // Right behind another kart at speed for a second: the slipstream.
+  RaceSim line({.checkpoints = {}, .racers = {{202, "A"}, {303, "B"}, {ME, "Me"}}, .props = true});
+  for (int64_t uid : {202, 303, static_cast<int>(ME)}) line.set_input(uid, {.throttle = 1});
+  std::vector<RaceSimPropEvent> ev = run(line, 2.5);
+  EXPECT_EQ(count(ev, "SLIPSTREAM", ME), 1);
+  EXPECT_EQ(count(ev, "SLIPSTREAM", 202), 0);  // nobody ahead of the leader
+
+  // A co-op race of bots: each team's gauge fills from its boosts, tells when full, and one
+  // member burns it.
+  RaceSim coop({.seed = 8,
+                .laps = 3,
+                .checkpoints = {},
+                .racers = {{-1, "B1", true}, {-2, "B2", true}, {-3, "B3", true}, {-4, "B4", true}},
+                .props = true,
+                .cooper = true});
+  ev = run(coop, 40.0);
+  int full_blue = 0, full_red = 0;
+  for (const RaceSimPropEvent& e : ev)
+    if (e.type == "COOPER_FULL") {
+      (e.team == "blue" ? full_blue : full_red) += 1;
+      EXPECT_TRUE(e.team == "blue" || e.team == "red");
+    }
+  EXPECT_GE(full_blue, 1);
+  EXPECT_GE(full_red, 1);
+  EXPECT_GE(count(ev, "TEAM_NITRO"), full_blue + full_red - 2);
+  const Json states = coop.racer_states();
+  EXPECT_EQ(jstr(states[0], "team"), "blue");
+  EXPECT_EQ(jstr(states[1], "team"), "red");
+  EXPECT_EQ(jint(states[1], "cooperGauge", -1), coop.cooper_gauge("red"));
+}
+
 TEST(RaceServerItems, TheLoadSnapshotsAndEventsOfAnItemRace) {
   TestServer server;
   ASSERT_TRUE(server.ok());

@@ -118,7 +118,7 @@ void RaceServer::start_room(const RoomSnapshot& room) {
   std::vector<RaceSimRacer> racers;
   std::vector<RacePlayer> players;
   for (const RoomMember& mem : room.members) {
-    racers.push_back({mem.uid, mem.nickname, mem.bot, mem.kart_id});
+    racers.push_back({mem.uid, mem.nickname, mem.bot, mem.kart_id, mem.team});
     if (!mem.bot && mem.client != 0) players.push_back({mem.uid, mem.client});
   }
   Json state = room.state.is_object() ? room.state : Json::object();
@@ -132,7 +132,7 @@ void RaceServer::start(const Json& room_in, std::vector<RacePlayer> players) {
     const int64_t uid = jint(seat, "uid");
     if (uid != 0)
       racers.push_back({uid, jstr(seat, "nickname", "Racer"), jbool(seat, "isBot"),
-                        jint(seat, "kartId", 10020)});
+                        jint(seat, "kartId", 10020), jstr(seat, "team")});
   }
   start(room_in, std::move(racers), std::move(players));
 }
@@ -153,9 +153,10 @@ void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
                           : opts_.checkpoints;
   setup.racers = std::move(racers);
   for (int i = 1; static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
-    setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020});
+    setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020, ""});
   setup.props = opts_.props;
   setup.items = opts_.props && jstr(race->room, "mode") == "item";
+  setup.cooper = opts_.props && jstr(race->room, "mode") == "cooper";
   race->sim = std::make_unique<RaceSim>(setup);
   race->room["laps"] = race->sim->laps();
 
@@ -227,6 +228,7 @@ void RaceServer::tick_locked(double dt) {
       r.prop_events.push_back(e);
       Json d = {{"type", e.type}, {"sourceUid", e.source}, {"targetUid", e.target}};
       if (e.type == "WALL_HIT") d["intensity"] = e.intensity;
+      if (e.type == "COOPER_FULL") d["team"] = e.team;
       for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame("S2C_PROP_EVENT", d));
     }
     if (r.t_ms >= r.next_snapshot_ms) {
@@ -242,7 +244,9 @@ void RaceServer::tick_locked(double dt) {
                    {"racers", r.sim->racer_states()},
                    {"activeBoxes", r.sim->active_box_ids()},
                    {"hazards", r.sim->hazard_states()},
-                   {"finishCountdownSec", finish_left}};
+                   {"finishCountdownSec", finish_left},
+                   {"cooperBlue", r.sim->cooper_gauge("blue")},
+                   {"cooperRed", r.sim->cooper_gauge("red")}};
       const std::string frame = s2c_frame("S2C_RACE_SNAPSHOT", snap);
       double due = r.t_ms + r.jitter(opts_.jitter_ms);
       if (opts_.gap_at_ms >= 0 && race_ms >= opts_.gap_at_ms &&

@@ -70,6 +70,7 @@ RaceSim::RaceSim(RaceSimSetup setup)
       laps_(std::max(1, setup.laps)),
       props_(setup.props || setup.items),
       items_(setup.items),
+      cooper_(setup.cooper),
       rng_(setup.seed * 0x9E3779B97F4A7C15ull + 3) {
   Lcg rng{setup.seed * 2654435761ull + 1};
   const double dx = cps_[1].x - cps_[0].x, dz = cps_[1].z - cps_[0].z;
@@ -90,6 +91,13 @@ RaceSim::RaceSim(RaceSimSetup setup)
   }
   // Drawn apart from the karts' own numbers, so a race without props drives as before.
   for (Kart& k : karts_) k.rocket = k.who.bot && rand01() < 0.5;
+  // Co-op teams by grid slot where the room gave none: blue on even slots, red on odd.
+  if (cooper_)
+    for (size_t i = 0; i < karts_.size(); ++i) {
+      std::string& team = karts_[i].who.team;
+      if (team != "blue" && team != "red") team = i % 2 == 0 ? "blue" : "red";
+      team_gauge_[team] = 0;
+    }
   place_props();
 }
 
@@ -280,9 +288,16 @@ Json RaceSim::racer_states() const {
                    {"magnetTargetUid", k.magnet_left > 0 ? k.magnet_target : 0},
                    {"stunned", k.stun_left > 0},
                    {"wallScrape", k.wall_scrape},
+                   {"slipstream", k.slipstream},
+                   {"wjetReady", k.wjet_ready},
                    {"startQte", props_ && !k.who.bot && !k.input.auto_drive && !k.start_boosted &&
                                     time_ > 0 && time_ < START_WINDOW},
                    {"isBot", k.who.bot}});
+  if (cooper_)
+    for (size_t i = 0; i < karts_.size(); ++i) {
+      out[i]["team"] = karts_[i].who.team;
+      out[i]["cooperGauge"] = cooper_gauge(karts_[i].who.team);
+    }
   return out;
 }
 

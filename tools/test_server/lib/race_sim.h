@@ -32,6 +32,7 @@ struct RaceSimRacer {
   std::string nickname;
   bool bot = false;
   int64_t kart_id = 10020;
+  std::string team = "";  // "blue" or "red" in a co-op race; "" otherwise
 };
 
 struct RaceSimSetup {
@@ -39,8 +40,9 @@ struct RaceSimSetup {
   int laps = 2;
   std::vector<SimVec> checkpoints;  // empty: the built-in loop
   std::vector<RaceSimRacer> racers;
-  bool props = false;  // boost pads, walls, bumps, the N2O gauge and rocket starts
-  bool items = false;  // item boxes and the items they hand out (the "item" mode), with props
+  bool props = false;   // boost pads, walls, bumps, the N2O gauge and rocket starts
+  bool items = false;   // item boxes and the items they hand out (the "item" mode), with props
+  bool cooper = false;  // team gauges that boosts fill and a full one's team nitro, with props
 };
 
 // The player's controls, as C2S_RACE_INPUT carries them.
@@ -58,6 +60,7 @@ struct RaceSimPropEvent {
   std::string type;  // a PropEventType
   int64_t source = 0, target = 0;
   double intensity = 0;  // "WALL_HIT": the speed share of the hit, 0..1
+  std::string team;      // "COOPER_FULL": the team whose gauge is full
   bool operator==(const RaceSimPropEvent&) const = default;
 };
 
@@ -119,6 +122,7 @@ class RaceSim {
   Json box_specs() const;                      // PropBoxSpec records; none without items
   Json active_box_ids() const;                 // the boxes present now
   Json hazard_states() const;                  // HazardState records of the bananas on the road
+  int cooper_gauge(const std::string& team) const;  // 0..100; 0 for a race without teams
   const std::vector<SimBox>& boxes() const { return boxes_; }
   const std::vector<SimPad>& pads() const { return pads_; }
   // Gives a kart an item in its first free slot (tests); false when both are full.
@@ -151,6 +155,14 @@ class RaceSim {
     bool rocket = false;      // a bot that takes the rocket start
     bool start_boosted = false, wall_scrape = false;
     RaceSimInput shots;  // one-shots pressed since the last step
+    // Driving skills
+    double drift_time = 0;     // s of the drift running now
+    int wjet_ready = 0;        // W-Jet charges a finished drift left, 0..2
+    double wjet_left = 0;      // s the charges stay
+    double behind_time = 0;    // s spent in another kart's slipstream
+    double slip_ready_at = 0;  // race time the next slipstream counts, s
+    bool slipstream = false;   // in another kart's slipstream now
+    double stuck_time = 0;     // s a player has pushed the throttle without moving
   };
   const std::vector<Kart>& karts() const { return karts_; }
 
@@ -170,6 +182,10 @@ class RaceSim {
   Kart* rival_of(const Kart& k);  // the kart one place ahead, else one behind; null alone
   void emit(const std::string& type, int64_t source, int64_t target, double intensity = 0);
   double rand01();
+  // Driving skills (race_sim_skills.cpp)
+  void skills_before_move(Kart& k, RaceSimInput& shots);  // may spend shots.use_nitro
+  void skills_after_move(Kart& k, double dt);
+  void fill_team_gauge(const Kart& k, double amount);
   int place_of(const Kart& k) const;
   double track_pos(const Kart& k) const;
 
@@ -179,7 +195,8 @@ class RaceSim {
   double time_ = 0;
   int finished_count_ = 0;
   std::vector<RaceSimEvent> events_;
-  bool props_ = false, items_ = false;
+  bool props_ = false, items_ = false, cooper_ = false;
+  std::map<std::string, double> team_gauge_;  // "blue", "red": 0..100
   uint64_t rng_ = 0;
   std::vector<SimPad> pads_;
   std::vector<SimBox> boxes_;

@@ -103,7 +103,11 @@ RaceSim::Kart* RaceSim::rival_of(const Kart& k) {
 }
 
 void RaceSim::emit(const std::string& type, int64_t source, int64_t target, double intensity) {
-  prop_events_.push_back({type, source, target, intensity});
+  prop_events_.push_back({type, source, target, intensity, ""});
+  // A team's boosts fill its gauge.
+  if (const Kart* k = find_kart(source);
+      k && source == target && type != "COOPER_FULL" && type != "TEAM_NITRO" && type != "N2O_FULL")
+    fill_team_gauge(*k, type == "BOX_PICKUP" ? 6.0 : 14.0);
 }
 
 void RaceSim::boost(Kart& k, const std::string& mode, double sec) {
@@ -164,7 +168,7 @@ void RaceSim::use_item(Kart& k) {
 void RaceSim::props_before_move(Kart& k) {
   const int64_t me = k.who.uid;
   const bool driven = k.who.bot || k.input.auto_drive;
-  const RaceSimInput shots = k.shots;
+  RaceSimInput shots = k.shots;
   k.shots = {};
   const bool in_window = !k.start_boosted && time_ < START_WINDOW;
   if (in_window && (driven ? k.rocket && time_ >= 0.15 : shots.tap_wjet || shots.use_nitro)) {
@@ -183,6 +187,7 @@ void RaceSim::props_before_move(Kart& k) {
     emit("AUTO_RESPAWN", me, me);
   }
   if (shots.swap_prop) std::swap(k.slots[0], k.slots[1]);
+  skills_before_move(k, shots);
   // Items: a player fires with the one-shot, a bot a while after it has one.
   if (driven && !k.slots[0].empty() && k.item_use_at < 0)
     k.item_use_at = time_ + 1.0 + 2.5 * rand01();
@@ -236,6 +241,7 @@ void RaceSim::props_after_move(Kart& k, double dt) {
       k.speed *= 0.5;
     }
   }
+  skills_after_move(k, dt);
   for (const SimPad& p : pads_) {
     const double dx = k.pos.x - p.pos.x, dz = k.pos.z - p.pos.z;
     const double across = dx * std::cos(p.yaw) - dz * std::sin(p.yaw);
