@@ -1,27 +1,39 @@
+// The race's transient effects as a whole: the clean-up when a race is loaded or left, and the
+// checks every spawner makes before it adds anything. The particles are in race_particles.cpp,
+// the marks and trails in race_marks.cpp and the callouts in race_callouts.cpp.
 #include "presentation/race_vfx.h"
 
 #include "core/main.h"
 
 namespace zv {
 
-void RaceVfx::_cleanup_transient_race_fx() {}
-
-void RaceVfx::_flash_callout(const std::string& text, const gfx::Color& color) {
-  ui::Label* lbl = m_.hud.lbl_callout.get();
-  if (!lbl) return;
-  lbl->set_text(text);
-  lbl->set_font_color(color);
+void RaceVfx::_cleanup_transient_race_fx() {
+  if (gfx::Node3D* ghost = m_.playback.ghost_car_node.get()) ghost->free();
+  m_.playback.ghost_car_node.reset();
+  m_.boost_pads._clear_race_objects();
+  FxResources& fx = m_.fx_res;
+  for (const VfxPuff& p : vfx_puffs) fx._release_vfx_mesh(p.node);
+  vfx_puffs.clear();
+  for (const SkidPiece& s : skid_marks) fx._release_vfx_mesh(s.node);
+  skid_marks.clear();
+  for (auto& [uid, beam] : m_.placement.magnet_beams)
+    if (gfx::Node3D* n = beam.get()) n->free();
+  m_.placement.magnet_beams.clear();
 }
 
-void RaceVfx::_spawn_drift_smoke_pair(gfx::NodeRef<>) {}
-void RaceVfx::_spawn_wall_sparks(gfx::NodeRef<>) {}
-void RaceVfx::_spawn_skid_pair(gfx::NodeRef<>) {}
-void RaceVfx::_spawn_drift_sparks(gfx::NodeRef<>, bool, int64_t) {}
-void RaceVfx::_spawn_nitro_trail_pair(gfx::NodeRef<>, bool, int64_t) {}
-void RaceVfx::_spawn_shockwave_sphere(const gfx::Vec3&) {}
-
-void RaceVfx::update_skid_marks(double) {}
-
-void RaceVfx::update_particles(double) {}
+bool RaceVfx::spawn_frame(const gfx::NodeRef<>& kart, bool marks, KartFrame& out) const {
+  const gfx::Node3D* scene = m_.scene_root();
+  if (!scene || !m_.race_root.get()) return false;
+  const gfx::Node3D* k = kart.get();
+  if (!k) return false;
+  if (marks) {
+    // A mark is laid on the road under the kart: a kart taken out of the scene lays none.
+    const gfx::Node3D* n = k;
+    while (n && n != scene) n = n->parent();
+    if (!n) return false;
+  }
+  out = kart_frame(k->global_transform());
+  return true;
+}
 
 }  // namespace zv

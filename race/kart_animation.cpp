@@ -1,6 +1,7 @@
 // A placed kart's animation for the frame: title glow, pitch and roll, the blink, the contact
 // shadow, slipstream streaks, wheels and steering, the driver, pet and balloon, the pet shield,
-// the exhaust, the saucer and curse ring, the magnet beam, tail lights and the drift sound.
+// the exhaust, the saucer and curse ring, the magnet beam, tail lights, and the emission of the
+// skid marks, drift smoke and sparks, wall sparks, nitro trails and the drift sound.
 #include <algorithm>
 #include <cmath>
 
@@ -79,12 +80,33 @@ void KartPlacement::animate_racer(int64_t uid, RacerNodeEntry& e, float slip, bo
     e.tail_mat->albedo =
         braking ? gfx::Color{1.0f, 0.14f, 0.18f, 1.0f} : gfx::Color{0.48f, 0.05f, 0.08f, 0.85f};
   }
-  // The skid, smoke, spark and trail emitters belong to the effects; the own drift sound is here.
-  if (e.drifting && _skid_timer >= 0.06 && own && _prev_drift_sfx_timer <= 0) {
-    m_.assets.play_sfx("sfx_drift.ogg", 0.96f + std::clamp(0.22f * std::fabs(slip), 0.0f, 0.18f),
-                       0.90f);
-    _prev_drift_sfx_timer = 0.95;
+  emit_effects(e, slip, own);
+}
+
+void KartPlacement::emit_effects(RacerNodeEntry& e, float slip, bool own) {
+  RaceVfx& vfx = m_.vfx;
+  // Every racer that qualifies emits in the frame the gate opens, at most once per period.
+  if (e.drifting && _skid_timer >= 0.06) {
+    if (!e.airborne) {
+      vfx._spawn_skid_pair(e.root);
+      const bool high = m_.graphics._high_graphics;
+      // The "perf" profile keeps other racers' drifts to skid marks, and the own one unsmoked.
+      if (high || own) {
+        if (high) vfx._spawn_drift_smoke_pair(e.root);
+        if (std::fabs(slip) > 0.14f)
+          vfx._spawn_drift_sparks(e.root, own && own_n2o_gauge(m_.racers.my_racer_state) >= 70,
+                                  e.drift_id);
+      }
+    }
+    if (own && _prev_drift_sfx_timer <= 0) {
+      m_.assets.play_sfx("sfx_drift.ogg", 0.96f + std::clamp(0.22f * std::fabs(slip), 0.0f, 0.18f),
+                         0.90f);
+      _prev_drift_sfx_timer = 0.95;
+    }
   }
+  if (e.wall_scrape && e.speed_kmh >= 65 && _vfx_emit_timer >= 0.05) vfx._spawn_wall_sparks(e.root);
+  if (is_nitro_boost(e.boost) && _vfx_emit_timer >= 0.05)
+    vfx._spawn_nitro_trail_pair(e.root, e.boost == "CWW", e.drift_id);
 }
 
 void KartPlacement::animate_rig(RacerNodeEntry& e, float svis, float slip, double dt) {

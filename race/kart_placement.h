@@ -52,6 +52,8 @@ class KartPlacement {
   void animate_racer(int64_t uid, RacerNodeEntry& e, float slip, bool own, double dt);
   void animate_rig(RacerNodeEntry& e, float svis, float slip, double dt);
   void update_magnet_beam(int64_t uid, RacerNodeEntry& e);
+  // The racer's continuous effects when their gates are open, and the own drift sound.
+  void emit_effects(RacerNodeEntry& e, float slip, bool own);
   void update_chase_camera(RacerNodeEntry& e, float slip, double dt);
   std::set<int64_t> beams_active_;  // racers whose magnet showed this frame
   Main& m_;

@@ -1,0 +1,123 @@
+// The race effects' hot paths on the headless backend, with no GL driver: one whole race frame
+// with six racers all drifting, scraping a wall and boosting, so that every emitter fires at its
+// gate and the particle and mark lists stay at their caps; and the two effect steps alone over
+// full lists.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/net.h"
+#include "support/game_rig.h"
+
+namespace {
+
+using namespace zv;
+
+Json racer_at(int uid, double t) {
+  const double a = 0.9 * uid + t * 0.5;
+  return {{"uid", uid},
+          {"nickname", "Racer" + std::to_string(uid)},
+          {"kartId", 10020},
+          {"driftId", uid % 2 ? 10100 : 0},
+          {"x", 40 * std::sin(a)},
+          {"y", 0.0},
+          {"z", -40 * std::cos(a)},
+          {"yaw", -a},
+          {"vx", 20 * std::cos(a)},
+          {"vz", 20 * std::sin(a)},
+          {"speedKmh", 180.0},
+          {"rank", uid},
+          {"lap", 1},
+          {"boostActive", uid % 3 ? "NITRO" : "CWW"},
+          {"isDrifting", true},
+          {"wallScrape", true},
+          {"slipAngle", 0.3},
+          {"n2oGauge", 80}};
+}
+
+struct FxRace {
+  std::unique_ptr<testrig::GameRig> rig;
+  Main* m = nullptr;
+  double t = 0;
+  FxRace() {
+    rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{});
+    m = rig->main.get();
+    m->init_main_scene();
+    m->net.profile = {{"id", 1}, {"nickname", "Me"}};
+    Json racers = Json::array();
+    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, 0));
+    Json cps = Json::array();
+    for (int i = 0; i < 16; ++i) {
+      const double a = 6.2831853 * i / 16;
+      cps.push_back(Json::array({40 * std::sin(a), 0, -40 * std::cos(a)}));
+    }
+    m->_on_packet("S2C_RACE_LOAD", {{"room", {{"id", 7}, {"mode", "speed"}, {"laps", 2}}},
+                                    {"checkpoints", cps},
+                                    {"racers", racers}});
+    m->_on_packet("S2C_RACE_GO", Json::object());
+    // Two seconds of racing: the lists fill to their caps and the pool to what they need.
+    for (int i = 0; i < 120; ++i) frame(i);
+  }
+  void snapshot() {
+    t += 1.0 / 30;
+    Json racers = Json::array();
+    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, t));
+    m->_on_packet("S2C_RACE_SNAPSHOT", {{"serverMs", (500 + t) * 1000},
+                                        {"racers", racers},
+                                        {"elapsedMs", static_cast<int64_t>(t * 1000)}});
+  }
+  void frame(int n) {
+    if (n % 2 == 0) snapshot();
+    rig->clock.advance_msec(16);
+    m->update_frame(1.0 / 60);
+  }
+};
+
+void BM_RaceFrameSixRacersAllEffects(benchmark::State& state) {
+  FxRace v;
+  int n = 0;
+  for (auto _ : state) {
+    // A snapshot every second frame, as at 60 frames a second; not part of the effects' cost.
+    if (++n % 2 == 0) {
+      state.PauseTiming();
+      v.snapshot();
+      state.ResumeTiming();
+    }
+    v.rig->clock.advance_msec(16);
+    v.m->update_frame(1.0 / 60);
+  }
+  state.counters["puffs"] = static_cast<double>(v.m->vfx.vfx_puffs.size());
+  state.counters["marks"] = static_cast<double>(v.m->vfx.skid_marks.size());
+  state.counters["pool"] = static_cast<double>(v.m->fx_res._vfx_pool.size());
+}
+BENCHMARK(BM_RaceFrameSixRacersAllEffects)->Unit(benchmark::kMicrosecond);
+
+// Both effect steps over full lists whose pieces never expire (their lives kept topped up).
+void BM_EffectStepsAtCaps(benchmark::State& state) {
+  FxRace v;
+  RaceVfx& vfx = v.m->vfx;
+  FxResources& fx = v.m->fx_res;
+  vfx._cleanup_transient_race_fx();
+  while (vfx.vfx_puffs.size() < 48) vfx._spawn_shockwave_sphere({0, 0, 0});
+  for (int i = 0; i < 48; ++i)
+    vfx.skid_marks.push_back({.node = fx._acquire_vfx_mesh(fx._cached_skid_mesh, fx._mat_skid),
+                              .life = 2.0,
+                              .max_life = 2.0});
+  for (auto _ : state) {
+    vfx.update_skid_marks(1.0 / 60);
+    vfx.update_particles(1.0 / 60);
+    state.PauseTiming();
+    for (VfxPuff& p : vfx.vfx_puffs) p.life = 0.24, p.node->scale = {1, 1, 1};
+    for (SkidPiece& s : vfx.skid_marks) s.life = 2.0;
+    state.ResumeTiming();
+  }
+  state.counters["puffs"] = static_cast<double>(vfx.vfx_puffs.size());
+  state.counters["marks"] = static_cast<double>(vfx.skid_marks.size());
+}
+BENCHMARK(BM_EffectStepsAtCaps)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
