@@ -77,6 +77,7 @@ struct FxRace {
 
 void BM_RaceFrameSixRacersAllEffects(benchmark::State& state) {
   FxRace v;
+  const size_t nodes = gfx::live_node_count();
   int n = 0;
   for (auto _ : state) {
     // A snapshot every second frame, as at 60 frames a second; not part of the effects' cost.
@@ -91,6 +92,8 @@ void BM_RaceFrameSixRacersAllEffects(benchmark::State& state) {
   state.counters["puffs"] = static_cast<double>(v.m->vfx.vfx_puffs.size());
   state.counters["marks"] = static_cast<double>(v.m->vfx.skid_marks.size());
   state.counters["pool"] = static_cast<double>(v.m->fx_res._vfx_pool.size());
+  // Nodes made while timed: none once the pool holds what the full lists need.
+  state.counters["new_nodes"] = static_cast<double>(gfx::live_node_count()) - nodes;
 }
 BENCHMARK(BM_RaceFrameSixRacersAllEffects)->Unit(benchmark::kMicrosecond);
 

@@ -106,6 +106,7 @@ void RaceVfx::update_particles(double dt) {
       fx._release_vfx_mesh(p.node);
       continue;
     }
+    // Pieces hang straight under the race root, which never moves: local is world space.
     const PuffMotion next = advance_puff({n->position, p.vel, n->scale.x}, p.grav, p.grow, dt);
     p.vel = next.vel;
     n->position = next.pos;
