@@ -1,5 +1,6 @@
 // The race view's hot paths with six racers on the headless backend: one snapshot decoded from
-// its text and applied (clock, entries, ghost, boxes, hazards and the HUD's writes), and one
+// its text and applied (clock, entries, ghost, boxes, hazards and the HUD's writes), by the
+// client's text decoder and by the document path for comparison, and one
 // whole race frame of the update (placement, prediction, animation, camera, the input stream and
 // the other race sections), with no GL driver.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/net.h"
+#include "race/snapshot_decode.h"
 #include "support/game_rig.h"
 
 namespace {
@@ -74,7 +76,17 @@ struct RaceView {
   }
 };
 
+// The client's path: the payload's text decoded into plain structs and applied, as Net hands it.
 void BM_SnapshotDecodeAndApplySixRacers(benchmark::State& state) {
+  RaceView v;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 64; ++i) texts.push_back(v.snapshot_text());
+  size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(v.m->ops.dispatch_text("S2C_RACE_SNAPSHOT", texts[i++ % 64]));
+}
+// The document path (tests and payloads with a profile): parsed, then applied through its text.
+void BM_SnapshotDocumentDecodeAndApplySixRacers(benchmark::State& state) {
   RaceView v;
   std::vector<std::string> texts;
   for (int i = 0; i < 64; ++i) texts.push_back(v.snapshot_text());
@@ -87,10 +99,18 @@ void BM_SnapshotDecodeAndApplySixRacers(benchmark::State& state) {
 void BM_SnapshotDecodeOnly(benchmark::State& state) {
   RaceView v;
   const std::string text = v.snapshot_text();
+  RaceSnapshot snap;
+  for (auto _ : state) benchmark::DoNotOptimize(decode_race_snapshot(text, snap));
+}
+void BM_SnapshotDocumentParseOnly(benchmark::State& state) {
+  RaceView v;
+  const std::string text = v.snapshot_text();
   for (auto _ : state) benchmark::DoNotOptimize(json_parse(text));
 }
 BENCHMARK(BM_SnapshotDecodeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotDocumentParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotDecodeAndApplySixRacers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotDocumentDecodeAndApplySixRacers)->Unit(benchmark::kMicrosecond);
 
 void BM_RaceFrameSixRacers(benchmark::State& state) {
   RaceView v;

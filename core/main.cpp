@@ -43,6 +43,7 @@ Main::~Main() {
   net.auth_result.disconnect(auth_listener_);
   net.account_action_result.disconnect(action_listener_);
   net.packet_received.disconnect(packet_listener_);
+  net.set_raw_op_handler({}, {});
   i18n.lang_changed.disconnect(lang_listener_);
   net.session_ended.disconnect(session_listener_);
   // Widgets go before the scene, so nothing they hold outlives what it points at.
@@ -84,6 +85,10 @@ void Main::init_main_scene() {
       });
   packet_listener_ = net.packet_received.connect(
       [this](const std::string& op, const Json& d) { _on_packet(op, d); });
+  // The ops a feature decodes from the frame's text go to the same table.
+  net.set_raw_op_handler(ops.text_ops(), [this](const std::string& op, std::string_view d) {
+    return ops.dispatch_text(op, d);
+  });
   lang_listener_ = i18n.lang_changed.connect([this](const std::string& l) { _on_lang_changed(l); });
   // Every end of a session, whoever ends it, empties what the last account left behind.
   session_listener_ = net.session_ended.connect([this] { _reset_session_state(); });

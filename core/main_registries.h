@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,12 @@ class OpTable {
   // Runs the op's handler; false for an op no feature handles, which is ignored.
   bool dispatch(const std::string& op, const Json& d) const;
   bool handles(const std::string& op) const { return rows_.count(op) > 0; }
+  // Gives an op's row a second entry that takes the payload's text (decoded without a
+  // document); the row must exist. The text entry returns false to be given the document.
+  bool add_text(const std::string& op, std::function<bool(std::string_view d_text)> handler);
+  // Runs the op's text entry; false when it has none or it declined.
+  bool dispatch_text(const std::string& op, std::string_view d_text) const;
+  std::vector<std::string> text_ops() const;  // the ops with a text entry
   // One "OP  owner" line per row, sorted by op: the whole dispatch table in one place.
   std::string describe() const;
   const std::vector<std::string>& duplicates() const { return duplicates_; }
@@ -32,6 +39,7 @@ class OpTable {
   struct Row {
     std::string owner;
     OpHandler handler;
+    std::function<bool(std::string_view)> text_handler;
   };
   std::unordered_map<std::string, Row> rows_;
   std::vector<std::string> duplicates_;

@@ -123,9 +123,18 @@ class Net {
   // Opens an http or https address in a browser tab; anything else is refused (false).
   bool open_external_url(const std::string& url);
 
+  // Ops whose payload the listener decodes from the frame's text itself (the race snapshot, 30
+  // a second, without a document): for those, `handler(op, d_text)` runs in place of the parse
+  // and packet_received. It returns false to leave the frame to them after all. Frames whose
+  // payload may carry a profile or a resume token always take the usual path.
+  using RawOpHandler = std::function<bool(const std::string& op, std::string_view d_text)>;
+  void set_raw_op_handler(std::vector<std::string> ops, RawOpHandler handler);
+
   // Events
   Signal<const std::string&, const Json&> packet_received;  // (op, d), every incoming op
-  Signal<bool, const Json&> auth_result;                    // (ok, AuthReply)
+  // (op, d as text), every op the raw-op handler took in place of packet_received.
+  Signal<const std::string&, std::string_view> raw_op_taken;
+  Signal<bool, const Json&> auth_result;                                // (ok, AuthReply)
   Signal<const std::string&, bool, const Json&> account_action_result;  // ("link"/"delete", ..)
   Signal<> ws_connected;                                                // a socket first seen open
   Signal<> ws_disconnected;  // an opened socket seen closed
@@ -178,12 +187,17 @@ class Net {
   void _on_socket_closed();
   void _note_outage(bool was_open, const std::string& why);
   void _dispatch_incoming(const Json& pkt);
+  // The raw-op path for one frame's text: true when it was handled whole (batches included).
+  bool _dispatch_raw_frame(std::string_view text);
+  bool _raw_op(const std::string& op, std::string_view d_text);
   void _handle_single_op(const std::string& op, const Json& d);
   void _derive_ws_urls();
   void _pick_up_web_page();
   bool _open_in_browser(const std::string& url);
 
   NetDeps deps_;
+  std::vector<std::string> raw_ops_;  // ops the raw handler takes
+  RawOpHandler raw_handler_;
   uint64_t socket_gen_ = 0;  // grows whenever _ws is replaced or dropped
   bool in_outage_ = false;   // a lost or unreachable session was reported and has not come back
   int outage_attempts_ = 0;  // connect attempts that failed in the current outage

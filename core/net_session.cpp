@@ -4,6 +4,7 @@
 
 #include "core/net.h"
 #include "engine/platform/window.h"
+#include "engine/util/json_scan.h"
 #include "engine/util/log.h"
 
 namespace zv {
@@ -183,6 +184,7 @@ bool Net::_read_waiting_frames() {
   const uint64_t gen = socket_gen_;
   std::string text;
   while (gen == socket_gen_ && _ws && _ws->pop_message(text)) {
+    if (_dispatch_raw_frame(text)) continue;
     Json pkt = json_parse(text);
     if (!pkt.is_object()) continue;
     _dispatch_incoming(pkt);
@@ -241,6 +243,86 @@ void Net::_note_outage(bool was_open, const std::string& why) {
   outage_attempts_ = was_open ? 0 : 1;
   log_warn("net", "%s (%s); reconnecting", was_open ? "session lost" : "session unreachable",
            why.empty() ? "closed" : why.c_str());
+}
+
+void Net::set_raw_op_handler(std::vector<std::string> ops, RawOpHandler handler) {
+  raw_ops_ = std::move(ops);
+  raw_handler_ = std::move(handler);
+}
+
+namespace {
+
+// The top-level "op" and "d" of one frame's text, the frame checked whole; false for a text the
+// scanner does not take (the document parser then decides).
+bool scan_frame(std::string_view text, std::string& op, std::string_view& d,
+                std::string_view& frames) {
+  JsonScan s(text);
+  if (!s.begin_object()) return false;
+  op.clear();
+  d = frames = {};
+  for (std::string_view k; s.next_key(k);) {
+    // A repeated key takes its last value, as in the document.
+    if (k == "op") {
+      op = s.string_or("");
+    } else if (k == "d" || k == "frames") {
+      const size_t start = s.value_start();
+      const bool obj = s.peek() == (k == "d" ? JsonScan::Kind::object : JsonScan::Kind::array);
+      s.skip_value();
+      (k == "d" ? d : frames) = obj ? text.substr(start, s.pos() - start) : std::string_view();
+    } else {
+      s.skip_value();
+    }
+  }
+  return s.finish();
+}
+
+}  // namespace
+
+bool Net::_raw_op(const std::string& op, std::string_view d_text) {
+  if (d_text.empty()) return false;
+  // Net reads these two from every payload; such a frame goes the usual way.
+  if (d_text.find("\"profile\"") != std::string_view::npos ||
+      d_text.find("\"resumeToken\"") != std::string_view::npos)
+    return false;
+  if (!raw_handler_(op, d_text)) return false;
+  raw_op_taken.emit(op, d_text);
+  return true;
+}
+
+bool Net::_dispatch_raw_frame(std::string_view text) {
+  if (!raw_handler_ || raw_ops_.empty()) return false;
+  bool named = false;
+  for (const std::string& op : raw_ops_) named |= text.find(op) != std::string_view::npos;
+  if (!named) return false;
+  std::string op;
+  std::string_view d, frames;
+  if (!scan_frame(text, op, d, frames)) return false;
+  if (op != "S2C_BATCH") {
+    if (std::find(raw_ops_.begin(), raw_ops_.end(), op) == raw_ops_.end()) return false;
+    return _raw_op(op, d);
+  }
+  // A batch: each frame in order, the raw ones from their text and the rest parsed alone.
+  const uint64_t gen = socket_gen_;
+  JsonScan s(frames);
+  if (frames.empty() || !s.begin_array()) {
+    return frames.empty();  // a batch without a frames array has nothing to hand on
+  }
+  while (s.next_element()) {
+    if (gen != socket_gen_) return true;
+    const size_t start = s.value_start();
+    const bool obj = s.peek() == JsonScan::Kind::object;
+    if (!s.skip_value()) break;
+    if (!obj) continue;
+    const std::string_view frame = frames.substr(start, s.pos() - start);
+    std::string fop;
+    std::string_view fd, unused;
+    if (scan_frame(frame, fop, fd, unused) &&
+        std::find(raw_ops_.begin(), raw_ops_.end(), fop) != raw_ops_.end() && _raw_op(fop, fd))
+      continue;
+    const Json f = json_parse(frame);
+    _handle_single_op(jstr(f, "op"), jobj(f, "d"));
+  }
+  return true;
 }
 
 void Net::_dispatch_incoming(const Json& pkt) {

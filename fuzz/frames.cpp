@@ -1,7 +1,7 @@
 // The incoming frame path: text from the socket through Net's decode and dispatch, batches and
 // all. Each input is one or more frames, one per line, read by a signed-in session whose
 // listeners do what the game's do: end the session on an auth error, replace the socket on a
-// kick, send an op back on anything else.
+// kick, send an op back on anything else; race snapshots go through the text decoder.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,6 +9,7 @@
 #include "core/net.h"
 #include "fuzz/silence_log.h"
 #include "net/net_fakes.h"
+#include "race/snapshot_decode.h"
 
 namespace {
 
@@ -55,6 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (ops_seen % 7 == 0) {
       net.send_op("C2S_ACK", Json{{"op", op}, {"n", jint(d, "n", 0)}});
     }
+  });
+
+  // The race snapshot takes the raw path: decoded from the frame's text, batches included.
+  RaceSnapshot snap;
+  net.set_raw_op_handler({"S2C_RACE_SNAPSHOT"}, [&](const std::string&, std::string_view d) {
+    if (!decode_race_snapshot(d, snap)) return false;
+    ++ops_seen;
+    return true;
   });
 
   net.auth_token = "t1";

@@ -142,6 +142,42 @@ std::vector<std::string> frame_seeds(const Json& catalog) {
   };
 }
 
+// Race snapshot payloads: a full one of two racers, and the odd forms the decoder must read as
+// the document readers do (wrong types, escapes, big and float integers, repeated keys).
+std::vector<std::string> snapshot_seeds() {
+  Json racer = {{"uid", 101},
+                {"nickname", "Me"},
+                {"x", 1.25},
+                {"y", 0},
+                {"z", -3.5e1},
+                {"yaw", 0.5},
+                {"vx", 12.0},
+                {"vz", -1},
+                {"slipAngle", 0.1},
+                {"speedKmh", 187.5},
+                {"rank", 2},
+                {"lap", 1},
+                {"boostActive", "NITRO"},
+                {"isDrifting", true},
+                {"startQte", false},
+                {"propSlots", {"MISSILE", ""}},
+                {"camClamp", {{"rx", 1}, {"tx", 0}}}};
+  Json full = {{"serverMs", 1700000001234.0},
+               {"racers", {racer, {{"uid", 202}, {"nickname", "Bö"}, {"rank", 1}}}},
+               {"mode", "ghost"},
+               {"ghost", {{"x", 1}, {"nickname", "Top"}, {"bestMs", 65432}}},
+               {"activeBoxes", {1, 2.0, 3.9}},
+               {"hazards", {{{"id", 4}, {"x", 1}}}},
+               {"elapsedMs", 12345}};
+  return {
+      zv::json_dump(full),
+      R"({"racers":[{"uid":"1","x":null,"rank":1e300,"nickname":"\ud83d\ude00\n"},7],"mode":3})",
+      R"({"serverMs":18446744073709551616,"elapsedMs":-9223372036854775809,"stakeAmount":null,)"
+      R"("stakeGold":2000,"knockoutRemainSec":5.9,"racers":[],"racers":[{"uid":-0}]})",
+      R"({"activeBoxes":[9e15,-0.5,1E2,"3"],"hazards":[{"id":1},{"id":1,"id":2}],"ghost":{}})",
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,7 +186,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1], out = argv[2];
-  for (const char* d : {"glb", "image", "catalog", "frames"}) fs::create_directories(out / d);
+  for (const char* d : {"glb", "image", "catalog", "frames", "snapshot"})
+    fs::create_directories(out / d);
   int n = 0;
   bool ok = true;
   auto put = [&](const char* dir, const std::string& bytes) {
@@ -175,6 +212,10 @@ int main(int argc, char** argv) {
   put("catalog", text);
   put("catalog", zv::json_dump(cut_catalog(catalog)));
   for (const std::string& f : frame_seeds(catalog)) put("frames", f);
+  for (const std::string& f : snapshot_seeds()) {
+    put("snapshot", f);
+    put("frames", frame("S2C_RACE_SNAPSHOT", zv::json_parse(f)));
+  }
   if (!ok) std::fprintf(stderr, "seeds: some seed could not be written under %s\n", out.c_str());
   return ok ? 0 : 1;
 }

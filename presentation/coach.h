@@ -1,6 +1,8 @@
 // presentation/coach.h: the tutorial driving coach: its panel, steps and pointer bubble.
 #pragma once
 
+#include <string>
+
 #include "engine/ui/control.h"
 #include "engine/util/json.h"
 
@@ -17,6 +19,11 @@ class Coach {
   void _handle_tutorial_reward(const Json& d);
   // Race frame section: places the tutorial's pointer bubble.
   void update_tutorial_pointer(double dt);
+  // Input stream, at each send while the tutorial runs and the race can move, with what it sends
+  // (dt: s since the previous send, at least 0.016): pulses the step's pad, advances the step
+  // whose goal the input or the own racer's state met, and after 2 s of step 5 ends the coach
+  // and sends C2S_TUTORIAL_COMPLETE once.
+  void _tick_tutorial_coach(double dt, double steer, bool drift, bool wjet, bool nitro);
 
   ui::WeakRef<ui::Control> coach_panel, tut_pointer_panel;  // hidden when a race is left
   bool tutorial_active = false;  // the race is the tutorial; reset when a race is left
@@ -25,7 +32,9 @@ class Coach {
   double _tut_drift_accum = 0.0, _tut_finish_timer = 0.0;  // s
 
  private:
-  [[maybe_unused]] Main& m_;
+  void advance_step(const char* sfx, const std::string& callout, Color colour);
+  void end_coach_pads();  // the steering, drift and nitro pads back to scale 1
+  Main& m_;
 };
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "presentation/race_hud_widgets.h"
+#include "race/snapshot_decode.h"
 
 namespace zv {
 
@@ -45,7 +46,7 @@ class RaceHud {
   // What one S2C_RACE_SNAPSHOT shows on the HUD, after the racers' entries took it: minimap
   // dots, mode banner, position badge and rank list, and (with an own record) lap, time, speed,
   // gauges, slots, pads and warnings; lap and rocket-start callouts once each.
-  void _write_snapshot_hud(const Json& snap);
+  void _write_snapshot_hud(const RaceSnapshot& snap);
   // Leave-race prompt
   // The small confirmation in the modal window: stay closes it; leave sends C2S_ROOM_LEAVE and
   // goes to "lobby" at once, without waiting for the server.
@@ -124,8 +125,8 @@ class RaceHud {
   void build_quick_chat_bar(ui::Control& hud);
   void build_coach_and_finish(ui::Control& hud);
   void retranslate();
-  void write_rank_list(const Json& racers, int64_t own_uid);
-  void write_own_hud(const Json& snap, const Json& own);
+  void write_rank_list(const std::vector<RacerSnap>& racers, int64_t own_uid);
+  void write_own_hud(const RaceSnapshot& snap, const Json& own);
   struct RankRow {
     ui::WeakRef<ui::PanelContainer> panel;
     ui::WeakRef<ui::Label> label;
@@ -133,6 +134,7 @@ class RaceHud {
   };
   std::vector<RankRow> rank_rows_;  // the rank list's rows, oldest first; only ever added
   ui::WeakRef<ui::VBoxContainer> rank_rows_list_;  // the list they were added to
+  std::vector<const RacerSnap*> sorted_scratch_;   // the snapshot's racers by rank, per write
   ui::Button* make_icon_button(const std::string& icon, bool quit);
   Main& m_;
   Lifetime life_;

@@ -182,11 +182,11 @@ std::string speed_digits(double speed_kmh) {
   return buf;
 }
 
-ModeBanner mode_banner(const Json& snap, const Json& own, bool en) {
-  const std::string mode = jstr(snap, "mode", "speed");
+ModeBanner mode_banner(const RaceSnapshot& snap, const RacerSnap* own, bool en) {
+  const std::string& mode = snap.mode;
   auto num = [](int64_t n) { return WidgetKit::_fmt_num(n); };
   if (mode == "knockout") {
-    const int64_t left = jint(snap, "knockoutRemainSec", 0);
+    const int64_t left = snap.knockout_remain_sec;
     return {true,
             (en ? "KNOCKOUT • ELIMINATION IN: " : "SINH TỒN • LOẠI XE CHÓT SAU: ") +
                 std::to_string(left) + "s",
@@ -194,14 +194,13 @@ ModeBanner mode_banner(const Json& snap, const Json& own, bool en) {
   }
   if (mode == "drift_king")
     return {true,
-            (en ? "DRIFT KING: " : "VUA DRIFT: ") + num(jint(own, "driftScore", 0)) +
+            (en ? "DRIFT KING: " : "VUA DRIFT: ") + num(own ? own->drift_score : 0) +
                 (en ? " PTS  •  COMBO x" : " ĐIỂM  •  COMBO x") +
-                std::to_string(jint(own, "driftCombo", 1)),
+                std::to_string(own ? own->drift_combo : 1),
             {0.72f, 0.48f, 1.0f}};
   if (mode == "duel") {
-    const int64_t stake =
-        jhas(snap, "stakeAmount") ? jint(snap, "stakeAmount", 0) : jint(snap, "stakeGold", 0);
-    const bool coupons = jstr(snap, "stakeCurrency", "gold") == "coupons";
+    const int64_t stake = snap.stake();
+    const bool coupons = snap.stake_currency == "coupons";
     std::string text = "SOLO 1v1";
     if (stake > 0) {
       const char* unit = coupons ? (en ? "CP" : "Xu") : (en ? "Gold" : "Vàng");
@@ -213,13 +212,12 @@ ModeBanner mode_banner(const Json& snap, const Json& own, bool en) {
     return {true, text, coupons ? Color{0.32f, 0.90f, 1.0f} : Color{1.0f, 0.78f, 0.22f}};
   }
   if (mode == "ghost") {
-    const Json& ghost = jobj(snap, "ghost");
-    if (!ghost.empty()) {
+    if (snap.ghost.present) {
       char secs[32];
-      std::snprintf(secs, sizeof secs, "%.2f", jint(ghost, "bestMs", 72000) / 1000.0);
+      std::snprintf(secs, sizeof secs, "%.2f", snap.ghost.best_ms / 1000.0);
       return {true,
               (en ? "TOP 1 GHOST: " : "BÓNG MA TOP 1: ") +
-                  strip_unsupported_glyphs(jstr(ghost, "nickname", "ZV")) + " (" + secs + "s)",
+                  strip_unsupported_glyphs(snap.ghost.nickname) + " (" + secs + "s)",
               {0.28f, 0.96f, 1.0f}};
     }
     return {true,

@@ -13,6 +13,7 @@
 #include "engine/util/color.h"
 #include "engine/util/json.h"
 #include "engine/util/vec2.h"
+#include "race/snapshot_decode.h"
 
 namespace zv {
 
@@ -78,7 +79,7 @@ struct ModeBanner {
   std::string text;
   Color color{1, 1, 1, 1};
 };
-ModeBanner mode_banner(const Json& snap, const Json& own_drift, bool is_en);
+ModeBanner mode_banner(const RaceSnapshot& snap, const RacerSnap* own, bool is_en);
 
 // Alerts and pulses, on the frame clock
 // The W-Jet pad's scale at t_ms: a pulse while the rocket-start window is open or boosts are

@@ -6,6 +6,7 @@
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
+#include "core/text_filter.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
 #include "race/kart_anim_rules.h"
@@ -22,32 +23,31 @@ void set_text(ui::Label* l, const std::string& t) {
 
 }  // namespace
 
-void RaceHud::_write_snapshot_hud(const Json& snap) {
-  const Json& racers = jarr(snap, "racers");
+void RaceHud::_write_snapshot_hud(const RaceSnapshot& snap) {
   const int64_t me = m_.racers.own_uid();
-  if (MinimapWidget* map = minimap()) map->update_racers(racers, static_cast<int>(me));
+  if (MinimapWidget* map = minimap()) {
+    std::vector<MinimapDot>& dots = map->racers_data;
+    dots.clear();
+    for (const RacerSnap& r : snap.racers)
+      dots.push_back({r.uid, static_cast<float>(r.x), static_cast<float>(r.z)});
+    map->update_racers(static_cast<int>(me));
+  }
   const bool en = m_.text_helpers._is_en();
   if (ui::Label* banner = lbl_mode_hud_banner.get()) {
-    const Json* own = nullptr;
-    for (const Json& r : racers)
-      if (jint(r, "uid", 0) == me) {
-        own = &r;
-        break;
-      }
-    const ModeBanner b = mode_banner(snap, own ? *own : empty_json_object(), en);
+    const ModeBanner b = mode_banner(snap, snap.find(me), en);
     banner->set_visible(b.visible);
     if (b.visible) {
       set_text(banner, b.text);
       banner->set_font_color(b.color);
     }
   }
-  write_rank_list(racers, me);
+  write_rank_list(snap.racers, me);
   const Json& own = m_.racers.my_racer_state;
   if (!own.is_object() || own.empty()) return;
   write_own_hud(snap, own);
 }
 
-void RaceHud::write_rank_list(const Json& racers, int64_t me) {
+void RaceHud::write_rank_list(const std::vector<RacerSnap>& racers, int64_t me) {
   const Json& own = m_.racers.my_racer_state;
   set_text(lbl_rank.get(), std::to_string(jint(own, "rank", 1)) + " / " +
                                std::to_string(std::max<size_t>(1, racers.size())));
@@ -57,12 +57,13 @@ void RaceHud::write_rank_list(const Json& racers, int64_t me) {
     rank_rows_.clear();
     rank_rows_list_ = list;
   }
-  std::vector<const Json*> sorted;
-  for (const Json& r : racers)
-    if (r.is_object()) sorted.push_back(&r);
+  const bool en = m_.text_helpers._is_en();
+  std::vector<const RacerSnap*>& sorted = sorted_scratch_;
+  sorted.clear();
+  for (const RacerSnap& r : racers) sorted.push_back(&r);
   // Equal ranks keep the server's order.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Json* a, const Json* b) {
-    return jint(*a, "rank", 9) < jint(*b, "rank", 9);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const RacerSnap* a, const RacerSnap* b) {
+    return a->rank.or_(9) < b->rank.or_(9);
   });
   if (sorted.size() > MAX_RANK_ROWS) sorted.resize(MAX_RANK_ROWS);
   auto plain = [this] {
@@ -81,10 +82,12 @@ void RaceHud::write_rank_list(const Json& racers, int64_t me) {
     if (!panel) continue;
     panel->set_visible(i < sorted.size());
     if (i >= sorted.size()) continue;
-    const Json& r = *sorted[i];
-    set_text(row.label.get(), rank_row_text(jint(r, "rank", static_cast<int64_t>(i) + 1),
-                                            m_.text_helpers._racer_display_name(r)));
-    const bool mine = jint(r, "uid", 0) == me;
+    const RacerSnap& r = *sorted[i];
+    // The name as the display-name rule has it: the English nickname in English, when given.
+    const std::string& name = en && !r.nickname_en.empty() ? r.nickname_en : r.nickname;
+    set_text(row.label.get(), rank_row_text(r.rank.or_(static_cast<int64_t>(i) + 1),
+                                            strip_unsupported_glyphs(name)));
+    const bool mine = r.uid == me;
     if (mine == row.was_me) continue;
     row.was_me = mine;
     panel->set_style(mine ? m_.kit._make_panel_style({0.06f, 0.56f, 0.94f, 0.92f},
@@ -95,7 +98,7 @@ void RaceHud::write_rank_list(const Json& racers, int64_t me) {
   }
 }
 
-void RaceHud::write_own_hud(const Json& snap, const Json& own) {
+void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
   const bool en = m_.text_helpers._is_en();
   RaceLoad& load = m_.race_load;
   const int64_t lap = jint(own, "lap", 1);
@@ -115,7 +118,7 @@ void RaceHud::write_own_hud(const Json& snap, const Json& own) {
   if (load.active_exam_tier > 0 && load.active_exam_limit_ms > 0)
     lap_text += (en ? " • Limit " : " • Hạn ") + _fmt_ms(load.active_exam_limit_ms);
   set_text(lbl_lap.get(), lap_text);
-  set_text(lbl_timer.get(), _fmt_ms(std::max<int64_t>(0, jint(snap, "elapsedMs", 0))));
+  set_text(lbl_timer.get(), _fmt_ms(std::max<int64_t>(0, snap.elapsed_ms)));
   const double kmh = jfloat(own, "speedKmh", 0.0);
   const std::string boost = jstr(own, "boostActive");
   set_text(lbl_speed.get(), speed_digits(kmh));
@@ -128,9 +131,8 @@ void RaceHud::write_own_hud(const Json& snap, const Json& own) {
     wrap->set_visible(coop);
     if (coop) {
       const bool blue = jstr(own, "team", "blue") == "blue";
-      const int64_t value = jhas(own, "cooperGauge")
-                                ? jint(own, "cooperGauge", 0)
-                                : jint(snap, blue ? "cooperBlue" : "cooperRed", 0);
+      const int64_t value = jhas(own, "cooperGauge") ? jint(own, "cooperGauge", 0)
+                                                     : (blue ? snap.cooper_blue : snap.cooper_red);
       if (ui::ProgressBar* p = cooper_prog.get()) p->set_value(static_cast<double>(value));
       set_text(lbl_cooper_bar.get(), cooper_bar_text(blue, value, en));
     }
@@ -173,7 +175,7 @@ void RaceHud::write_own_hud(const Json& snap, const Json& own) {
       wjet->set_text("");
     }
   }
-  _finish_countdown_sec = jint(snap, "finishCountdownSec", 0);
+  _finish_countdown_sec = snap.finish_countdown_sec;
   if (ui::Label* l = lbl_wrong_way.get()) {
     const bool wrong = jbool(own, "wrongWay");
     l->set_visible(wrong);

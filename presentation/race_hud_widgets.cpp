@@ -115,7 +115,14 @@ void MinimapWidget::set_checkpoints(const Json& checkpoints) {
 }
 
 void MinimapWidget::update_racers(const Json& racers, int self_uid) {
-  racers_data = racers.is_array() ? racers : Json::array();
+  racers_data.clear();
+  if (racers.is_array())
+    for (const Json& r : racers)
+      if (r.is_object()) racers_data.push_back({jint(r, "uid", 0), num(r, "x"), num(r, "z")});
+  update_racers(self_uid);
+}
+
+void MinimapWidget::update_racers(int self_uid) {
   my_uid = self_uid;
   queue_redraw();
 }
@@ -145,19 +152,18 @@ void MinimapWidget::draw_minimap(DrawList& dl) {
     dl.add_disc(track_pts.front(), 5.5f, ID, {1.0f, 0.92f, 0.25f});
     dl.add_disc(track_pts.front(), 2.5f, ID, WHITE);
   }
-  const Json* own = nullptr;
-  for (const Json& r : racers_data) {
-    if (!r.is_object()) continue;
-    if (jint(r, "uid", 0) == my_uid) {
+  const MinimapDot* own = nullptr;
+  for (const MinimapDot& r : racers_data) {
+    if (r.uid == my_uid) {
       own = &r;
       continue;
     }
-    const Vec2 p = _world_to_map(num(r, "x"), num(r, "z"));
+    const Vec2 p = _world_to_map(r.x, r.z);
     dl.add_disc(p, 4.8f, ID, {0.02f, 0.05f, 0.12f, 0.95f});
     dl.add_disc(p, 3.2f, ID, {1.0f, 0.30f, 0.34f, 0.98f});
   }
   if (own) {
-    const Vec2 p = _world_to_map(num(*own, "x"), num(*own, "z"));
+    const Vec2 p = _world_to_map(own->x, own->z);
     dl.add_disc(p, 9.2f, ID, {1.0f, 0.66f, 0.08f, 0.38f});
     dl.add_disc(p, 6.2f, ID, {1.0f, 0.86f, 0.14f, 0.85f});
     dl.add_disc(p, 3.6f, ID, {1.0f, 1.0f, 0.88f});

@@ -8,6 +8,7 @@
 //   map->update_racers(jarr(snap, "racers"), my_uid);  // per snapshot
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ class HudDrawnControl : public ui::Control {
   int redraw_requests_ = 0, redraws_ = 0;
 };
 
+// One racer on the minimap: world x and z.
+struct MinimapDot {
+  int64_t uid = 0;
+  float x = 0, z = 0;
+};
+
 // The track line and the racers' dots, fitted once per race into the widget.
 class MinimapWidget final : public HudDrawnControl {
  public:
@@ -48,14 +55,16 @@ class MinimapWidget final : public HudDrawnControl {
   void set_checkpoints(const Json& checkpoints);
   // Keeps the racers (records with uid, x, z) and the own uid, and redraws.
   void update_racers(const Json& racers, int self_uid);
+  // The same once racers_data holds the snapshot's dots.
+  void update_racers(int self_uid);
   ui::Vec2 _world_to_map(float world_x, float world_z) const;  // no rotation; +z goes down
   void draw_minimap(ui::DrawList& dl);
 
-  std::vector<ui::Vec2> track_pts;   // the fitted track line, widget pixels
-  ui::Vec2 min_xz{-100, -100};       // smallest world x and z of the checkpoints
-  float scale_xz = 1.0f;             // pixels per world unit, uniform
-  ui::Vec2 offset_px{0, 0};          // centres the fitted track in the widget
-  Json racers_data = Json::array();  // the racers of the last snapshot
+  std::vector<ui::Vec2> track_pts;      // the fitted track line, widget pixels
+  ui::Vec2 min_xz{-100, -100};          // smallest world x and z of the checkpoints
+  float scale_xz = 1.0f;                // pixels per world unit, uniform
+  ui::Vec2 offset_px{0, 0};             // centres the fitted track in the widget
+  std::vector<MinimapDot> racers_data;  // the racers of the last snapshot, in its order
   int my_uid = -999;
 
  protected:

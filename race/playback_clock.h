@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "engine/gfx/scene_nodes.h"
 #include "engine/util/json.h"
 #include "race/playback_rules.h"
+#include "race/snapshot_decode.h"
 
 namespace zv {
 
@@ -32,6 +35,12 @@ class PlaybackClock {
   // S2C_RACE_SNAPSHOT, after the jitter estimate: the clock, every racer (16 at most), the ghost
   // car, the rocket-start highlight, the boxes and hazards, then the HUD's writes.
   void _apply_race_snapshot(const Json& d);
+  void _apply_race_snapshot(const RaceSnapshot& snap);
+  // The same from the payload's text in two steps: the decode without a document (false for a
+  // text the decoder does not take), then the application of what it decoded, which must
+  // follow before the text goes.
+  bool _decode_race_snapshot_text(std::string_view d);
+  void _apply_decoded_snapshot() { _apply_race_snapshot(snap_); }
 
   double _net_snap_last_t = 0.0;  // client clock of the last snapshot arrival, s; 0 none yet
   double _net_jitter_sec = 0.0;   // smoothed deviation of the arrival gaps from 1/30 s
@@ -46,9 +55,12 @@ class PlaybackClock {
   ServerClock clock_state() const;
   void store_clock(const ServerClock& c);
   // Snapshot steps
-  void apply_ghost(const Json& d);
-  void apply_boxes_and_hazards(const Json& d);
+  void apply_ghost(const GhostSnap& g);
+  void apply_boxes_and_hazards(const RaceSnapshot& snap);
   Main& m_;
+  RaceSnapshot snap_;  // the last decoded snapshot, its room reused; its racers' texts point
+                       // into the frame being handled and are stale after it
+  std::vector<int64_t> scratch_ids_;  // sorted box or hazard ids of the snapshot at hand
 };
 
 }  // namespace zv

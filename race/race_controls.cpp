@@ -2,6 +2,7 @@
 // send of the input stream.
 #include "race/race_controls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/asset_mgr.h"
@@ -43,6 +44,10 @@ void RaceControls::_sync_auto_hud_visuals() {
                  m_.kit._make_panel_style(fill.lightened(0.14f), {1.0f, 0.95f, 0.45f}, 999, 10, 5));
     b->set_style(ui::ButtonState::pressed,
                  m_.kit._make_panel_style(fill.darkened(0.14f), {1, 1, 1}, 999, 10, 5));
+    // The same icon in both states: the text and the fill say which one is on.
+    b->set_icon(m_.kit.ui_texture("assets/ui/pro_icons/hud_auto.png"));
+    b->set_expand_icon(true);
+    b->set_custom_minimum_size({92, 40});
   }
   if (ui::Label* l = h.lbl_auto_status.get()) l->set_text(m_.i18n.t("auto_pill_on"));
   if (ui::Control* p = h.auto_status_pill.get()) p->hide();
@@ -141,8 +146,12 @@ void RaceControls::send_race_input(double dt) {
   _last_local_drift = in.drift;
   const std::string sig = input_signature(in);
   if (!input_due(_input_send_accum, in, sig, _prev_input_sig)) return;
+  // Sends closer than a frame still count a frame's time towards the coach's timers.
+  const double step = std::max(0.016, _input_send_accum);
   _input_send_accum = 0.0;
   _prev_input_sig = sig;
+  if (m_.coach.tutorial_active && m_.race_load.race_can_move)
+    m_.coach._tick_tutorial_coach(step, in.steer, in.drift, in.tap_wjet, in.use_nitro);
   held_one_shots_sent(_held_one_shots, ride);
   touch_nitro = touch_wjet = touch_swap_prop = false;
   m_.net.send_op_ordered("C2S_RACE_INPUT", race_input_json(in));

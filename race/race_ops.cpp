@@ -12,6 +12,9 @@ RaceOps::RaceOps(Main& m) : m_(m) {
   row("S2C_RACE_LOAD", [this](const Json& d) { _handle_race_load(d); });
   row("S2C_RACE_GO", [this](const Json& d) { _handle_race_go(d); });
   row("S2C_RACE_SNAPSHOT", [this](const Json& d) { _handle_race_snapshot(d); });
+  // 30 a second: decoded from the frame's text, without a document.
+  m_.ops.add_text("S2C_RACE_SNAPSHOT",
+                  [this](std::string_view d) { return _handle_race_snapshot_text(d); });
   row("S2C_PROP_EVENT", [this](const Json& d) { m_.vfx._handle_prop_fx(d); });
   row("S2C_LAP_EVENT", [this](const Json& d) { _handle_lap_event(d); });
   row("S2C_RACER_FINISHED", [this](const Json& d) { _handle_racer_finished(d); });
@@ -43,6 +46,14 @@ void RaceOps::_handle_race_go(const Json&) {
 void RaceOps::_handle_race_snapshot(const Json& d) {
   m_.playback._on_snapshot_arrival();
   m_.playback._apply_race_snapshot(d);
+}
+
+bool RaceOps::_handle_race_snapshot_text(std::string_view d) {
+  // Decoded before the arrival counts: a text the decoder refuses comes back as a document.
+  if (!m_.playback._decode_race_snapshot_text(d)) return false;
+  m_.playback._on_snapshot_arrival();
+  m_.playback._apply_decoded_snapshot();
+  return true;
 }
 
 void RaceOps::_handle_lap_event(const Json& d) {

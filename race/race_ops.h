@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/lifetime.h"
 #include "engine/gfx/image.h"
@@ -17,11 +18,12 @@ class RaceOps {
  public:
   explicit RaceOps(Main& m);
   // Server records (each acts whatever the screen state)
-  void _handle_race_load(const Json& d);           // S2C_RACE_LOAD: tilt recalibration, the load
-  void _handle_race_go(const Json& d);             // S2C_RACE_GO: the karts are released
-  void _handle_race_snapshot(const Json& d);       // S2C_RACE_SNAPSHOT: jitter, then the snapshot
-  void _handle_lap_event(const Json& d);           // S2C_LAP_EVENT: own laps only
-  void _handle_racer_finished(const Json& d);      // S2C_RACER_FINISHED: toast, own callout
+  void _handle_race_load(const Json& d);      // S2C_RACE_LOAD: tilt recalibration, the load
+  void _handle_race_go(const Json& d);        // S2C_RACE_GO: the karts are released
+  void _handle_race_snapshot(const Json& d);  // S2C_RACE_SNAPSHOT: jitter, then the snapshot
+  bool _handle_race_snapshot_text(std::string_view d);  // the same from its text; false: refused
+  void _handle_lap_event(const Json& d);                // S2C_LAP_EVENT: own laps only
+  void _handle_racer_finished(const Json& d);           // S2C_RACER_FINISHED: toast, own callout
   void _handle_race_finish(const Json& d);         // S2C_RACE_FINISH: standings, music pitch back
   void _handle_finish_card_result(const Json& d);  // S2C_FINISH_CARD_RESULT: the cards turn
   void _handle_race_quick_chat(const Json& d);     // S2C_RACE_QUICK_CHAT: toast and bubble

@@ -14,14 +14,8 @@ using gfx::Vec3;
 
 namespace {
 
-float jf(const Json& r, const char* key, double def = 0.0) {
-  const double v = jfloat(r, key, def);
-  // Infinite or NaN-like numbers from the server would poison every pose that uses them.
-  return std::isfinite(v) ? static_cast<float>(v) : static_cast<float>(def);
-}
-
-Vec3 record_pos(const Json& r) { return {jf(r, "x"), jf(r, "y"), jf(r, "z")}; }
-Vec3 record_vel(const Json& r) { return {jf(r, "vx"), jf(r, "vy"), jf(r, "vz")}; }
+// A decoded number as the entries keep it (the decoder already took non-finite values out).
+float f32(double v) { return static_cast<float>(v); }
 
 void set_shown(const gfx::NodeRef<>& n, bool on) {
   if (auto* p = n.get()) p->visible = on;
@@ -33,50 +27,63 @@ int64_t Racers::own_uid() const { return jint(m_.net.profile, "id", -999); }
 
 void Racers::_spawn_or_update_racer_3d(const Json& r, bool snap_immediately, double snap_srv_t) {
   if (!r.is_object()) return;
-  const int64_t uid = jint(r, "uid", 0);
-  auto it = racer_nodes.find(uid);
-  if (it == racer_nodes.end()) {
-    const bool server_timed = snap_srv_t > 0;
-    build_racer(uid, r, server_timed ? snap_srv_t : m_.clock.now_sec(), server_timed);
-  } else {
-    update_racer(it->second, uid, r, snap_immediately, snap_srv_t);
-  }
-  if (uid == own_uid()) my_racer_state = r;
+  // One reading of a record for both paths: the document's text through the snapshot decoder.
+  const std::string text = json_dump(r);
+  RacerSnap rec;
+  if (!decode_racer_record(text, rec)) return;
+  _spawn_or_update_racer_3d(rec, snap_immediately, snap_srv_t);
 }
 
-void Racers::update_racer(RacerNodeEntry& e, int64_t uid, const Json& r, bool snap_immediately,
+void Racers::_spawn_or_update_racer_3d(const RacerSnap& r, bool snap_immediately,
+                                       double snap_srv_t) {
+  const int64_t uid = r.uid;
+  auto it = racer_nodes.find(uid);
+  const bool own = uid == own_uid();
+  // Only a new racer (its looks) and the own one (kept whole) need the document.
+  Json doc = it == racer_nodes.end() || own ? json_parse(r.raw) : Json();
+  if (it == racer_nodes.end()) {
+    if (!doc.is_object()) return;
+    const bool server_timed = snap_srv_t > 0;
+    build_racer(uid, doc, server_timed ? snap_srv_t : m_.clock.now_sec(), server_timed);
+  } else {
+    update_racer(it->second, r, snap_immediately, snap_srv_t);
+  }
+  if (own && doc.is_object()) my_racer_state = std::move(doc);
+}
+
+void Racers::update_racer(RacerNodeEntry& e, const RacerSnap& r, bool snap_immediately,
                           double snap_srv_t) {
-  const float yaw = jf(r, "yaw");
-  const float slip = jf(r, "slipAngle");
+  const float yaw = f32(r.yaw);
+  const float slip = f32(r.slip);
   const float dyaw = wrap_angle(yaw - e.target_yaw);
-  if (uid != own_uid()) e.steer_vis = std::clamp(8.5f * dyaw + 0.65f * slip, -1.0f, 1.0f);
+  if (r.uid != own_uid()) e.steer_vis = std::clamp(8.5f * dyaw + 0.65f * slip, -1.0f, 1.0f);
   e.prev_yaw = e.target_yaw;
-  e.target_pos = record_pos(r);
+  e.target_pos = {f32(r.x), f32(r.y), f32(r.z)};
   e.target_yaw = yaw;
   const double now = m_.clock.now_sec();
   const bool server_timed = snap_srv_t > 0;
-  e.snap_vel = record_vel(r);
+  e.snap_vel = {f32(r.vx), f32(r.vy), f32(r.vz)};
   e.snap_time = now;
   push_snap_sample(e.snap_buf, {server_timed ? snap_srv_t : now, e.target_pos, yaw, e.snap_vel,
                                 slip, server_timed});
   e.slip = slip;
-  e.drifting = jbool(r, "isDrifting");
+  e.drifting = r.drifting;
   e.vy = e.snap_vel.y;
-  e.ground_y = jf(r, "groundY", e.target_pos.y);
-  e.road_pitch = jf(r, "roadPitch");
-  e.airborne = jbool(r, "airborne");
-  e.wall_scrape = jbool(r, "wallScrape");
-  e.invuln = jbool(r, "invuln");
-  e.slipstream = jbool(r, "slipstream");
-  e.speed_kmh = jf(r, "speedKmh");
-  e.magnet = jbool(r, "magnet");
-  e.magnet_target = jint(r, "magnetTargetUid", 0);
-  e.boost = jstr(r, "boostActive");
+  e.ground_y = f32(r.ground_y.or_(e.target_pos.y));
+  e.road_pitch = f32(r.road_pitch);
+  e.airborne = r.airborne;
+  e.wall_scrape = r.wall_scrape;
+  e.invuln = r.invuln;
+  e.slipstream = r.slipstream;
+  e.speed_kmh = f32(r.speed_kmh);
+  e.magnet = r.magnet;
+  e.magnet_target = r.magnet_target;
+  e.boost = r.boost;
   apply_boost_look(e);
-  e.shield_server = jbool(r, "shield");
+  e.shield_server = r.shield;
   set_shown(e.shield, e.shield_server || e.pet_shield_timer > 0);
-  set_shown(e.ufo, jbool(r, "slowed"));
-  set_shown(e.devil, jbool(r, "cursed") || jbool(r, "devil"));
+  set_shown(e.ufo, r.slowed);
+  set_shown(e.devil, r.cursed || r.devil);
   if (snap_immediately)
     if (auto* root = e.root.get()) {
       root->position = e.target_pos;

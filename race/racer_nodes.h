@@ -13,6 +13,7 @@
 #include "engine/gfx/scene_nodes.h"
 #include "engine/util/json.h"
 #include "race/race_rules.h"
+#include "race/snapshot_decode.h"
 
 namespace zv {
 
@@ -65,6 +66,8 @@ class Racers {
   // own record becomes my_racer_state.
   void _spawn_or_update_racer_3d(const Json& r, bool snap_immediately = false,
                                  double snap_srv_t = -1.0);
+  // The same from a decoded snapshot record (its text parsed only for a new or the own racer).
+  void _spawn_or_update_racer_3d(const RacerSnap& r, bool snap_immediately, double snap_srv_t);
   // Frees every racer's group and empties racer_nodes; the race load.
   void clear_racers();
   int64_t own_uid() const;  // the profile's id, -999 without one
@@ -84,7 +87,7 @@ class Racers {
 
  private:
   void build_racer(int64_t uid, const Json& r, double first_t, bool server_timed);
-  void update_racer(RacerNodeEntry& e, int64_t uid, const Json& r, bool snap_immediately,
+  void update_racer(RacerNodeEntry& e, const RacerSnap& r, bool snap_immediately,
                     double snap_srv_t);
   void build_kart(RacerNodeEntry& e, gfx::Node3D& chassis, const Json& r);
   void build_driver_and_pet(RacerNodeEntry& e, gfx::Node3D& chassis, const Json& r);

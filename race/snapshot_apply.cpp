@@ -1,49 +1,39 @@
 // The snapshot application: the server clock, the racers, the ghost car, the rocket-start
 // highlight, the item boxes and the hazards, then the HUD's part (minimap, banner, rank list and
 // the own racer's HUD).
+#include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "core/main.h"
 #include "core/text_filter.h"
 #include "engine/gfx/primitives.h"
+#include "engine/util/log.h"
 #include "race/playback_clock.h"
 
 namespace zv {
 
-namespace {
-
-// A snapshot never sizes more rows or racers than a full grid can hold.
-constexpr size_t MAX_SNAPSHOT_RACERS = 16;
-
-double finite(double v, double def = 0.0) { return std::isfinite(v) ? v : def; }
-
-// The first record with the uid, or null.
-const Json* find_racer(const Json& racers, int64_t uid) {
-  for (const Json& r : racers)
-    if (r.is_object() && jint(r, "uid", 0) == uid) return &r;
-  return nullptr;
+bool PlaybackClock::_decode_race_snapshot_text(std::string_view d) {
+  return decode_race_snapshot(d, snap_);
 }
 
-}  // namespace
-
 void PlaybackClock::_apply_race_snapshot(const Json& d) {
-  const double server_ms = finite(jfloat(d, "serverMs", 0.0));
-  const double s = server_ms > 0 ? server_ms / 1000.0 : -1.0;
-  if (s > 0) _sync_server_clock(s);
-  const Json& all = jarr(d, "racers");
-  // A longer list than any grid is cut, so nothing below grows with what the server sends.
-  Json racers = Json::array();
-  for (const Json& r : all) {
-    if (racers.size() >= MAX_SNAPSHOT_RACERS) break;
-    if (r.is_object()) racers.push_back(r);
+  std::string text;
+  // A document always dumps to a text the decoder takes, unless it nests beyond any record.
+  if (!decode_race_snapshot(d, snap_, text)) {
+    log_warn_once("race", "snapshot:deep", "a race snapshot nested too deep was dropped");
+    return;
   }
-  for (const Json& r : racers) m_.racers._spawn_or_update_racer_3d(r, false, s);
-  const int64_t me = m_.racers.own_uid();
-  apply_ghost(d);
-  if (const Json* mine = find_racer(racers, me))
+  _apply_race_snapshot(snap_);
+}
+
+void PlaybackClock::_apply_race_snapshot(const RaceSnapshot& snap) {
+  const double s = snap.server_ms > 0 ? snap.server_ms / 1000.0 : -1.0;
+  if (s > 0) _sync_server_clock(s);
+  for (const RacerSnap& r : snap.racers) m_.racers._spawn_or_update_racer_3d(r, false, s);
+  apply_ghost(snap.ghost);
+  if (const RacerSnap* mine = snap.find(m_.racers.own_uid()))
     if (ui::Button* wjet = m_.hud.btn_pad_wjet.get()) {
-      if (jbool(*mine, "startQte")) {
+      if (mine->start_qte) {
         wjet->set_pivot_offset(wjet->size() * 0.5f);
         const float k = 1.0f + 0.14f * std::sin(0.025f * float(m_.clock.ticks_msec()));
         wjet->set_scale({k, k});
@@ -51,21 +41,14 @@ void PlaybackClock::_apply_race_snapshot(const Json& d) {
         wjet->set_scale({1, 1});
       }
     }
-  apply_boxes_and_hazards(d);
+  apply_boxes_and_hazards(snap);
   // The minimap, banner, rank list and own HUD see the same racers as the entries.
-  if (racers.size() == all.size()) {
-    m_.hud._write_snapshot_hud(d);
-  } else {
-    Json cut = d;
-    cut["racers"] = std::move(racers);
-    m_.hud._write_snapshot_hud(cut);
-  }
+  m_.hud._write_snapshot_hud(snap);
 }
 
-void PlaybackClock::apply_ghost(const Json& d) {
-  const Json& g = jobj(d, "ghost");
+void PlaybackClock::apply_ghost(const GhostSnap& g) {
   gfx::Node3D* car = ghost_car_node.get();
-  if (g.empty()) {
+  if (!g.present) {
     if (car) car->visible = false;
     return;
   }
@@ -84,7 +67,7 @@ void PlaybackClock::apply_ghost(const Json& d) {
     auto* lbl = car->add_child(gfx::make_node<gfx::Label3D>("GhostTag"));
     // Another player's name: only glyphs the label font can draw.
     lbl->text = std::string(m_.text_helpers._is_en() ? "TOP 1 GHOST • " : "BÓNG MA TOP 1 • ") +
-                strip_unsupported_glyphs(jstr(g, "nickname", "ZV"));
+                strip_unsupported_glyphs(g.nickname);
     lbl->position = {0, 1.55f, 0};
     lbl->font_size = 38;
     lbl->modulate = {0.32f, 0.98f, 1.0f, 1};
@@ -92,43 +75,40 @@ void PlaybackClock::apply_ghost(const Json& d) {
     ghost_car_node = car;
   }
   car->visible = true;
-  car->position = {static_cast<float>(finite(jfloat(g, "x", 0))),
-                   static_cast<float>(finite(jfloat(g, "y", 0))),
-                   static_cast<float>(finite(jfloat(g, "z", 0)))};
-  car->rotation = {0, static_cast<float>(finite(jfloat(g, "yaw", 0))), 0};
+  car->position = {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.z)};
+  car->rotation = {0, static_cast<float>(g.yaw), 0};
 }
 
-void PlaybackClock::apply_boxes_and_hazards(const Json& d) {
-  std::set<int64_t> active;
-  for (const Json& id : jarr(d, "activeBoxes"))
-    if (id.is_number()) {
-      const double v = id.get<double>();
-      if (std::isfinite(v) && std::fabs(v) < 9e15) active.insert(static_cast<int64_t>(v));
-    }
+void PlaybackClock::apply_boxes_and_hazards(const RaceSnapshot& snap) {
+  // Sorted copies kept from snapshot to snapshot: no allocation in a steady race.
+  std::vector<int64_t>& active = scratch_ids_;
+  active.assign(snap.active_boxes.begin(), snap.active_boxes.end());
+  std::sort(active.begin(), active.end());
   for (auto& [id, node] : m_.race_load.prop_box_nodes)
-    if (gfx::Node3D* n = node.get()) n->visible = active.count(id) > 0;
+    if (gfx::Node3D* n = node.get())
+      n->visible = std::binary_search(active.begin(), active.end(), id);
 
   auto& hazards = m_.race_load.hazard_nodes;
-  std::set<int64_t> seen;
+  std::vector<int64_t>& seen = scratch_ids_;
+  seen.clear();
   gfx::Node3D* race_root = m_.race_root.get();
-  for (const Json& h : jarr(d, "hazards")) {
-    if (!h.is_object()) continue;
-    const int64_t id = jint(h, "id", 0);
-    seen.insert(id);
-    if (hazards.count(id) && hazards[id].get()) continue;
+  for (const HazardSnap& h : snap.hazards) {
+    seen.push_back(h.id);
+    auto it = hazards.find(h.id);
+    if (it != hazards.end() && it->second.get()) continue;
     if (!race_root || hazards.size() >= 64) continue;  // a road holds a handful at most
     auto* cone = race_root->add_child(gfx::make_node<gfx::MeshInstance3D>("Hazard"));
     cone->mesh = gfx::make_cylinder({.top_radius = 0.08f, .bottom_radius = 0.38f, .height = 0.65f});
     cone->material_override = gfx::make_material({.albedo = {1.0f, 0.88f, 0.1f, 1},
                                                   .emission_enabled = true,
                                                   .emission = {0.95f, 0.75f, 0.05f, 1}});
-    cone->position = {static_cast<float>(finite(jfloat(h, "x", 0))),
-                      static_cast<float>(finite(jfloat(h, "y", 0))) + 0.32f,
-                      static_cast<float>(finite(jfloat(h, "z", 0)))};
-    hazards[id] = cone;
+    cone->position = {static_cast<float>(h.x), static_cast<float>(h.y) + 0.32f,
+                      static_cast<float>(h.z)};
+    hazards[h.id] = cone;
   }
+  std::sort(seen.begin(), seen.end());
   for (auto it = hazards.begin(); it != hazards.end();) {
-    if (seen.count(it->first)) {
+    if (std::binary_search(seen.begin(), seen.end(), it->first)) {
       ++it;
       continue;
     }

@@ -114,6 +114,7 @@ class Button : public Control {
   void set_icon(TextureRef t);
   TextureRef icon() const { return icon_; }
   void set_expand_icon(bool e);  // icon fills the content rect (kept in proportion)
+  bool expand_icon() const { return expand_icon_; }
   void set_style(ButtonState s, StyleBoxPtr box);
   const StyleBoxPtr& style(ButtonState s) const;  // override, else the theme's
   void set_font_size(float s);

@@ -61,9 +61,11 @@ TEST_F(HudLive, RankLapTimeAndSpeedFollowEverySnapshot) {
   const int64_t me = jint(rig.net->profile, "id", -999);
   int snaps = 0, mismatches = 0;
   std::vector<std::string> timers, speeds;
+  // Snapshots skip packet_received: the game decodes them from the frame's text.
   ScopedConnection listen =
-      rig.net->packet_received.connect_scoped([&](const std::string& op, const Json& d) {
+      rig.net->raw_op_taken.connect_scoped([&](const std::string& op, std::string_view text) {
         if (op != "S2C_RACE_SNAPSHOT") return;
+        const Json d = json_parse(text);
         const Json* own = nullptr;
         for (const Json& r : jarr(d, "racers"))
           if (jint(r, "uid", 0) == me) own = &r;

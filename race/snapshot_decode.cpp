@@ -1,0 +1,264 @@
+// The race snapshot's decoder: one pass over the payload's text into RaceSnapshot. Keys are read
+// as the document readers read them (a wrong type reads as the default, non-finite numbers too);
+// unknown keys are skipped; a repeated key takes its last value, as in the document.
+#include "race/snapshot_decode.h"
+
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "engine/util/json_scan.h"
+
+namespace zv {
+
+namespace {
+
+// A number key whose default depends on other keys: set only for a finite number.
+template <typename T>
+void read_opt(JsonScan& s, T& out) {
+  out = {};
+  if (s.peek() != JsonScan::Kind::number) {
+    s.skip_value();
+    return;
+  }
+  JsonNumber n;
+  if (!s.read_number(n)) return;
+  if (n.kind == JsonNumber::Kind::real && !std::isfinite(n.d)) return;
+  if constexpr (std::is_same_v<T, SnapNum>)
+    out = {jfloat_n(n), true};
+  else
+    out = {jint_n(n), true};
+}
+
+// The racer keys read as plain numbers (0 by default), flags (false) and integers.
+constexpr std::pair<std::string_view, double RacerSnap::*> RACER_NUMBERS[] = {
+    {"x", &RacerSnap::x},
+    {"y", &RacerSnap::y},
+    {"z", &RacerSnap::z},
+    {"yaw", &RacerSnap::yaw},
+    {"vx", &RacerSnap::vx},
+    {"vy", &RacerSnap::vy},
+    {"vz", &RacerSnap::vz},
+    {"slipAngle", &RacerSnap::slip},
+    {"roadPitch", &RacerSnap::road_pitch},
+    {"speedKmh", &RacerSnap::speed_kmh}};
+constexpr std::pair<std::string_view, bool RacerSnap::*> RACER_FLAGS[] = {
+    {"isDrifting", &RacerSnap::drifting},    {"airborne", &RacerSnap::airborne},
+    {"wallScrape", &RacerSnap::wall_scrape}, {"invuln", &RacerSnap::invuln},
+    {"slipstream", &RacerSnap::slipstream},  {"magnet", &RacerSnap::magnet},
+    {"shield", &RacerSnap::shield},          {"slowed", &RacerSnap::slowed},
+    {"cursed", &RacerSnap::cursed},          {"devil", &RacerSnap::devil},
+    {"startQte", &RacerSnap::start_qte}};
+
+template <typename T, size_t N>
+T RacerSnap::*find_member(const std::pair<std::string_view, T RacerSnap::*> (&table)[N],
+                          std::string_view key) {
+  for (const auto& [k, member] : table)
+    if (k == key) return member;
+  return nullptr;
+}
+
+bool decode_racer(JsonScan& s, RacerSnap& r) {
+  const size_t start = s.value_start();
+  r = {};
+  s.begin_object();
+  for (std::string_view k; s.next_key(k);) {
+    if (double RacerSnap::*num = find_member(RACER_NUMBERS, k)) {
+      r.*num = s.float_or(0);
+    } else if (bool RacerSnap::*flag = find_member(RACER_FLAGS, k)) {
+      r.*flag = s.bool_or(false);
+    } else if (k == "uid") {
+      r.uid = s.int_or(0);
+    } else if (k == "groundY") {
+      read_opt(s, r.ground_y);
+    } else if (k == "rank") {
+      read_opt(s, r.rank);
+    } else if (k == "magnetTargetUid") {
+      r.magnet_target = s.int_or(0);
+    } else if (k == "boostActive") {
+      r.boost = s.string_or("");
+    } else if (k == "nickname") {
+      r.nickname = s.string_or("Racer");
+    } else if (k == "nicknameEn") {
+      r.nickname_en = s.string_or("");
+    } else if (k == "driftScore") {
+      r.drift_score = s.int_or(0);
+    } else if (k == "driftCombo") {
+      r.drift_combo = s.int_or(1);
+    } else {
+      s.skip_value();
+    }
+  }
+  if (s.failed()) return false;
+  r.raw = s.text().substr(start, s.pos() - start);
+  return true;
+}
+
+void decode_ghost(JsonScan& s, GhostSnap& g) {
+  g = {};
+  if (s.peek() != JsonScan::Kind::object) {
+    s.skip_value();
+    return;
+  }
+  s.begin_object();
+  for (std::string_view k; s.next_key(k);) {
+    g.present = true;
+    if (k == "x")
+      g.x = s.float_or(0);
+    else if (k == "y")
+      g.y = s.float_or(0);
+    else if (k == "z")
+      g.z = s.float_or(0);
+    else if (k == "yaw")
+      g.yaw = s.float_or(0);
+    else if (k == "nickname")
+      g.nickname = s.string_or("ZV");
+    else if (k == "bestMs")
+      g.best_ms = s.int_or(72000);
+    else
+      s.skip_value();
+  }
+}
+
+void decode_racers(JsonScan& s, std::vector<RacerSnap>& out) {
+  out.clear();
+  if (s.peek() != JsonScan::Kind::array) {
+    s.skip_value();
+    return;
+  }
+  s.begin_array();
+  while (s.next_element()) {
+    if (s.peek() != JsonScan::Kind::object) {
+      s.skip_value();
+      continue;
+    }
+    if (out.size() >= RaceSnapshot::MAX_RACERS) {
+      s.skip_value();
+      continue;
+    }
+    out.emplace_back();
+    if (!decode_racer(s, out.back())) return;
+  }
+}
+
+void decode_boxes(JsonScan& s, std::vector<int64_t>& out) {
+  out.clear();
+  if (s.peek() != JsonScan::Kind::array) {
+    s.skip_value();
+    return;
+  }
+  s.begin_array();
+  while (s.next_element()) {
+    if (s.peek() != JsonScan::Kind::number) {
+      s.skip_value();
+      continue;
+    }
+    JsonNumber n;
+    if (!s.read_number(n)) return;
+    // Ids are compared as whole numbers; any number form of one id matches it.
+    const double v = n.kind == JsonNumber::Kind::uint   ? static_cast<double>(n.u)
+                     : n.kind == JsonNumber::Kind::sint ? static_cast<double>(n.i)
+                                                        : n.d;
+    if (std::isfinite(v) && std::fabs(v) < 9e15) out.push_back(static_cast<int64_t>(v));
+  }
+}
+
+void decode_hazards(JsonScan& s, std::vector<HazardSnap>& out) {
+  out.clear();
+  if (s.peek() != JsonScan::Kind::array) {
+    s.skip_value();
+    return;
+  }
+  s.begin_array();
+  while (s.next_element()) {
+    if (s.peek() != JsonScan::Kind::object) {
+      s.skip_value();
+      continue;
+    }
+    HazardSnap& h = out.emplace_back();
+    s.begin_object();
+    for (std::string_view k; s.next_key(k);) {
+      if (k == "id")
+        h.id = s.int_or(0);
+      else if (k == "x")
+        h.x = s.float_or(0);
+      else if (k == "y")
+        h.y = s.float_or(0);
+      else if (k == "z")
+        h.z = s.float_or(0);
+      else
+        s.skip_value();
+    }
+  }
+}
+
+}  // namespace
+
+const RacerSnap* RaceSnapshot::find(int64_t uid) const {
+  for (const RacerSnap& r : racers)
+    if (r.uid == uid) return &r;
+  return nullptr;
+}
+
+bool decode_race_snapshot(std::string_view text, RaceSnapshot& out) {
+  JsonScan s(text);
+  std::vector<RacerSnap> racers = std::move(out.racers);
+  std::vector<int64_t> boxes = std::move(out.active_boxes);
+  std::vector<HazardSnap> hazards = std::move(out.hazards);
+  out = {};
+  // The vectors keep their room from the last snapshot: no allocation in a steady race.
+  racers.clear();
+  boxes.clear();
+  hazards.clear();
+  out.racers = std::move(racers);
+  out.active_boxes = std::move(boxes);
+  out.hazards = std::move(hazards);
+  if (!s.begin_object()) return false;
+  for (std::string_view k; s.next_key(k);) {
+    if (k == "serverMs")
+      out.server_ms = s.float_or(0);
+    else if (k == "racers")
+      decode_racers(s, out.racers);
+    else if (k == "mode")
+      out.mode = s.string_or("speed");
+    else if (k == "knockoutRemainSec")
+      out.knockout_remain_sec = s.int_or(0);
+    else if (k == "stakeAmount") {
+      out.has_stake_amount = true;
+      out.stake_amount = s.int_or(0);
+    } else if (k == "stakeGold")
+      out.stake_gold = s.int_or(0);
+    else if (k == "stakeCurrency")
+      out.stake_currency = s.string_or("gold");
+    else if (k == "ghost")
+      decode_ghost(s, out.ghost);
+    else if (k == "activeBoxes")
+      decode_boxes(s, out.active_boxes);
+    else if (k == "hazards")
+      decode_hazards(s, out.hazards);
+    else if (k == "elapsedMs")
+      out.elapsed_ms = s.int_or(0);
+    else if (k == "cooperBlue")
+      out.cooper_blue = s.int_or(0);
+    else if (k == "cooperRed")
+      out.cooper_red = s.int_or(0);
+    else if (k == "finishCountdownSec")
+      out.finish_countdown_sec = s.int_or(0);
+    else
+      s.skip_value();
+  }
+  return s.finish();
+}
+
+bool decode_racer_record(std::string_view text, RacerSnap& out) {
+  JsonScan s(text);
+  if (s.peek() != JsonScan::Kind::object) return false;
+  return decode_racer(s, out) && s.finish();
+}
+
+bool decode_race_snapshot(const Json& d, RaceSnapshot& out, std::string& text_keep) {
+  text_keep = json_dump(d.is_object() ? d : Json::object());
+  return decode_race_snapshot(text_keep, out);
+}
+
+}  // namespace zv

@@ -1,0 +1,87 @@
+// race/snapshot_decode.h: the race snapshot as plain structs, decoded straight from the frame's
+// text (30 times a second, no document built), with every key's default and range rule of the
+// document readers. The snapshot application and the HUD read these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/util/json.h"
+
+namespace zv {
+
+// A number key that may be absent: `ok` only when it was a finite number.
+struct SnapNum {
+  double v = 0.0;
+  bool ok = false;
+  double or_(double def) const { return ok ? v : def; }
+};
+struct SnapInt {
+  int64_t v = 0;
+  bool ok = false;
+  int64_t or_(int64_t def) const { return ok ? v : def; }
+};
+
+// One entry of `racers`: what the entries, the minimap, the banner and the rank list read.
+struct RacerSnap {
+  std::string_view raw;  // the record's text inside the payload (a new or the own racer)
+  int64_t uid = 0;
+  double x = 0, y = 0, z = 0, yaw = 0, vx = 0, vy = 0, vz = 0, slip = 0;
+  SnapNum ground_y;  // the kart's own y when absent
+  double road_pitch = 0, speed_kmh = 0;
+  bool drifting = false, airborne = false, wall_scrape = false, invuln = false, slipstream = false,
+       magnet = false, shield = false, slowed = false, cursed = false, devil = false,
+       start_qte = false;
+  int64_t magnet_target = 0;  // uid, 0 none
+  std::string boost;          // a BoostMode
+  SnapInt rank;               // the place, 1 first
+  std::string nickname = "Racer", nickname_en;
+  int64_t drift_score = 0, drift_combo = 1;
+};
+
+struct HazardSnap {
+  int64_t id = 0;
+  double x = 0, y = 0, z = 0;
+};
+
+struct GhostSnap {
+  bool present = false;  // a non-empty `ghost` record
+  double x = 0, y = 0, z = 0, yaw = 0;
+  std::string nickname = "ZV";
+  int64_t best_ms = 72000;
+};
+
+// The payload of S2C_RACE_SNAPSHOT.
+struct RaceSnapshot {
+  static constexpr size_t MAX_RACERS = 16;  // a longer list is cut: more than any grid holds
+
+  double server_ms = 0;           // 0: no server time
+  std::vector<RacerSnap> racers;  // the first MAX_RACERS records, in order
+  std::string mode = "speed";     // a RaceMode
+  int64_t knockout_remain_sec = 0;
+  bool has_stake_amount = false;  // `stakeAmount` present, any type
+  int64_t stake_amount = 0, stake_gold = 0;
+  std::string stake_currency = "gold";
+  GhostSnap ghost;
+  std::vector<int64_t> active_boxes;  // finite numbers below 9e15 in size, truncated
+  std::vector<HazardSnap> hazards;    // the records among `hazards` (bounded by the frame)
+  int64_t elapsed_ms = 0;
+  int64_t cooper_blue = 0, cooper_red = 0;
+  int64_t finish_countdown_sec = 0;
+
+  int64_t stake() const { return has_stake_amount ? stake_amount : stake_gold; }
+  const RacerSnap* find(int64_t uid) const;  // the first racer with the uid, or null
+};
+
+// Decodes the payload's text (an object) into `out`; false when the text is not one object that
+// this reader takes, `out` then unspecified. `out` may be reused from snapshot to snapshot.
+bool decode_race_snapshot(std::string_view text, RaceSnapshot& out);
+// One racer record's text (an object) into `out`, its `raw` the whole text; false otherwise.
+bool decode_racer_record(std::string_view text, RacerSnap& out);
+// The same from a document already parsed (tests and the fallback path): through its text, so
+// both paths read every key alike.
+bool decode_race_snapshot(const Json& d, RaceSnapshot& out, std::string& text_keep);
+
+}  // namespace zv

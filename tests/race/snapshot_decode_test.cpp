@@ -1,0 +1,217 @@
+// The race snapshot's text decoder: it reads every key as the document readers read the parsed
+// text (defaults, wrong types, number classes, escapes, repeats), refuses what the parser
+// refuses, and Net hands snapshots to it straight from the frame, batches included, leaving
+// payloads with a profile to the usual path.
+#include "race/snapshot_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/net.h"
+#include "engine/util/json_scan.h"
+#include "race/race_rig.h"
+
+namespace zv::racetest {
+namespace {
+
+// What the document readers give for the same keys, to compare with the decoder.
+void expect_like_document(const std::string& text) {
+  SCOPED_TRACE(text);
+  RaceSnapshot s;
+  ASSERT_TRUE(decode_race_snapshot(text, s));
+  const Json d = json_parse(text);
+  ASSERT_TRUE(d.is_object());
+  EXPECT_EQ(s.server_ms, jfloat(d, "serverMs", 0));
+  EXPECT_EQ(s.mode, jstr(d, "mode", "speed"));
+  EXPECT_EQ(s.elapsed_ms, jint(d, "elapsedMs", 0));
+  EXPECT_EQ(s.knockout_remain_sec, jint(d, "knockoutRemainSec", 0));
+  EXPECT_EQ(s.stake(), jhas(d, "stakeAmount") ? jint(d, "stakeAmount", 0) : jint(d, "stakeGold"));
+  EXPECT_EQ(s.ghost.present, !jobj(d, "ghost").empty());
+  EXPECT_EQ(s.ghost.nickname, jstr(jobj(d, "ghost"), "nickname", "ZV"));
+  EXPECT_EQ(s.ghost.best_ms, jint(jobj(d, "ghost"), "bestMs", 72000));
+  std::vector<const Json*> objs;
+  for (const Json& r : jarr(d, "racers"))
+    if (r.is_object() && objs.size() < RaceSnapshot::MAX_RACERS) objs.push_back(&r);
+  ASSERT_EQ(s.racers.size(), objs.size());
+  for (size_t i = 0; i < objs.size(); ++i) {
+    const Json& r = *objs[i];
+    const RacerSnap& g = s.racers[i];
+    EXPECT_EQ(g.uid, jint(r, "uid", 0));
+    EXPECT_EQ(g.x, jfloat(r, "x", 0));
+    EXPECT_EQ(g.yaw, jfloat(r, "yaw", 0));
+    EXPECT_EQ(g.speed_kmh, jfloat(r, "speedKmh", 0));
+    EXPECT_EQ(g.ground_y.or_(-7), jfloat(r, "groundY", -7));
+    EXPECT_EQ(g.rank.or_(9), jint(r, "rank", 9));
+    EXPECT_EQ(g.nickname, jstr(r, "nickname", "Racer"));
+    EXPECT_EQ(g.boost, jstr(r, "boostActive"));
+    EXPECT_EQ(g.drifting, jbool(r, "isDrifting"));
+    EXPECT_EQ(g.drift_combo, jint(r, "driftCombo", 1));
+    EXPECT_EQ(json_parse(g.raw), r);  // the record's own text
+  }
+  std::vector<int64_t> boxes;
+  for (const Json& b : jarr(d, "activeBoxes"))
+    if (b.is_number() && std::isfinite(b.get<double>()) && std::fabs(b.get<double>()) < 9e15)
+      boxes.push_back(static_cast<int64_t>(b.get<double>()));
+  EXPECT_EQ(s.active_boxes, boxes);
+  size_t hazards = 0;
+  for (const Json& h : jarr(d, "hazards"))
+    if (h.is_object()) {
+      ASSERT_LT(hazards, s.hazards.size());
+      EXPECT_EQ(s.hazards[hazards].id, jint(h, "id", 0));
+      EXPECT_EQ(s.hazards[hazards].y, jfloat(h, "y", 0));
+      ++hazards;
+    }
+  EXPECT_EQ(s.hazards.size(), hazards);
+}
+
+TEST(SnapshotDecode, ReadsEveryKeyAsTheDocumentReadersDo) {
+  const char* texts[] = {
+      R"({})",
+      R"({"serverMs":1700000001234.5,"elapsedMs":12345,"mode":"duel","stakeGold":2000})",
+      // Wrong types read as defaults; a non-object racer is skipped.
+      R"({"serverMs":"5","mode":3,"racers":[7,{"uid":"1","x":null,"rank":true},"x",[]]})",
+      // Big, signed, float and out-of-range numbers.
+      R"({"serverMs":18446744073709551616,"elapsedMs":-9223372036854775809,)"
+      R"("knockoutRemainSec":5.9,"racers":[{"uid":18446744073709551615,"x":-0,"y":1e300,)"
+      R"("rank":-2.5e1,"speedKmh":1E-2,"yaw":0.30000000000000004,"groundY":-1e-400}]})",
+      // Escapes in keys and values, UTF-8, an emoji by surrogates.
+      R"({"m\u006fde":"gh\u006fst","ghost":{"nickname":"T\u00f4p \ud83d\ude00\n\"\\\/"},)"
+      R"("racers":[{"nickname":"Bảo","b\u006fostActive":"NITRO"}]})",
+      // Repeated keys take the last value, whole arrays and records included.
+      R"({"racers":[{"uid":1}],"racers":[{"uid":2,"uid":3}],"mode":"x","mode":"knockout",)"
+      R"("ghost":{"x":1},"ghost":{}})",
+      // stakeAmount present but null reads as 0 over stakeGold.
+      R"({"mode":"duel","stakeAmount":null,"stakeGold":2000})",
+      R"({"activeBoxes":[3.0,7,9e15,8.99e15,-0.5,1E2,"3",null,-4],)"
+      R"("hazards":[{"id":1},5,{"id":1,"id":2,"y":0.5},{"x":"q"}]})",
+      // Unknown keys of any shape, nested deep, and whitespace everywhere.
+      " {\n\t\"camClamp\" : {\"a\":[[[{\"b\":[]}]]]} , \"racers\" : [ { \"uid\" : 4 , "
+      "\"propSlots\":[\"MISSILE\",\"\"] } ] } \r\n",
+  };
+  for (const char* t : texts) expect_like_document(t);
+  // More racers than a grid holds are cut at 16, in order.
+  std::string many = R"({"racers":[)";
+  for (int i = 0; i < 40; ++i)
+    many += (i ? "," : "") + std::string("{\"uid\":") + std::to_string(i) + "}";
+  expect_like_document(many + "]}");
+}
+
+TEST(SnapshotDecode, RefusesWhatTheParserRefuses) {
+  const std::string deep = std::string(130, '[') + std::string(130, ']');
+  const std::string texts[] = {
+      "",
+      "[]",
+      "{",
+      R"({"a":1,})",
+      R"({"a":1} x)",
+      R"({"a":01})",
+      R"({"a":1.})",
+      R"({"a":.5})",
+      R"({"a":+1})",
+      R"({"a":-})",
+      R"({"a":1e})",
+      R"({"a":[1,]})",
+      R"({"a":tru})",
+      R"({"a":"\ud800"})",
+      R"({"a":"\udc00x"})",
+      R"({"a":"\x"})",
+      "{\"a\":\"tab\there\"}",
+      "{\"a\":\"\xC3\x28\"}",
+      "{\"a\":\"\xED\xA0\x80\"}",  // an encoded surrogate
+      "{\"a\":\"\xC0\xAF\"}",      // an overlong slash
+      R"({"a" 1})",
+      R"({a:1})",
+      R"({"a":1e400})",  // beyond a double: the parser calls it an overflow
+      R"({"a":-1e309})",
+      "{\"a\":" + deep + "}",
+  };
+  for (const std::string& t : texts) {
+    RaceSnapshot s;
+    EXPECT_FALSE(decode_race_snapshot(t, s)) << t;
+    EXPECT_TRUE(json_parse(t).is_discarded() || !json_parse(t).is_object()) << t;
+  }
+  // Nesting up to the parser's limit is taken.
+  const std::string ok_deep = std::string(127, '[') + std::string(127, ']');
+  RaceSnapshot s;
+  EXPECT_TRUE(decode_race_snapshot("{\"a\":" + ok_deep + "}", s));
+}
+
+TEST(SnapshotDecode, NumbersKeepTheirClassAndNearestValue) {
+  struct Row {
+    const char* text;
+    JsonNumber::Kind kind;
+  } rows[] = {{"0", JsonNumber::Kind::uint},
+              {"-0", JsonNumber::Kind::sint},
+              {"18446744073709551615", JsonNumber::Kind::uint},
+              {"18446744073709551616", JsonNumber::Kind::real},
+              {"-9223372036854775808", JsonNumber::Kind::sint},
+              {"-9223372036854775809", JsonNumber::Kind::real},
+              {"1.5", JsonNumber::Kind::real},
+              {"2e3", JsonNumber::Kind::real},
+              {"0.1234567890123456789012", JsonNumber::Kind::real},
+              {"4.9406564584124654e-324", JsonNumber::Kind::real},
+              {"1.7976931348623157e308", JsonNumber::Kind::real}};
+  for (const Row& r : rows) {
+    JsonScan s(r.text);
+    JsonNumber n;
+    ASSERT_TRUE(s.read_number(n) && s.finish()) << r.text;
+    EXPECT_EQ(n.kind, r.kind) << r.text;
+    const Json d = json_parse(r.text);
+    EXPECT_EQ(jint_n(n, 42), jint_v(d, 42)) << r.text;
+    EXPECT_EQ(jfloat_n(n, 42), jfloat_v(d, 42)) << r.text;
+  }
+}
+
+// Through Net: the frame's text reaches the decoder, in batches too; a payload that may carry a
+// profile takes the document path, so Net still takes the profile.
+TEST(SnapshotDecode, NetHandsSnapshotFramesToTheDecoder) {
+  RaceRig r;
+  Main& m = r.m();
+  r.load(race_load());
+  r.feed("S2C_RACE_GO");
+  const Json one = {{"serverMs", 900000.0},
+                    {"racers", Json::array({racer(ME, {{"x", 3.0}}), racer(202, {{"x", 8.0}})})},
+                    {"elapsedMs", 1500}};
+  r.rig->feed_text(json_dump(Json{{"op", "S2C_RACE_SNAPSHOT"}, {"d", one}}));
+  r.step(0.016);
+  EXPECT_EQ(m.racers.racer_nodes.at(202).target_pos.x, 8.0f);
+  EXPECT_EQ(jfloat(m.racers.my_racer_state, "x"), 3.0);
+  EXPECT_TRUE(m.playback._srv_clock_inited);
+  EXPECT_EQ(m.hud.lbl_timer->text(), "00:01.50");
+
+  // A batch: the snapshot, a chat line and a second snapshot, in order.
+  Json later = one;
+  later["serverMs"] = 900033.0;
+  later["racers"][1]["x"] = 9.0;
+  later["elapsedMs"] = 1533;
+  const std::string batch =
+      json_dump(Json{{"op", "S2C_BATCH"},
+                     {"frames", Json::array({Json{{"op", "S2C_RACE_SNAPSHOT"}, {"d", one}}, 5,
+                                             Json{{"op", "S2C_PONG"}, {"d", {{"clientTs", 1}}}},
+                                             Json{{"op", "S2C_RACE_SNAPSHOT"}, {"d", later}}})}});
+  r.rig->feed_text(batch);
+  r.step(0.016);
+  EXPECT_EQ(m.racers.racer_nodes.at(202).target_pos.x, 9.0f);
+  EXPECT_EQ(m.hud.lbl_timer->text(), "00:01.53");
+  EXPECT_GT(r.rig->net->ping_ms, 0);
+
+  // A profile rides along: Net takes it, and the snapshot is applied all the same.
+  Json with_profile = later;
+  with_profile["serverMs"] = 900066.0;
+  with_profile["elapsedMs"] = 1566;
+  with_profile["profile"] = {{"id", ME}, {"nickname", "Renamed"}};
+  r.rig->feed_text(json_dump(Json{{"op", "S2C_RACE_SNAPSHOT"}, {"d", with_profile}}));
+  r.step(0.016);
+  EXPECT_EQ(jstr(r.rig->net->profile, "nickname"), "Renamed");
+  EXPECT_EQ(m.hud.lbl_timer->text(), "00:01.56");
+
+  // A payload that is not an object is an empty snapshot, as before; broken text is dropped.
+  r.rig->feed_text(R"({"op":"S2C_RACE_SNAPSHOT","d":[1,2]})");
+  r.rig->feed_text(R"({"op":"S2C_RACE_SNAPSHOT","d":{"racers":[{"uid":)");
+  r.step(0.016);
+  EXPECT_EQ(m.hud.lbl_timer->text(), "00:00.00");
+}
+
+}  // namespace
+}  // namespace zv::racetest
