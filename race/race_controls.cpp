@@ -47,7 +47,8 @@ void RaceControls::_sync_auto_hud_visuals() {
     // The same icon in both states: the text and the fill say which one is on.
     b->set_icon(m_.kit.ui_texture("assets/ui/pro_icons/hud_auto.png"));
     b->set_expand_icon(true);
-    b->set_custom_minimum_size({92, 40});
+    // At least 92 x 40; the HUD row builds it wider and keeps that width.
+    b->set_custom_minimum_size(vmax(b->custom_minimum_size(), {92, 40}));
   }
   if (ui::Label* l = h.lbl_auto_status.get()) l->set_text(m_.i18n.t("auto_pill_on"));
   if (ui::Control* p = h.auto_status_pill.get()) p->hide();

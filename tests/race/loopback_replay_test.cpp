@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "core/main.h"
 #include "core/net.h"
@@ -51,6 +52,7 @@ class Loopback {
     listen =
         rig.net->raw_op_taken.connect_scoped([this](const std::string& op, std::string_view text) {
           if (op != "S2C_RACE_SNAPSHOT") return;
+          ++snapshots_taken;
           const Json d = json_parse(text);
           const double t = jfloat(d, "serverMs", 0) / 1000.0;
           for (const Json& r : jarr(d, "racers"))
@@ -58,6 +60,7 @@ class Loopback {
         });
     rig.net->send_op("C2S_RACE_START");
     if (!rig.wait_until([&] { return m.screens.ui_state == UiState::racing; })) return false;
+    // Only what the race server sends from here on is waited for (pongs come unasked).
     base_ms = rig.clock.ticks_msec();
     return true;
   }
@@ -69,24 +72,13 @@ class Loopback {
     ++frames;
     rig.clock.set_ticks_msec(base_ms + static_cast<uint64_t>(std::llround(frames * 1000.0 / 60)));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (received_since_load() < race.sent_log().size()) {
+    while (snapshots_taken < race.snapshots_sent()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       rig.net->poll_connection(0.0);
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     rig.main->frame();
     return true;
-  }
-
-  size_t received_since_load() const {
-    const std::vector<std::string> ops = rig.received_ops();
-    size_t from = ops.size();
-    for (size_t i = ops.size(); i-- > 0;)
-      if (ops[i] == "S2C_RACE_LOAD") {
-        from = i;
-        break;
-      }
-    return ops.size() - from;
   }
 
   // The server's path of a racer at server time t, between its two neighbouring samples; false
@@ -111,6 +103,7 @@ class Loopback {
   int64_t me = 0;
   uint64_t base_ms = 0;
   int64_t frames = 0;
+  int64_t snapshots_taken = 0;
   std::map<int64_t, std::map<double, Pose>> path;  // uid -> server time -> pose
   ScopedConnection listen;
 };
@@ -126,6 +119,7 @@ TEST(LoopbackReplay, BotsFollowTheServersPathThroughJitterAndAStall) {
   Loopback lb({.seed = 9,
                .countdown_ms = COUNTDOWN_MS,
                .laps = 9,
+               .checkpoints = {},
                .fill_bots_to = 6,
                .manual = true,
                .jitter_ms = 3,
@@ -135,38 +129,47 @@ TEST(LoopbackReplay, BotsFollowTheServersPathThroughJitterAndAStall) {
   Main& m = *lb.rig.main;
   ASSERT_EQ(m.racers.racer_nodes.size(), 6u);
   const double smooth_max = 6.0 * (1.0 - std::exp(-26.0 * FRAME));  // largest unsnapped step
-  std::map<int64_t, gfx::Vec3> prev;
-  double sum = 0, worst = 0, worst_step = 0, stall_worst = 0, worst_delay = 0;
-  int n = 0, snaps = 0;
+  // Every frame's playback time and drawn bots; compared with the server's path once the whole
+  // path is known (during the stall the newest samples are still on their way).
+  struct Drawn {
+    double race_s, render_t, delay;
+    std::map<int64_t, gfx::Vec3> pos;
+  };
+  std::vector<Drawn> frames;
   const int total = (COUNTDOWN_MS + 20000) * 60 / 1000;
   for (int f = 0; f < total; ++f) {
     ASSERT_TRUE(lb.frame()) << "frames stopped arriving at frame " << f;
-    const double race_s = f * FRAME - COUNTDOWN_MS / 1000.0;
-    if (race_s < 1.0) {
-      prev.clear();
-      continue;
-    }
-    const double r = m.playback._srv_render_time_sec;
-    worst_delay = std::max(worst_delay, playback_delay(m.playback._net_jitter_sec));
-    for (const auto& [uid, e] : m.racers.racer_nodes) {
-      if (uid == lb.me || !e.root.get()) continue;
-      const gfx::Vec3 drawn = e.root->position;
+    Drawn d{f * FRAME - COUNTDOWN_MS / 1000.0,
+            m.playback._srv_render_time_sec,
+            playback_delay(m.playback._net_jitter_sec),
+            {}};
+    for (const auto& [uid, e] : m.racers.racer_nodes)
+      if (uid != lb.me && e.root.get()) d.pos[uid] = e.root->position;
+    frames.push_back(std::move(d));
+  }
+  double sum = 0, worst = 0, worst_step = 0, stall_worst = 0, worst_delay = 0;
+  int n = 0, snaps = 0;
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const Drawn& d = frames[i];
+    if (d.race_s < 1.0) continue;
+    worst_delay = std::max(worst_delay, d.delay);
+    for (const auto& [uid, drawn] : d.pos) {
       Pose want;
-      if (!lb.server_pose(uid, r, want)) {
-        prev.erase(uid);
+      // Frames across a teleport on the server's path are left out.
+      if (!lb.server_pose(uid, d.render_t, want) ||
+          !lb.server_pose(uid, frames[i - 1].render_t, want))
         continue;
-      }
+      lb.server_pose(uid, d.render_t, want);
       const double err = std::hypot(drawn.x - want.x, drawn.z - want.z);
       sum += err;
       ++n;
       worst = std::max(worst, err);
-      if (race_s > 7.9 && race_s < 8.9) stall_worst = std::max(stall_worst, err);
-      if (auto it = prev.find(uid); it != prev.end()) {
-        const double step = gfx::length(drawn - it->second);
-        worst_step = std::max(worst_step, step);
-        snaps += step > smooth_max + 1e-3;
-      }
-      prev[uid] = drawn;
+      if (d.race_s > 7.9 && d.race_s < 8.9) stall_worst = std::max(stall_worst, err);
+      auto before = frames[i - 1].pos.find(uid);
+      if (before == frames[i - 1].pos.end()) continue;
+      const double step = gfx::length(drawn - before->second);
+      worst_step = std::max(worst_step, step);
+      snaps += step > smooth_max + 1e-3;
     }
   }
   const double speed = [&] {
@@ -181,7 +184,8 @@ TEST(LoopbackReplay, BotsFollowTheServersPathThroughJitterAndAStall) {
       "largest playback delay %.3f s\n",
       n, sum / n, worst, stall_worst, worst_step, smooth_max, speed, worst_delay);
   EXPECT_GT(n, 5 * 60 * 18);
-  EXPECT_GT(speed, 5.0);  // the bots raced
+  EXPECT_GT(speed, 5.0);         // the bots raced
+  EXPECT_GT(worst_delay, 0.12);  // the stall was seen: it raised the jitter and the delay
   // Trailing the target at the approach rate costs speed / 26; the stall adds the part of the
   // 300 ms the bounded extrapolation and the adaptive delay cannot cover.
   EXPECT_LT(sum / n, speed / 26 + 0.25);
@@ -191,7 +195,8 @@ TEST(LoopbackReplay, BotsFollowTheServersPathThroughJitterAndAStall) {
 }
 
 TEST(LoopbackReplay, OwnKartDrivenByKeysStaysWithinTheReconcileDistance) {
-  Loopback lb({.seed = 4, .countdown_ms = COUNTDOWN_MS, .laps = 9, .manual = true});
+  Loopback lb(
+      {.seed = 4, .countdown_ms = COUNTDOWN_MS, .laps = 9, .checkpoints = {}, .manual = true});
   ASSERT_TRUE(lb.start());
   Main& m = *lb.rig.main;
   hold(m, 'w', true);

@@ -182,10 +182,11 @@ TEST(AutoHud, TheButtonCarriesTheAutoIconAndItsFaceInBothStates) {
   for (bool on : {true, false}) {
     m.controls._toggle_auto_drive();
     EXPECT_EQ(m.controls.auto_drive_enabled, on);
-    EXPECT_EQ(b->icon().index, icon.index) << on;
+    EXPECT_EQ(b->icon().id, icon.id) << on;
     EXPECT_EQ(b->icon().gen, icon.gen) << on;
     EXPECT_TRUE(b->expand_icon()) << on;
-    EXPECT_EQ(b->custom_minimum_size(), (ui::Vec2{92, 40})) << on;
+    EXPECT_GE(b->custom_minimum_size().x, 92) << on;
+    EXPECT_GE(b->custom_minimum_size().y, 40) << on;
     EXPECT_EQ(b->text(), on ? "ON" : "AUTO");
   }
 }
