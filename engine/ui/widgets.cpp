@@ -217,7 +217,15 @@ void Button::draw(DrawContext& ctx) {
   if (icon_.valid()) {
     Vec2 is{static_cast<float>(icon_.width), static_cast<float>(icon_.height)};
     Rect2 ir;
-    if (expand_icon_) {
+    if (expand_icon_ && text_w > 0) {
+      // Beside the text, as tall as the content allows, the pair centred; never over the text.
+      const float gap = 4;
+      float k = std::min(cr.size.y / is.y, std::max(0.0f, cr.size.x - text_w - gap) / is.x);
+      ir.size = is * k;
+      const float x0 = cr.pos.x + std::floor((cr.size.x - (ir.size.x + gap + text_w)) * 0.5f);
+      ir.pos = {x0, cr.pos.y + (cr.size.y - ir.size.y) * 0.5f};
+      text_x = x0 + ir.size.x + gap;
+    } else if (expand_icon_) {
       float k = std::min(cr.size.x / is.x, cr.size.y / is.y);
       ir.size = is * k;
       ir.pos = cr.pos + (cr.size - ir.size) * 0.5f;

@@ -113,7 +113,8 @@ class Button : public Control {
   const std::string& text() const { return label_text_; }
   void set_icon(TextureRef t);
   TextureRef icon() const { return icon_; }
-  void set_expand_icon(bool e);  // icon fills the content rect (kept in proportion)
+  // The icon fills the content rect (kept in proportion); with text, the height beside it.
+  void set_expand_icon(bool e);
   bool expand_icon() const { return expand_icon_; }
   void set_style(ButtonState s, StyleBoxPtr box);
   const StyleBoxPtr& style(ButtonState s) const;  // override, else the theme's

@@ -379,5 +379,37 @@ TEST_F(UiTest, TiledTextureRepeatsInsideItsClip) {
   EXPECT_EQ(dl.cmds.back().type, DrawCmdType::clip_pop);
 }
 
+// An expanded icon with text sits beside the text at the content's height, never under it.
+TEST_F(UiTest, ExpandedIconWithTextSitsBesideTheText) {
+  UiScreen s({400, 200});
+  auto* b = s.root().add<Button>("AUTO");
+  b->set_icon({1, 1, 96, 96});
+  b->set_expand_icon(true);
+  b->set_position({0, 0});
+  b->set_size({104, 40});
+  s.update_layout();
+  const DrawCmd* icon = nullptr;
+  for (const DrawCmd& c : s.build_draw_list().cmds)
+    if (c.type == DrawCmdType::texture) icon = &c;
+  ASSERT_TRUE(icon);
+  const StyleBoxPtr& box = b->style(ButtonState::normal);
+  const Rect2 all{{0, 0}, b->size()};
+  const Rect2 cr = box ? box->content_rect(all) : all;
+  // An expanded icon adds nothing to the minimum: that is the text and the style's margins.
+  const float text_w = b->combined_minimum_size().x - (box ? box->minimum_size().x : 0);
+  ASSERT_GT(text_w, 10);
+  EXPECT_FLOAT_EQ(icon->rect.size.y, cr.size.y);
+  EXPECT_FLOAT_EQ(icon->rect.size.x, icon->rect.size.y);
+  // The icon, a 4 px gap and the text fill the middle of the button, in that order.
+  const float group = icon->rect.size.x + 4 + text_w;
+  EXPECT_NEAR(icon->rect.pos.x, cr.pos.x + (cr.size.x - group) / 2, 1.0f);
+  EXPECT_LE(icon->rect.pos.x + group, cr.end().x + 0.5f);
+  // Without text the icon fills the button, centred.
+  b->set_text("");
+  s.update_layout();
+  for (const DrawCmd& c : s.build_draw_list().cmds)
+    if (c.type == DrawCmdType::texture) EXPECT_NEAR(c.rect.pos.x, (104 - c.rect.size.x) / 2, 1);
+}
+
 }  // namespace
 }  // namespace zv::ui
