@@ -10,7 +10,7 @@
 namespace zv {
 namespace {
 
-constexpr float HALF_TURN = 1.5707964f;
+constexpr float QUARTER_TURN = gfx::PI / 2;
 constexpr float FACE_AHEAD = 0.04f;     // flight share looked ahead to turn the nose
 constexpr float FACE_MIN_SQ = 0.0004f;  // closer than 2 cm: keep the last heading
 constexpr double MIN_DURATION = 0.05;   // s; a flight is never shorter
@@ -65,13 +65,13 @@ void BoostPads::_spawn_flying_missile(int64_t src_uid, int64_t dst_uid) {
   auto* node = race->add_child(gfx::make_node<gfx::Node3D>("FlyingMissile"));
   node->set_global_position(start);
   // The nose points along -z, the axis look_at turns toward the next point of the path.
-  gfx::add_mesh(*node, "MissileBody", missile_body_mesh_, {}, {HALF_TURN, 0, 0})
+  gfx::add_mesh(*node, "MissileBody", missile_body_mesh_, {}, {QUARTER_TURN, 0, 0})
       ->material_override = missile_body_mat_;
-  gfx::add_mesh(*node, "MissileNose", missile_nose_mesh_, {0, 0, -0.42f}, {-HALF_TURN, 0, 0})
+  gfx::add_mesh(*node, "MissileNose", missile_nose_mesh_, {0, 0, -0.42f}, {-QUARTER_TURN, 0, 0})
       ->material_override = missile_red_mat_;
   gfx::add_mesh(*node, "MissileFin", missile_fin_mesh_, {0, 0, 0.22f})->material_override =
       missile_red_mat_;
-  gfx::add_mesh(*node, "MissileFin", missile_fin_mesh_, {0, 0, 0.22f}, {0, 0, HALF_TURN})
+  gfx::add_mesh(*node, "MissileFin", missile_fin_mesh_, {0, 0, 0.22f}, {0, 0, QUARTER_TURN})
       ->material_override = missile_red_mat_;
   gfx::add_mesh(*node, "MissileJet", missile_jet_mesh_, {0, 0, 0.36f})->material_override =
       missile_jet_mat_;
@@ -105,7 +105,7 @@ void BoostPads::update_flying_missiles(double dt) {
     if (d.x * d.x + d.y * d.y + d.z * d.z > FACE_MIN_SQ) node->look_at(next);
     fm.smoke_accum += dt;
     // While the particle list is crowded the count keeps growing; the puff comes with room.
-    if (fm.smoke_accum >= MISSILE_SMOKE_GAP && true) {
+    if (fm.smoke_accum >= MISSILE_SMOKE_GAP && m_.vfx.vfx_puffs.size() < MISSILE_SMOKE_ROOM) {
       fm.smoke_accum = 0.0;
       add_missile_smoke(here);
     }
@@ -117,6 +117,17 @@ void BoostPads::update_flying_missiles(double dt) {
   }
 }
 
-void BoostPads::add_missile_smoke(const gfx::Vec3&) {}
+void BoostPads::add_missile_smoke(const gfx::Vec3& at) {
+  FxResources& fx = m_.fx_res;
+  fx._ensure_shared_vfx_resources();
+  gfx::MeshInstance3D* puff = fx._acquire_vfx_mesh(fx._cached_smoke_mesh, fx._mat_smoke);
+  if (!puff) return;
+  puff->set_global_position(at);
+  m_.vfx.vfx_puffs.push_back({.node = puff,
+                              .vel = {0.0f, SMOKE_RISE, 0.0f},
+                              .grav = 0.0f,
+                              .grow = SMOKE_GROW,
+                              .life = SMOKE_LIFE});
+}
 
 }  // namespace zv

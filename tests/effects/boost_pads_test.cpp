@@ -160,5 +160,24 @@ TEST(BoostPads, ClearingFreesEveryPadAndTwiceDoesNothing) {
   r.step(0.02);  // the wave over no pads
 }
 
+TEST(BoostPads, ANewRaceLoadTakesTheOldPadsAndMissilesAway) {
+  RaceRig r;
+  r.load(load_with_pads(Json::array({Json::object(), {{"z", 9.0}}})));
+  std::vector<gfx::NodeRef<>> old;
+  for (const BoostPadNode& p : r.m().boost_pads.boost_pad_nodes) old.push_back(p.root);
+  r.m().boost_pads._spawn_flying_missile(ME, 202);
+  old.push_back(r.m().boost_pads.flying_missiles.at(0).node);
+  r.load(load_with_pads(Json::array({{{"x", 3.0}}})));
+  for (const auto& n : old) EXPECT_FALSE(n.is_valid());
+  ASSERT_EQ(r.m().boost_pads.boost_pad_nodes.size(), 1u);
+  EXPECT_FLOAT_EQ(r.m().boost_pads.boost_pad_nodes[0].root->position.x, 3.0f);
+  EXPECT_TRUE(r.m().boost_pads.flying_missiles.empty());
+  EXPECT_EQ(count_named(r.m().race_root.get(), "BoostPad"), 1);
+  // Leaving the race takes them too.
+  r.m().screens._set_ui_state(UiState::lobby);
+  EXPECT_TRUE(r.m().boost_pads.boost_pad_nodes.empty());
+  EXPECT_EQ(count_named(r.m().race_root.get(), "BoostPad"), 0);
+}
+
 }  // namespace
 }  // namespace zv::racetest

@@ -144,5 +144,66 @@ TEST_F(Missiles, ClearingFreesMissilesInFlight) {
   fly(0.1);
 }
 
+size_t puffs_drawing(RaceRig& r, const gfx::MeshRef& mesh) {
+  size_t n = 0;
+  for (const VfxPuff& p : r.m().vfx.vfx_puffs)
+    if (const gfx::MeshInstance3D* node = p.node.get(); node && node->mesh == mesh) ++n;
+  return n;
+}
+
+TEST_F(Missiles, EachArrivalRingsAtTheTargetAndALostTargetGetsNone) {
+  const gfx::MeshRef& shock = r.m().fx_res._cached_shock_mesh;
+  pads()._spawn_flying_missile(ME, OTHER);
+  pads()._spawn_flying_missile(ME, OTHER);
+  fly(0.46);
+  EXPECT_TRUE(flying().empty());
+  ASSERT_EQ(puffs_drawing(r, r.m().fx_res._cached_shock_mesh), 2u);
+  for (const VfxPuff& p : r.m().vfx.vfx_puffs)
+    if (p.node->mesh == shock)
+      expect_vec(p.node->global_position(), {0, 0.55f + 0.16f, -20}, "ring");
+  pads()._spawn_flying_missile(ME, OTHER);
+  fly(0.1);
+  root(OTHER)->free();
+  fly(0.4);
+  EXPECT_TRUE(flying().empty());
+  EXPECT_EQ(puffs_drawing(r, shock), 2u);  // no third ring
+}
+
+TEST_F(Missiles, TrailSmokeEvery005sFromTheSharedPool) {
+  pads()._spawn_flying_missile(ME, OTHER);
+  std::vector<gfx::Vec3> at;
+  while (!flying().empty()) {
+    const size_t before = r.m().vfx.vfx_puffs.size();
+    fly(0.025);
+    if (!flying().empty() && r.m().vfx.vfx_puffs.size() > before)
+      at.push_back(flying()[0].node->global_position());
+  }
+  const gfx::MeshRef& smoke = r.m().fx_res._cached_smoke_mesh;
+  EXPECT_EQ(puffs_drawing(r, smoke), 9u);  // 0.45 s of flight
+  size_t k = 0;
+  for (const VfxPuff& p : r.m().vfx.vfx_puffs) {
+    if (p.node->mesh != smoke) continue;
+    EXPECT_EQ(p.node->material_override, r.m().fx_res._mat_smoke);
+    EXPECT_FLOAT_EQ(p.vel.y, 0.35f);
+    EXPECT_FLOAT_EQ(p.grow, 2.0f);
+    EXPECT_DOUBLE_EQ(p.life, 0.24);
+    if (k < at.size()) expect_vec(p.node->global_position(), at[k], "puff at the missile");
+    ++k;
+  }
+}
+
+TEST_F(Missiles, ACrowdedParticleListHoldsTheSmokeBackUntilThereIsRoom) {
+  r.m().vfx.vfx_puffs.resize(40);  // 40 live particles (nodeless stand-ins)
+  pads()._spawn_flying_missile(ME, OTHER);
+  fly(0.06);
+  fly(0.02);
+  EXPECT_EQ(r.m().vfx.vfx_puffs.size(), 40u);
+  EXPECT_NEAR(flying()[0].smoke_accum, 0.08, 1e-9);  // it keeps counting
+  r.m().vfx.vfx_puffs.pop_back();
+  fly(0.01);
+  EXPECT_EQ(r.m().vfx.vfx_puffs.size(), 40u);  // the puff came with the room
+  EXPECT_DOUBLE_EQ(flying()[0].smoke_accum, 0.0);
+}
+
 }  // namespace
 }  // namespace zv::racetest
