@@ -4,6 +4,7 @@
 // team and malformed payloads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/i18n.h"
@@ -207,6 +208,8 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
       settle();
       const size_t sounds = r->sound_count(), buzz = haptics().size();
       const size_t toasts = r->rig->toasts().size();
+      const size_t missiles = m().boost_pads.flying_missiles.size();
+      const size_t puffs = m().vfx.vfx_puffs.size();
       event(row.type, c.src, c.dst);
       const PropFxPlan p = plan_prop_fx(row.type, c.mine, c.aimed, 0.72, false);
       std::vector<std::string> want_sounds;
@@ -224,6 +227,17 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
       EXPECT_DOUBLE_EQ(m().placement._wall_shake_intensity, p.shake_intensity);
       EXPECT_DOUBLE_EQ(m().placement._wall_shake_timer, p.shake_sec);
       EXPECT_DOUBLE_EQ(m().hud._missile_warn_timer, p.missile_warn_sec);
+      EXPECT_EQ(m().boost_pads.flying_missiles.size(), missiles + (p.missile ? 1 : 0));
+      // A ring and three sparks (on a desktop), each at the kart the plan names.
+      const std::vector<VfxPuff>& all = m().vfx.vfx_puffs;
+      ASSERT_EQ(all.size(),
+                puffs + (p.ring != FxSpot::none ? 1 : 0) + (p.sparks != FxSpot::none ? 3 : 0));
+      const int64_t at = (p.ring == FxSpot::me || p.sparks == FxSpot::me) ? ME : c.dst;
+      const gfx::Vec3 kart = m().racers.racer_nodes.at(at).root->global_position();
+      for (size_t i = puffs; i < all.size(); ++i) {
+        const gfx::Vec3 d = all[i].node->global_position() - kart;
+        EXPECT_LT(std::hypot(d.x, d.z), 0.6) << "puff " << i - puffs << " off kart " << at;
+      }
       EXPECT_DOUBLE_EQ(m().placement._rocket_pitch_timer, p.rocket_pitch_sec);
       const RacerNodeEntry& target = m().racers.racer_nodes.at(c.dst);
       EXPECT_DOUBLE_EQ(target.pet_shield_timer, p.pet_shield_sec);
