@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,10 +100,36 @@ void BM_StartupScene(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupScene)->Apply(quality_frames);
 
+// A few more frames with a glFinish after every pass: where the frame's time goes, as counters
+// ms_<pass> (the sum is a little over the frame, each wait costing its own).
+void time_passes(benchmark::State& state, platform::Window& win, gfx::GlRenderer& r,
+                 const gfx::Node3D& root, const gfx::Camera3D& cam) {
+  static const char* const names[] = {"shadow",  "opaque", "resolve",
+                                      "blended", "glow",   "composite"};
+  static_assert(std::size(names) == (size_t)gfx::RenderPass::count);
+  gfx::RenderSettings s = r.settings();
+  s.time_passes = true;
+  r.set_settings(s);
+  constexpr int FRAMES = 3;
+  float sum[std::size(names)] = {};
+  for (int i = 0; i < FRAMES; ++i) {
+    r.render(root, cam, W, H);
+    win.swap();
+    for (size_t p = 0; p < std::size(names); ++p) sum[p] += r.stats().pass_ms[p];
+  }
+  for (size_t p = 0; p < std::size(names); ++p)
+    state.counters[std::string("ms_") + names[p]] = sum[p] / FRAMES;
+  s.time_passes = false;
+  r.set_settings(s);
+}
+
 // One 3D scene drawn through the renderer straight to the window; step advances it a frame.
-template <typename Step>
+// The saved frame is posed the same every run (pose), whatever the number of frames timed, so
+// that shots of two builds compare pixel for pixel.
+template <typename Step, typename Pose>
 void run_scene(benchmark::State& state, platform::Window& win, gfx::GlRenderer& r,
-               const gfx::Node3D& root, const gfx::Camera3D& cam, const char* name, Step step) {
+               const gfx::Node3D& root, const gfx::Camera3D& cam, const char* name, Step step,
+               Pose pose) {
   r.set_settings(QUALITY);
   for (int i = 0; i < 5; ++i) {
     step();
@@ -118,6 +145,8 @@ void run_scene(benchmark::State& state, platform::Window& win, gfx::GlRenderer& 
     glFinish();
   }
   report(state, cpu0, &r.stats());
+  time_passes(state, win, r, root, cam);
+  pose();
   r.render(root, cam, W, H, false);
   save_shot(name, r.screenshot());
 }
@@ -137,7 +166,9 @@ void BM_ShowroomScene(benchmark::State& state) {
     return;
   }
   s.sun->shadow_enabled = true;  // "quality" outside a race
-  run_scene(state, *win, *r, world, *s.cam, "showroom", [&] { s.turntable->rotation.y += 0.01f; });
+  run_scene(
+      state, *win, *r, world, *s.cam, "showroom", [&] { s.turntable->rotation.y += 0.01f; },
+      [&] { s.turntable->rotation.y = 0.5f; });
 }
 BENCHMARK(BM_ShowroomScene)->Apply(quality_frames);
 
@@ -150,7 +181,9 @@ void BM_RaceScene(benchmark::State& state) {
   }
   bench::RaceScene scene;
   float t = 0;
-  run_scene(state, *win, *r, *scene.root, *scene.cam, "race", [&] { scene.step(t += 1.0f / 60); });
+  run_scene(
+      state, *win, *r, *scene.root, *scene.cam, "race", [&] { scene.step(t += 1.0f / 60); },
+      [&] { scene.step(4.0f); });
 }
 BENCHMARK(BM_RaceScene)->Apply(quality_frames);
 

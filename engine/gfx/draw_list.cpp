@@ -85,6 +85,10 @@ ShadowSetup fit_shadow(const RenderView& v, const Vec3& light_dir, float max_dis
   return s;
 }
 
+bool same_batch(const DrawItem& a, const DrawItem& b) {
+  return a.material == b.material && a.mesh == b.mesh && a.surface == b.surface;
+}
+
 bool material_less(const DrawItem& a, const DrawItem& b) {
   if (a.material != b.material) return a.material < b.material;
   if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -249,8 +253,12 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
         out.additive.push_back(it);
       else if (blended)
         out.transparent.push_back(it);
-      else
+      else {
+        const Vec3 c = box.center(), e = box.size() * 0.5f;
+        it.far = dot(c - eye, fwd) + std::fabs(e.x * fwd.x) + std::fabs(e.y * fwd.y) +
+                 std::fabs(e.z * fwd.z);
         out.opaque.push_back(it);
+      }
     }
   }
   for (const auto& [l, world] : sc.labels) {
@@ -271,7 +279,20 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
     (l->no_depth_test ? out.overlay : out.transparent).push_back(it);
   }
 
+  // Opaque groups front to back, so that the depth test spares the pixel shading of what is
+  // hidden: a floor or wall whose far side is far away goes after what stands on or before it.
   std::sort(out.opaque.begin(), out.opaque.end(), material_less);
+  auto& q = out.opaque;
+  for (size_t i = 0; i < q.size();) {
+    size_t j = i + 1;
+    float f = q[i].far;
+    while (j < q.size() && same_batch(q[i], q[j])) f = std::min(f, q[j++].far);
+    for (size_t k = i; k < j; ++k) q[k].far = f;
+    i = j;
+  }
+  std::sort(q.begin(), q.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.far != b.far ? a.far < b.far : material_less(a, b);
+  });
   std::sort(out.additive.begin(), out.additive.end(), material_less);
   std::sort(out.shadow_casters.begin(), out.shadow_casters.end(), material_less);
   // Equal depths keep scene order; the order is in the key because std::stable_sort would

@@ -2,9 +2,10 @@
 // box), and sorts what is left into queues. No GL here, so scene building, culling and the draw
 // list are testable without a GPU; the GL backend (gl_renderer.h) executes the list.
 //
-// Queues, drawn in this order: opaque (and alpha-scissor) front to back grouped by material and
-// mesh; transparent (alpha blend, and labels) back to front; additive, grouped by material and
-// mesh (the sum does not depend on order); overlay (no depth test) back to front.
+// Queues, drawn in this order: opaque (and alpha-scissor) grouped by material and mesh, the groups
+// front to back by their nearest far side (floors and walls, far sides away, go last); transparent
+// (alpha blend, and labels) back to front; additive, grouped by material and mesh (the sum does not
+// depend on order); overlay (no depth test) back to front.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct DrawItem {
   Mat4 world;
   float depth = 0;   // distance along the view direction
   uint64_t key = 0;  // transparent and overlay: scene order, which breaks depth ties
+  float far = 0;     // opaque: the far side of its bounding box along the view direction
 };
 
 struct LightItem {

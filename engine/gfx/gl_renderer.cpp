@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -122,8 +123,10 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
 
   fs_.scene = !list.opaque.empty() || !list.transparent.empty() || !list.additive.empty() ||
               !list.overlay.empty();
+  start_pass_timer();
   if (fs_.scene) scene_pass(list, w3, h3);
   glow_pass(w3, h3);
+  end_pass(RenderPass::glow);
   if (present) {
     composite(nullptr);
     final_current_ = false;
@@ -135,9 +138,31 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
     composite(&final_);
     final_current_ = true;
   }
+  end_pass(RenderPass::composite);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   purge_labels();
   stats_.target_bytes = target_bytes();
+}
+
+namespace {
+double now_s() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+// Work queued before the frame (uploads, a previous frame's swap) is not booked to its passes.
+void GlRendererImpl::start_pass_timer() {
+  if (!settings_.time_passes) return;
+  glFinish();
+  pass_t0_ = now_s();
+}
+
+void GlRendererImpl::end_pass(RenderPass p) {
+  if (!settings_.time_passes) return;
+  glFinish();
+  const double t = now_s();
+  stats_.pass_ms[(int)p] += (float)((t - pass_t0_) * 1e3);
+  pass_t0_ = t;
 }
 
 // Compiled on first use and kept, a failed build too (it logged once; its id stays 0).

@@ -20,7 +20,12 @@ struct RenderSettings {
   float render_scale = 1.0f;  // 3D view drawn at this fraction of the output size, then upscaled
   int msaa = 0;               // 0, 2 or 4 samples
   int shadow_map_size = 2048;
+  // Profiling only: a glFinish after each pass so its time can be told apart (stalls the GPU).
+  bool time_passes = false;
 };
+
+// The passes of a frame, in order, as timed with time_passes.
+enum class RenderPass { shadow, opaque, resolve, blended, glow, composite, count };
 
 struct GpuStats {
   uint32_t draw_calls = 0;
@@ -28,6 +33,9 @@ struct GpuStats {
   uint32_t triangles = 0;
   uint32_t uploads = 0;       // meshes and textures sent to the GPU this frame
   uint64_t target_bytes = 0;  // held in render targets, the shadow map and tables after it
+  // With time_passes: wall milliseconds of each pass, indexed by RenderPass (0 when it did not
+  // run).
+  float pass_ms[(int)RenderPass::count] = {};
 };
 
 class GlRenderer {

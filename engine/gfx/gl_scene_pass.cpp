@@ -117,6 +117,7 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   if (shadow) {
     ensure_shadow_map();
     shadow_pass(l);
+    end_pass(RenderPass::shadow);
   }
   uint32_t local = 0;
   bool spot = false;
@@ -149,9 +150,13 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   }
   glDisable(GL_BLEND);
   draw_queue(l.opaque, offset_[0], false);
-  if (scene_msaa_.fbo) resolve_scene();
-
+  end_pass(RenderPass::opaque);
   fs_.sky_in = !l.transparent.empty() || !l.additive.empty() || !l.overlay.empty();
+  if (scene_msaa_.fbo) {
+    resolve_scene(fs_.sky_in);
+    end_pass(RenderPass::resolve);
+  }
+
   if (fs_.sky_in) {
     sky_under();
     glBindFramebuffer(GL_FRAMEBUFFER, scene_tex_.post_fbo);
@@ -164,6 +169,7 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
     draw_queue(l.additive, offset_[2], false);
     glDisable(GL_DEPTH_TEST);
     draw_queue(l.overlay, offset_[3], true);
+    end_pass(RenderPass::blended);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -173,8 +179,9 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   frame_list_ = nullptr;
 }
 
-// Colour, coverage and depth, one buffer at a time; the samples are dropped afterwards.
-void GlRendererImpl::resolve_scene() {
+// Colour, coverage and (for blended passes to test against) depth, one buffer at a time; the
+// samples are dropped afterwards.
+void GlRendererImpl::resolve_scene(bool depth) {
   const int w = scene_tex_.w, h = scene_tex_.h;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_msaa_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_tex_.fbo);
@@ -188,7 +195,7 @@ void GlRendererImpl::resolve_scene() {
   const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
   glDrawBuffers(2, both);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  if (depth) glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   const GLenum gone[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_DEPTH_ATTACHMENT};
   glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, gone);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

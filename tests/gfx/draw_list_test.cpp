@@ -89,6 +89,22 @@ TEST(DrawList, GroupsSharedMeshAndMaterialForInstancing) {
   EXPECT_EQ(runs, 2);  // two batches of 25
 }
 
+TEST(DrawList, OpaqueGroupsGoFrontToBackByTheirFarSideAndStayBatched) {
+  Scene s;
+  // A wide floor under the camera (its far side 30 m away), a wall behind the props, and props
+  // in front sharing one mesh and material: the props first, the floor last, the props batched.
+  auto floor_mat = make_material({}), wall_mat = make_material({}), prop_mat = make_material({});
+  s.add({0, -2, -15}, floor_mat, make_box({40, 0.1f, 30}));
+  s.add({0, 0, -25}, wall_mat, make_box({40, 20, 1}));
+  MeshRef prop = make_box({1, 1, 1});
+  for (int i = 0; i < 4; ++i) s.add({(float)i - 2, 0, -5.0f - 2 * (i % 2)}, prop_mat, prop);
+  DrawList l = s.build();
+  ASSERT_EQ(l.opaque.size(), 6u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(l.opaque[i].material, prop_mat.get()) << i;
+  EXPECT_EQ(l.opaque[4].material, wall_mat.get());
+  EXPECT_EQ(l.opaque[5].material, floor_mat.get());
+}
+
 TEST(DrawList, SurfacesUseTheirActiveMaterial) {
   Scene s;
   auto a = make_material({.albedo = {1, 0, 0, 1}});

@@ -473,5 +473,26 @@ TEST_F(RenderTest, SteadyFrameAtATinySizeUploadsNothing) {
   EXPECT_EQ(renderer_->stats().uploads, 0u);
 }
 
+TEST_F(RenderTest, PassTimesOnlyWhenAskedForAndOnlyForPassesThatRan) {
+  Node3D world;
+  world.add_child(make_node<WorldEnvironment>())->environment.sky = ProceduralSky{};
+  world.add_child(make_node<MeshInstance3D>())->mesh = make_box({1, 1, 1});
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 4};
+  auto ms = [&](RenderPass p) { return renderer_->stats().pass_ms[(int)p]; };
+  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2});
+  renderer_->render(world, *cam, 160, 90, false);
+  for (int p = 0; p < (int)RenderPass::count; ++p) EXPECT_EQ(ms((RenderPass)p), 0.0f) << p;
+  Image plain = renderer_->screenshot();
+  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2, .time_passes = true});
+  renderer_->render(world, *cam, 160, 90, false);
+  for (RenderPass p : {RenderPass::opaque, RenderPass::resolve, RenderPass::composite})
+    EXPECT_GT(ms(p), 0.0f) << (int)p;
+  EXPECT_EQ(ms(RenderPass::shadow), 0.0f) << "no sun";
+  EXPECT_EQ(ms(RenderPass::blended), 0.0f) << "nothing blended";
+  EXPECT_EQ(renderer_->screenshot().rgba, plain.rgba) << "timing leaves the picture alone";
+  renderer_->set_settings({});
+}
+
 }  // namespace
 }  // namespace zv::gfx

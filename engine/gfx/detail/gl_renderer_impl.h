@@ -106,6 +106,8 @@ class GlRendererImpl : public GlRenderer {
   static GLuint make_1x1(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
   static void setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap);
   void drain_releases();
+  void start_pass_timer();
+  void end_pass(RenderPass p);  // with time_passes: waits for the GPU and books the time to p
   GLuint texture(TextureId id, bool& has_mips, bool& repeat);
   const Mesh::GpuSurface* surface_gpu(const Mesh& mesh, uint32_t s);
   void upload_instances(const DrawList& l);
@@ -125,7 +127,7 @@ class GlRendererImpl : public GlRenderer {
 
   void shadow_pass(const DrawList& l);
   void scene_pass(const DrawList& l, int w3, int h3);
-  void resolve_scene();
+  void resolve_scene(bool depth);
   void sky_under();
   bool use_scene_program(uint32_t material_features);
   void set_sky_uniforms(Program& p, const Environment& env);
@@ -148,6 +150,7 @@ class GlRendererImpl : public GlRenderer {
   DrawList list_;
   GpuStats stats_;
   uint32_t frame_ = 0;
+  double pass_t0_ = 0;  // seconds on the steady clock when the running pass started
   int out_w_ = 1, out_h_ = 1;
   std::vector<GLenum> hdr_formats_;  // colour formats for HDR targets, best first
   float max_aniso_ = 1;
