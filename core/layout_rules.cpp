@@ -16,6 +16,12 @@ LayoutEdge from_end(float distance) { return {1.0f, -distance}; }
 
 const char* const CHANNEL_IDS[4] = {"ch_rookie", "ch_pro", "ch_item", "ch_free"};
 
+float chat_history_top(float view_h, float safe_bot, bool in_room, bool chat_maximized) {
+  const float clearance = chat_maximized ? 60.0f : (in_room ? 88.0f : 180.0f);
+  if (chat_maximized) return clearance;
+  return std::max(clearance, view_h - (278.0f + safe_bot * 0.5f));
+}
+
 float ui_content_scale(bool is_mobile) { return is_mobile ? 1.24f : 1.0f; }
 
 LayoutResult compute_responsive_layout(const LayoutInput& in) {
@@ -55,9 +61,10 @@ LayoutResult compute_responsive_layout(const LayoutInput& in) {
   r.room_panel = {from_end(r.room_w + sx), from_start(60.0f), from_end(sx), from_end(78.0f + b)};
   r.chat_bar = {from_start(sx), from_end(130.0f + b), from_start(sx + r.chat_w),
                 from_end(80.0f + b)};
-  const float clearance = in.chat_maximized ? 60.0f : (in_room ? 88.0f : 180.0f);
-  LayoutEdge popup_top = from_start(clearance);
-  if (!in.chat_maximized && H - (278.0f + b) >= clearance) popup_top = from_end(278.0f + b);
+  // Anchored to the bottom while the clearance at the top allows it, else held at the clearance.
+  const float top = chat_history_top(H, r.safe_bot, in_room, in.chat_maximized);
+  const bool from_bottom = !in.chat_maximized && top == H - (278.0f + b);
+  const LayoutEdge popup_top = from_bottom ? from_end(278.0f + b) : from_start(top);
   r.chat_history_popup = {from_start(sx), popup_top, from_start(sx + r.chat_w),
                           from_end(134.0f + b)};
   if (in_room)

@@ -49,6 +49,8 @@ struct LayoutResult {
 
 // The whole layout pass for one view size and state.
 LayoutResult compute_responsive_layout(const LayoutInput& in);
+// The chat history popup's top edge, px from the view's top, for a view height and state.
+float chat_history_top(float view_h, float safe_bot, bool in_room, bool chat_maximized);
 // The UI content scale of a device class.
 float ui_content_scale(bool is_mobile);
 

@@ -17,6 +17,7 @@
 #include "engine/ui/widgets.h"
 #include "engine/util/json.h"
 #include "lobby/chat_log_scroll.h"
+#include "lobby/event_tile_face.h"
 
 namespace zv {
 
@@ -36,6 +37,9 @@ class Lobby {
   // Switches to the other language as the player's choice and sends C2S_SET_LANG.
   void _toggle_lang();
   // Lobby screen
+  // Sizes the event rail to the height above the chat history (compact tiles in a short view)
+  // and puts the logo beside it; on every size change of the lobby.
+  void _fit_event_rail();
   // The "360°" button: the showroom's next camera preset (wrapping) and a toast naming it.
   void _cycle_showroom_camera();
   // Sends C2S_ROOM_QUICK_JOIN for "speed", "item" or "cooper".
@@ -171,6 +175,7 @@ class Lobby {
   void register_translations_and_resets();
   void build_lobby_panel(ui::Control& root);
   void build_event_rail(ui::Control& panel);
+  void place_logo(float rail_w);  // right of a rail of that width, under the news strip
   void build_right_column(ui::VBoxContainer& col);
   // A rail tile: icon over caption, a hidden red dot; recorded in event_labels/event_red_dots.
   std::unique_ptr<ui::Button> _make_floating_event_tile(const std::string& event_id,
@@ -186,6 +191,12 @@ class Lobby {
   void build_chat_dock(ui::Control& root);
   void retranslate_bars_and_lobby();
   void retranslate_chat();
+  struct EventRailTile {
+    ui::WeakRef<ui::Button> tile;
+    ui::WeakRef<EventTileFace> face;
+  };
+  std::vector<EventRailTile> event_rail_tiles_;  // the rail's tiles, top to bottom
+  ui::WeakRef<ui::Control> lobby_logo_;          // empty when its picture did not load
   Main& m_;
   Lifetime life_;
 };

@@ -1,5 +1,8 @@
 #include "lobby/lobby_rules.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv {
 
 std::vector<EventTileDef> lobby_event_tiles(bool payments_enabled) {
@@ -42,6 +45,14 @@ Json quick_create_payload(const std::string& mode) {
   Json d = {{"mode", mode}, {"trackId", "RANDOM"}};
   if (mode == "duel") d["stakeGold"] = 500;
   return d;
+}
+
+EventRailFit fit_event_rail(float avail_h, int tiles) {
+  if (tiles <= 0) return {};
+  const float n = static_cast<float>(tiles);
+  if (n * EVENT_TILE_H + (n - 1) * 6 <= avail_h) return {};
+  const float sep = 4;
+  return {true, std::clamp(std::floor((avail_h - (n - 1) * sep) / n), 26.0f, 40.0f), sep};
 }
 
 int next_showroom_cam(int idx) { return idx >= 0 && idx < SHOWROOM_CAM_COUNT - 1 ? idx + 1 : 0; }

@@ -20,6 +20,17 @@ struct EventTileDef {
 // The rail's tiles top to bottom: rookie and VIP always, the two top-up tiles with payments.
 std::vector<EventTileDef> lobby_event_tiles(bool payments_enabled);
 
+// How the rail's tiles stand in the height between the rail's top and the chat history's top:
+// full tiles (icon over caption) when they fit, else compact ones (icon beside caption) that share
+// the height, never below a readable minimum.
+struct EventRailFit {
+  bool compact = false;
+  float tile_h = 58;     // px
+  float separation = 6;  // px between tiles
+};
+inline constexpr float EVENT_TILE_W = 62, EVENT_TILE_H = 58;
+EventRailFit fit_event_rail(float avail_h, int tiles);
+
 struct ModeCardDef {
   const char* id;  // also the quick-join mode
   const char* picture;

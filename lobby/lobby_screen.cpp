@@ -1,9 +1,13 @@
 // The lobby screen over the showroom: the event rail and logo on the left; the Today card, the
 // mode cards, the sub-mode pills, race-now and the room row in the right column.
+#include <algorithm>
+
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "lobby/event_tile_face.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_rules.h"
 
@@ -38,9 +42,11 @@ void Lobby::build_lobby_panel(ui::Control& root) {
                                              .expand = true,
                                              .mouse_filter = ui::MouseFilter::ignore,
                                              .name = "lobby_logo"});
-    const float x = m_.device.safe_x + 84;
-    img->set_offsets(x, 92, x + 148, 142);
+    lobby_logo_ = img;
+    place_logo(EVENT_TILE_W);
   }
+  // The rail follows the view's height, so the open chat history never covers a tile.
+  panel->resized.connect([this] { _fit_event_rail(); });
 
   auto* col = panel->add<ui::VBoxContainer>(
       {.separation = 8, .mouse_filter = ui::MouseFilter::ignore, .name = "right_stack_box"});
@@ -63,6 +69,42 @@ void Lobby::build_event_rail(ui::Control& panel) {
   }
 }
 
+void Lobby::place_logo(float rail_w) {
+  if (ui::Control* img = lobby_logo_.get()) {
+    const float x = m_.device.safe_x + rail_w + 22;
+    img->set_offsets(x, 92, x + 148, 142);
+  }
+}
+
+void Lobby::_fit_event_rail() {
+  auto* rail = static_cast<ui::VBoxContainer*>(left_events_box.get());
+  ui::Control* panel = lobby_panel.get();
+  if (!rail || !panel) return;
+  // The history's place while not maximised: maximised, it is raised over the rail on purpose.
+  const float top = chat_history_top(panel->size().y, m_.device.safe_bot, false, false);
+  const EventRailFit fit = fit_event_rail(top - 60 - 6, static_cast<int>(event_rail_tiles_.size()));
+  rail->set_separation(fit.separation);
+  float rail_w = EVENT_TILE_W;
+  for (const EventRailTile& t : event_rail_tiles_) {
+    ui::Button* tile = t.tile.get();
+    EventTileFace* face = t.face.get();
+    if (!tile || !face) continue;
+    face->set_compact(fit.compact);
+    if (fit.compact) {
+      // Room on the right for the red dot, which sits in the tile's corner.
+      face->set_offsets(7, 2, -15, -2);
+      rail_w = std::max(rail_w, face->combined_minimum_size().x + 22);
+    } else {
+      face->set_offsets(2, 4, -2, -3);
+    }
+  }
+  for (const EventRailTile& t : event_rail_tiles_)
+    if (ui::Button* tile = t.tile.get())
+      tile->set_custom_minimum_size(fit.compact ? ui::Vec2{rail_w, fit.tile_h}
+                                                : ui::Vec2{EVENT_TILE_W, EVENT_TILE_H});
+  place_logo(rail_w);
+}
+
 std::unique_ptr<ui::Button> Lobby::_make_floating_event_tile(const std::string& event_id,
                                                              const std::string& icon_path,
                                                              const std::string& caption_key,
@@ -75,30 +117,34 @@ std::unique_ptr<ui::Button> Lobby::_make_floating_event_tile(const std::string& 
       ui::ButtonOptions{.styles = {kit._make_panel_style(fill, border, 14, 4, 4),
                                    kit._make_panel_style(fill.lightened(0.16f), WHITE, 14, 4, 4),
                                    kit._make_panel_style(fill.darkened(0.2f), border, 14, 4, 4)},
-                        .min_size = {62, 58},
+                        .min_size = {EVENT_TILE_W, EVENT_TILE_H},
                         .name = "btn_ev_" + event_id});
   tile->cursor = ui::CursorShape::pointing_hand;
   if (action) tile->pressed.connect(std::move(action));
   m_.set_widget("btn_ev_" + event_id, tile.get());
-  auto* col = tile->add<ui::VBoxContainer>({.separation = 1,
-                                            .alignment = ui::BoxAlign::center,
-                                            .mouse_filter = ui::MouseFilter::ignore});
-  col->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
-  col->set_offsets(2, 4, -2, -3);
+  std::unique_ptr<ui::TextureRect> icon;
   if (ui::TextureRef tex = kit.ui_texture(icon_path); tex.valid())
-    col->add<ui::TextureRect>({.texture = tex,
+    icon = std::make_unique<ui::TextureRect>(
+        ui::TextureRectOptions{.texture = tex,
                                .stretch = ui::StretchMode::keep_aspect_centered,
                                .expand = true,
-                               .min_size = {30, 30},
                                .mouse_filter = ui::MouseFilter::ignore});
-  event_labels[caption_key] = col->add<ui::Label>({.text = m_.i18n.t(caption_key),
+  auto caption =
+      std::make_unique<ui::Label>(ui::LabelOptions{.text = m_.i18n.t(caption_key),
                                                    .size = 10,
                                                    .color = WHITE,
                                                    .outline = DARK_OUTLINE,
                                                    .bold = true,
                                                    .h_align = ui::HAlign::center,
+                                                   .v_align = ui::VAlign::center,
                                                    .clip_text = true,
                                                    .mouse_filter = ui::MouseFilter::ignore});
+  auto* face = tile->add_child(std::make_unique<EventTileFace>(icon.get(), caption.get()));
+  face->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
+  face->set_offsets(2, 4, -2, -3);
+  if (icon) face->add_child(std::move(icon));
+  event_labels[caption_key] = face->add_child(std::move(caption));
+  event_rail_tiles_.push_back({tile.get(), face});
   ui::Control* dot = tile->add_child(kit._make_red_dot());
   dot->set_anchors(1, 0, 1, 0);
   dot->set_offsets(-13, 1, -1, 13);

@@ -1,5 +1,9 @@
 // The top bar (profile, currencies, channel, badges, language, settings) and the bottom dock of
 // eight feature slots; both built once and shown in "lobby" and "room".
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/layout_rules.h"
@@ -47,6 +51,38 @@ void add_spacer(ui::HBoxContainer& row) {
   gap->set_mouse_filter(ui::MouseFilter::ignore);
 }
 
+// The avatar pill: at least wide enough for the longer of its two lines (a 14-character name with
+// its level), up to a cap past which a line is cut; the lines themselves never ask for width.
+class AvatarPill final : public ui::Button {
+ public:
+  using ui::Button::Button;
+  static constexpr float CHROME = 20 + 30 + 6 + 2;  // inner margins, helmet, gap, rounding
+  static constexpr float MAX_W = 240;
+  ui::WeakRef<ui::Label> info, sub;
+
+ protected:
+  bool minimum_depends_on_children() const override { return true; }
+  ui::Vec2 get_minimum_size() const override {
+    ui::Vec2 m = ui::Button::get_minimum_size();
+    float widest = 0;
+    for (const auto& ref : {info, sub})
+      if (const ui::Label* l = ref.get())
+        if (const text::Font* f = l->font())
+          widest = std::max(widest, f->measure(l->text(), l->font_size()));
+    m.x = std::max(m.x, std::min(MAX_W, CHROME + std::ceil(widest)));
+    return m;
+  }
+};
+
+// A narrow bar packs its items and badges tighter, which leaves the avatar pill its room.
+void fit_top_bar(ui::HBoxContainer& row, const std::vector<ui::WeakRef<ui::Button>>& badges,
+                 float bar_w) {
+  const bool narrow = bar_w < 1000;
+  row.set_separation(narrow ? 2 : 4);
+  for (const auto& ref : badges)
+    if (ui::Button* b = ref.get()) b->set_custom_minimum_size({narrow ? 36.0f : 40.0f, 38});
+}
+
 // A red dot in the top-right corner of its badge.
 void pin_dot(ui::Control& dot) {
   dot.set_anchors(1, 0, 1, 0);
@@ -71,13 +107,13 @@ void Lobby::_build_top_and_bottom_bars() {
   auto* row = bar->add<ui::HBoxContainer>({.separation = 4});
 
   // 1. The avatar pill: helmet and the two profile lines.
-  auto* avatar = row->add<ui::Button>(
-      {.styles = {kit._make_panel_style({0.08f, 0.16f, 0.34f, 0.9f}, GOLD_TEXT, 999, 10, 3),
-                  kit._make_panel_style({0.12f, 0.24f, 0.46f, 0.95f}, WHITE, 999, 10, 3),
-                  kit._make_panel_style({0.05f, 0.10f, 0.22f, 0.95f}, GOLD_TEXT, 999, 10, 3)},
-       .min_size = {150, 42},
-       .h_flags = ui::SIZE_EXPAND_FILL,
-       .name = "btn_avatar_pill"});
+  auto* avatar = row->add_child(std::make_unique<AvatarPill>(ui::ButtonOptions{
+      .styles = {kit._make_panel_style({0.08f, 0.16f, 0.34f, 0.9f}, GOLD_TEXT, 999, 10, 3),
+                 kit._make_panel_style({0.12f, 0.24f, 0.46f, 0.95f}, WHITE, 999, 10, 3),
+                 kit._make_panel_style({0.05f, 0.10f, 0.22f, 0.95f}, GOLD_TEXT, 999, 10, 3)},
+      .min_size = {150, 42},
+      .h_flags = ui::SIZE_EXPAND_FILL,
+      .name = "btn_avatar_pill"}));
   kit._wire_btn_feedback(*avatar, avatar, "light", true);
   avatar->pressed.connect([this] { m_.progression._open_char_modal(); });
   m_.set_widget("btn_avatar_pill", avatar);
@@ -97,20 +133,21 @@ void Lobby::_build_top_and_bottom_bars() {
                                                .h_flags = ui::SIZE_EXPAND_FILL,
                                                .mouse_filter = ui::MouseFilter::ignore});
   const ui::Outline dark{3, {0, 0, 0, 0.85f}};
-  m_.set_widget("lbl_player_info",
-                lines->add<ui::Label>({.text = "Racer • Lv.1",
-                                       .size = 13,
+  avatar->info = lines->add<ui::Label>({.text = "Racer • Lv.1",
+                                        .size = 13,
+                                        .color = GOLD_TEXT,
+                                        .outline = dark,
+                                        .bold = true,
+                                        .clip_text = true,
+                                        .mouse_filter = ui::MouseFilter::ignore});
+  avatar->sub = lines->add<ui::Label>({.text = en ? "Rookie" : "Tân Thủ",
+                                       .size = 11,
                                        .color = GOLD_TEXT,
                                        .outline = dark,
-                                       .bold = true,
-                                       .clip_text = true,
-                                       .mouse_filter = ui::MouseFilter::ignore}));
-  m_.set_widget("lbl_player_sub", lines->add<ui::Label>({.text = en ? "Rookie" : "Tân Thủ",
-                                                         .size = 11,
-                                                         .color = GOLD_TEXT,
-                                                         .outline = dark,
-                                                         .ellipsis = true,
-                                                         .mouse_filter = ui::MouseFilter::ignore}));
+                                       .ellipsis = true,
+                                       .mouse_filter = ui::MouseFilter::ignore});
+  m_.set_widget("lbl_player_info", avatar->info.get());
+  m_.set_widget("lbl_player_sub", avatar->sub.get());
 
   // 2-4. The currency pills, centred between the avatar and the channel selector.
   add_spacer(*row);
@@ -147,6 +184,7 @@ void Lobby::_build_top_and_bottom_bars() {
   m_.set_widget("opt_channel", opt_channel.get());
 
   // 6-11. The badges.
+  std::vector<ui::WeakRef<ui::Button>> badges;
   auto badge = [&](const char* key, const std::string& text, const char* file,
                    std::function<void()> action) {
     auto b = kit._make_round_icon_badge(text, file ? icon(file) : "", 40, BADGE_FILL, BADGE_BORDER,
@@ -155,6 +193,7 @@ void Lobby::_build_top_and_bottom_bars() {
     b->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
     ui::Button* placed = row->add_child(std::move(b));
     m_.set_widget(key, placed);
+    badges.push_back(placed);
     return placed;
   };
   ui::Button* friends =
@@ -174,6 +213,10 @@ void Lobby::_build_top_and_bottom_bars() {
   badge("btn_top_bug", "", "ic_top_bug.png", [this] { m_.progression._open_bug_report_modal(); });
   btn_top_lang = badge("btn_top_lang", en ? "VN" : "EN", nullptr, [this] { _toggle_lang(); });
   badge("btn_top_settings", "", "ic_gear.png", [this] { m_.progression._open_settings_modal(); });
+  bar->resized.connect(
+      [bar = ui::WeakRef<ui::Control>(bar), row = ui::WeakRef<ui::HBoxContainer>(row), badges] {
+        if (bar && row) fit_top_bar(*row, badges, bar->size().x);
+      });
 
   // The dock: eight equal slots along the middle of the bottom edge.
   const float b = m_.device.safe_bot;

@@ -139,6 +139,31 @@ TEST(LobbyScreen, CameraButtonCyclesThePresetsWithAToast) {
   EXPECT_EQ(showroom_cam_name(9, true), "Standard");
 }
 
+// The rail keeps its full tiles while they fit above the chat history, else shares the height
+// in compact tiles, never smaller than a readable 26 px.
+TEST(LobbyScreen, EventRailFitsAboveTheChatHistory) {
+  struct Case {
+    float avail;
+    int tiles;
+    bool compact;
+    float tile_h;
+  };
+  for (const Case& c : {Case{250, 4, false, 58}, Case{400, 4, false, 58}, Case{249, 4, true, 40},
+                        Case{132, 4, true, 30}, Case{60, 4, true, 26}, Case{122, 2, false, 58},
+                        Case{100, 0, false, 58}}) {
+    const EventRailFit f = fit_event_rail(c.avail, c.tiles);
+    EXPECT_EQ(f.compact, c.compact) << c.avail << " " << c.tiles;
+    EXPECT_EQ(f.tile_h, c.tile_h) << c.avail << " " << c.tiles;
+  }
+  // In the lobby at 480 px high the history opens 198 px from the top: compact tiles end above it.
+  LobbyRig r("vi", 900, 480);
+  r.enter_lobby();
+  r.rig.step(0.05);
+  const ui::Rect2 rail = r.m.lobby.left_events_box->global_rect();
+  EXPECT_LE(rail.pos.y + rail.size.y, 198.0f);
+  EXPECT_GT(r.w("btn_ev_rookie")->size().x, EVENT_TILE_W);  // the icon beside the caption
+}
+
 TEST(LobbyScreen, RoomBrowserPillAndTodayCard) {
   LobbyRig r("vi");
   r.enter_lobby();

@@ -93,18 +93,19 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
     EXPECT_LE(text_width(*card.label), card.label->size().x + 0.5f) << k;
   auto* title = m.find_widget<ui::Label>("today_card_title_lbl");
   EXPECT_LE(text_width(*title), title->size().x + 0.5f);
-  // The avatar pill takes the bar's spare width: a long name fits it only on a wide window.
-  if (c.w >= 1280)
-    for (const char* key : {"lbl_player_info", "lbl_player_sub"}) {
-      auto* l = m.find_widget<ui::Label>(key);
-      EXPECT_LE(text_width(*l), l->size().x + 0.5f) << key;
-    }
+  // The avatar pill holds a whole 14-character name with its level, on the compact window too.
+  for (const char* key : {"lbl_player_info", "lbl_player_sub"}) {
+    auto* l = m.find_widget<ui::Label>(key);
+    EXPECT_LE(text_width(*l), l->size().x + 0.5f) << key;
+  }
   // The rail ends above the folded chat bar.
   const ui::Rect2 rail = m.lobby.left_events_box->global_rect();
   EXPECT_LE(rail.pos.y + rail.size.y, m.lobby.chat_bar_panel->global_rect().pos.y);
-  // Nothing of the top bar leaves the screen.
+  // Nothing of the top bar leaves the screen, nor the bar itself.
   const ui::Rect2 bar = m.lobby.top_bar->global_rect();
   EXPECT_LE(bar.pos.x + bar.size.x, static_cast<float>(c.w) + 0.5f);
+  const ui::Rect2 gear = m.find_widget("btn_top_settings")->global_rect();
+  EXPECT_LE(gear.pos.x + gear.size.x, bar.pos.x + bar.size.x + 0.5f);
 
   // Open the history with a few lines and a broadcast on the ticker.
   ASSERT_TRUE(rig.click("btn_chat_toggle"));
@@ -135,6 +136,11 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
   ASSERT_TRUE(gfx::write_png_file(base + "_chat.png", open));
   const ui::Rect2 popup = m.lobby.chat_history_popup->global_rect();
   EXPECT_GE(popup.pos.y, 56.0f);
+  // The open history leaves every rail tile in view, and each caption fits its tile.
+  const ui::Rect2 rail_open = m.lobby.left_events_box->global_rect();
+  EXPECT_LE(rail_open.pos.y + rail_open.size.y, popup.pos.y);
+  for (auto& [k, lbl] : m.lobby.event_labels)
+    EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
   EXPECT_GT(spread(open, {{popup.pos.x + 10, popup.pos.y + 40}, {popup.size.x - 20, 60}}), 0.6f);
 
   ASSERT_TRUE(rig.click("btn_chat_expand"));

@@ -91,6 +91,12 @@ TEST(Layout, RoomNewsStripAndPopupClearance) {
   EXPECT_EQ(r.chat_history_popup.top, (LayoutEdge{0, 180}));
   r = compute_responsive_layout({1280, 720, false, "lobby", true, 1.0f, 18, 8});
   EXPECT_EQ(r.chat_history_popup.top, (LayoutEdge{0, 60}));
+  // The same edge as a distance from the top, which the lobby's rail sizes itself by.
+  EXPECT_EQ(chat_history_top(720, 8, false, false), 438);
+  EXPECT_EQ(chat_history_top(480, 8, false, false), 198);
+  EXPECT_EQ(chat_history_top(360, 8, false, false), 180);
+  EXPECT_EQ(chat_history_top(360, 8, true, false), 88);
+  EXPECT_EQ(chat_history_top(720, 8, false, true), 60);
 }
 
 TEST(Layout, TinyViewKeepsLayoutButSetsScale) {
