@@ -211,17 +211,31 @@ std::unique_ptr<ui::Panel> WidgetKit::_make_red_dot() {
   return dot;
 }
 
+ToastBand WidgetKit::toast_band_now() const {
+  const ui::Control* hud = m_.hud.race_hud.get();
+  const bool hud_shown = hud && hud->visible();
+  if (const ui::Control* popup = m_.finish._finish_card_popup.get();
+      hud_shown && popup && popup->visible() && popup->anchor(ui::SIDE_BOTTOM) == 0)
+    return toast_band_under_popup(popup->offset(ui::SIDE_BOTTOM));
+  const LayoutPlacement& strip = m_.screens.last_layout.news_strip;
+  if (const ui::Control* s = m_.lobby.world_marquee_panel.get();
+      s && s->visible() && strip.left && strip.right && strip.bottom && strip.bottom->anchor == 0)
+    return toast_band_under_strip(*strip.left, *strip.right, strip.bottom->offset);
+  const ui::Control* pill = m_.hud.auto_status_pill.get();
+  return toast_band(hud_shown, pill && pill->visible());
+}
+
 void WidgetKit::_show_toast(const std::string& message) {
   ui::Label* lbl = toast_lbl.get();
   if (!lbl || !canvas) return;
   const std::string text = strip_unsupported_glyphs(message);
   lbl->set_text(text);
   lbl->set_z_index(250);
-  const ui::Control* hud = m_.hud.race_hud.get();
-  const ui::Control* pill = m_.hud.auto_status_pill.get();
-  ToastBand band = toast_band(hud && hud->visible(), pill && pill->visible());
   lbl->set_anchors(0, 0, 1, 0);
-  lbl->set_offsets(0, band.top, 0, band.bottom);
+  const ToastBand band = toast_band_now();
+  lbl->set_anchor(ui::SIDE_LEFT, band.anchor_left),
+      lbl->set_anchor(ui::SIDE_RIGHT, band.anchor_right);
+  lbl->set_offsets(band.offset_left, band.top, band.offset_right, band.bottom);
   lbl->move_to_front();
   lbl->show();
   lbl->set_modulate(lbl->modulate().with_alpha(1.0f));

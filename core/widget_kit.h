@@ -129,6 +129,9 @@ class WidgetKit {
   // A filtered one-line message near the top: fully visible 3.4 s, then fading 0.7 s; a new
   // toast replaces the old at once. Mirrored into the auction status line when that is open.
   void _show_toast(const std::string& message);
+  // Where a toast shown now goes: under the finish cards or the news strip while they show,
+  // else the top band (lower while the race HUD's auto-drive pill shows).
+  ToastBand toast_band_now() const;
   static std::string _fmt_num(int64_t n);
   static std::string _fmt_compact(int64_t n);
   // Styles

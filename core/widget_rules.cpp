@@ -71,6 +71,18 @@ ToastBand toast_band(bool race_hud_visible, bool auto_pill_visible) {
   return {56, 90};
 }
 
+ToastBand toast_band_under_strip(LayoutEdge strip_left, LayoutEdge strip_right,
+                                 float strip_bottom) {
+  const float top = strip_bottom + 6;
+  return {
+      top, top + 34, strip_left.anchor, strip_left.offset, strip_right.anchor, strip_right.offset};
+}
+
+ToastBand toast_band_under_popup(float popup_bottom) {
+  const float top = popup_bottom + 6;
+  return {top, top + 34};
+}
+
 Color auction_status_color(std::string_view text) {
   for (const char* bad : {"Không đủ", "phải cao hơn", "Không tìm thấy", "Not enough"})
     if (text.find(bad) != std::string_view::npos) return {1.0f, 0.42f, 0.36f, 1.0f};

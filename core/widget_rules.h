@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/layout_rules.h"
 #include "engine/util/color.h"
 
 namespace zv {
@@ -67,9 +68,17 @@ inline constexpr double TOAST_FADE_SEC = 0.7;
 float toast_alpha(double since_shown_sec);
 struct ToastBand {
   float top = 56, bottom = 90;  // px from the top of the screen
+  // The span across: each edge at anchor × view width + offset; the whole width by default.
+  float anchor_left = 0, offset_left = 0, anchor_right = 1, offset_right = 0;
 };
 // Lower while the race HUD and its auto-drive pill both show, so the two do not overlap.
 ToastBand toast_band(bool race_hud_visible, bool auto_pill_visible);
+// While the news strip shows (lobby, room): just under the strip and across its span, so the
+// toast never covers the ticker. `strip_bottom` is px from the top.
+ToastBand toast_band_under_strip(LayoutEdge strip_left, LayoutEdge strip_right, float strip_bottom);
+// While the finish screen's reward cards show: just under their popup, whose first line (the
+// pick prompt, then the reward) the toast would cover. `popup_bottom` is px from the top.
+ToastBand toast_band_under_popup(float popup_bottom);
 // The auction status line's colour for a toast text: red for a refusal, green otherwise.
 Color auction_status_color(std::string_view text);
 

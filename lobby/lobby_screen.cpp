@@ -35,7 +35,7 @@ void Lobby::build_lobby_panel(ui::Control& root) {
   lobby_panel = panel;
   build_event_rail(*panel);
 
-  // The logo sits right of the rail, under the news strip.
+  // The logo sits right of the rail, under the news strip and the toast that shows beneath it.
   if (ui::TextureRef logo = m_.kit.ui_texture(LOGO); logo.valid()) {
     auto* img = panel->add<ui::TextureRect>({.texture = logo,
                                              .stretch = ui::StretchMode::keep_aspect_centered,
@@ -43,6 +43,7 @@ void Lobby::build_lobby_panel(ui::Control& root) {
                                              .mouse_filter = ui::MouseFilter::ignore,
                                              .name = "lobby_logo"});
     lobby_logo_ = img;
+    m_.set_widget("lobby_logo", img);
     place_logo(EVENT_TILE_W);
   }
   // The rail follows the view's height, so the open chat history never covers a tile.
@@ -72,7 +73,7 @@ void Lobby::build_event_rail(ui::Control& panel) {
 void Lobby::place_logo(float rail_w) {
   if (ui::Control* img = lobby_logo_.get()) {
     const float x = m_.device.safe_x + rail_w + 22;
-    img->set_offsets(x, 92, x + 148, 142);
+    img->set_offsets(x, 130, x + 148, 180);
   }
 }
 

@@ -44,6 +44,13 @@ TEST(FinishFlow, FlipShowsTheRewardFadesAt185AndReturnsTenSecondsLater) {
   r.feed("S2C_FINISH_CARD_RESULT", card_result(true));
   EXPECT_EQ(r.text("finish_card_status"), "♦ +20 Phiếu ♦");
   EXPECT_FALSE(r.shown("finish_card_skip"));
+  // The result's toast stands under the popup, clear of the status line and the cards.
+  r.tick(0.02);
+  const ui::Rect2 toast = m.kit.toast_lbl->global_rect();
+  for (const char* key : {"finish_card_status", "finish_card_0", "finish_card_popup"}) {
+    const ui::Rect2 o = r.w(key)->global_rect().intersection(toast);
+    EXPECT_EQ(o.size.x * o.size.y, 0.0f) << key;
+  }
   r.tick(1.80);
   EXPECT_FALSE(m.finish.finish_panel->is_visible_in_tree());
   r.tick(0.06);

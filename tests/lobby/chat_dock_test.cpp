@@ -152,6 +152,41 @@ TEST(ChatDock, NoticeRules) {
   EXPECT_EQ(log_text(r).find("Double gold"), std::string::npos);
 }
 
+// A broadcast's toast stands under the ticker, between the rail with the logo and the right
+// column, in the lobby and in the room, on a wide and a compact window; its text fits its band.
+TEST(ChatDock, BroadcastToastClearsTheTickerAndItsNeighbours) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{900, 480}}) {
+    SCOPED_TRACE(w);
+    LobbyRig r("vi", w, h);
+    r.enter_lobby();
+    auto check = [&](std::initializer_list<const char*> keys) {
+      r.feed("S2C_SYSTEM_NOTICE",
+             {{"text", "[Loa Toàn Máy Chủ] Cuối tuần nhân đôi Vàng!"}, {"broadcast", true}});
+      r.rig.step(0.05);
+      ui::Label* toast = r.m.kit.toast_lbl.get();
+      ASSERT_TRUE(toast);
+      const ui::Rect2 t = toast->global_rect();
+      float text_w = 0;
+      for (const auto& line : toast->lines()) text_w = std::max(text_w, line.width);
+      EXPECT_LE(text_w, t.size.x);
+      for (const char* key : keys) {
+        ui::Control* c = r.w(key);
+        ASSERT_TRUE(c) << key;
+        const ui::Rect2 o = c->global_rect().intersection(t);
+        EXPECT_EQ(o.size.x * o.size.y, 0.0f) << key;
+      }
+    };
+    r.m.set_widget("world_marquee_panel", r.m.lobby.world_marquee_panel.get());
+    r.m.set_widget("right_stack_box", r.m.lobby.right_stack_box.get());
+    r.m.set_widget("left_events_box", r.m.lobby.left_events_box.get());
+    check({"world_marquee_panel", "right_stack_box", "left_events_box", "lobby_logo"});
+    r.feed("S2C_ROOM_STATE", {{"room", {{"id", 7}, {"hostUid", 4242}, {"seats", Json::array()}}}});
+    ASSERT_EQ(r.m.screens.ui_state, UiState::room);
+    r.m.set_widget("room_panel", r.m.lobby.room_panel.get());
+    check({"world_marquee_panel", "room_panel"});
+  }
+}
+
 TEST(ChatDock, LinksInTheLog) {
   LobbyRig r("en");
   r.enter_lobby();

@@ -89,8 +89,11 @@ TEST_F(Shots, FourStates) {
   m.screens._set_ui_state("lobby");
   m.kit._show_toast("Chào mừng trở lại! Welcome back ►");
   gfx::Image lobby = shot("lobby");
-  // The toast's yellow text lies in its band near the top centre.
-  EXPECT_TRUE(any_pixel(lobby, W / 2 - 200, 56, W / 2 + 200, 90,
+  // The toast's yellow text lies in its band, which in the lobby stands under the news ticker.
+  const ui::Rect2 band = m.kit.toast_lbl->global_rect();
+  EXPECT_GE(band.top(), 84.0f);
+  EXPECT_TRUE(any_pixel(lobby, static_cast<int>(band.left()), static_cast<int>(band.top()),
+                        static_cast<int>(band.right()), static_cast<int>(band.bottom()),
                         [](gfx::Color c) { return c.r > 0.7f && c.g > 0.6f && c.b < 0.4f; }));
   expect_fps_line(lobby, "lobby");
   // The room stands in the showroom, under the hangar's backdrop: its glowing cyan ring shows in

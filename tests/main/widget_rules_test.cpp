@@ -118,6 +118,15 @@ TEST(Toast, BandAndAuctionColour) {
   EXPECT_EQ(toast_band(true, true).bottom, 132);
   EXPECT_EQ(toast_band(true, false).top, 56);
   EXPECT_EQ(toast_band(false, true).bottom, 90);
+  // Under the news strip (58-84 px) and across its span; under the card popup (to 228 px).
+  const ToastBand strip = toast_band_under_strip({0, 168}, {1, -384}, 84);
+  EXPECT_EQ(strip.top, 90);
+  EXPECT_EQ(strip.bottom, 124);
+  EXPECT_EQ(strip.offset_left, 168);
+  EXPECT_EQ(strip.anchor_right, 1);
+  EXPECT_EQ(strip.offset_right, -384);
+  EXPECT_EQ(toast_band_under_popup(228).top, 234);
+  EXPECT_EQ(toast_band_under_popup(228).anchor_right, 1);
   expect_rgba(auction_status_color("Not enough gold"), {1.0f, 0.42f, 0.36f, 1});
   expect_rgba(auction_status_color("Giá phải cao hơn 100"), {1.0f, 0.42f, 0.36f, 1});
   expect_rgba(auction_status_color("Listed!"), {0.42f, 1.0f, 0.68f, 1});
