@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "engine/text/utf8_iter.h"
 #include "engine/ui/theme.h"
@@ -217,6 +218,7 @@ void RichText::relayout() const {
   if (!dirty_ && w == laid_width_) return;
   dirty_ = false;
   laid_width_ = w;
+  runs_stale_ = true;
   segs_.clear();
   lines_.clear();
   lines_.emplace_back();
@@ -356,11 +358,39 @@ const std::string* RichText::meta_at(Vec2 p) const {
   return nullptr;
 }
 
+std::string RichText::run_key(const Segment& s) const {
+  const RichSpan& sp = spans_[static_cast<size_t>(s.span)];
+  std::string key(sp.text, s.begin, s.end - s.begin);
+  const float style[3] = {span_size(sp), sp.outline_size >= 0 ? sp.outline_size : outline_,
+                          sp.bold ? 1.0f : 0.0f};
+  key.append(reinterpret_cast<const char*>(style), sizeof(style));
+  return key;
+}
+
+void RichText::reuse_runs() {
+  if (!runs_stale_) return;
+  runs_stale_ = false;
+  std::unordered_multimap<std::string, size_t> old;
+  old.reserve(run_keys_.size());
+  for (size_t i = 0; i < run_keys_.size() && i < runs_.size(); ++i) old.emplace(run_keys_[i], i);
+  std::vector<TextRun> runs(segs_.size());
+  std::vector<std::string> keys(segs_.size());
+  for (size_t i = 0; i < segs_.size(); ++i) {
+    keys[i] = run_key(segs_[i]);
+    auto it = old.find(keys[i]);
+    if (it == old.end()) continue;
+    runs[i] = std::move(runs_[it->second]);
+    old.erase(it);
+  }
+  runs_ = std::move(runs);
+  run_keys_ = std::move(keys);
+}
+
 void RichText::draw(DrawContext& ctx) {
   relayout();
   if (fit_content_ && std::ceil(content_height()) != combined_minimum_size().y)
     update_minimum_size();
-  if (runs_.size() < segs_.size()) runs_.resize(segs_.size());
+  reuse_runs();
   const Theme& th = theme();
   Color base = has_color_ ? color_ : th.font_color;
   for (size_t i = 0; i < segs_.size(); ++i) {

@@ -67,6 +67,10 @@ class RichText : public Control {
   };
   void parse_into(std::string_view markup);
   void relayout() const;
+  // After a relayout, gives each new segment the shaped run of an old segment with the same
+  // text and style, so re-setting a log of mostly the same lines shapes only the new ones.
+  void reuse_runs();
+  std::string run_key(const Segment& s) const;
   text::Font* span_font(const RichSpan& s) const;
   float span_size(const RichSpan& s) const;
   std::vector<RichSpan> spans_;
@@ -82,7 +86,9 @@ class RichText : public Control {
   mutable std::vector<Line> lines_;
   mutable float laid_width_ = -1;
   mutable bool dirty_ = true;
-  std::vector<TextRun> runs_;
+  std::vector<TextRun> runs_;          // one per segment, in segment order
+  std::vector<std::string> run_keys_;  // what each run was shaped for (run_key)
+  mutable bool runs_stale_ = true;     // segments changed since the runs were matched
   int press_meta_ = -1;
 };
 

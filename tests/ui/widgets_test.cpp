@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "engine/ui/containers.h"
 #include "engine/ui/line_edit.h"
@@ -247,6 +248,44 @@ TEST_F(RichTextTest, WrapsAcrossSpansAndFitsContent) {
   r.set_size({120, 0});
   EXPECT_GE(r.line_count(), 4);
   EXPECT_GT(r.content_height(), 3 * r.theme().fonts.regular->line_height(16));
+}
+
+// A log re-set with its oldest line gone and a new one at the end (the chat's every new line)
+// takes the shaped runs of the lines it kept: it must draw exactly what a fresh view of the same
+// text draws, also after a font size change that no kept run may survive.
+TEST_F(RichTextTest, ReSetLogDrawsAsAFreshOne) {
+  auto log_text = [](int from, int to) {
+    std::string t;
+    for (int i = from; i < to; ++i)
+      t += (t.empty() ? "" : "\n") + std::string("[b][color=#7dd3fc]Tay Đua ") + std::to_string(i) +
+           "[/color][/b]: [url=p:1]xin chào[/url] vòng " + std::to_string(i % 3);
+    return t;
+  };
+  auto draw = [](UiScreen& s) {
+    std::vector<std::tuple<std::string, uint32_t, float, float, float>> out;
+    const DrawList& dl = s.build_draw_list();
+    for (const DrawCmd& c : dl.cmds)
+      if (c.type == DrawCmdType::glyphs) {
+        const text::GlyphQuad& q = dl.glyphs[c.glyph_begin];
+        out.emplace_back(std::string(c.text), c.glyph_count, c.xform.ty, q.u0, q.x1);
+      }
+    return out;
+  };
+  UiScreen a({600, 800}), b({600, 800});
+  RichText* ra = a.root().add<RichText>();
+  RichText* rb = b.root().add<RichText>();
+  for (RichText* r : {ra, rb}) {
+    r->set_size({300, 800});
+    r->set_outline(2, {0, 0, 0, 1});
+  }
+  ra->set_text(log_text(0, 12));
+  draw(a);
+  ra->set_text(log_text(1, 13));
+  rb->set_text(log_text(1, 13));
+  EXPECT_EQ(draw(a), draw(b));
+  ra->set_font_size(19);
+  rb->set_font_size(19);
+  EXPECT_EQ(draw(a), draw(b));
 }
 
 class DropDownTest : public UiTest {};
