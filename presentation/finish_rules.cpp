@@ -47,6 +47,12 @@ gfx::Vec3 podium_camera_pos(double t) {
   return {static_cast<float>(std::sin(0.55 * t) * 0.34), 2.34f, 5.85f};
 }
 
+float ease_podium_aim(float aim, bool panel_shown, double dt) {
+  const float target = panel_shown ? PODIUM_AIM_PANEL : PODIUM_AIM_CARDS;
+  const float k = static_cast<float>(std::min(1.0, 3.5 * std::max(0.0, dt)));
+  return aim + (target - aim) * k;
+}
+
 MyFinish my_finish(const Json& standings, int64_t me, int64_t equipped_kart) {
   MyFinish out;
   out.kart_id = equipped_kart;

@@ -32,7 +32,12 @@ PodiumPose podium_actor_pose(double t, int rank);
 gfx::Vec3 step_confetti(gfx::Vec3 pos, double vy, double phase, double t, double dt);
 constexpr float CONFETTI_FLOOR_Y = 0.08f, CONFETTI_TOP_Y = 3.5f;
 
-gfx::Vec3 podium_camera_pos(double t);  // the slow sideways sway; it looks at (0, 1.56, 0)
+gfx::Vec3 podium_camera_pos(double t);  // the slow sideways sway; it looks at (0, aim, 0)
+// The height the podium camera looks at: 1.56 while the reward cards show, which frames the
+// pedestals low under the cards; once the finish panel covers the lower part of the screen, it
+// eases down to -0.1, which lifts the pedestals with their plaques above the panel.
+inline constexpr float PODIUM_AIM_CARDS = 1.56f, PODIUM_AIM_PANEL = -0.1f;
+float ease_podium_aim(float aim, bool panel_shown, double dt);
 
 // The player's own line of the standings (the first with uid == me), with the defaults of a
 // player missing from them.

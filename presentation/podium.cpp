@@ -57,6 +57,7 @@ void Podium::_build_3d_victory_podium(const Json& standings) {
   Node3D* root = m_.podium_root.get();
   if (!root) return;
   podium_active = true;
+  _podium_aim_y = PODIUM_AIM_CARDS;
   if (auto* n = m_.race_root.get()) n->visible = false;
   if (auto* n = m_.showroom.showroom_root.get()) n->visible = false;
   root->visible = true;
@@ -242,7 +243,9 @@ void Podium::update_podium(double dt) {
   }
   if (auto* cam = m_.main_cam.get()) {
     cam->fov = 52.0f;
-    cam->look_at_from_position(podium_camera_pos(t), {0, 1.56f, 0});
+    const ui::Control* panel = m_.finish.finish_panel.get();
+    _podium_aim_y = ease_podium_aim(_podium_aim_y, panel && panel->visible(), dt);
+    cam->look_at_from_position(podium_camera_pos(t), {0, _podium_aim_y, 0});
   }
   m_.finish.update_finish_timers(dt);
 }

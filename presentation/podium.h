@@ -7,6 +7,7 @@
 #include "core/kart_rig.h"
 #include "engine/gfx/node.h"
 #include "engine/util/json.h"
+#include "presentation/finish_rules.h"
 
 namespace zv {
 
@@ -34,7 +35,8 @@ class Podium {
   // finish screen's timers.
   void update_podium(double dt);
 
-  bool podium_active = false;  // the podium is up; the race section stands still
+  bool podium_active = false;              // the podium is up; the race section stands still
+  float _podium_aim_y = PODIUM_AIM_CARDS;  // m: the height the camera looks at, eased
   std::vector<PodiumActor> _podium_actors;
   std::vector<ConfettiPiece> _podium_confetti;
 

@@ -1,5 +1,6 @@
 // Pictures of the finish screen over the podium under a display (xvfb-run), skipped without one:
-// in both languages, a card flipped, the moment the popup starts to fade and the panel shows.
+// in both languages, a card flipped, the moment the popup starts to fade and the panel shows, and
+// the panel a moment later over the podium seen from above.
 // Look at them.
 #include <gtest/gtest.h>
 
@@ -48,6 +49,11 @@ TEST(FinishShots, FlippedCardOverThePodiumInBothLanguages) {
     const gfx::Color top = img.get_pixel(40, 20), mid = img.get_pixel(W / 2, H / 2);
     EXPECT_GT(std::fabs(top.r - mid.r) + std::fabs(top.g - mid.g) + std::fabs(top.b - mid.b),
               0.05f);
+    // With the panel up, the camera has looked down: the pedestals stand above the panel.
+    r.tick(2.0);
+    EXPECT_TRUE(
+        gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/finish_panel_" + lang + ".png",
+                            renderer->screenshot(r.m(), W, H)));
   }
 }
 

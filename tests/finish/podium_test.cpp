@@ -69,6 +69,32 @@ TEST(PodiumScene, ActorsBobOnTheGameClockAndConfettiFalls) {
   EXPECT_FLOAT_EQ(m.main_cam->fov, 52.0f);
 }
 
+// Under the cards the camera frames the pedestals low; once the finish panel covers the lower part
+// of the screen it looks down, so the pedestals and their plaques stand above the panel.
+TEST(PodiumScene, TheCameraLiftsThePedestalsAboveTheFinishPanel) {
+  FinishRig r;
+  r.feed("S2C_RACE_FINISH", finish_payload());
+  Main& m = r.m();
+  r.tick(1.0);
+  EXPECT_FLOAT_EQ(m.podium._podium_aim_y, PODIUM_AIM_CARDS);
+  ASSERT_TRUE(r.rig->click("finish_card_skip"));
+  r.tick(2.0);
+  EXPECT_NEAR(m.podium._podium_aim_y, PODIUM_AIM_PANEL, 0.01);
+  // Each plaque's lowest point projects above the panel's top (58 % of the height).
+  const gfx::Camera3D& cam = *m.main_cam.get();
+  for (const gfx::Vec3 p :
+       {gfx::Vec3{0, 0.62f * 0.52f - 0.13f, 0.66f}, gfx::Vec3{-1.78f, 0.42f * 0.52f - 0.13f, 0.94f},
+        gfx::Vec3{1.78f, 0.28f * 0.52f - 0.13f, 1.02f}}) {
+    const gfx::Vec3 v = gfx::transform_point(cam.view_matrix(), p);
+    const gfx::Mat4 pr = cam.projection(1280.0f / 720.0f);
+    const float ndc_y = (pr.at(1, 1) * v.y) / -v.z;
+    const float y_frac = 0.5f - ndc_y * 0.5f;
+    EXPECT_LT(y_frac, 0.58f) << p.x;
+  }
+  EXPECT_NEAR(ease_podium_aim(1.56f, true, 0.1), 1.56f + (-0.1f - 1.56f) * 0.35f, 1e-5);
+  EXPECT_FLOAT_EQ(ease_podium_aim(-0.1f, false, 10.0), 1.56f);
+}
+
 TEST(PodiumScene, VariantKeysEnterAssetPathsOnlyThroughTheWhitelist) {
   FinishRig r;
   Json d = finish_payload(false);
