@@ -87,6 +87,35 @@ void Showroom::update_cameras(double dt) {
   cam->look_at(target.look_at);
 }
 
+void Showroom::keep_tag_clear_of_panel() {
+  gfx::Label3D* title = _showroom_title_lbl.get();
+  gfx::Label3D* name = _showroom_name_lbl.get();
+  gfx::Camera3D* cam = m_.main_cam.get();
+  if (!title || !name || !cam) return;
+  float shift = 0.0f;
+  const ui::Control* panel = m_.screens.ui_state == UiState::room ? m_.lobby.room_panel.get()
+                                                                  : m_.lobby.right_stack_box.get();
+  const ui::UiScreen* canvas = m_.kit.canvas.get();
+  if (title->visible && panel && panel->is_visible_in_tree() && canvas) {
+    const float w = static_cast<float>(m_.window.width()),
+                h = static_cast<float>(m_.window.height());
+    // The panel's left edge in window pixels, with a little air before it.
+    const float limit = panel->global_rect().left() * canvas->content_scale() - 10.0f;
+    float half = 0.0f;
+    for (const gfx::Label3D* l : {title, name}) {
+      const auto& font = l->font ? l->font : gfx::default_label_font();
+      if (!font) continue;
+      const float text_w = font->measure(l->text, static_cast<float>(l->font_size));
+      half = std::max(half, fixed_label_half_width(text_w, l->pixel_size, cam->fov, h));
+    }
+    shift = tag_shift_left(cam->view_matrix(), cam->fov, w, h, SHOWROOM_NAME_POS, half, limit);
+  }
+  const gfx::Vec3 left = cam->global_transform().col3(0) * -shift;
+  title->position.x = SHOWROOM_TITLE_POS.x + left.x,
+  title->position.z = SHOWROOM_TITLE_POS.z + left.z;
+  name->position = SHOWROOM_NAME_POS + left;
+}
+
 void Showroom::update_idle_animation(double dt) {
   // Every value but the flash timer and the wheel angles is set outright from the clock.
   const double t = m_.now();
@@ -104,6 +133,7 @@ void Showroom::update_idle_animation(double dt) {
     title->modulate = _showroom_title_base_col.lightened(k);
     title->position.y = 1.48f + wave(0.025, 2.4);
   }
+  keep_tag_clear_of_panel();
   if (!_showroom_kart_rig.wheels.empty() || _showroom_kart_rig.steer_fl ||
       _showroom_kart_rig.steer_fr || _showroom_kart_rig.steer_wheel) {
     const float s = wave(0.22, 1.15);

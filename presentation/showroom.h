@@ -41,6 +41,9 @@ class Showroom {
   void update_turntable(double dt);       // idle turn and spin decay, unless dragged
   void update_cameras(double dt);         // login camera, else the preset or tuning close-up
   void update_idle_animation(double dt);  // flash, rings, title glow, previews' idle motion
+  // Slides the title and name tag left just enough to end before the right-hand panel (the
+  // lobby's column, the waiting room), which would otherwise cover part of it.
+  void keep_tag_clear_of_panel();
 
   // The hangar
   gfx::NodeRef<> showroom_root;   // hidden in "racing" and under the podium

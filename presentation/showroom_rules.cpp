@@ -1,6 +1,7 @@
 #include "presentation/showroom_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -22,6 +23,22 @@ TurntableSpin step_turntable(TurntableSpin s, double dt, bool drag_active) {
   s.yaw += static_cast<float>(dt * (0.34 + s.vel));
   s.vel -= s.vel * static_cast<float>(std::min(1.0, 4.5 * dt));
   return s;
+}
+
+float tag_shift_left(const gfx::Mat4& view, float fov_deg, float view_w, float view_h,
+                     gfx::Vec3 anchor, float half_w_px, float limit_px) {
+  const gfx::Vec3 v = gfx::transform_point(view, anchor);
+  const float depth = -v.z;
+  if (depth <= 1e-3f || view_w <= 0 || view_h <= 0) return 0.0f;
+  const float half_h = depth * std::tan(gfx::deg_to_rad(fov_deg) * 0.5f);  // world units
+  const float half_w = half_h * view_w / view_h;
+  const float x_px = (v.x / half_w * 0.5f + 0.5f) * view_w;
+  const float over = x_px + half_w_px - limit_px;
+  return over > 0 ? over / view_w * 2.0f * half_w : 0.0f;
+}
+
+float fixed_label_half_width(float text_w, float pixel_size, float fov_deg, float view_h) {
+  return text_w * pixel_size * view_h / (4.0f * std::tan(gfx::deg_to_rad(fov_deg) * 0.5f));
 }
 
 bool on_showroom_stage(float x, float y, float w, float h, bool touch) {

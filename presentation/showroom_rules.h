@@ -48,6 +48,19 @@ struct DragTurn {
 };
 DragTurn showroom_drag(float dx, bool touch);
 
+// The title and name tag's place beside the racer, in the showroom root's frame (the title's
+// height is animated).
+inline constexpr gfx::Vec3 SHOWROOM_TITLE_POS{0.76f, 1.56f, 0.16f};
+inline constexpr gfx::Vec3 SHOWROOM_NAME_POS{0.76f, 1.40f, 0.16f};
+// How far (world units, along the camera's right, to the left) a screen-sized tag standing at
+// `anchor` moves so that its right edge ends at `limit_px` from the view's left, the view being
+// `view_w` x `view_h` px; 0 when it already ends there, or stands behind the camera.
+float tag_shift_left(const gfx::Mat4& view, float fov_deg, float view_w, float view_h,
+                     gfx::Vec3 anchor, float half_w_px, float limit_px);
+// Half the width on screen, in px, of a constant-size label: `text_w` atlas px at `pixel_size`
+// (per screen-height unit) under a camera of `fov_deg`, in a view `view_h` px high.
+float fixed_label_half_width(float text_w, float pixel_size, float fov_deg, float view_h);
+
 // The driver variant the profile header shows: "F" picks a girl, anything else a boy; within
 // each, the first outfit row whose top, hair or bottom id is equipped wins, else variant 1.
 std::string showroom_variant_key(const std::string& gender, int64_t top_id, int64_t hair_id,

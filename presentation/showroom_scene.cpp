@@ -39,8 +39,8 @@ void Showroom::_setup_showroom() {
   build_hangar(*root);
   turntable_node = root->add_child(gfx::make_node<Node3D>("Turntable"));
   // The labels stand on the root, so they do not turn with the turntable.
-  _showroom_title_lbl = add_label(*root, "ShowroomTitle", 24, 0.00105f, 8, {0.76f, 1.56f, 0.16f});
-  gfx::Label3D* name = add_label(*root, "ShowroomName", 19, 0.00095f, 6, {0.76f, 1.40f, 0.16f});
+  _showroom_title_lbl = add_label(*root, "ShowroomTitle", 24, 0.00105f, 8, SHOWROOM_TITLE_POS);
+  gfx::Label3D* name = add_label(*root, "ShowroomName", 19, 0.00095f, 6, SHOWROOM_NAME_POS);
   name->modulate = {0.95f, 0.98f, 1.0f, 1};
   name->outline_modulate = {0.02f, 0.06f, 0.14f, 0.92f};
   _showroom_name_lbl = name;

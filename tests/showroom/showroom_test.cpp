@@ -347,3 +347,62 @@ TEST_F(ShowroomRig, TuningFlashAndIdleAnimation) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A tag that would end past the limit moves left by exactly its overshoot; one that ends before
+// it, or stands behind the camera, stays.
+TEST(ShowroomRules, TagShiftEndsTheTagAtTheLimit) {
+  const gfx::Mat4 view;  // the camera at the origin, looking down -z
+  const float w = 1000, h = 500, fov = 60, half = 50;
+  EXPECT_EQ(tag_shift_left(view, fov, w, h, {0, 0, -10}, half, 600), 0.0f);
+  EXPECT_EQ(tag_shift_left(view, fov, w, h, {0, 0, 10}, half, 100), 0.0f);
+  const float shift = tag_shift_left(view, fov, w, h, {0, 0, -10}, half, 500);
+  EXPECT_NEAR(shift, 0.1f * 10 * std::tan(gfx::deg_to_rad(30)) * 2, 1e-4);
+  EXPECT_NEAR(tag_shift_left(view, fov, w, h, {-shift, 0, -10}, half, 500), 0.0f, 1e-4);
+  // 100 atlas px at 0.001 per screen-height unit under 60 degrees, in a 500 px view.
+  EXPECT_NEAR(fixed_label_half_width(100, 0.001f, fov, h),
+              100 * 0.001f * 500 / (4 * std::tan(gfx::deg_to_rad(30))), 1e-4);
+}
+
+// On the compact lobby and in the waiting room the title and name tag end before the right-hand
+// panel; on the wide lobby, which has room, it stays where it stands.
+TEST(ShowroomTag, EndsBeforeTheRightHandPanel) {
+  struct Case {
+    int w, h;
+    bool room;
+  };
+  for (const Case& c : {Case{1280, 720, false}, Case{900, 480, false}, Case{1280, 720, true}}) {
+    SCOPED_TRACE(c.w);
+    testrig::GameRig rig(testrig::RigOptions{.width = c.w, .height = c.h});
+    Main& m = *rig.main;
+    m.init_main_scene();
+    rig.net->auth_token = "tok";
+    rig.net->resume_token = "res";
+    rig.net->connect_ws(false);
+    rig.step(0.016);
+    rig.feed("S2C_HANDSHAKE_OK",
+             {{"profile", {{"id", 7}, {"nickname", "Tay Đua Số Một"}, {"vipTier", 2}}}});
+    if (c.room)
+      rig.feed("S2C_ROOM_STATE", {{"room", {{"id", 5}, {"hostUid", 7}, {"seats", Json::array()}}}});
+    rig.step(3.0);
+    gfx::Label3D* name = m.showroom._showroom_name_lbl.get();
+    ASSERT_TRUE(name && name->visible);
+    const ui::Control* panel = c.room ? m.lobby.room_panel.get() : m.lobby.right_stack_box.get();
+    const gfx::Camera3D& cam = *m.main_cam.get();
+    float half = 0;
+    for (const gfx::Label3D* l : {m.showroom._showroom_title_lbl.get(), name})
+      half = std::max(
+          half, fixed_label_half_width(gfx::default_label_font()->measure(l->text, l->font_size),
+                                       l->pixel_size, cam.fov, c.h));
+    const float limit = panel->global_rect().left() - 10;
+    EXPECT_NEAR(tag_shift_left(cam.view_matrix(), cam.fov, c.w, c.h, name->position, half, limit),
+                0.0f, 2e-3);
+    const bool moved = name->position.x != SHOWROOM_NAME_POS.x;
+    EXPECT_EQ(moved, c.w < 1280 || c.room);
+  }
+}
+
+}  // namespace
+}  // namespace zv
