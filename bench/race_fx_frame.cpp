@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/game_race.h"
 #include "core/net.h"
 #include "support/game_rig.h"
 
@@ -42,21 +43,8 @@ struct FxRace {
   Main* m = nullptr;
   double t = 0;
   FxRace() {
-    rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{});
+    rig = bench::start_six_racer_race([](int uid) { return racer_at(uid, 0); });
     m = rig->main.get();
-    m->init_main_scene();
-    m->net.profile = {{"id", 1}, {"nickname", "Me"}};
-    Json racers = Json::array();
-    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, 0));
-    Json cps = Json::array();
-    for (int i = 0; i < 16; ++i) {
-      const double a = 6.2831853 * i / 16;
-      cps.push_back(Json::array({40 * std::sin(a), 0, -40 * std::cos(a)}));
-    }
-    m->_on_packet("S2C_RACE_LOAD", {{"room", {{"id", 7}, {"mode", "speed"}, {"laps", 2}}},
-                                    {"checkpoints", cps},
-                                    {"racers", racers}});
-    m->_on_packet("S2C_RACE_GO", Json::object());
     // Two seconds of racing: the lists fill to their caps and the pool to what they need.
     for (int i = 0; i < 120; ++i) frame(i);
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/game_race.h"
 #include "core/net.h"
 #include "race/snapshot_decode.h"
 #include "support/game_rig.h"
@@ -44,21 +45,8 @@ struct RaceView {
   Main* m = nullptr;
   double t = 0;
   RaceView() {
-    rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{});
+    rig = bench::start_six_racer_race([](int uid) { return racer_at(uid, 0); });
     m = rig->main.get();
-    m->init_main_scene();
-    m->net.profile = {{"id", 1}, {"nickname", "Me"}};
-    Json racers = Json::array();
-    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, 0));
-    Json cps = Json::array();
-    for (int i = 0; i < 16; ++i) {
-      const double a = 6.2831853 * i / 16;
-      cps.push_back(Json::array({40 * std::sin(a), 0, -40 * std::cos(a)}));
-    }
-    m->_on_packet("S2C_RACE_LOAD", {{"room", {{"id", 7}, {"mode", "speed"}, {"laps", 2}}},
-                                    {"checkpoints", cps},
-                                    {"racers", racers}});
-    m->_on_packet("S2C_RACE_GO", Json::object());
     for (int i = 0; i < 10; ++i) snapshot();
   }
   std::string snapshot_text() {

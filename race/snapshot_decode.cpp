@@ -120,61 +120,52 @@ void decode_ghost(JsonScan& s, GhostSnap& g) {
   }
 }
 
-void decode_racers(JsonScan& s, std::vector<RacerSnap>& out) {
-  out.clear();
+// Walks an array's elements of one kind, skipping the others (and a value that is no array);
+// `take` reads one element and returns false to stop at a broken one.
+template <class F>
+void each_element(JsonScan& s, JsonScan::Kind kind, F&& take) {
   if (s.peek() != JsonScan::Kind::array) {
     s.skip_value();
     return;
   }
   s.begin_array();
   while (s.next_element()) {
-    if (s.peek() != JsonScan::Kind::object) {
+    if (s.peek() != kind) {
       s.skip_value();
       continue;
     }
+    if (!take()) return;
+  }
+}
+
+void decode_racers(JsonScan& s, std::vector<RacerSnap>& out) {
+  out.clear();
+  each_element(s, JsonScan::Kind::object, [&] {
     if (out.size() >= RaceSnapshot::MAX_RACERS) {
       s.skip_value();
-      continue;
+      return true;
     }
-    out.emplace_back();
-    if (!decode_racer(s, out.back())) return;
-  }
+    return decode_racer(s, out.emplace_back());
+  });
 }
 
 void decode_boxes(JsonScan& s, std::vector<int64_t>& out) {
   out.clear();
-  if (s.peek() != JsonScan::Kind::array) {
-    s.skip_value();
-    return;
-  }
-  s.begin_array();
-  while (s.next_element()) {
-    if (s.peek() != JsonScan::Kind::number) {
-      s.skip_value();
-      continue;
-    }
+  each_element(s, JsonScan::Kind::number, [&] {
     JsonNumber n;
-    if (!s.read_number(n)) return;
+    if (!s.read_number(n)) return false;
     // Ids are compared as whole numbers; any number form of one id matches it.
     const double v = n.kind == JsonNumber::Kind::uint   ? static_cast<double>(n.u)
                      : n.kind == JsonNumber::Kind::sint ? static_cast<double>(n.i)
                                                         : n.d;
     if (std::isfinite(v) && std::fabs(v) < 9e15) out.push_back(static_cast<int64_t>(v));
-  }
+    return true;
+  });
 }
 
 void decode_hazards(JsonScan& s, std::vector<HazardSnap>& out) {
   out.clear();
-  if (s.peek() != JsonScan::Kind::array) {
-    s.skip_value();
-    return;
-  }
-  s.begin_array();
-  while (s.next_element()) {
-    if (s.peek() != JsonScan::Kind::object) {
-      s.skip_value();
-      continue;
-    }
+  each_element(s, JsonScan::Kind::object, [&] {
     HazardSnap& h = out.emplace_back();
     s.begin_object();
     for (std::string_view k; s.next_key(k);) {
@@ -189,7 +180,8 @@ void decode_hazards(JsonScan& s, std::vector<HazardSnap>& out) {
       else
         s.skip_value();
     }
-  }
+    return true;
+  });
 }
 
 }  // namespace

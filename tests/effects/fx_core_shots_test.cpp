@@ -5,19 +5,18 @@
 
 #include "core/main_render.h"
 #include "effects/fx_core_fixture.h"
+#include "race/race_shot_test.h"
 
 namespace zv::fxtest {
 namespace {
 
 constexpr int W = 1280, H = 720;
 
-class FxShots : public ::testing::Test {
+class FxShots : public racetest::RaceShotTest {
  protected:
   void SetUp() override {
-    rig = std::make_unique<RaceRig>("en", /*gl=*/true);
-    if (!rig->rig->window || !rig->rig->window->has_gl()) GTEST_SKIP() << "no GL display";
-    renderer = MainRenderer::create();
-    ASSERT_TRUE(renderer);
+    RaceShotTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     rig->load(race_load());
     rig->feed("S2C_RACE_GO");
   }
@@ -43,13 +42,7 @@ class FxShots : public ::testing::Test {
       rig->step(1.0 / 60);
     }
   }
-  gfx::Image shot(const std::string& name) {
-    gfx::Image img = renderer->screenshot(rig->m(), W, H);
-    EXPECT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/fx_" + name + ".png", img));
-    return img;
-  }
-  std::unique_ptr<RaceRig> rig;
-  std::unique_ptr<MainRenderer> renderer;
+  gfx::Image shot(const std::string& name) { return shot_file("fx_" + name, 0); }
 };
 
 TEST_F(FxShots, DriftWithSmokeSparksAndSkidMarks) {

@@ -10,6 +10,7 @@
 #include "core/main_render.h"
 #include "presentation/boost_pads.h"
 #include "race/race_rig.h"
+#include "race/race_shot_test.h"
 #include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {
@@ -43,13 +44,11 @@ float color_gap(const Color& a, const Color& b) {
   return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
-class TrackFxShots : public ::testing::Test {
+class TrackFxShots : public racetest::RaceShotTest {
  protected:
   void SetUp() override {
-    rig = std::make_unique<RaceRig>("en", /*gl=*/true);
-    if (!rig->rig->window || !rig->rig->window->has_gl()) GTEST_SKIP() << "no GL display";
-    renderer = MainRenderer::create();
-    ASSERT_TRUE(renderer);
+    RaceShotTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     for (const char* pack : {"MAP11_NEON", "MAP13_SUNSET", "MAP47_STORM"}) {
       const std::string body = served_pack(std::string(pack) + ".glb");
       rig->rig->http.route("/packs/" + std::string(pack) + ".glb", [body](const net::HttpRequest&) {
@@ -62,14 +61,9 @@ class TrackFxShots : public ::testing::Test {
     rig->step(0.1);  // the pack arrives and the track is built
   }
   gfx::Image shot(const std::string& name, int frames = 20) {
-    for (int i = 0; i < frames; ++i) rig->step(1.0 / 60);
-    gfx::Image img = renderer->screenshot(rig->m(), W, H);
-    EXPECT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/fx_" + name + ".png", img));
-    return img;
+    return shot_file("fx_" + name, frames);
   }
   const RacerNodeEntry& me() { return rig->m().racers.racer_nodes.at(ME); }
-  std::unique_ptr<RaceRig> rig;
-  std::unique_ptr<MainRenderer> renderer;
 };
 
 TEST_F(TrackFxShots, EachAtmosphereOverARaceAtTheStart) {

@@ -10,6 +10,7 @@
 #include "core/main_render.h"
 #include "race/race_rig.h"
 #include "race/race_rules.h"
+#include "race/race_shot_test.h"
 #include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {
@@ -45,21 +46,9 @@ std::string served_pack(const std::string& file) {
   return ss.str();
 }
 
-class RaceShots : public ::testing::Test {
+class RaceShots : public racetest::RaceShotTest {
  protected:
-  void SetUp() override {
-    rig = std::make_unique<RaceRig>("en", /*gl=*/true);
-    if (!rig->rig->window || !rig->rig->window->has_gl()) GTEST_SKIP() << "no GL display";
-    renderer = MainRenderer::create();
-    ASSERT_TRUE(renderer);
-  }
-  gfx::Image shot(const std::string& name) {
-    for (int i = 0; i < 20; ++i) rig->step(1.0 / 60);
-    gfx::Image img = renderer->screenshot(rig->m(), W, H);
-    EXPECT_TRUE(
-        gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/race_" + name + ".png", img));
-    return img;
-  }
+  gfx::Image shot(const std::string& name) { return shot_file("race_" + name, 20); }
   // The road's colour or the track's under the kart: the lower middle is not sky.
   static void expect_ground(const gfx::Image& img, const char* what) {
     const gfx::Color sky = img.get_pixel(W / 2, 20);
@@ -79,8 +68,6 @@ class RaceShots : public ::testing::Test {
     const StartCamera c = start_camera(me.root->position, me.target_yaw, 1.0f, 1.24f, {});
     rig->m().main_cam->look_at_from_position(c.position, c.look_at);
   }
-  std::unique_ptr<RaceRig> rig;
-  std::unique_ptr<MainRenderer> renderer;
 };
 
 TEST_F(RaceShots, PlaceholderRoadAtTheStartAndMidRace) {
