@@ -200,7 +200,7 @@ TEST(LoopbackReplay, OwnKartDrivenByKeysStaysWithinTheReconcileDistance) {
   ASSERT_TRUE(lb.start());
   Main& m = *lb.rig.main;
   hold(m, 'w', true);
-  double sum = 0, worst = 0;
+  double sum = 0, worst = 0, top_kmh = 0;
   int n = 0;
   const int total = (COUNTDOWN_MS + 20000) * 60 / 1000;
   for (int f = 0; f < total; ++f) {
@@ -214,14 +214,15 @@ TEST(LoopbackReplay, OwnKartDrivenByKeysStaysWithinTheReconcileDistance) {
     sum += err;
     ++n;
     worst = std::max(worst, err);
+    top_kmh = std::max(top_kmh, double(e.speed_kmh));
   }
-  const RacerNodeEntry& e = m.racers.racer_nodes.at(lb.me);
   std::printf(
       "loopback own kart: mean distance %.3f, max %.3f units from the server's pose; "
-      "speed %.0f km/h\n",
-      sum / n, worst, e.speed_kmh);
+      "top speed %.0f km/h\n",
+      sum / n, worst, top_kmh);
   EXPECT_TRUE(m.placement._pred_inited);
-  EXPECT_GT(e.speed_kmh, 30.0f);
+  // The kart drove (its speed at the last frame depends on what it last ran into).
+  EXPECT_GT(top_kmh, 30.0);
   EXPECT_LT(worst, 5.5);  // the prediction's reset distance: never reached
 }
 
