@@ -446,8 +446,11 @@ TEST_F(UiTest, ExpandedIconWithTextSitsBesideTheText) {
   // Without text the icon fills the button, centred.
   b->set_text("");
   s.update_layout();
-  for (const DrawCmd& c : s.build_draw_list().cmds)
-    if (c.type == DrawCmdType::texture) EXPECT_NEAR(c.rect.pos.x, (104 - c.rect.size.x) / 2, 1);
+  for (const DrawCmd& c : s.build_draw_list().cmds) {
+    if (c.type == DrawCmdType::texture) {
+      EXPECT_NEAR(c.rect.pos.x, (104 - c.rect.size.x) / 2, 1);
+    }
+  }
 }
 
 }  // namespace
