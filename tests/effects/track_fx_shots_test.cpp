@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/main_render.h"
 #include "presentation/boost_pads.h"
@@ -17,13 +15,6 @@ namespace zv::racetest {
 namespace {
 
 constexpr int W = 1280, H = 720;
-
-std::string served_pack(const std::string& file) {
-  std::ifstream in(std::string(ZV_BUILD_DIR) + "/served_packs/" + file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The race as the server loads it on that track, its four racers on the start grid.
 Json grid_load(const std::string& track) {

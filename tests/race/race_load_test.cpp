@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/asset_mgr.h"
 #include "race/race_rig.h"
 
 namespace zv::racetest {
 namespace {
-
-std::string served_pack(const std::string& file) {
-  std::ifstream in(std::string(ZV_BUILD_DIR) + "/served_packs/" + file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Direct children of the race root with this name.
 int boxes_in_world(RaceRig& r, const std::string& name) {

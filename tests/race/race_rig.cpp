@@ -1,5 +1,8 @@
 #include "race/race_rig.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/ui/control.h"
 #include "engine/util/log.h"
 
@@ -14,6 +17,13 @@ Json loop_checkpoints() {
                       {30, 0, -15},
                       {30, 0, 0},
                       {15, 0, 0}});
+}
+
+std::string served_pack(const std::string& file) {
+  std::ifstream in(std::string(ZV_BUILD_DIR) + "/served_packs/" + file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 Json racer(int64_t uid, Json extra) {

@@ -4,9 +4,6 @@
 // simulation has them after 14 s. Look at them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "core/main_render.h"
 #include "race/race_rig.h"
 #include "race/race_rules.h"
@@ -37,13 +34,6 @@ Json load_at(const std::string& track, double seconds) {
   Json load = race_load("speed", track, checkpoints_of(loop));
   load["racers"] = seconds > 0 ? sim.racer_states() : sim.start_states();
   return load;
-}
-
-std::string served_pack(const std::string& file) {
-  std::ifstream in(std::string(ZV_BUILD_DIR) + "/served_packs/" + file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class RaceShots : public racetest::RaceShotTest {
