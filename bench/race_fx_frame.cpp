@@ -66,17 +66,7 @@ struct FxRace {
 void BM_RaceFrameSixRacersAllEffects(benchmark::State& state) {
   FxRace v;
   const size_t nodes = gfx::live_node_count();
-  int n = 0;
-  for (auto _ : state) {
-    // A snapshot every second frame, as at 60 frames a second; not part of the effects' cost.
-    if (++n % 2 == 0) {
-      state.PauseTiming();
-      v.snapshot();
-      state.ResumeTiming();
-    }
-    v.rig->clock.advance_msec(16);
-    v.m->update_frame(1.0 / 60);
-  }
+  bench::time_race_frames(state, v);
   state.counters["puffs"] = static_cast<double>(v.m->vfx.vfx_puffs.size());
   state.counters["marks"] = static_cast<double>(v.m->vfx.skid_marks.size());
   state.counters["pool"] = static_cast<double>(v.m->fx_res._vfx_pool.size());

@@ -102,17 +102,7 @@ BENCHMARK(BM_SnapshotDocumentDecodeAndApplySixRacers)->Unit(benchmark::kMicrosec
 
 void BM_RaceFrameSixRacers(benchmark::State& state) {
   RaceView v;
-  int n = 0;
-  for (auto _ : state) {
-    // A snapshot every second frame, as at 60 frames a second.
-    if (++n % 2 == 0) {
-      state.PauseTiming();
-      v.snapshot();
-      state.ResumeTiming();
-    }
-    v.rig->clock.advance_msec(16);
-    v.m->update_frame(1.0 / 60);
-  }
+  bench::time_race_frames(state, v);
   state.counters["racing"] = v.m->screens.ui_state == UiState::racing ? 1 : 0;
   state.counters["racers"] = static_cast<double>(v.m->racers.racer_nodes.size());
 }

@@ -16,6 +16,7 @@
 namespace zv {
 namespace {
 
+using gfx::add_label;
 using gfx::add_mesh;
 using gfx::deg_to_rad;
 using gfx::make_material;
@@ -38,17 +39,6 @@ const Color CONFETTI_COLORS[4] = {{1.0f, 0.86f, 0.18f, 1},
                                   {0.12f, 0.94f, 1.0f, 1},
                                   {1.0f, 0.36f, 0.72f, 1},
                                   {0.28f, 1.0f, 0.58f, 1}};
-
-gfx::Label3D* add_label(Node3D& parent, const char* name, const std::string& text, int font_size,
-                        float pixel_size, int outline, Vec3 pos) {
-  auto* l = parent.add_child(gfx::make_node<gfx::Label3D>(name));
-  l->text = text;
-  l->font_size = font_size;
-  l->pixel_size = pixel_size;
-  l->outline_size = outline;
-  l->position = pos;
-  return l;
-}
 
 }  // namespace
 

@@ -16,15 +16,12 @@ using gfx::MeshInstance3D;
 using gfx::Node3D;
 using gfx::Vec3;
 
-gfx::Label3D* add_label(Node3D& parent, const char* name, int font_size, float pixel_size,
-                        int outline, Vec3 pos) {
-  auto* l = parent.add_child(gfx::make_node<gfx::Label3D>(name));
-  l->font_size = font_size;
-  l->pixel_size = pixel_size;
-  l->outline_size = outline;
+// A hidden tag that keeps its size on screen and faces the camera.
+gfx::Label3D* add_tag(Node3D& parent, const char* name, int font_size, float pixel_size,
+                      int outline, Vec3 pos) {
+  gfx::Label3D* l = gfx::add_label(parent, name, "", font_size, pixel_size, outline, pos);
   l->fixed_size = true;
   l->billboard = gfx::Billboard::enabled;
-  l->position = pos;
   l->visible = false;
   return l;
 }
@@ -39,8 +36,8 @@ void Showroom::_setup_showroom() {
   build_hangar(*root);
   turntable_node = root->add_child(gfx::make_node<Node3D>("Turntable"));
   // The labels stand on the root, so they do not turn with the turntable.
-  _showroom_title_lbl = add_label(*root, "ShowroomTitle", 24, 0.00105f, 8, SHOWROOM_TITLE_POS);
-  gfx::Label3D* name = add_label(*root, "ShowroomName", 19, 0.00095f, 6, SHOWROOM_NAME_POS);
+  _showroom_title_lbl = add_tag(*root, "ShowroomTitle", 24, 0.00105f, 8, SHOWROOM_TITLE_POS);
+  gfx::Label3D* name = add_tag(*root, "ShowroomName", 19, 0.00095f, 6, SHOWROOM_NAME_POS);
   name->modulate = {0.95f, 0.98f, 1.0f, 1};
   name->outline_modulate = {0.02f, 0.06f, 0.14f, 0.92f};
   _showroom_name_lbl = name;

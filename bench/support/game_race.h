@@ -2,6 +2,8 @@
 // past GO, for the benchmarks of the race frame.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <memory>
 
@@ -28,6 +30,22 @@ std::unique_ptr<testrig::GameRig> start_six_racer_race(RacerFn&& racer) {
                                  {"racers", racers}});
   m._on_packet("S2C_RACE_GO", Json::object());
   return rig;
+}
+
+// Times race frames at 60 a second, with a snapshot every second frame left out of the timing.
+// `race` has rig, m and snapshot().
+template <class Race>
+void time_race_frames(benchmark::State& state, Race& race) {
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 2 == 0) {
+      state.PauseTiming();
+      race.snapshot();
+      state.ResumeTiming();
+    }
+    race.rig->clock.advance_msec(16);
+    race.m->update_frame(1.0 / 60);
+  }
 }
 
 }  // namespace zv::bench

@@ -32,6 +32,17 @@ MeshInstance3D* add_mesh(Node3D& parent, const char* name, MeshRef mesh, Vec3 po
   return n;
 }
 
+Label3D* add_label(Node3D& parent, const char* name, std::string text, int font_size,
+                   float pixel_size, int outline, Vec3 pos) {
+  auto* l = parent.add_child(make_node<Label3D>(name));
+  l->text = std::move(text);
+  l->font_size = font_size;
+  l->pixel_size = pixel_size;
+  l->outline_size = outline;
+  l->position = pos;
+  return l;
+}
+
 std::unique_ptr<Node3D> MeshInstance3D::clone_self() const {
   auto n = std::make_unique<MeshInstance3D>();
   copy_base_to(*n);

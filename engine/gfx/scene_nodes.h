@@ -101,6 +101,11 @@ class Label3D : public Node3D {
   std::unique_ptr<Node3D> clone_self() const override;
 };
 
+// A text label added under `parent` at `pos` with its text, size and outline; the caller sets the
+// rest.
+Label3D* add_label(Node3D& parent, const char* name, std::string text, int font_size,
+                   float pixel_size, int outline, Vec3 pos);
+
 void set_default_label_font(std::shared_ptr<text::Font> font);
 const std::shared_ptr<text::Font>& default_label_font();
 

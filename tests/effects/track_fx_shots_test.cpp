@@ -9,27 +9,11 @@
 #include "presentation/boost_pads.h"
 #include "race/race_rig.h"
 #include "race/race_shot_test.h"
-#include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {
 namespace {
 
 constexpr int W = 1280, H = 720;
-
-// The race as the server loads it on that track, its four racers on the start grid.
-Json grid_load(const std::string& track) {
-  const auto loop = testsrv::RaceSim::track_loop(track);
-  testsrv::RaceSim sim(
-      {.seed = 4,
-       .laps = 2,
-       .checkpoints = loop,
-       .racers = {{ME, "Me"}, {202, "Kim", true}, {203, "Linh", true}, {204, "Bao", true, 10024}}});
-  Json cps = Json::array();
-  for (const auto& c : loop) cps.push_back(Json::array({c.x, c.y, c.z}));
-  Json load = race_load("speed", track, cps);
-  load["racers"] = sim.start_states();
-  return load;
-}
 
 float color_gap(const Color& a, const Color& b) {
   return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
@@ -66,7 +50,7 @@ TEST_F(TrackFxShots, EachAtmosphereOverARaceAtTheStart) {
   for (const Case& c :
        {Case{"MAP12", "day"}, Case{"MAP12_NIGHT", "night"}, Case{"MAP11_NEON", "cyber"},
         Case{"MAP13_SUNSET", "sunset"}, Case{"MAP47_STORM", "storm"}}) {
-    load(grid_load(c.track));
+    load(sim_race_load(c.track));
     ASSERT_EQ(rig->m().vfx._current_track_atmosphere, c.atmosphere);
     const gfx::Image img = shot(std::string("atmosphere_") + c.atmosphere);
     const Color sky = img.get_pixel(W / 2, 12);
@@ -78,7 +62,7 @@ TEST_F(TrackFxShots, EachAtmosphereOverARaceAtTheStart) {
 }
 
 TEST_F(TrackFxShots, ABoostPadOnTheRoadAheadOfTheKart) {
-  Json l = grid_load("MAP12");
+  Json l = sim_race_load("MAP12");
   const Json& mine = l["racers"][0];
   const double x = jfloat(mine, "x"), y = jfloat(mine, "y"), z = jfloat(mine, "z");
   const double yaw = jfloat(mine, "yaw");
@@ -96,7 +80,7 @@ TEST_F(TrackFxShots, ABoostPadOnTheRoadAheadOfTheKart) {
 }
 
 TEST_F(TrackFxShots, AMissileInFlight) {
-  load(grid_load("MAP12"));
+  load(sim_race_load("MAP12"));
   const RacerNodeEntry& kim = rig->m().racers.racer_nodes.at(203);
   // The target 14 m down the road, so that the arc is long enough to see.
   const gfx::Vec3 from = me().root->global_position();

@@ -5,6 +5,7 @@
 
 #include "engine/ui/control.h"
 #include "engine/util/log.h"
+#include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {
 
@@ -24,6 +25,22 @@ std::string served_pack(const std::string& file) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+Json sim_race_load(const std::string& track, double seconds) {
+  const auto loop = testsrv::RaceSim::track_loop(track);
+  testsrv::RaceSim sim(
+      {.seed = 4,
+       .laps = 2,
+       .checkpoints = loop,
+       .racers = {{ME, "Me"}, {202, "Kim", true}, {203, "Linh", true}, {204, "Bao", true, 10024}}});
+  sim.set_input(ME, {.auto_drive = true});
+  for (int i = 0; i < static_cast<int>(seconds * 120); ++i) sim.step(1.0 / 120);
+  Json cps = Json::array();
+  for (const auto& c : loop) cps.push_back(Json::array({c.x, c.y, c.z}));
+  Json load = race_load("speed", track, cps);
+  load["racers"] = seconds > 0 ? sim.racer_states() : sim.start_states();
+  return load;
 }
 
 Json racer(int64_t uid, Json extra) {

@@ -19,6 +19,9 @@ Json race_load(const std::string& mode = "speed", const std::string& track = "MA
                Json checkpoints = Json(), std::vector<int64_t> uids = {ME, 202});
 Json loop_checkpoints();  // a closed square of 8 checkpoints, 15 m legs, right turns at 2, 4 and 6
 Json racer(int64_t uid, Json extra = Json::object());
+// The race load the race server's simulation gives on `track` (Me, Kim, Linh and Bao; seed 4, two
+// laps), its racers on the grid, or after `seconds` of driving with the own kart on auto-drive.
+Json sim_race_load(const std::string& track, double seconds = 0);
 // The bytes of a track pack the build serves (build/served_packs/<file>), "" when absent.
 std::string served_pack(const std::string& file);
 

@@ -8,33 +8,11 @@
 #include "race/race_rig.h"
 #include "race/race_rules.h"
 #include "race/race_shot_test.h"
-#include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {
 namespace {
 
 constexpr int W = 1280, H = 720;
-
-Json checkpoints_of(const std::vector<testsrv::SimVec>& loop) {
-  Json cps = Json::array();
-  for (const auto& c : loop) cps.push_back(Json::array({c.x, c.y, c.z}));
-  return cps;
-}
-
-// The race as the server would load it, with its racers after `seconds` of driving.
-Json load_at(const std::string& track, double seconds) {
-  const auto loop = testsrv::RaceSim::track_loop(track);
-  testsrv::RaceSim sim(
-      {.seed = 4,
-       .laps = 2,
-       .checkpoints = loop,
-       .racers = {{ME, "Me"}, {202, "Kim", true}, {203, "Linh", true}, {204, "Bao", true, 10024}}});
-  sim.set_input(ME, {.auto_drive = true});
-  for (int i = 0; i < static_cast<int>(seconds * 120); ++i) sim.step(1.0 / 120);
-  Json load = race_load("speed", track, checkpoints_of(loop));
-  load["racers"] = seconds > 0 ? sim.racer_states() : sim.start_states();
-  return load;
-}
 
 class RaceShots : public racetest::RaceShotTest {
  protected:
@@ -61,10 +39,10 @@ class RaceShots : public racetest::RaceShotTest {
 };
 
 TEST_F(RaceShots, PlaceholderRoadAtTheStartAndMidRace) {
-  rig->load(load_at("MAP11_NEON", 0));
+  rig->load(sim_race_load("MAP11_NEON", 0));
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 1);
   expect_ground(shot("placeholder_start"), "placeholder start");
-  const Json mid = load_at("MAP11_NEON", 14);
+  const Json mid = sim_race_load("MAP11_NEON", 14);
   rig->load(mid);
   go_mid_race(mid);
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 1);
@@ -75,11 +53,11 @@ TEST_F(RaceShots, DownloadedPackAtTheStartAndMidRace) {
   rig->rig->http.route("/packs/MAP11_NEON.glb", [](const net::HttpRequest&) {
     return net::HttpResponse{net::HttpResult::ok, 200, served_pack("MAP11_NEON.glb")};
   });
-  rig->load(load_at("MAP11_NEON", 0));
+  rig->load(sim_race_load("MAP11_NEON", 0));
   rig->step(0.1);
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 0);
   expect_ground(shot("pack_start"), "pack start");
-  const Json mid = load_at("MAP11_NEON", 14);
+  const Json mid = sim_race_load("MAP11_NEON", 14);
   rig->load(mid);  // the pack is loaded now: built at once
   go_mid_race(mid);
   ASSERT_EQ(count_named(rig->holder(), "TempLoadingRoad"), 0);
