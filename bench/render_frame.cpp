@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/lobby_chat.h"
 #include "bench/support/race_scene.h"
 #include "core/main_render.h"
 #include "engine/gfx/gl_renderer.h"
@@ -46,6 +47,12 @@ double process_cpu_ms() {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+double wall_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 void report(benchmark::State& state, double cpu0, const gfx::GpuStats* s = nullptr) {
   state.counters["cpu_ms"] =
       benchmark::Counter(process_cpu_ms() - cpu0, benchmark::Counter::kAvgIterations);
@@ -68,7 +75,54 @@ void quality_frames(benchmark::internal::Benchmark* b) {
       });
 }
 
-// Main in "login" drawn with its UI, as the client's loop does.
+// A few frames of Main waited for part by part: the world's passes, then the UI alone, as
+// counters ms_world and ms_ui (the world is skipped, as in the client, while the UI hides it).
+void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRenderer& r) {
+  Main& m = *rig.main;
+  gfx::GlRenderer& world = r.frame().world();
+  constexpr int FRAMES = 3;
+  double world_ms = 0, ui_ms = 0;
+  for (int i = 0; i < FRAMES; ++i) {
+    rig.step(1.0 / 60);
+    const ui::Frame f = r.frame_of(m, W, H);
+    glFinish();
+    const double t0 = wall_ms();
+    if (f.scene && f.camera && !r.frame().world_hidden(f)) world.render(*f.scene, *f.camera, W, H);
+    glFinish();
+    const double t1 = wall_ms();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (f.ui) r.frame().ui().render(*f.ui, W, H, f.ui_scale);
+    glFinish();
+    world_ms += t1 - t0, ui_ms += wall_ms() - t1;
+    rig.window->swap();
+  }
+  state.counters["ms_world"] = world_ms / FRAMES;
+  state.counters["ms_ui"] = ui_ms / FRAMES;
+  state.counters["ui_draw_calls"] = r.frame().ui().draw_calls();
+}
+
+// Main's frames as the client's loop draws them, then where they go; the last one saved.
+void run_main(benchmark::State& state, testrig::GameRig& rig, MainRenderer& r, const char* name) {
+  Main& m = *rig.main;
+  for (int i = 0; i < 10; ++i) {
+    rig.step(1.0 / 60);
+    r.draw(m, W, H);
+    rig.window->swap();
+  }
+  glFinish();
+  const double cpu0 = process_cpu_ms();
+  for (auto _ : state) {
+    rig.step(1.0 / 60);
+    r.draw(m, W, H);
+    rig.window->swap();
+    glFinish();
+  }
+  report(state, cpu0);
+  time_main_parts(state, rig, r);
+  save_shot(name, r.screenshot(m, W, H));
+}
+
+// Main in "login" drawn with its UI, as the client's loop does: the key art hides the world.
 void BM_StartupScene(benchmark::State& state) {
   auto rig = std::make_unique<testrig::GameRig>(
       testrig::RigOptions{.width = W, .height = H, .hidden_gl = true});
@@ -78,27 +132,29 @@ void BM_StartupScene(benchmark::State& state) {
     state.SkipWithError("no GL display (run under xvfb-run -a)");
     return;
   }
-  Main& m = *rig->main;
-  m.init_main_scene();
-  for (int i = 0; i < 10; ++i) {
-    rig->step(1.0 / 60);
-    r->draw(m, W, H);
-    rig->window->swap();
-  }
-  glFinish();
-  const double cpu0 = process_cpu_ms();
-  for (auto _ : state) {
-    rig->step(1.0 / 60);
-    r->draw(m, W, H);
-    rig->window->swap();
-    glFinish();
-  }
-  report(state, cpu0);
-  save_shot("startup", r->screenshot(m, W, H));
+  rig->main->init_main_scene();
+  run_main(state, *rig, *r, "startup");
   r.reset();
   rig.reset();
 }
 BENCHMARK(BM_StartupScene)->Apply(quality_frames);
+
+// The lobby after sign-in, chat open: the showroom under a full UI.
+void BM_LobbyScene(benchmark::State& state) {
+  auto l = std::make_unique<bench::LobbyChatFrame>(
+      testrig::RigOptions{.width = W, .height = H, .hidden_gl = true});
+  testrig::GameRig& rig = *l->rig;
+  std::unique_ptr<MainRenderer> r =
+      rig.window && rig.window->has_gl() ? MainRenderer::create() : nullptr;
+  if (!r) {
+    state.SkipWithError("no GL display (run under xvfb-run -a)");
+    return;
+  }
+  run_main(state, rig, *r, "lobby");
+  r.reset();
+  l.reset();
+}
+BENCHMARK(BM_LobbyScene)->Apply(quality_frames);
 
 // A few more frames with a glFinish after every pass: where the frame's time goes, as counters
 // ms_<pass> (the sum is a little over the frame, each wait costing its own).

@@ -20,10 +20,12 @@ class MainRenderer {
   void draw(Main& m, int width, int height);
   // The same frame into an offscreen target, read back (top row first).
   gfx::Image screenshot(Main& m, int width, int height);
+  // What draw shows (also brings the world's settings in line), and what draws it.
+  ui::Frame frame_of(Main& m, int width, int height);
+  ui::FrameRenderer& frame() { return *frame_; }
 
  private:
   MainRenderer() = default;
-  ui::Frame frame_of(Main& m, int width, int height);  // also brings the world's settings in line
   std::unique_ptr<ui::FrameRenderer> frame_;
 };
 

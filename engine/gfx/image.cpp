@@ -81,6 +81,8 @@ struct Slot {
   uint32_t version = 0;
   uint32_t gpu = 0;
   uint32_t gpu_version = 0;
+  uint32_t opaque_version = 0;  // the version `opaque` was worked out for (0: never)
+  bool opaque = false;
 };
 
 // The stores are never destroyed, so textures freed by other statics at exit stay safe.
@@ -191,6 +193,7 @@ TextureId make_texture(Image img, TextureOptions opts) {
   sl.version = 1;
   sl.gpu = 0;
   sl.gpu_version = 0;
+  sl.opaque_version = 0;
   return {index, sl.gen};
 }
 
@@ -234,6 +237,19 @@ int texture_width(TextureId id) {
 int texture_height(TextureId id) {
   Slot* sl = find(id);
   return sl ? sl->image.height : 0;
+}
+
+bool texture_opaque(TextureId id) {
+  Slot* sl = find(id);
+  if (!sl) return false;
+  if (sl->opaque_version != sl->version) {
+    const std::vector<uint8_t>& px = sl->image.rgba;
+    bool all = !px.empty();
+    for (size_t i = 3; all && i < px.size(); i += 4) all = px[i] == 255;
+    sl->opaque = all;
+    sl->opaque_version = sl->version;
+  }
+  return sl->opaque;
 }
 
 bool texture_slot_info(TextureId id, TextureSlotInfo& out) {

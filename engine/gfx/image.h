@@ -55,5 +55,8 @@ const Image* texture_image(TextureId id);
 void update_texture(TextureId id, Image img);  // replaces the pixels (uploaded on next draw)
 int texture_width(TextureId id);
 int texture_height(TextureId id);
+// True when every pixel of the texture has full alpha (a JPEG, say); false for an invalid id.
+// Worked out once per change of the pixels.
+bool texture_opaque(TextureId id);
 
 }  // namespace zv::gfx

@@ -1,5 +1,8 @@
 #include "engine/ui/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/vector_mesh.h"
 
 namespace zv::ui {
@@ -42,6 +45,44 @@ void DrawList::add_glyphs(const text::ShapedText& run, const text::GlyphAtlas* a
   c.glyph_count = static_cast<uint32_t>(run.quads.size());
   c.text = txt;
   glyphs.insert(glyphs.end(), run.quads.begin(), run.quads.end());
+}
+
+bool covers_view(const DrawList& dl, Vec2 view,
+                 const std::function<bool(const TextureRef&)>& opaque_texture) {
+  if (!(view.x > 0 && view.y > 0)) return false;
+  Rect2 clip{{0, 0}, {-1, -1}};  // none
+  // Whether the command's rect, placed and clipped, holds the view grown by `margin`.
+  auto holds_view = [&](const DrawCmd& c, float margin) {
+    if (!c.xform.axis_aligned()) return false;
+    const Vec2 p0 = c.xform.apply(c.rect.pos), p1 = c.xform.apply(c.rect.end());
+    Rect2 box{{std::min(p0.x, p1.x), std::min(p0.y, p1.y)},
+              {std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)}};
+    if (clip.size.x >= 0) box = box.intersection(clip);
+    return box.left() <= -margin && box.top() <= -margin && box.right() >= view.x + margin &&
+           box.bottom() >= view.y + margin;
+  };
+  for (const DrawCmd& c : dl.cmds) {
+    switch (c.type) {
+      case DrawCmdType::clip_push:
+      case DrawCmdType::clip_pop: clip = c.rect; break;
+      case DrawCmdType::rect: {
+        bool square = true;
+        for (int i = 0; i < 4; ++i) square = square && c.radius[i] <= 0;
+        bool bordered = false;
+        for (int i = 0; i < 4; ++i) bordered = bordered || c.border[i] > 0;
+        if (square && c.shadow_blur <= 0 && c.color.a >= 1 &&
+            (!bordered || c.border_color.a >= 1) && holds_view(c, std::max(c.aa, 1.0f)))
+          return true;
+        break;
+      }
+      case DrawCmdType::texture:
+        if (c.color.a >= 1 && c.texture.valid() && holds_view(c, 0) && opaque_texture(c.texture))
+          return true;
+        break;
+      default: break;
+    }
+  }
+  return false;
 }
 
 void DrawList::push_clip(const Rect2& ui_rect) {

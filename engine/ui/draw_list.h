@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -93,5 +94,12 @@ class DrawList {
   std::vector<Rect2> clips_;
   int clip_depth_ = 0;
 };
+
+// True when some command of the list paints the whole view, (0, 0) to `view` in UI units, fully
+// opaque inside the clip open at that point: an axis-aligned texture with a full-alpha tint whose
+// pixels are all opaque (opaque_texture says which), or a square-cornered box of full alpha that
+// overlaps the view by its anti-aliased fringe. What lies under the UI need not be drawn then.
+bool covers_view(const DrawList& dl, Vec2 view,
+                 const std::function<bool(const TextureRef&)>& opaque_texture);
 
 }  // namespace zv::ui

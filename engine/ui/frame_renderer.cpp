@@ -75,9 +75,17 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create() {
   return r;
 }
 
+bool FrameRenderer::world_hidden(const Frame& f) const {
+  if (!f.ui) return false;
+  const float scale = f.ui_scale > 0 ? f.ui_scale : 1.0f;
+  return covers_view(*f.ui, {f.width / scale, f.height / scale},
+                     [this](const TextureRef& t) { return ui_.texture_opaque(t); });
+}
+
 void FrameRenderer::draw(const Frame& f) {
   if (f.width <= 0 || f.height <= 0) return;
-  if (f.scene && f.camera) world_->render(*f.scene, *f.camera, f.width, f.height);
+  if (f.scene && f.camera && !world_hidden(f))
+    world_->render(*f.scene, *f.camera, f.width, f.height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
   if (f.ui) ui_.render(*f.ui, f.width, f.height, f.ui_scale);
@@ -85,7 +93,7 @@ void FrameRenderer::draw(const Frame& f) {
 
 gfx::Image FrameRenderer::capture(const Frame& f) {
   gfx::Image world;
-  if (f.scene && f.camera && f.width > 0 && f.height > 0) {
+  if (f.scene && f.camera && f.width > 0 && f.height > 0 && !world_hidden(f)) {
     world_->render(*f.scene, *f.camera, f.width, f.height, false);
     world = world_->screenshot();
   }

@@ -46,11 +46,15 @@ class FrameRenderer {
   static std::unique_ptr<FrameRenderer> create();
   gfx::GlRenderer& world() { return *world_; }  // its settings: render scale, multisampling
   GlUiRenderer& ui() { return ui_; }
-  // The frame into the window: the world at the world renderer's settings, then the UI.
+  // The frame into the window: the world at the world renderer's settings, then the UI. The
+  // world is skipped while the UI covers the whole frame with something opaque (a full-screen
+  // photo, say), so a hidden world costs neither time nor render targets.
   void draw(const Frame& f);
   // The same frame into an off-screen target, read back (top row first); black where nothing
   // is drawn. An empty image for a size out of 1..8192.
   gfx::Image capture(const Frame& f);
+  // Whether the frame's UI hides the whole world (covers_view with the textures' opacity).
+  bool world_hidden(const Frame& f) const;
 
  private:
   FrameRenderer() = default;

@@ -15,4 +15,8 @@ uint32_t resolve_gfx_texture(const TextureRef& t) {
   return gfx::ensure_gl_texture(id);
 }
 
+bool gfx_texture_opaque(const TextureRef& t) {
+  return gfx::texture_opaque(gfx::TextureId{t.id, t.gen});
+}
+
 }  // namespace zv::ui

@@ -10,5 +10,7 @@ namespace zv::ui {
 TextureRef ui_texture(gfx::TextureId id);
 // The GL texture behind a reference made by ui_texture (uploaded on first use); 0 when stale.
 uint32_t resolve_gfx_texture(const TextureRef& t);
+// Whether every pixel of the engine texture behind the reference is opaque; false when stale.
+bool gfx_texture_opaque(const TextureRef& t);
 
 }  // namespace zv::ui

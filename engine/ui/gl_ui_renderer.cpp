@@ -2,7 +2,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 
 #include "engine/gfx/detail/gl_program.h"
 #include "engine/ui/gfx_textures.h"
@@ -45,10 +47,25 @@ void main() {
 }
 )";
 
-const char* FS = R"(#version 300 es
+// Two fragment programs, so that a pixel pays only for what its batch draws: pictures and glyphs
+// (one texture read), and shapes (distance-field boxes, borders, shadows, vector meshes).
+const char* FS_IMAGE = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_tex;
 in vec2 v_uv;
+in vec4 v_color;
+flat in vec2 v_params;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_tex, v_uv);
+  // Glyphs (mode 1): the atlas's one channel is the coverage of the text colour.
+  if (v_params.x > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  o_color = vec4(t.rgb * t.a, t.a) * vec4(v_color.rgb * v_color.a, v_color.a);
+}
+)";
+
+const char* FS_SHAPE = R"(#version 300 es
+precision highp float;
 in vec4 v_color;
 in vec2 v_local;
 flat in vec2 v_half;
@@ -71,13 +88,7 @@ vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
 
 void main() {
   int mode = int(v_params.x + 0.5);
-  if (mode == 0) {
-    vec4 t = texture(u_tex, v_uv);
-    o_color = premul(t) * premul(v_color);
-  } else if (mode == 1) {
-    float a = texture(u_tex, v_uv).r * v_color.a;
-    o_color = vec4(v_color.rgb * a, a);
-  } else if (mode == 2) {
+  if (mode == 2) {
     float aa = max(v_params.y, 0.01);
     float d = sd_box(v_local, v_half, v_radii);
     float outer = clamp(0.5 - d / aa, 0.0, 1.0);
@@ -109,22 +120,23 @@ void main() {
 }  // namespace
 
 GlUiRenderer::~GlUiRenderer() {
-  if (!program_) return;
-  glDeleteProgram(program_);
+  for (uint32_t p : programs_)
+    if (p) glDeleteProgram(p);
+  if (!vao_) return;
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
-  glDeleteTextures(1, &white_);
   for (auto& [a, t] : atlases_) glDeleteTextures(1, &t.tex);
   for (auto& [id, t] : own_textures_) glDeleteTextures(1, &t);
 }
 
 bool GlUiRenderer::init() {
-  if (program_) return true;
-  program_ = gfx::make_gl_program(VS, FS, "ui");
-  if (!program_) return false;
-  u_scale_ = glGetUniformLocation(program_, "u_scale");
-  u_tex_ = glGetUniformLocation(program_, "u_tex");
+  if (ready()) return true;
+  if (!programs_[IMAGE]) programs_[IMAGE] = gfx::make_gl_program(VS, FS_IMAGE, "ui image");
+  if (!programs_[SHAPE]) programs_[SHAPE] = gfx::make_gl_program(VS, FS_SHAPE, "ui shape");
+  if (!programs_[IMAGE] || !programs_[SHAPE]) return false;
+  for (int k = 0; k < KINDS; ++k) u_scale_[k] = glGetUniformLocation(programs_[k], "u_scale");
+  u_tex_ = glGetUniformLocation(programs_[IMAGE], "u_tex");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -153,19 +165,12 @@ bool GlUiRenderer::init() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
-
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  const uint8_t px[4] = {255, 255, 255, 255};
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  verts_.reserve(4096);
+  for (Batch& b : batches_) b.verts.reserve(4096);
   return true;
 }
 
 TextureRef GlUiRenderer::upload_rgba(int w, int h, const uint8_t* rgba) {
-  if (!program_ || w <= 0 || h <= 0 || w > 8192 || h > 8192 || !rgba) return {};
+  if (!ready() || w <= 0 || h <= 0 || w > 8192 || h > 8192 || !rgba) return {};
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -187,6 +192,10 @@ void GlUiRenderer::free_texture(TextureRef t) {
   if (it == own_textures_.end()) return;
   glDeleteTextures(1, &it->second);
   own_textures_.erase(it);
+}
+
+bool GlUiRenderer::texture_opaque(const TextureRef& t) const {
+  return !resolver && !own_textures_.contains(t.id) && gfx_texture_opaque(t);
 }
 
 uint32_t GlUiRenderer::texture_for(const TextureRef& t) {
@@ -243,34 +252,108 @@ void GlUiRenderer::set_scissor(const Rect2& r) {
   glScissor(x0, fb_h_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-void GlUiRenderer::flush() {
-  if (verts_.empty()) return;
-  uint32_t tex = batch_tex_ ? batch_tex_ : white_;
-  if (tex != bound_tex_) {
-    glBindTexture(GL_TEXTURE_2D, tex);
-    bound_tex_ = tex;
+namespace {
+
+// The box holding four points.
+Rect2 bounds_of(const Vec2 p[4]) {
+  float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, p[i].x), y0 = std::min(y0, p[i].y);
+    x1 = std::max(x1, p[i].x), y1 = std::max(y1, p[i].y);
   }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
-               verts_.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                 nullptr);
-  ++draw_calls_;
-  verts_.clear();
-  batch_tex_ = 0;
+  return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
-void GlUiRenderer::push_quad(const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,
-                             const Vec2 local[4]) {
-  if (verts_.size() / 4 >= static_cast<size_t>(MAX_QUADS)) {
-    uint32_t keep = batch_tex_;
-    flush();
-    batch_tex_ = keep;
+Rect2 unite(const Rect2& a, const Rect2& b) {
+  const float x0 = std::min(a.left(), b.left()), y0 = std::min(a.top(), b.top());
+  return {{x0, y0}, {std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0}};
+}
+
+bool overlap(const Rect2& a, const Rect2& b) {
+  return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+         b.top() < a.bottom();
+}
+
+constexpr size_t MAX_BOUNDS = 64;  // kept one by one; past this, as one box
+
+}  // namespace
+
+void GlUiRenderer::draw_batch(Batch& b) {
+  if (b.verts.empty()) return;
+  if (b.kind != bound_kind_) {
+    glUseProgram(programs_[b.kind]);
+    bound_kind_ = b.kind;
   }
+  if (b.kind == IMAGE && b.tex != bound_tex_) {
+    glBindTexture(GL_TEXTURE_2D, b.tex);
+    bound_tex_ = b.tex;
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.verts.size() * sizeof(Vertex)),
+               b.verts.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.verts.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                 nullptr);
+  ++draw_calls_;
+  b.verts.clear();
+}
+
+void GlUiRenderer::flush() {
+  for (int i = 0; i < open_; ++i) draw_batch(batches_[i]);
+  open_ = 0;
+}
+
+GlUiRenderer::Batch& GlUiRenderer::batch_for(int kind, uint32_t tex, const Rect2& bounds) {
+  // A margin for anti-aliased fringes and glyphs snapped to whole pixels.
+  const Rect2 r = bounds.grow(1, 1, 1, 1);
+  auto note = [&](Batch& b) -> Batch& {
+    if (b.bounds.size() < MAX_BOUNDS) {
+      b.bounds.push_back(r);
+    } else {
+      b.spill = b.spilled ? unite(b.spill, r) : r;
+      b.spilled = true;
+    }
+    return b;
+  };
+  auto overlaps = [&](const Batch& b) {
+    if (b.spilled && overlap(b.spill, r)) return true;
+    for (const Rect2& o : b.bounds)
+      if (overlap(o, r)) return true;
+    return false;
+  };
+  // The latest open batch that draws this, when nothing of the batches after it lies under the
+  // command (their order against it then does not show).
+  for (int i = open_ - 1; i >= 0; --i) {
+    Batch& b = batches_[i];
+    if (b.kind == kind && (kind == SHAPE || b.tex == tex)) return note(b);
+    if (overlaps(b)) break;
+  }
+  if (open_ == OPEN) {  // the earliest is drawn to make room
+    draw_batch(batches_[0]);
+    std::rotate(batches_, batches_ + 1, batches_ + OPEN);
+    --open_;
+  }
+  Batch& b = batches_[open_++];
+  b.kind = kind;
+  b.tex = tex;
+  b.verts.clear();
+  b.bounds.clear();
+  b.spilled = false;
+  return note(b);
+}
+
+void GlUiRenderer::make_room(Batch& b) {
+  if (b.verts.size() / 4 < static_cast<size_t>(MAX_QUADS)) return;
+  // A full batch is drawn with every batch before it, so that order holds; all stay open.
+  for (Batch* x = batches_; x <= &b; ++x) draw_batch(*x);
+}
+
+void GlUiRenderer::push_quad(Batch& b, const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,
+                             const Vec2 local[4]) {
+  make_room(b);
   for (int i = 0; i < 4; ++i) {
     Vertex v = proto;
     v.x = p[i].x, v.y = p[i].y, v.u = uv[i].x, v.v = uv[i].y;
     v.lx = local[i].x, v.ly = local[i].y;
-    verts_.push_back(v);
+    b.verts.push_back(v);
   }
   ++quads_;
 }
@@ -278,26 +361,31 @@ void GlUiRenderer::push_quad(const Vec2 p[4], const Vec2 uv[4], const Vertex& pr
 void GlUiRenderer::push_path(const DrawList& dl, const DrawCmd& c) {
   mesh_.clear();
   tessellate_path(dl, c, scale_, mesh_);
+  if (mesh_.empty()) return;
+  Vec2 lo = mesh_[0].pos, hi = mesh_[0].pos;
+  for (const VectorVertex& m : mesh_) {
+    lo.x = std::min(lo.x, m.pos.x), lo.y = std::min(lo.y, m.pos.y);
+    hi.x = std::max(hi.x, m.pos.x), hi.y = std::max(hi.y, m.pos.y);
+  }
+  const Rect2 box{lo, hi - lo};
+  if (!overlap(box, visible_)) return;
+  Batch& b = batch_for(SHAPE, 0, box);
   Vertex v{};
   v.r = c.color.r, v.g = c.color.g, v.b = c.color.b;
   v.mode = 4;
   for (size_t i = 0; i + 4 <= mesh_.size(); i += 4) {
-    if (verts_.size() / 4 >= static_cast<size_t>(MAX_QUADS)) {
-      uint32_t keep = batch_tex_;
-      flush();
-      batch_tex_ = keep;
-    }
+    make_room(b);
     for (size_t j = i; j < i + 4; ++j) {
       v.x = mesh_[j].pos.x, v.y = mesh_[j].pos.y;
       v.a = c.color.a * mesh_[j].coverage;
-      verts_.push_back(v);
+      b.verts.push_back(v);
     }
     ++quads_;
   }
 }
 
 void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
-  if (!program_ || fb_w <= 0 || fb_h <= 0) return;
+  if (!ready() || fb_w <= 0 || fb_h <= 0) return;
   fb_w_ = fb_w, fb_h_ = fb_h, scale_ = scale;
   draw_calls_ = quads_ = 0;
   glViewport(0, 0, fb_w, fb_h);
@@ -306,26 +394,29 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(u_scale_, 2.0f * scale / static_cast<float>(fb_w),
-              -2.0f * scale / static_cast<float>(fb_h));
-  glUniform1i(u_tex_, 0);
+  for (int k = KINDS - 1; k >= 0; --k) {  // ends on the image program
+    glUseProgram(programs_[k]);
+    glUniform2f(u_scale_[k], 2.0f * scale / static_cast<float>(fb_w),
+                -2.0f * scale / static_cast<float>(fb_h));
+  }
+  glUniform1i(u_tex_, 0);  // the image program is in use
+  bound_kind_ = IMAGE;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   bound_tex_ = 0;
-  batch_tex_ = 0;
-  verts_.clear();
-  auto need_tex = [&](uint32_t t) {
-    if (batch_tex_ && batch_tex_ != t) flush();
-    batch_tex_ = t;
-  };
+  open_ = 0;
+  // What can show: the clip in force within the view. Commands wholly outside it (a scrolled
+  // log's far lines) are skipped.
+  const Rect2 view{{0, 0}, {fb_w / scale, fb_h / scale}};
+  visible_ = view;
   for (const DrawCmd& c : dl.cmds) {
     switch (c.type) {
       case DrawCmdType::clip_push:
       case DrawCmdType::clip_pop:
         flush();
         set_scissor(c.rect);
+        visible_ = c.rect.size.x < 0 ? view : view.intersection(c.rect);
         break;
       case DrawCmdType::rect: {
         Vertex proto{};
@@ -345,36 +436,47 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
         Vec2 local[4] = {r.pos - ctr, Vec2{r.right(), r.top()} - ctr, r.end() - ctr,
                          Vec2{r.left(), r.bottom()} - ctr};
         Vec2 uv[4] = {};
-        push_quad(p, uv, proto, local);
+        const Rect2 box = bounds_of(p);
+        if (!overlap(box, visible_)) break;
+        push_quad(batch_for(SHAPE, 0, box), p, uv, proto, local);
         break;
       }
       case DrawCmdType::texture: {
-        uint32_t t = texture_for(c.texture);
-        if (!t) break;
-        need_tex(t);
-        Vertex proto{};
-        proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
         const Rect2& r = c.rect;
         Vec2 p[4] = {c.xform.apply(r.pos), c.xform.apply({r.right(), r.top()}),
                      c.xform.apply(r.end()), c.xform.apply({r.left(), r.bottom()})};
+        const Rect2 box = bounds_of(p);
+        if (!overlap(box, visible_)) break;
+        uint32_t t = texture_for(c.texture);
+        if (!t) break;
+        Vertex proto{};
+        proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
         const Rect2& u = c.uv;
         Vec2 uv[4] = {u.pos, {u.right(), u.top()}, u.end(), {u.left(), u.bottom()}};
         Vec2 local[4] = {};
-        push_quad(p, uv, proto, local);
+        push_quad(batch_for(IMAGE, t, box), p, uv, proto, local);
         break;
       }
-      case DrawCmdType::path:
-        push_path(dl, c);  // untextured: joins whatever batch is open
-        break;
+      case DrawCmdType::path: push_path(dl, c); break;
       case DrawCmdType::glyphs: {
-        if (!c.atlas) break;
-        need_tex(atlas_texture(c.atlas));
+        if (!c.atlas || c.glyph_count == 0) break;
+        const std::span<const text::GlyphQuad> quads(dl.glyphs.data() + c.glyph_begin,
+                                                     c.glyph_count);
+        Rect2 box{{quads[0].x0, quads[0].y0}, {0, 0}};
+        for (const text::GlyphQuad& q : quads)
+          box = unite(box, {{q.x0, q.y0}, {q.x1 - q.x0, q.y1 - q.y0}});
+        const Vec2 corners[4] = {c.xform.apply(box.pos), c.xform.apply({box.right(), box.top()}),
+                                 c.xform.apply(box.end()),
+                                 c.xform.apply({box.left(), box.bottom()})};
+        const Rect2 placed = bounds_of(corners);
+        if (!overlap(placed, visible_)) break;
+        const uint32_t tex = atlas_texture(c.atlas);
         Vertex proto{};
         proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
         proto.mode = 1;
         Vec2 local[4] = {};
-        for (uint32_t i = 0; i < c.glyph_count; ++i) {
-          const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + i];
+        Batch& b = batch_for(IMAGE, tex, placed);
+        for (const text::GlyphQuad& q : quads) {
           Vec2 p[4] = {c.xform.apply({q.x0, q.y0}), c.xform.apply({q.x1, q.y0}),
                        c.xform.apply({q.x1, q.y1}), c.xform.apply({q.x0, q.y1})};
           // Glyph bitmaps were rasterised at the drawn size: land them on whole pixels.
@@ -384,7 +486,7 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
             for (auto& v : p) v.x += dx, v.y += dy;
           }
           Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-          push_quad(p, uv, proto, local);
+          push_quad(b, p, uv, proto, local);
         }
         break;
       }

@@ -1,7 +1,9 @@
 // The GL ES 3.0 2D batcher: renders a DrawList into the bound framebuffer. Rounded boxes,
-// borders and shadows come from one signed-distance shader; glyphs sample the font atlas (R8);
-// images are textures resolved by id; lines, arcs and polygons are antialiased meshes drawn
-// untextured. Batches break only on texture or clip changes.
+// borders and shadows come from a signed-distance shader, and lines, arcs and polygons are
+// antialiased meshes drawn by the same untextured program; glyphs sample the font atlas (R8) and
+// images are textures resolved by id, both through a one-read image program. Batches break on
+// a change of clip, and on a change of program or texture unless the command overlaps nothing
+// drawn since that batch.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,9 @@ class GlUiRenderer {
   void free_texture(TextureRef t);
   // Maps other ids to GL names (0: skip the quad); unset, engine textures (ui_texture) resolve.
   std::function<uint32_t(const TextureRef&)> resolver;
+  // Whether every pixel of the texture is opaque: known for engine textures (ui_texture) while
+  // no resolver is set; false for the others.
+  bool texture_opaque(const TextureRef& t) const;
 
   int draw_calls() const { return draw_calls_; }  // of the last render
   int quads() const { return quads_; }
@@ -45,19 +50,42 @@ class GlUiRenderer {
     float br, bg, bb, ba;
     float mode, param;
   };
+  enum Kind { IMAGE, SHAPE, KINDS };  // the programs
+  // A run of quads drawn in one call. A few stay open, drawn in order at the end: a command
+  // joins the latest that draws it with its program and texture, when nothing of the batches
+  // after that one lies under it (their order then does not show), so boxes, icons and labels
+  // side by side draw in a few calls.
+  struct Batch {
+    int kind = SHAPE;
+    uint32_t tex = 0;  // images
+    std::vector<Vertex> verts;
+    std::vector<Rect2> bounds;  // of its commands (UI units)
+    Rect2 spill;                // past the kept bounds, one box holding the rest
+    bool spilled = false;
+  };
+  static constexpr int OPEN = 8;
   uint32_t texture_for(const TextureRef& t);
   uint32_t atlas_texture(const text::GlyphAtlas* atlas);
-  void push_quad(const Vec2 p[4], const Vec2 uv[4], const Vertex& proto, const Vec2 local[4]);
+  Batch& batch_for(int kind, uint32_t tex, const Rect2& bounds);
+  void make_room(Batch& b);  // draws what a full batch holds
+  void push_quad(Batch& b, const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,
+                 const Vec2 local[4]);
   void push_path(const DrawList& dl, const DrawCmd& c);
-  void flush();
+  void draw_batch(Batch& b);
+  void flush();  // draws both open batches, in order, and closes them
   void set_scissor(const Rect2& r);
+  bool ready() const { return vao_ != 0; }
 
-  uint32_t program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  int u_scale_ = -1, u_tex_ = -1;
-  uint32_t white_ = 0;
-  std::vector<Vertex> verts_;
+  uint32_t programs_[KINDS] = {};
+  uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
+  int u_scale_[KINDS] = {-1, -1};
+  int u_tex_ = -1;
+  int bound_kind_ = IMAGE;
+  Batch batches_[OPEN];  // [0, open_) are open, in drawing order
+  int open_ = 0;
+  Rect2 visible_;                   // the clip in force within the view (UI units)
   std::vector<VectorVertex> mesh_;  // the path being batched
-  uint32_t batch_tex_ = 0, bound_tex_ = 0;
+  uint32_t bound_tex_ = 0;
   int fb_w_ = 0, fb_h_ = 0;
   float scale_ = 1;
   int draw_calls_ = 0, quads_ = 0;

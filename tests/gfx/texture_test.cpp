@@ -57,5 +57,29 @@ TEST(Texture, StaleIdsFailIsValid) {
   EXPECT_FALSE(is_valid(make_texture(Image{})));
 }
 
+TEST(Texture, OpacityFollowsThePixels) {
+  Image solid = make_image(8, 4, {0.2f, 0.4f, 0.6f, 1});
+  std::vector<uint8_t> jpg = jpeg_of(solid);
+  TextureId photo = load_texture(jpg.data(), jpg.size());
+  EXPECT_TRUE(texture_opaque(photo)) << "a JPEG has no alpha";
+  Image holed = solid;
+  holed.rgba[(2 * 8 + 5) * 4 + 3] = 254;  // one pixel barely see-through
+  TextureId glass = make_texture(holed);
+  EXPECT_FALSE(texture_opaque(glass));
+  update_texture(glass, solid);
+  EXPECT_TRUE(texture_opaque(glass)) << "worked out again for the new pixels";
+  update_texture(glass, holed);
+  EXPECT_FALSE(texture_opaque(glass));
+  // A freed slot taken by another texture does not inherit the old answer.
+  free_texture(photo);
+  EXPECT_FALSE(texture_opaque(photo));
+  TextureId next = make_texture(holed);
+  ASSERT_EQ(next.index, photo.index);
+  EXPECT_FALSE(texture_opaque(next));
+  EXPECT_FALSE(texture_opaque(TextureId{}));
+  free_texture(glass);
+  free_texture(next);
+}
+
 }  // namespace
 }  // namespace zv::gfx

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/image.h"
+#include "engine/gfx/primitives.h"
+#include "engine/gfx/scene_nodes.h"
 #include "engine/platform/window.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/frame_renderer.h"
@@ -262,7 +264,8 @@ TEST_F(RenderTest, VectorSheet) {
   gfx::Image img = read();
   ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_vector.png", img));
   {
-    // Paths between two images of one texture stay in the images' batch.
+    // Paths between two images of one texture: the images in one call, the paths in another
+    // (two programs), since the second image lies clear of the paths.
     std::vector<uint8_t> white(4 * 4 * 4, 255);
     TextureRef t = renderer.upload_rgba(4, 4, white.data());
     DrawList dl;
@@ -271,7 +274,7 @@ TEST_F(RenderTest, VectorSheet) {
     dl.add_line({0, 0}, {30, 30}, {}, WHITE);
     dl.add_texture({{40, 0}, {8, 8}}, {}, t, {{0, 0}, {1, 1}}, WHITE);
     renderer.render(dl, W, H, 1);
-    EXPECT_EQ(renderer.draw_calls(), 1);
+    EXPECT_EQ(renderer.draw_calls(), 2);
     renderer.free_texture(t);
   }
 
@@ -329,6 +332,103 @@ TEST_F(RenderTest, ABatchKeepsItsTextureWhenTheNextIsUploadedOnFirstUse) {
   EXPECT_GT(img.get_pixel(80, 80).b, 0.9f);
   renderer.free_texture(mine);
   gfx::free_texture(blue);
+}
+
+// Commands of two programs and several textures are gathered into few calls only where their
+// order cannot show; what overlaps keeps its order, and what lies outside the clip is skipped.
+TEST_F(RenderTest, BatchesKeepTheOrderThatShows) {
+  auto solid = [&](uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b;
+    return renderer.upload_rgba(4, 4, px.data());
+  };
+  TextureRef red = solid(255, 0, 0), green = solid(0, 255, 0);
+  target->clear({0, 0, 0, 1});
+  {
+    // Red picture, a blue box over it, red again over the box, then a green one over that.
+    DrawList dl;
+    dl.add_texture({{10, 10}, {40, 40}}, {}, red, {{0, 0}, {1, 1}}, WHITE);
+    dl.add_rect({{30, 30}, {40, 40}}, {}, {0, 0, 1, 1});
+    dl.add_texture({{50, 50}, {40, 40}}, {}, red, {{0, 0}, {1, 1}}, WHITE);
+    dl.add_texture({{80, 80}, {20, 20}}, {}, green, {{0, 0}, {1, 1}}, WHITE);
+    dl.add_rect({{95, 95}, {20, 20}}, {}, {0, 0, 1, 1});
+    renderer.render(dl, W, H, 1);
+  }
+  gfx::Image img = read();
+  struct Probe {
+    int x, y;
+    gfx::Color want;
+  };
+  const Probe probes[] = {{20, 20, {1, 0, 0, 1}}, {40, 40, {0, 0, 1, 1}}, {60, 60, {1, 0, 0, 1}},
+                          {85, 85, {0, 1, 0, 1}}, {98, 98, {0, 0, 1, 1}}, {110, 110, {0, 0, 1, 1}}};
+  for (const Probe& p : probes) {
+    const gfx::Color c = img.get_pixel(p.x, p.y);
+    EXPECT_NEAR(c.r, p.want.r, 0.02f) << p.x;
+    EXPECT_NEAR(c.g, p.want.g, 0.02f) << p.x;
+    EXPECT_NEAR(c.b, p.want.b, 0.02f) << p.x;
+  }
+  {
+    // A row of tiles side by side, each a box, a red icon and a green badge: three calls.
+    DrawList dl;
+    for (int i = 0; i < 12; ++i) {
+      const float x = 10 + 60.0f * static_cast<float>(i);
+      dl.add_rect({{x, 200}, {50, 50}}, {}, {0.1f, 0.2f, 0.4f, 1});
+      dl.add_texture({{x + 5, 205}, {20, 20}}, {}, red, {{0, 0}, {1, 1}}, WHITE);
+      dl.add_texture({{x + 25, 225}, {20, 20}}, {}, green, {{0, 0}, {1, 1}}, WHITE);
+    }
+    renderer.render(dl, W, H, 1);
+    EXPECT_EQ(renderer.draw_calls(), 3);
+    EXPECT_EQ(renderer.quads(), 36);
+  }
+  {
+    // Lines of a scrolled list far outside its clip, and anything past the view, are skipped.
+    DrawList dl;
+    dl.push_clip({{0, 300}, {200, 100}});
+    for (int i = 0; i < 40; ++i)
+      dl.add_texture({{0, -2000 + 40.0f * static_cast<float>(i)}, {200, 30}}, {}, red,
+                     {{0, 0}, {1, 1}}, WHITE);
+    dl.add_rect({{0, 310}, {200, 30}}, {}, {0, 0, 1, 1});
+    dl.pop_clip();
+    dl.add_rect({{W + 10.0f, 0}, {50, 50}}, {}, {0, 0, 1, 1});
+    renderer.render(dl, W, H, 1);
+    EXPECT_EQ(renderer.quads(), 1);
+    EXPECT_EQ(renderer.draw_calls(), 1);
+  }
+  renderer.free_texture(red);
+  renderer.free_texture(green);
+}
+
+// While the UI covers the frame with an opaque picture, the world under it is not drawn, and
+// no render target is made for it; once the picture fades, the world is drawn again.
+TEST_F(RenderTest, AFullScreenPhotoSkipsTheWorldUnderIt) {
+  auto frame = FrameRenderer::create();
+  ASSERT_TRUE(frame);
+  gfx::Node3D world;
+  auto* cam = world.add_child(gfx::make_node<gfx::Camera3D>());
+  cam->position = {0, 0, 4};
+  gfx::add_mesh(world, "Box", gfx::make_box({1, 1, 1}));
+  gfx::TextureId photo =
+      gfx::make_texture(gfx::make_image(16, 9, {0.8f, 0.3f, 0.1f, 1}), {.mipmaps = false});
+  DrawList dl;
+  dl.push_clip({{0, 0}, {W, H}});
+  dl.add_texture({{-8, -5}, {W + 16.0f, H + 10.0f}}, {}, ui_texture(photo), {{0, 0}, {1, 1}},
+                 WHITE);
+  dl.pop_clip();
+  const Frame f{.scene = &world, .camera = cam, .ui = &dl, .width = W, .height = H};
+  EXPECT_TRUE(frame->world_hidden(f));
+  frame->draw(f);
+  gfx::Image shot = frame->capture(f);
+  EXPECT_EQ(frame->world().stats().draw_calls, 0u);
+  EXPECT_EQ(frame->world().stats().target_bytes, 0u);
+  ASSERT_EQ(shot.width, W);
+  EXPECT_NEAR(shot.get_pixel(W / 2, H / 2).r, 0.8f, 0.02f);
+  EXPECT_NEAR(shot.get_pixel(0, H - 1).g, 0.3f, 0.02f);
+
+  dl.cmds[1].color.a = 0.9f;  // fading out: the world shows through
+  EXPECT_FALSE(frame->world_hidden(f));
+  frame->draw(f);
+  EXPECT_GT(frame->world().stats().draw_calls, 0u);
+  gfx::free_texture(photo);
 }
 
 }  // namespace
