@@ -165,7 +165,6 @@ bool GlUiRenderer::init() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
-  for (Batch& b : batches_) b.verts.reserve(4096);
   return true;
 }
 
