@@ -72,7 +72,7 @@ class GlUiRenderer {
                  const Vec2 local[4]);
   void push_path(const DrawList& dl, const DrawCmd& c);
   void draw_batch(Batch& b);
-  void flush();  // draws both open batches, in order, and closes them
+  void flush();  // draws the open batches, in order, and closes them
   void set_scissor(const Rect2& r);
   bool ready() const { return vao_ != 0; }
 
