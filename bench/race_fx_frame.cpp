@@ -16,26 +16,16 @@ namespace {
 
 using namespace zv;
 
+// Every racer drifting, scraping a wall and boosting.
 Json racer_at(int uid, double t) {
-  const double a = 0.9 * uid + t * 0.5;
-  return {{"uid", uid},
-          {"nickname", "Racer" + std::to_string(uid)},
-          {"kartId", 10020},
-          {"driftId", uid % 2 ? 10100 : 0},
-          {"x", 40 * std::sin(a)},
-          {"y", 0.0},
-          {"z", -40 * std::cos(a)},
-          {"yaw", -a},
-          {"vx", 20 * std::cos(a)},
-          {"vz", 20 * std::sin(a)},
-          {"speedKmh", 180.0},
-          {"rank", uid},
-          {"lap", 1},
-          {"boostActive", uid % 3 ? "NITRO" : "CWW"},
-          {"isDrifting", true},
-          {"wallScrape", true},
-          {"slipAngle", 0.3},
-          {"n2oGauge", 80}};
+  Json r = bench::racer_on_circle(uid, t);
+  r["driftId"] = uid % 2 ? 10100 : 0;
+  r["boostActive"] = uid % 3 ? "NITRO" : "CWW";
+  r["isDrifting"] = true;
+  r["wallScrape"] = true;
+  r["slipAngle"] = 0.3;
+  r["n2oGauge"] = 80;
+  return r;
 }
 
 struct FxRace {
@@ -50,11 +40,7 @@ struct FxRace {
   }
   void snapshot() {
     t += 1.0 / 30;
-    Json racers = Json::array();
-    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, t));
-    m->_on_packet("S2C_RACE_SNAPSHOT", {{"serverMs", (500 + t) * 1000},
-                                        {"racers", racers},
-                                        {"elapsedMs", static_cast<int64_t>(t * 1000)}});
+    m->_on_packet("S2C_RACE_SNAPSHOT", bench::six_racer_snapshot(t, racer_at));
   }
   void frame(int n) {
     if (n % 2 == 0) snapshot();

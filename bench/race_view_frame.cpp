@@ -19,25 +19,15 @@ namespace {
 
 using namespace zv;
 
+// Racer 2 boosting, racer 3 drifting, each holding a missile.
 Json racer_at(int uid, double t) {
-  const double a = 0.9 * uid + t * 0.5;
-  return {{"uid", uid},
-          {"nickname", "Racer" + std::to_string(uid)},
-          {"kartId", 10020},
-          {"x", 40 * std::sin(a)},
-          {"y", 0.0},
-          {"z", -40 * std::cos(a)},
-          {"yaw", -a},
-          {"vx", 20 * std::cos(a)},
-          {"vz", 20 * std::sin(a)},
-          {"speedKmh", 180.0},
-          {"rank", uid},
-          {"lap", 1},
-          {"boostActive", uid == 2 ? "NITRO" : ""},
-          {"isDrifting", uid == 3},
-          {"slipAngle", uid == 3 ? 0.3 : 0.0},
-          {"n2oGauge", 50},
-          {"propSlots", Json::array({"MISSILE", ""})}};
+  Json r = bench::racer_on_circle(uid, t);
+  r["boostActive"] = uid == 2 ? "NITRO" : "";
+  r["isDrifting"] = uid == 3;
+  r["slipAngle"] = uid == 3 ? 0.3 : 0.0;
+  r["n2oGauge"] = 50;
+  r["propSlots"] = Json::array({"MISSILE", ""});
+  return r;
 }
 
 struct RaceView {
@@ -51,12 +41,9 @@ struct RaceView {
   }
   std::string snapshot_text() {
     t += 1.0 / 30;
-    Json racers = Json::array();
-    for (int i = 1; i <= 6; ++i) racers.push_back(racer_at(i, t));
-    return json_dump(Json{{"serverMs", (500 + t) * 1000},
-                          {"racers", racers},
-                          {"elapsedMs", static_cast<int64_t>(t * 1000)},
-                          {"activeBoxes", {1, 2, 3}}});
+    Json snap = bench::six_racer_snapshot(t, racer_at);
+    snap["activeBoxes"] = {1, 2, 3};
+    return json_dump(snap);
   }
   void snapshot() {
     const Json d = json_parse(snapshot_text());

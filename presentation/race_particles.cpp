@@ -17,6 +17,14 @@ void RaceVfx::add_puff(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, co
   vfx_puffs.push_back({.node = n, .vel = vel, .grav = grav, .grow = grow, .life = life});
 }
 
+void RaceVfx::add_spark(const KartFrame& k, const SparkSpec& s, float side,
+                        const gfx::MaterialRef& mat) {
+  const float yaw = k.yaw + rnd_.range(-s.yaw_jitter, s.yaw_jitter);
+  const Vec3 vel = spark_velocity(s, k.back, rnd_);
+  add_puff(m_.fx_res._cached_spark_mesh, mat, kart_point(k, side, s.back, s.up), {0, yaw, 0}, vel,
+           s.grav, s.grow, s.life);
+}
+
 void RaceVfx::_spawn_drift_smoke_pair(gfx::NodeRef<> kart) {
   KartFrame k;
   if (!spawn_frame(kart, false, k)) return;
@@ -39,13 +47,8 @@ void RaceVfx::_spawn_wall_sparks(gfx::NodeRef<> kart) {
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
   const SparkSpec& s = WALL_SPARKS;
-  for (int i = 0, n = mobile ? 1 : 3; i < n; ++i) {
-    const float side = rnd_.coin() ? -s.side : s.side;
-    const float yaw = k.yaw + rnd_.range(-s.yaw_jitter, s.yaw_jitter);
-    const Vec3 vel = spark_velocity(s, k.back, rnd_);
-    add_puff(fx._cached_spark_mesh, fx._mat_spark_gold, kart_point(k, side, s.back, s.up),
-             {0, yaw, 0}, vel, s.grav, s.grow, s.life);
-  }
+  for (int i = 0, n = mobile ? 1 : 3; i < n; ++i)
+    add_spark(k, s, rnd_.coin() ? -s.side : s.side, fx._mat_spark_gold);
 }
 
 gfx::MaterialRef RaceVfx::drift_spark_material(bool high_charge, int64_t drift_id) {
@@ -73,18 +76,12 @@ void RaceVfx::_spawn_drift_sparks(gfx::NodeRef<> kart, bool high_charge, int64_t
   fx._ensure_shared_vfx_resources();
   const gfx::MaterialRef mat = drift_spark_material(high_charge, drift_id);
   const SparkSpec& s = DRIFT_SPARKS;
-  auto spark = [&](float side) {
-    const float yaw = k.yaw + rnd_.range(-s.yaw_jitter, s.yaw_jitter);
-    const Vec3 vel = spark_velocity(s, k.back, rnd_);
-    add_puff(fx._cached_spark_mesh, mat, kart_point(k, side, s.back, s.up), {0, yaw, 0}, vel,
-             s.grav, s.grow, s.life);
-  };
   if (mobile) {
-    spark(rnd_.coin() ? -s.side : s.side);
+    add_spark(k, s, rnd_.coin() ? -s.side : s.side, mat);
     return;
   }
-  spark(-s.side);
-  spark(s.side);
+  add_spark(k, s, -s.side, mat);
+  add_spark(k, s, s.side, mat);
 }
 
 void RaceVfx::_spawn_shockwave_sphere(const Vec3& at) {

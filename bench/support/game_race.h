@@ -5,11 +5,41 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "support/game_rig.h"
 
 namespace zv::bench {
+
+// Racer `uid` of the benchmark race at `t` seconds: round the 40 m circle at 20 m/s, each racer
+// at its own angle; the benchmarks add the fields they exercise.
+inline Json racer_on_circle(int uid, double t) {
+  const double a = 0.9 * uid + t * 0.5;
+  return {{"uid", uid},
+          {"nickname", "Racer" + std::to_string(uid)},
+          {"kartId", 10020},
+          {"x", 40 * std::sin(a)},
+          {"y", 0.0},
+          {"z", -40 * std::cos(a)},
+          {"yaw", -a},
+          {"vx", 20 * std::cos(a)},
+          {"vz", 20 * std::sin(a)},
+          {"speedKmh", 180.0},
+          {"rank", uid},
+          {"lap", 1}};
+}
+
+// A snapshot of the six racers at `t` seconds, `racer(uid, t)` giving each one's record.
+template <class RacerFn>
+Json six_racer_snapshot(double t, RacerFn&& racer) {
+  Json racers = Json::array();
+  for (int i = 1; i <= 6; ++i) racers.push_back(racer(i, t));
+  return {{"serverMs", (500 + t) * 1000},
+          {"racers", racers},
+          {"elapsedMs", static_cast<int64_t>(t * 1000)}};
+}
 
 // `racer(uid)` gives the race load's record of racer 1..6; racer 1 is the own.
 template <class RacerFn>

@@ -18,18 +18,9 @@ TEST(ChaseShots, StartTurnAndFinishOrbit) {
   if (!rig.rig->window || !rig.rig->window->has_gl()) GTEST_SKIP() << "no GL display";
   auto renderer = MainRenderer::create();
   ASSERT_TRUE(renderer);
-  const auto loop = testsrv::RaceSim::track_loop("MAP11_NEON");
-  testsrv::RaceSim sim(
-      {.seed = 4,
-       .laps = 2,
-       .checkpoints = loop,
-       .racers = {{ME, "Me"}, {202, "Kim", true}, {203, "Linh", true}, {204, "Bao", true, 10024}}});
-  sim.set_input(ME, {.auto_drive = true});
-  Json cps = Json::array();
-  for (const auto& c : loop) cps.push_back(Json::array({c.x, c.y, c.z}));
-  Json load = race_load("speed", "MAP11_NEON", cps);
-  load["racers"] = sim.start_states();
-  rig.load(load);
+  const auto sim_owned = four_racer_sim("MAP11_NEON");
+  testsrv::RaceSim& sim = *sim_owned;
+  rig.load(race_load_of(sim, "MAP11_NEON"));
   rig.feed("S2C_RACE_GO");
   Main& m = rig.m();
   m.controls._toggle_auto_drive();  // the server's driver; the camera follows the playback

@@ -27,20 +27,29 @@ std::string served_pack(const std::string& file) {
   return ss.str();
 }
 
-Json sim_race_load(const std::string& track, double seconds) {
-  const auto loop = testsrv::RaceSim::track_loop(track);
-  testsrv::RaceSim sim(
-      {.seed = 4,
-       .laps = 2,
-       .checkpoints = loop,
-       .racers = {{ME, "Me"}, {202, "Kim", true}, {203, "Linh", true}, {204, "Bao", true, 10024}}});
-  sim.set_input(ME, {.auto_drive = true});
-  for (int i = 0; i < static_cast<int>(seconds * 120); ++i) sim.step(1.0 / 120);
+std::unique_ptr<testsrv::RaceSim> four_racer_sim(const std::string& track) {
+  auto sim = std::make_unique<testsrv::RaceSim>(testsrv::RaceSimSetup{
+      .seed = 4,
+      .laps = 2,
+      .checkpoints = testsrv::RaceSim::track_loop(track),
+      .racers = {{ME, "Me"}, {202, "Kim", true}, {203, "Linh", true}, {204, "Bao", true, 10024}}});
+  sim->set_input(ME, {.auto_drive = true});
+  return sim;
+}
+
+Json race_load_of(const testsrv::RaceSim& sim, const std::string& track) {
   Json cps = Json::array();
-  for (const auto& c : loop) cps.push_back(Json::array({c.x, c.y, c.z}));
+  for (const auto& c : testsrv::RaceSim::track_loop(track))
+    cps.push_back(Json::array({c.x, c.y, c.z}));
   Json load = race_load("speed", track, cps);
-  load["racers"] = seconds > 0 ? sim.racer_states() : sim.start_states();
+  load["racers"] = sim.race_time() > 0 ? sim.racer_states() : sim.start_states();
   return load;
+}
+
+Json sim_race_load(const std::string& track, double seconds) {
+  auto sim = four_racer_sim(track);
+  for (int i = 0; i < static_cast<int>(seconds * 120); ++i) sim->step(1.0 / 120);
+  return race_load_of(*sim, track);
 }
 
 Json racer(int64_t uid, Json extra) {

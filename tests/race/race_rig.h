@@ -9,6 +9,10 @@
 
 #include "support/game_rig.h"
 
+namespace zv::testsrv {
+class RaceSim;
+}
+
 namespace zv::racetest {
 
 constexpr int64_t ME = 101;  // the own uid
@@ -19,8 +23,13 @@ Json race_load(const std::string& mode = "speed", const std::string& track = "MA
                Json checkpoints = Json(), std::vector<int64_t> uids = {ME, 202});
 Json loop_checkpoints();  // a closed square of 8 checkpoints, 15 m legs, right turns at 2, 4 and 6
 Json racer(int64_t uid, Json extra = Json::object());
-// The race load the race server's simulation gives on `track` (Me, Kim, Linh and Bao; seed 4, two
-// laps), its racers on the grid, or after `seconds` of driving with the own kart on auto-drive.
+// The race server's simulation on `track` of Me, Kim, Linh and Bao (seed 4, two laps), the own
+// kart on auto-drive.
+std::unique_ptr<testsrv::RaceSim> four_racer_sim(const std::string& track);
+// The race load of that simulation as it stands: the track's checkpoints, and its racers on the
+// grid before it has run, else where they are.
+Json race_load_of(const testsrv::RaceSim& sim, const std::string& track);
+// The race load after `seconds` of four_racer_sim(track).
 Json sim_race_load(const std::string& track, double seconds = 0);
 // The bytes of a track pack the build serves (build/served_packs/<file>), "" when absent.
 std::string served_pack(const std::string& file);
