@@ -21,7 +21,7 @@ BENCHMARK(BM_LobbyFrameChatOpen)->Unit(benchmark::kMicrosecond);
 void BM_LobbyFrameWithNewChatLine(benchmark::State& state) {
   LobbyChatFrame l;
   for (auto _ : state) {
-    l.main->lobby._push_world_chat_entry(chat_line(l.next++));
+    l.main->chat._push_world_chat_entry(chat_line(l.next++));
     l.frame();
   }
 }

@@ -190,8 +190,8 @@ void LoginScreen::_update_profile_hud() {
                                                {"cumul", jbool(ev, "hasCumulClaimable")},
                                                {"vip", jbool(p, "vipCanClaimToday")}};
   for (auto& [id, on] : dots) {
-    auto it = m_.lobby.event_red_dots.find(id);
-    if (it != m_.lobby.event_red_dots.end())
+    auto it = m_.lobby_screen.event_red_dots.find(id);
+    if (it != m_.lobby_screen.event_red_dots.end())
       if (auto* d = it->second.get()) d->set_visible(on);
   }
   const Json& eq = jobj(p, "equipped");

@@ -10,19 +10,11 @@
 #include "core/net.h"
 #include "engine/audio/audio.h"
 #include "engine/net/http.h"
-#include "engine/util/utf8.h"
 
 namespace zv {
 namespace {
 
 constexpr double MAX_FRAME_DT = 0.25;  // a stall (debugger, window drag) is not replayed
-
-std::string trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 }  // namespace
 
@@ -68,8 +60,7 @@ void Main::init_main_scene() {
   if (host) {
     step("challenge_code");
     _js_win = host;
-    Json code = host->get_global("__ZV_CHALLENGE_CODE__");
-    if (code.is_string()) _pending_challenge_code = utf8_upper(trim(code.get<std::string>()));
+    progression.read_page_challenge_code(host->get_global("__ZV_CHALLENGE_CODE__"));
   }
   step("_load_saved_accounts");
   login._load_saved_accounts();
@@ -152,10 +143,10 @@ void Main::update_frame(double dt) {
   device._poll_mobile_kb_and_voice(dt);
   touch._glide_touch_scroll(dt);
   frame_state.update_fps_line(dt);
-  frame_state.update_duel_countdown(dt);
-  frame_state.update_news_ticker(dt);
+  duels.update_duel_countdown(dt);
+  chat.update_news_ticker(dt);
   if (screens.ui_state != UiState::racing) {
-    frame_state.update_red_dots();
+    lobby_screen.update_red_dots();
     showroom.update_turntable(dt);
     showroom.update_cameras(dt);
     showroom.update_idle_animation(dt);

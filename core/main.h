@@ -31,7 +31,12 @@
 #include "engine/platform/storage.h"
 #include "engine/platform/window.h"
 #include "engine/ui/tween.h"
-#include "lobby/lobby.h"
+#include "lobby/chat.h"
+#include "lobby/duels.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/rooms.h"
+#include "lobby/social.h"
+#include "lobby/top_bar.h"
 #include "presentation/boost_pads.h"
 #include "presentation/coach.h"
 #include "presentation/finish_screen.h"
@@ -163,7 +168,6 @@ class Main {
   gfx::NodeRef<> track_mesh_holder;               // under race_root: the track or its placeholder
   gfx::NodeRef<> podium_root;                     // hidden until a podium shows
   platform::HostPage* _js_win = nullptr;          // the page's window on the web; null natively
-  std::string _pending_challenge_code;            // trimmed, upper-cased; "" when none
 
   // Features, each built with *this after the registries, so its constructor may fill them.
   // Core: the screen layer and its kit, screen states, the modal, graphics, touch scrolling,
@@ -176,7 +180,7 @@ class Main {
   HostBridge device{*this};
   LoginScreen login{*this};
   AppShell shell{*this};
-  OpDispatch dispatch{*this};  // the session's op rows and the records every screen reads
+  OpDispatch dispatch{*this};  // the session's own op rows
   // Race view and controls
   FrameUpdate frame_state{*this};
   PlaybackClock playback{*this};
@@ -198,8 +202,14 @@ class Main {
   KartCosmetics kart_cosmetics{*this};
   RacerFace racer_face{*this};
   Showroom showroom{*this};
-  // Lobby, store, progression
-  Lobby lobby{*this};
+  // Lobby: the bars, the lobby screen, the chat, rooms, duels and social popups
+  TopBar bars{*this};
+  LobbyScreen lobby_screen{*this};
+  Chat chat{*this};
+  Rooms rooms{*this};
+  Duels duels{*this};
+  Social social{*this};
+  // Store, progression
   Store store{*this};
   Progression progression{*this};
 

@@ -60,8 +60,8 @@ void ModalWindow::_build_modal_window() {
 }
 
 void ModalWindow::_clear_modal(const std::string& title_str, std::string_view modal_kind) {
-  if (m_.lobby._chat_maximized) {
-    m_.lobby._unmaximize_chat();
+  if (m_.chat._chat_maximized) {
+    m_.chat._unmaximize_chat();
     m_.screens._apply_responsive_layout();
   }
   _active_modal_kind = std::string(modal_kind);

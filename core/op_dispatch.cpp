@@ -14,30 +14,28 @@ OpDispatch::OpDispatch(Main& m) : m_(m) {
   row("S2C_AUTH_ERROR", [this](const Json& d) { _handle_auth_error(d); });
   row("S2C_LANG_UPDATED", [this](const Json& d) { _handle_lang_updated(d); });
   row("S2C_PONG", [](const Json&) {});  // Net has measured the ping
-  // The room of the last session is no room of the next one.
-  m_.session_resets.add("session", [this] { current_room = Json::object(); });
 }
 
 void OpDispatch::_handle_session_welcome(const Json& d) {
-  rooms_cache = jarr(d, "rooms");
-  m_.screens._sync_channel_dropdown(jstr(d, "channelId", m_.lobby.current_channel));
+  m_.rooms.rooms_cache = jarr(d, "rooms");
+  m_.screens._sync_channel_dropdown(jstr(d, "channelId", m_.bars.current_channel));
   m_.login._update_profile_hud();
-  m_.lobby._rebuild_room_list();
+  m_.rooms._rebuild_room_list();
   const Json* load = jfind(d, "activeRaceLoad");
   const Json* room = jfind(d, "activeRoom");
   if (load && load->is_object() && !load->empty() && room && room->is_object()) {
     // Still showing this very race (no podium yet): only the room record is new.
     if (m_.screens.ui_state == UiState::racing && !m_.podium.podium_active &&
-        jint(current_room, "id", -1) == jint(*room, "id", -2))
-      current_room = *room;
+        jint(m_.rooms.current_room, "id", -1) == jint(*room, "id", -2))
+      m_.rooms.current_room = *room;
     else
       m_.race_load._start_3d_race_scene(*load);
     if (jstr(*room, "status") == "racing") m_.race_load._release_running_race();
     return;
   }
   if (room && room->is_object() && !room->empty()) {
-    current_room = *room;
-    m_.lobby._rebuild_waiting_room();
+    m_.rooms.current_room = *room;
+    m_.rooms._rebuild_waiting_room();
     m_.screens._set_ui_state(UiState::room);
     return;
   }

@@ -1,5 +1,5 @@
 // core/op_dispatch.h: the session's own rows of the op table (the welcome, the auth error, the
-// language notice, the pong) and the records the dispatcher keeps for every screen.
+// language notice, the pong).
 #pragma once
 
 #include "engine/util/json.h"
@@ -20,13 +20,6 @@ class OpDispatch {
   void _handle_auth_error(const Json& d);
   // S2C_LANG_UPDATED: the language the server confirms, not locked, and a toast naming it.
   void _handle_lang_updated(const Json& d);
-
-  Json rooms_cache = Json::array();          // the RoomSummary list of the last welcome or list
-  Json current_room = Json::object();        // the RoomState the player is in; {} after sign-out
-  Json _social_data_cache = Json::object();  // the last SocialList as received; kept
-  Json _evolution_data = Json::object();     // the last EvolutionState; never cleared
-  Json _last_challenge_result = Json::object();  // the last ChallengeResult, for the finish
-  double _refit_flash_timer = 0.0;               // s of showroom flash left after a tuning, 0..0.85
 
  private:
   Main& m_;

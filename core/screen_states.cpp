@@ -36,7 +36,7 @@ void ScreenStates::_set_ui_state(std::string_view st) {
     log_warn_once("main", std::string(st), "unknown screen state \"" + std::string(st) + "\"");
   const UiStateVisibility v = ui_state_visibility(st);
   ui_state = std::string(st);
-  if (v.unmaximize_chat) m_.lobby._unmaximize_chat();
+  if (v.unmaximize_chat) m_.chat._unmaximize_chat();
   _clear_podium_3d();
   apply_visibility(v);
   _apply_responsive_layout();
@@ -52,14 +52,14 @@ void ScreenStates::_set_ui_state(std::string_view st) {
 }
 
 void ScreenStates::apply_visibility(const UiStateVisibility& v) {
-  Lobby& l = m_.lobby;
+  Chat& l = m_.chat;
   set_shown(m_.login.login_panel.get(), v.login_panel);
-  set_shown(l.top_bar.get(), v.top_bar);
-  set_shown(l.bottom_dock.get(), v.bottom_dock);
+  set_shown(m_.bars.top_bar.get(), v.top_bar);
+  set_shown(m_.bars.bottom_dock.get(), v.bottom_dock);
   set_shown(l.world_marquee_panel.get(), v.news_strip);
   set_shown(l.chat_bar_panel.get(), v.chat_bar);
-  set_shown(l.lobby_panel.get(), v.lobby_panel);
-  set_shown(l.room_panel.get(), v.room_panel);
+  set_shown(m_.lobby_screen.lobby_panel.get(), v.lobby_panel);
+  set_shown(m_.rooms.room_panel.get(), v.room_panel);
   ui::Control* popup = l.chat_history_popup.get();
   if (!popup) return;
   popup->hide();
@@ -122,7 +122,7 @@ void ScreenStates::_apply_responsive_layout() {
   in.is_mobile = m_.device.is_mobile_device;
   in.current_scale = current;
   in.ui_state = ui_state;
-  in.chat_maximized = m_.lobby._chat_maximized;
+  in.chat_maximized = m_.chat._chat_maximized;
   in.safe_x = m_.device.safe_x;
   in.safe_bot = m_.device.safe_bot;
   const float scale_now = ui_content_scale(in.is_mobile);
@@ -138,10 +138,10 @@ void ScreenStates::_apply_responsive_layout() {
   if (!r.placed) return;
   m_.device.safe_x = r.safe_x;
   m_.device.safe_bot = r.safe_bot;
-  Lobby& l = m_.lobby;
-  place(l.left_events_box.get(), r.left_event_rail);
-  place(l.right_stack_box.get(), r.right_column);
-  place(l.room_panel.get(), r.room_panel);
+  Chat& l = m_.chat;
+  place(m_.lobby_screen.left_events_box.get(), r.left_event_rail);
+  place(m_.lobby_screen.right_stack_box.get(), r.right_column);
+  place(m_.rooms.room_panel.get(), r.room_panel);
   place(l.chat_bar_panel.get(), r.chat_bar);
   place(l.chat_history_popup.get(), r.chat_history_popup);
   place(l.world_marquee_panel.get(), r.news_strip);
@@ -152,9 +152,9 @@ void ScreenStates::_apply_responsive_layout() {
 void ScreenStates::_sync_channel_dropdown(std::string_view ch_id) {
   const int idx = channel_index(ch_id);
   if (idx < 0) return;
-  m_.lobby.current_channel = std::string(ch_id);
+  m_.bars.current_channel = std::string(ch_id);
   // select() does not report: a selection made here is not the player's and sends no op.
-  if (auto* dd = m_.lobby.opt_channel.get(); dd && dd->selected() != idx) dd->select(idx);
+  if (auto* dd = m_.bars.opt_channel.get(); dd && dd->selected() != idx) dd->select(idx);
 }
 
 void ScreenStates::_clear_podium_3d() {

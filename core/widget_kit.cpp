@@ -64,8 +64,8 @@ void WidgetKit::_setup_ui() {
   ui::Control& r = *root_ctrl;
 
   m_.login._build_login_ui();
-  m_.lobby._build_top_and_bottom_bars();
-  m_.lobby._build_lobby_and_room_ui();
+  m_.bars._build_top_and_bottom_bars();
+  m_.lobby_screen._build_lobby_and_room_ui();
   m_.hud._build_race_hud();
   m_.modal._build_modal_window();
 
@@ -218,7 +218,7 @@ ToastBand WidgetKit::toast_band_now() const {
       hud_shown && popup && popup->visible() && popup->anchor(ui::SIDE_BOTTOM) == 0)
     return toast_band_under_popup(popup->offset(ui::SIDE_BOTTOM));
   const LayoutPlacement& strip = m_.screens.last_layout.news_strip;
-  if (const ui::Control* s = m_.lobby.world_marquee_panel.get();
+  if (const ui::Control* s = m_.chat.world_marquee_panel.get();
       s && s->visible() && strip.left && strip.right && strip.bottom && strip.bottom->anchor == 0)
     return toast_band_under_strip(*strip.left, *strip.right, strip.bottom->offset);
   const ui::Control* pill = m_.hud.auto_status_pill.get();

@@ -1,4 +1,6 @@
-// The world chat buffer, the chat log and the news ticker.
+// The chat's start (its registries), the world chat buffer, the chat log and the news ticker.
+#include "lobby/chat.h"
+
 #include <algorithm>
 
 #include "core/asset_mgr.h"
@@ -8,13 +10,31 @@
 
 namespace zv {
 
-void Lobby::_push_world_chat_entry(const Json& d) {
+Chat::Chat(Main& m) : m_(m) {
+  _register_ops();
+  m_.translations.add("chat", [this] { retranslate(); });
+  // What one account heard is not shown to the next one.
+  m_.session_resets.add("chat", [this] {
+    _world_chat_buffer.clear();
+    _marquee_queue.clear();
+    _marquee_idx = 0;
+    _render_world_chat_log();
+  });
+}
+
+void Chat::_unmaximize_chat() {
+  _chat_maximized = false;
+  if (auto* b = btn_chat_expand.get())
+    b->set_text(chat_unmaximized_label(m_.text_helpers._is_en()));
+}
+
+void Chat::_push_world_chat_entry(const Json& d) {
   push_chat_record(_world_chat_buffer, d);
   if (is_ticker_record(d)) _show_world_marquee(jstr(d, "text"));
   _render_world_chat_log();
 }
 
-void Lobby::_render_world_chat_log() {
+void Chat::_render_world_chat_log() {
   ui::RichText* log = chat_log.get();
   if (!log) return;
   if (_world_chat_buffer.empty()) {
@@ -32,7 +52,20 @@ void Lobby::_render_world_chat_log() {
   if (auto* s = chat_log_scroll.get()) s->stick_to_end();
 }
 
-void Lobby::_show_world_marquee(const std::string& text) {
+void Chat::append_log_line(const std::string& color, const std::string& plain, bool show_end) {
+  if (ui::RichText* log = chat_log.get()) log->append_text(local_line_markup(color, plain) + "\n");
+  if (!show_end) return;
+  if (auto* s = chat_log_scroll.get()) s->stick_to_end();
+}
+
+void Chat::_show_next_marquee_entry() {
+  if (_marquee_queue.empty()) return;
+  _marquee_idx = (_marquee_idx + 1) % static_cast<int>(_marquee_queue.size());
+  if (auto* lbl = world_marquee_lbl.get())
+    lbl->set_text(_marquee_queue[static_cast<size_t>(_marquee_idx)]);
+}
+
+void Chat::_show_world_marquee(const std::string& text) {
   const std::string shown = marquee_push_front(_marquee_queue, text);
   if (shown.empty()) return;
   _marquee_idx = 0;
@@ -40,8 +73,25 @@ void Lobby::_show_world_marquee(const std::string& text) {
   ui::Control* clip = world_marquee_clip.get();
   if (!lbl || !clip) return;
   lbl->set_text(shown);
-  _marquee_scroll_x = std::max(260.0f, clip->size().x + 24.0f);
-  lbl->set_position({_marquee_scroll_x, 2.0f});
+  set_marquee_scroll(std::max(260.0f, clip->size().x + 24.0f));
+}
+
+void Chat::update_news_ticker(double dt) {
+  ui::Control* strip = world_marquee_panel.get();
+  ui::Control* clip = world_marquee_clip.get();
+  ui::Label* lbl = world_marquee_lbl.get();
+  if (!strip || !clip || !lbl || !strip->is_visible_in_tree()) return;
+  const float clip_w = std::max(240.0f, clip->size().x);
+  const float lbl_w = std::max(260.0f, lbl->combined_minimum_size().x);
+  const float x = _marquee_scroll_x - static_cast<float>(82.0 * dt);
+  if (x >= -(lbl_w + 36.0f)) return set_marquee_scroll(x);
+  _show_next_marquee_entry();
+  set_marquee_scroll(clip_w + 28.0f);
+}
+
+void Chat::set_marquee_scroll(float x) {
+  _marquee_scroll_x = x;
+  if (ui::Label* lbl = world_marquee_lbl.get()) lbl->set_position({x, 2.0f});
 }
 
 }  // namespace zv

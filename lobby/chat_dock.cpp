@@ -4,8 +4,8 @@
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "lobby/chat.h"
 #include "lobby/chat_rules.h"
-#include "lobby/lobby.h"
 
 namespace zv {
 namespace {
@@ -41,7 +41,7 @@ const Color DOCK_BORDER{0.40f, 0.65f, 1.0f, 0.45f};
 
 }  // namespace
 
-void Lobby::build_news_ticker(ui::Control& root) {
+void Chat::build_news_ticker(ui::Control& root) {
   const bool en = m_.text_helpers._is_en();
   auto* strip =
       root.add<ui::Panel>({.style = m_.kit._make_panel_style({0.10f, 0.05f, 0.02f, 0.80f},
@@ -77,7 +77,7 @@ void Lobby::build_news_ticker(ui::Control& root) {
   world_marquee_lbl = lbl;
 }
 
-void Lobby::build_chat_dock(ui::Control& root) {
+void Chat::build_chat_dock(ui::Control& root) {
   WidgetKit& kit = m_.kit;
   const bool en = m_.text_helpers._is_en();
 
@@ -167,20 +167,20 @@ void Lobby::build_chat_dock(ui::Control& root) {
   _render_world_chat_log();
 }
 
-void Lobby::_send_chat(const std::string& text) {
+void Chat::_send_chat(const std::string& text) {
   const std::string msg = trim_chat_text(text);
   if (msg.empty()) return;
   if (auto* f = chat_input.get()) f->set_text("");
   m_.net.send_op("C2S_CHAT_SEND", {{"text", msg}, {"scope", chat_send_scope(m_.screens.ui_state)}});
 }
 
-void Lobby::_set_chat_filter(const std::string& filter) {
+void Chat::_set_chat_filter(const std::string& filter) {
   _chat_filter = filter;
   _update_chat_tab_styles();
   _render_world_chat_log();
 }
 
-void Lobby::_update_chat_tab_styles() {
+void Chat::_update_chat_tab_styles() {
   for (const ChatTabDef& t : CHAT_TABS) {
     auto it = _chat_tab_btns.find(t.filter);
     ui::Button* b = it == _chat_tab_btns.end() ? nullptr : it->second.get();
@@ -197,7 +197,7 @@ void Lobby::_update_chat_tab_styles() {
   }
 }
 
-void Lobby::_toggle_chat_history() {
+void Chat::_toggle_chat_history() {
   _chat_expanded = !_chat_expanded;
   if (!_chat_expanded) _unmaximize_chat();
   if (auto* p = chat_history_popup.get()) p->set_visible(_chat_expanded);
@@ -205,7 +205,7 @@ void Lobby::_toggle_chat_history() {
   m_.screens._apply_responsive_layout();
 }
 
-void Lobby::_toggle_chat_maximize() {
+void Chat::_toggle_chat_maximize() {
   _chat_maximized = !_chat_maximized;
   const bool en = m_.text_helpers._is_en();
   if (auto* b = btn_chat_expand.get())
@@ -219,15 +219,15 @@ void Lobby::_toggle_chat_maximize() {
   m_.screens._apply_responsive_layout();
 }
 
-void Lobby::_on_chat_meta_clicked(const std::string& target) {
+void Chat::_on_chat_meta_clicked(const std::string& target) {
   const ChatLink link = parse_chat_link(target);
   if (link.kind == ChatLink::Kind::join)
     m_.net.send_op("C2S_ROOM_JOIN", {{"roomId", link.room_id}});
   else if (link.kind == ChatLink::Kind::player)
-    _open_player_quick_challenge_modal(link.uid, link.name);
+    m_.duels._open_player_quick_challenge_modal(link.uid, link.name);
 }
 
-void Lobby::retranslate_chat() {
+void Chat::retranslate() {
   const bool en = m_.text_helpers._is_en();
   for (const ChatTabDef& t : CHAT_TABS) {
     auto it = _chat_tab_btns.find(t.filter);

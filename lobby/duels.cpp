@@ -1,6 +1,10 @@
-// The duel popups: the challenged player's invitation and the challenger's waiting window.
+// The duel popups: the challenged player's invitation and the challenger's waiting window with
+// its countdown; the challenge to a player.
+#include "lobby/duels.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
@@ -31,7 +35,9 @@ Stake read_stake(const Json& d) {
 
 }  // namespace
 
-void Lobby::_open_duel_invite_popup(const Json& d) {
+Duels::Duels(Main& m) : m_(m) { _register_ops(); }
+
+void Duels::_open_duel_invite_popup(const Json& d) {
   const bool en = m_.text_helpers._is_en();
   const Stake s = read_stake(d);
   const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
@@ -56,7 +62,7 @@ void Lobby::_open_duel_invite_popup(const Json& d) {
   });
 }
 
-void Lobby::_open_duel_waiting_modal(const Json& d) {
+void Duels::_open_duel_waiting_modal(const Json& d) {
   const bool en = m_.text_helpers._is_en();
   const Stake s = read_stake(d);
   _duel_wait_is_rematch = jbool(d, "isRematch", false);
@@ -84,7 +90,7 @@ void Lobby::_open_duel_waiting_modal(const Json& d) {
       });
 }
 
-void Lobby::_open_player_quick_challenge_modal(int64_t uid, const std::string& name) {
+void Duels::_open_player_quick_challenge_modal(int64_t uid, const std::string& name) {
   const std::string target = strip_unsupported_glyphs(name);
   m_.modal._clear_modal("SOLO 1v1 • " + target, ModalKind::duel_send);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
@@ -99,6 +105,21 @@ void Lobby::_open_player_quick_challenge_modal(int64_t uid, const std::string& n
                                           {"trackId", "RANDOM"}});
     m_.modal.close();
   });
+}
+
+void Duels::update_duel_countdown(double dt) {
+  double& left = _duel_wait_countdown;
+  if (left > 0.0) left = std::max(0.0, left - dt);
+  ui::Label* lbl = _duel_wait_lbl.get();
+  if (!m_.modal.is_open() || m_.modal._active_modal_kind != ModalKind::duel_wait || !lbl) return;
+  const bool en = m_.text_helpers._is_en();
+  const char* prefix = _duel_wait_is_rematch
+                           ? (en ? "Auto-leaving room in: " : "Tự động thoát phòng sau: ")
+                           : (en ? "Invite expires in: " : "Lời mời hết hạn sau: ");
+  // Built on the stack and written only when it changes: this runs every frame of the wait.
+  char text[96];
+  std::snprintf(text, sizeof text, "%s%ds", prefix, static_cast<int>(std::ceil(left)));
+  if (lbl->text() != text) lbl->set_text(text);
 }
 
 }  // namespace zv

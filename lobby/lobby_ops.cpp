@@ -1,36 +1,52 @@
-// The lobby's rows of the op table: rooms, chat, notices, duels, friends, private messages and
-// mail, each a call of one named handler below or of the screen operation it feeds.
+// The lobby's rows of the op table, one table per owner (rooms, chat, duels, social), each row a
+// call of one named handler below or of the screen operation it feeds.
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "lobby/chat.h"
 #include "lobby/chat_rules.h"
+#include "lobby/duels.h"
+#include "lobby/rooms.h"
+#include "lobby/social.h"
 
 namespace zv {
 
-void Lobby::_register_ops() {
-  auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "lobby", std::move(fn)); };
+void Rooms::_register_ops() {
+  auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "rooms", std::move(fn)); };
   row("S2C_CHANNEL_SELECTED", [this](const Json& d) { _handle_room_list(d, false); });
   row("S2C_ROOM_LIST", [this](const Json& d) { _handle_room_list(d, false); });
   row("S2C_ROOM_LEFT", [this](const Json& d) { _handle_room_list(d, true); });
   row("S2C_ROOM_STATE", [this](const Json& d) { _handle_room_state(d); });
+}
+
+void Chat::_register_ops() {
+  auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "chat", std::move(fn)); };
   row("S2C_CHAT_MSG", [this](const Json& d) { _push_world_chat_entry(d); });
   row("S2C_WORLD_HISTORY", [this](const Json& d) { _handle_world_history(d); });
   row("S2C_SYSTEM_NOTICE", [this](const Json& d) { _handle_system_notice(d); });
+  row("S2C_DM_MSG", [this](const Json& d) { _handle_dm_msg(d); });
+}
+
+void Duels::_register_ops() {
+  auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "duels", std::move(fn)); };
   row("S2C_DUEL_INVITE", [this](const Json& d) { _open_duel_invite_popup(d); });
   row("S2C_DUEL_STATUS", [this](const Json& d) { _handle_duel_status(d); });
+}
+
+void Social::_register_ops() {
+  auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "social", std::move(fn)); };
   row("S2C_MAIL_LIST", [this](const Json& d) { _open_mail_modal(jarr(d, "mails")); });
   row("S2C_ROOM_INVITE_POPUP", [this](const Json& d) { _handle_room_invite(d); });
   row("S2C_SOCIAL_LIST", [this](const Json& d) { _handle_social_list(d); });
   row("S2C_FRIEND_REQUEST", [this](const Json& d) { _handle_friend_request(d); });
   row("S2C_PLAYER_PROFILE", [this](const Json& d) { _open_player_profile_modal(d); });
-  row("S2C_DM_MSG", [this](const Json& d) { _handle_dm_msg(d); });
 }
 
-void Lobby::_handle_room_list(const Json& d, bool left_room) {
+void Rooms::_handle_room_list(const Json& d, bool left_room) {
   if (jhas(d, "channelId")) m_.screens._sync_channel_dropdown(jstr(d, "channelId"));
-  m_.dispatch.rooms_cache = jarr(d, "rooms");
+  rooms_cache = jarr(d, "rooms");
   _rebuild_room_list();
   if (!left_room) return;
   _pending_track_choice.active = false;
@@ -38,8 +54,8 @@ void Lobby::_handle_room_list(const Json& d, bool left_room) {
   m_.assets.play_bgm("bgm_lobby_1.ogg");
 }
 
-void Lobby::_handle_room_state(const Json& d) {
-  m_.dispatch.current_room = jobj(d, "room");
+void Rooms::_handle_room_state(const Json& d) {
+  current_room = jobj(d, "room");
   _rebuild_waiting_room();
   _confirm_track_choice();
   if (m_.screens.ui_state == UiState::racing) return m_.finish._on_room_state_while_racing();
@@ -48,19 +64,19 @@ void Lobby::_handle_room_state(const Json& d) {
   m_.screens._set_ui_state(UiState::room);
 }
 
-void Lobby::_handle_world_history(const Json& d) {
+void Chat::_handle_world_history(const Json& d) {
   refill_from_history(jarr(d, "messages"), _world_chat_buffer, _marquee_queue);
   if (!_marquee_queue.empty()) {
     if (ui::Label* lbl = world_marquee_lbl.get()) {
       _marquee_idx = 0;
       lbl->set_text(_marquee_queue.front());
-      _marquee_scroll_x = 320.0f;
+      set_marquee_scroll(320.0f);
     }
   }
   _render_world_chat_log();
 }
 
-void Lobby::_handle_system_notice(const Json& d) {
+void Chat::_handle_system_notice(const Json& d) {
   const std::string text = strip_unsupported_glyphs(jstr(d, "text"));
   if (jbool(d, "broadcast", false) || text.rfind("[Loa Toàn Máy Chủ]", 0) == 0) {
     m_.assets.play_sfx("sfx_item_get.ogg");
@@ -72,7 +88,7 @@ void Lobby::_handle_system_notice(const Json& d) {
   _push_world_chat_entry({{"uid", 0}, {"sender", "SERVER"}, {"scope", "server"}, {"text", text}});
 }
 
-void Lobby::_handle_duel_status(const Json& d) {
+void Duels::_handle_duel_status(const Json& d) {
   const std::string status = jstr(d, "status");
   if (status == "waiting") return _open_duel_waiting_modal(d);
   if (m_.modal.shows(ModalKind::duel_wait) || m_.modal.shows(ModalKind::duel_invite))
@@ -90,17 +106,17 @@ void Lobby::_handle_duel_status(const Json& d) {
   m_.kit._show_toast((target.empty() ? "" : target + ": ") + (reason.empty() ? declined : reason));
 }
 
-void Lobby::_handle_room_invite(const Json& d) {
+void Social::_handle_room_invite(const Json& d) {
   if (m_.screens.ui_state == UiState::racing) return;
   _open_room_invite_popup(d);
 }
 
-void Lobby::_handle_social_list(const Json& d) {
-  m_.dispatch._social_data_cache = d;
+void Social::_handle_social_list(const Json& d) {
+  _social_data_cache = d;
   if (m_.modal.shows(ModalKind::friends)) _render_friends_modal();
 }
 
-void Lobby::_handle_friend_request(const Json& d) {
+void Social::_handle_friend_request(const Json& d) {
   if (m_.screens.ui_state != UiState::racing) {
     _open_friend_request_popup(d);
   } else {
@@ -113,16 +129,12 @@ void Lobby::_handle_friend_request(const Json& d) {
   m_.net.send_op("C2S_SOCIAL_LIST", {{"query", _social_search_query}});
 }
 
-void Lobby::_handle_dm_msg(const Json& d) {
+void Chat::_handle_dm_msg(const Json& d) {
   const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
   const std::string to = strip_unsupported_glyphs(jstr(d, "toName", "Racer"));
   const std::string text = strip_unsupported_glyphs(jstr(d, "text"));
   m_.assets.play_sfx("sfx_item_get.ogg", 1.32f, 0.65f);
-  // Into the log view only: the next rebuild from the buffer drops it.
-  if (ui::RichText* log = chat_log.get())
-    log->append_text(local_line_markup("#ff8ce6", "[MẬT] " + from + " -> " + to + ": " + text) +
-                     "\n");
-  if (auto* s = chat_log_scroll.get()) s->stick_to_end();
+  append_log_line("#ff8ce6", "[MẬT] " + from + " -> " + to + ": " + text, true);
   m_.kit._show_toast("[PM] " + from + ": " + text);
 }
 

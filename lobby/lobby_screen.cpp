@@ -1,6 +1,9 @@
 // The lobby screen over the showroom: the event rail and logo on the left; the Today card, the
 // mode cards, the sub-mode pills, race-now and the room row in the right column.
+#include "lobby/lobby_screen.h"
+
 #include <algorithm>
+#include <cmath>
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
@@ -8,7 +11,6 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "lobby/event_tile_face.h"
-#include "lobby/lobby.h"
 #include "lobby/lobby_rules.h"
 
 namespace zv {
@@ -28,7 +30,20 @@ T* add_pass_through(ui::Control& parent, std::unique_ptr<T> c) {
 
 }  // namespace
 
-void Lobby::build_lobby_panel(ui::Control& root) {
+LobbyScreen::LobbyScreen(Main& m) : m_(m) {
+  m_.translations.add("lobby_screen", [this] { retranslate(); });
+}
+
+void LobbyScreen::_build_lobby_and_room_ui() {
+  ui::Control* root = m_.kit.root_ctrl.get();
+  if (!root) return;
+  build_lobby_panel(*root);
+  m_.chat.build_news_ticker(*root);
+  m_.chat.build_chat_dock(*root);
+  m_.rooms._build_room_panel();
+}
+
+void LobbyScreen::build_lobby_panel(ui::Control& root) {
   auto panel_own = std::make_unique<ui::Control>();
   panel_own->name = "lobby_panel";
   ui::Control* panel = add_pass_through(root, std::move(panel_own));
@@ -55,7 +70,7 @@ void Lobby::build_lobby_panel(ui::Control& root) {
   build_right_column(*col);
 }
 
-void Lobby::build_event_rail(ui::Control& panel) {
+void LobbyScreen::build_event_rail(ui::Control& panel) {
   auto* rail = panel.add<ui::VBoxContainer>(
       {.separation = 6, .mouse_filter = ui::MouseFilter::ignore, .name = "left_events_box"});
   left_events_box = rail;
@@ -70,14 +85,14 @@ void Lobby::build_event_rail(ui::Control& panel) {
   }
 }
 
-void Lobby::place_logo(float rail_w) {
+void LobbyScreen::place_logo(float rail_w) {
   if (ui::Control* img = lobby_logo_.get()) {
     const float x = m_.device.safe_x + rail_w + 22;
     img->set_offsets(x, 130, x + 148, 180);
   }
 }
 
-void Lobby::_fit_event_rail() {
+void LobbyScreen::_fit_event_rail() {
   auto* rail = static_cast<ui::VBoxContainer*>(left_events_box.get());
   ui::Control* panel = lobby_panel.get();
   if (!rail || !panel) return;
@@ -106,11 +121,11 @@ void Lobby::_fit_event_rail() {
   place_logo(rail_w);
 }
 
-std::unique_ptr<ui::Button> Lobby::_make_floating_event_tile(const std::string& event_id,
-                                                             const std::string& icon_path,
-                                                             const std::string& caption_key,
-                                                             Color border,
-                                                             std::function<void()> action) {
+std::unique_ptr<ui::Button> LobbyScreen::_make_floating_event_tile(const std::string& event_id,
+                                                                   const std::string& icon_path,
+                                                                   const std::string& caption_key,
+                                                                   Color border,
+                                                                   std::function<void()> action) {
   WidgetKit& kit = m_.kit;
   const Color fill{0.05f, 0.10f, 0.24f, 0.86f};
   // No press feel: a tile gives neither haptic nor click.
@@ -153,11 +168,11 @@ std::unique_ptr<ui::Button> Lobby::_make_floating_event_tile(const std::string& 
   return tile;
 }
 
-std::unique_ptr<ui::Button> Lobby::_make_mode_emblem_card(const std::string& card_id,
-                                                          const std::string& picture,
-                                                          const std::string& title_key,
-                                                          Color border,
-                                                          std::function<void()> action) {
+std::unique_ptr<ui::Button> LobbyScreen::_make_mode_emblem_card(const std::string& card_id,
+                                                                const std::string& picture,
+                                                                const std::string& title_key,
+                                                                Color border,
+                                                                std::function<void()> action) {
   WidgetKit& kit = m_.kit;
   const Color fill{0.04f, 0.08f, 0.18f, 0.92f};
   auto card = std::make_unique<ui::Button>(
@@ -199,7 +214,7 @@ std::unique_ptr<ui::Button> Lobby::_make_mode_emblem_card(const std::string& car
   return card;
 }
 
-void Lobby::build_right_column(ui::VBoxContainer& col) {
+void LobbyScreen::build_right_column(ui::VBoxContainer& col) {
   WidgetKit& kit = m_.kit;
   const bool en = m_.text_helpers._is_en();
 
@@ -283,7 +298,7 @@ void Lobby::build_right_column(ui::VBoxContainer& col) {
     icon->set_offsets(6, -9, 24, 9);
     rooms->set_custom_minimum_size({rooms->combined_minimum_size().x + 26, 36});
   }
-  rooms->pressed.connect([this] { _open_room_browser_modal(); });
+  rooms->pressed.connect([this] { m_.rooms._open_room_browser_modal(); });
   btn_room_list_pill = rooms;
   m_.set_widget("btn_room_list_pill", rooms);
   ui::Button* create = row->add_child(
@@ -301,19 +316,34 @@ void Lobby::build_right_column(ui::VBoxContainer& col) {
   m_.set_widget("lobby_rooms_vbox", hidden->add<ui::VBoxContainer>({.separation = 4}));
 }
 
-void Lobby::_cycle_showroom_camera() {
+void LobbyScreen::_cycle_showroom_camera() {
   int& idx = m_.showroom._showroom_cam_idx;
   idx = next_showroom_cam(idx);
   const bool en = m_.text_helpers._is_en();
   m_.kit._show_toast((en ? "♦ Showroom: " : "♦ Góc Sảnh 3D: ") + showroom_cam_name(idx, en));
 }
 
-void Lobby::_quick_join(const std::string& mode) {
+void LobbyScreen::_quick_join(const std::string& mode) {
   m_.net.send_op("C2S_ROOM_QUICK_JOIN", quick_join_payload(mode));
 }
 
-void Lobby::_quick_create(const std::string& mode) {
+void LobbyScreen::_quick_create(const std::string& mode) {
   m_.net.send_op("C2S_ROOM_CREATE", quick_create_payload(mode));
+}
+
+void LobbyScreen::update_red_dots() {
+  const float s = 1.0f + 0.16f * static_cast<float>(std::sin(m_.now() * 6.2));
+  for (auto& [id, dot] : event_red_dots)
+    if (auto* d = dot.get(); d && d->visible()) d->set_scale({s, s});
+}
+
+void LobbyScreen::retranslate() {
+  for (auto& [key, lbl] : event_labels)
+    if (auto* l = lbl.get()) l->set_text(m_.i18n.t(key));
+  for (auto& [id, card] : mode_card_labels)
+    if (auto* l = card.label.get()) l->set_text(m_.i18n.t(card.key));
+  if (auto* b = btn_room_list_pill.get()) b->set_text(m_.i18n.t("btn_room_list"));
+  if (auto* b = btn_quick_create_pill.get()) b->set_text(m_.i18n.t("btn_quick_create"));
 }
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include "core/net.h"
 #include "core/text_filter.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 
 namespace zv {
 
@@ -25,7 +26,7 @@ const CreatePreset CREATE_PRESETS[] = {
 
 }  // namespace
 
-void Lobby::_open_room_browser_modal() {
+void Rooms::_open_room_browser_modal() {
   m_.modal._clear_modal(m_.i18n.t("room_browser_title"), ModalKind::rooms);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
@@ -57,10 +58,10 @@ void Lobby::_open_room_browser_modal() {
   m_.net.send_op("C2S_ROOM_LIST", Json::object());
 }
 
-void Lobby::_populate_room_browser_rows(ui::VBoxContainer& list) {
+void Rooms::_populate_room_browser_rows(ui::VBoxContainer& list) {
   list.queue_free_children();
   const bool en = m_.text_helpers._is_en();
-  const Json& rooms = m_.dispatch.rooms_cache;
+  const Json& rooms = rooms_cache;
   if (!rooms.is_array() || rooms.empty()) {
     add_modal_line(list,
                    en ? "No active rooms yet — click [+ NEW ROOM] above to host instantly!"

@@ -1,5 +1,7 @@
-// The room list: mode titles and tags, track names and previews, and the lobby's short list of
-// the channel's rooms.
+// The rooms' start (their registries), the room list: mode titles and tags, track names and
+// previews, and the lobby's short list of the channel's rooms.
+#include "lobby/rooms.h"
+
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
@@ -9,31 +11,46 @@
 
 namespace zv {
 
-std::string Lobby::_mode_title_str(const std::string& mode) const {
+Rooms::Rooms(Main& m) : m_(m) {
+  _register_ops();
+  m_.translations.add("rooms", [this] {
+    _populate_map_dropdown();
+    _rebuild_room_list();
+    if (!current_room.empty()) _rebuild_waiting_room();
+  });
+  // The room of the last session is no room of the next one, nor is its list.
+  m_.session_resets.add("rooms", [this] {
+    current_room = Json::object();
+    rooms_cache = Json::array();
+    _rebuild_room_list();
+  });
+}
+
+std::string Rooms::_mode_title_str(const std::string& mode) const {
   const ModeLook& look = mode_look(mode);
   if (!look.title_key.empty()) return m_.i18n.t(look.title_key);
   return std::string(m_.text_helpers._is_en() ? look.title_en : look.title_vi);
 }
 
-std::string Lobby::_mode_tag_str(const std::string& mode) const {
+std::string Rooms::_mode_tag_str(const std::string& mode) const {
   return m_.i18n.t(mode_badge(mode).tag_key);
 }
 
-std::string Lobby::_track_display_name(const Json& record) const {
+std::string Rooms::_track_display_name(const Json& record) const {
   const std::string en = jstr(record, "trackNameEn");
   if (m_.text_helpers._is_en() && !en.empty()) return en;
   return jstr(record, "trackNameVi");
 }
 
-std::string Lobby::_map_preview_tex_path(const std::string& track_id) {
+std::string Rooms::_map_preview_tex_path(const std::string& track_id) {
   return map_preview_tex_path(track_id);
 }
 
-void Lobby::_rebuild_room_list() {
+void Rooms::_rebuild_room_list() {
   if (auto* box = m_.find_widget<ui::VBoxContainer>("lobby_rooms_vbox")) {
     box->queue_free_children();
     const bool en = m_.text_helpers._is_en();
-    const Json& rooms = m_.dispatch.rooms_cache;
+    const Json& rooms = rooms_cache;
     if (!rooms.is_array() || rooms.empty()) {
       box->add<ui::Label>(ui::LabelOptions{.text = en ? "No open rooms yet — tap [+ CREATE]!"
                                                       : "Chưa có phòng mở — bấm [+ TẠO NHANH]!",

@@ -1,5 +1,7 @@
 // Popups built from other players' records: the room invite, the friend request, the social
 // dialog, the player card and the mailbox. Every name and text in them passes the glyph filter.
+#include "lobby/social.h"
+
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
@@ -10,7 +12,9 @@
 
 namespace zv {
 
-void Lobby::_open_room_invite_popup(const Json& d) {
+Social::Social(Main& m) : m_(m) { _register_ops(); }
+
+void Social::_open_room_invite_popup(const Json& d) {
   const bool en = m_.text_helpers._is_en();
   const int64_t room_id = jint(d, "roomId", 0);
   const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
@@ -33,7 +37,7 @@ void Lobby::_open_room_invite_popup(const Json& d) {
   decline->pressed.connect([this] { m_.modal.close(); });
 }
 
-void Lobby::_open_friend_request_popup(const Json& d) {
+void Social::_open_friend_request_popup(const Json& d) {
   const bool en = m_.text_helpers._is_en();
   const int64_t from_uid = jint(d, "fromUid", 0);
   m_.assets.play_sfx("sfx_item_get.ogg", 1.25f, 0.85f);
@@ -57,16 +61,16 @@ void Lobby::_open_friend_request_popup(const Json& d) {
   });
 }
 
-void Lobby::_open_friends_modal(const std::string& tab) {
+void Social::_open_friends_modal(const std::string& tab) {
   if (!tab.empty()) _social_tab = tab;
   // The dialog draws what is cached now and again when the fresh list arrives.
   _render_friends_modal();
   m_.net.send_op("C2S_SOCIAL_LIST", {{"query", _social_search_query}});
 }
 
-void Lobby::_render_friends_modal() {
+void Social::_render_friends_modal() {
   const bool en = m_.text_helpers._is_en();
-  const Json& cache = m_.dispatch._social_data_cache;
+  const Json& cache = _social_data_cache;
   const Json& friends =
       jhas(cache, "friends") ? jarr(cache, "friends") : jarr(m_.net.profile, "friends");
   m_.modal._clear_modal(en ? "♦ FRIENDS" : "♦ BẠN BÈ", ModalKind::friends);
@@ -76,7 +80,7 @@ void Lobby::_render_friends_modal() {
     if (f.is_object()) add_modal_line(*body, racer_display_name(f, en), 15, false);
 }
 
-void Lobby::_open_player_profile_modal(const Json& d) {
+void Social::_open_player_profile_modal(const Json& d) {
   const bool en = m_.text_helpers._is_en();
   m_.modal._clear_modal(racer_display_name(d, en), ModalKind::profile);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
@@ -85,7 +89,7 @@ void Lobby::_open_player_profile_modal(const Json& d) {
   add_modal_line(*body, "Lv." + std::to_string(jint(d, "level", 1)));
 }
 
-void Lobby::_open_mail_modal(const Json& mails) {
+void Social::_open_mail_modal(const Json& mails) {
   const bool en = m_.text_helpers._is_en();
   m_.modal._clear_modal(en ? "MAILBOX" : "HỘP THƯ", ModalKind::mail);
   ui::VBoxContainer* body = m_.modal.modal_body.get();

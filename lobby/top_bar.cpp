@@ -1,5 +1,7 @@
 // The top bar (profile, currencies, channel, badges, language, settings) and the bottom dock of
 // eight feature slots; both built once and shown in "lobby" and "room".
+#include "lobby/top_bar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -9,7 +11,6 @@
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
-#include "lobby/lobby.h"
 
 namespace zv {
 namespace {
@@ -91,14 +92,23 @@ void pin_dot(ui::Control& dot) {
 
 }  // namespace
 
-void Lobby::_build_top_and_bottom_bars() {
+TopBar::TopBar(Main& m) : m_(m) {
+  m_.translations.add("top_bar", [this] { retranslate(); });
+}
+
+void TopBar::_build_top_and_bottom_bars() {
   ui::Control* root = m_.kit.root_ctrl.get();
   if (!root) return;
+  build_top_bar(*root);
+  build_bottom_dock(*root);
+}
+
+void TopBar::build_top_bar(ui::Control& root) {
   WidgetKit& kit = m_.kit;
   const float sx = m_.device.safe_x;
   const bool en = m_.text_helpers._is_en();
 
-  auto* bar = root->add<ui::PanelContainer>(
+  auto* bar = root.add<ui::PanelContainer>(
       {.style = kit._make_panel_style(BAR_FILL, {0.40f, 0.62f, 1.0f, 0.35f}, 18, 8, 4),
        .name = "top_bar"});
   bar->set_anchors(0, 0, 1, 0);
@@ -196,8 +206,8 @@ void Lobby::_build_top_and_bottom_bars() {
     badges.push_back(placed);
     return placed;
   };
-  ui::Button* friends =
-      badge("btn_top_friends_ref", "", "ic_top_friends.png", [this] { _open_friends_modal(); });
+  ui::Button* friends = badge("btn_top_friends_ref", "", "ic_top_friends.png",
+                              [this] { m_.social._open_friends_modal(); });
   ui::Control* fdot = friends->add_child(kit._make_red_dot());
   pin_dot(*fdot);
   m_.set_widget("friends_red_dot_ref", fdot);
@@ -217,10 +227,12 @@ void Lobby::_build_top_and_bottom_bars() {
       [bar = ui::WeakRef<ui::Control>(bar), row = ui::WeakRef<ui::HBoxContainer>(row), badges] {
         if (bar && row) fit_top_bar(*row, badges, bar->size().x);
       });
+}
 
-  // The dock: eight equal slots along the middle of the bottom edge.
+void TopBar::build_bottom_dock(ui::Control& root) {
+  WidgetKit& kit = m_.kit;
   const float b = m_.device.safe_bot;
-  auto* dock = root->add<ui::PanelContainer>(
+  auto* dock = root.add<ui::PanelContainer>(
       {.style = kit._make_panel_style({0.03f, 0.07f, 0.17f, 0.86f}, {0.40f, 0.62f, 1.0f, 0.45f}, 20,
                                       8, 4),
        .name = "bottom_dock"});
@@ -271,27 +283,21 @@ void Lobby::_build_top_and_bottom_bars() {
   }
 }
 
-void Lobby::_choose_channel(int index) {
+void TopBar::_choose_channel(int index) {
   if (index < 0 || index >= 4) return;
   current_channel = CHANNEL_IDS[index];
   m_.net.send_op("C2S_SELECT_CHANNEL", {{"channelId", current_channel}});
 }
 
-void Lobby::_toggle_lang() {
+void TopBar::_toggle_lang() {
   const std::string next = m_.i18n.lang() == "vi" ? "en" : "vi";
   m_.i18n.set_lang(next, true);
   m_.net.send_op("C2S_SET_LANG", {{"lang", next}});
 }
 
-void Lobby::retranslate_bars_and_lobby() {
+void TopBar::retranslate() {
   for (auto& [key, lbl] : dock_labels)
     if (auto* l = lbl.get()) l->set_text(m_.i18n.t(key));
-  for (auto& [key, lbl] : event_labels)
-    if (auto* l = lbl.get()) l->set_text(m_.i18n.t(key));
-  for (auto& [id, card] : mode_card_labels)
-    if (auto* l = card.label.get()) l->set_text(m_.i18n.t(card.key));
-  if (auto* b = btn_room_list_pill.get()) b->set_text(m_.i18n.t("btn_room_list"));
-  if (auto* b = btn_quick_create_pill.get()) b->set_text(m_.i18n.t("btn_quick_create"));
   for (const char* key : {"btn_top_friends_ref", "btn_top_mail", "btn_top_tut"})
     if (auto* b = m_.find_widget<ui::Button>(key)) b->set_text("");
   if (auto* o = opt_channel.get())

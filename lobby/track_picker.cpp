@@ -7,6 +7,7 @@
 #include "core/net.h"
 #include "core/text_filter.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 
 namespace zv {
 
@@ -28,14 +29,14 @@ std::string filter_label(int filter, size_t n, bool en) {
 
 }  // namespace
 
-void Lobby::_populate_map_dropdown() {
+void Rooms::_populate_map_dropdown() {
   auto* btn = m_.find_widget<ui::Button>("btn_rm_pick_map");
   if (!btn) return;
   const std::string n = std::to_string(jarr(m_.assets.catalog, "tracks").size());
   btn->set_text(m_.text_helpers._is_en() ? "► MAP (" + n + ")" : "► ĐỔI MAP (" + n + ")");
 }
 
-void Lobby::_open_map_picker_modal(int star_filter) {
+void Rooms::_open_map_picker_modal(int star_filter) {
   _map_star_filter = star_filter;
   const Json& tracks = jarr(m_.assets.catalog, "tracks");
   const size_t n = tracks.size();
@@ -46,7 +47,7 @@ void Lobby::_open_map_picker_modal(int star_filter) {
       ModalKind::map_picker);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
-  const Json& room = m_.dispatch.current_room;
+  const Json& room = current_room;
   const bool host = jint(m_.net.profile, "id", -999) == jint(room, "hostUid", 0);
   const std::string current = jstr(room, "trackId", "MAP12");
 
@@ -153,7 +154,7 @@ void Lobby::_open_map_picker_modal(int star_filter) {
   }
 }
 
-void Lobby::await_track_choice(const std::string& track_id, const std::string& toast) {
+void Rooms::await_track_choice(const std::string& track_id, const std::string& toast) {
   PendingTrackChoice& p = _pending_track_choice;
   p.active = true;
   p.track_id = track_id;
@@ -167,12 +168,11 @@ void Lobby::await_track_choice(const std::string& track_id, const std::string& t
       life_);
 }
 
-void Lobby::_confirm_track_choice() {
+void Rooms::_confirm_track_choice() {
   PendingTrackChoice& p = _pending_track_choice;
   if (!p.active) return;
   // A refusal leaves the room as it was: the track still differs and nothing is toasted.
-  if (!p.track_id.empty() && jstr(m_.dispatch.current_room, "trackId", "MAP12") != p.track_id)
-    return;
+  if (!p.track_id.empty() && jstr(current_room, "trackId", "MAP12") != p.track_id) return;
   p.active = false;
   m_.kit._show_toast(p.toast);
 }

@@ -6,6 +6,7 @@
 #include "core/net.h"
 #include "core/text_filter.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 #include "lobby/waiting_room_parts.h"
 
 namespace zv {
@@ -49,7 +50,7 @@ ui::Button* add_icon_action(Main& m, ui::Control& row, const std::string& key,
 
 }  // namespace
 
-void Lobby::_build_room_panel() {
+void Rooms::_build_room_panel() {
   ui::Control* root = m_.kit.root_ctrl.get();
   if (!root) return;
   const bool en = m_.text_helpers._is_en();
@@ -122,9 +123,8 @@ void Lobby::_build_room_panel() {
   mode->select(0);
   // Only the player's own pick reaches here: the room state selects without reporting.
   mode->item_selected.connect([this](int i) {
-    m_.net.send_op("C2S_ROOM_SET_MAP",
-                   {{"trackId", jstr(m_.dispatch.current_room, "trackId", "MAP12")},
-                    {"mode", std::string(mode_at(i))}});
+    m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", jstr(current_room, "trackId", "MAP12")},
+                                        {"mode", std::string(mode_at(i))}});
   });
   m_.set_widget("rm_opt_mode", mode);
 
@@ -143,7 +143,7 @@ void Lobby::_build_room_panel() {
   start->set_h_size_flags(ui::SIZE_EXPAND_FILL);
   // Host or guest is decided at the press: a host change may have come since the last redraw.
   start->pressed.connect([this] {
-    const bool host = my_uid(m_) == jint(m_.dispatch.current_room, "hostUid", 0);
+    const bool host = my_uid(m_) == jint(current_room, "hostUid", 0);
     m_.net.send_op(host ? "C2S_RACE_START" : "C2S_ROOM_READY", Json::object());
   });
   m_.set_widget("btn_rm_start", actions->add_child(std::move(start)));
@@ -156,7 +156,7 @@ void Lobby::_build_room_panel() {
   add_icon_action(m_, *actions, "btn_rm_bot", "assets/ui/pro_icons/ic_room_bot.png",
                   [this] { m_.net.send_op("C2S_ROOM_ADD_BOT", Json::object()); });
   add_icon_action(m_, *actions, "btn_rm_friends", "assets/ui/pro_icons/ic_top_friends.png",
-                  [this] { _open_friends_modal("online"); });
+                  [this] { m_.social._open_friends_modal("online"); });
   add_icon_action(m_, *actions, "_btn_room_mic", "assets/ui/pro_icons/ic_hud_mic_off.png",
                   [this] { m_.device._toggle_voice_mic(); });
   add_icon_action(m_, *actions, "btn_rm_leave", "assets/ui/pro_icons/ic_hud_exit.png",
@@ -168,14 +168,14 @@ void Lobby::_build_room_panel() {
     _populate_map_dropdown();
     if (auto* opt = m_.find_widget<ui::OptionButton>("rm_opt_mode"))
       for (int i = 0; i < opt->item_count(); ++i) opt->set_item_text(i, mode_entry_text(m_, i));
-    if (m_.dispatch.current_room.empty())
+    if (current_room.empty())
       if (auto* b = m_.find_widget<ui::Button>("btn_rm_start"))
         b->set_text(m_.i18n.t("start_race"));
   });
 }
 
-void Lobby::_rebuild_waiting_room() {
-  const Json& room = m_.dispatch.current_room;
+void Rooms::_rebuild_waiting_room() {
+  const Json& room = current_room;
   const bool en = m_.text_helpers._is_en();
   const std::string mode = jstr(room, "mode", "speed");
   const std::string track_id = jstr(room, "trackId", "MAP12");

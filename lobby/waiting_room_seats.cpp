@@ -8,6 +8,7 @@
 #include "engine/ui/style_box.h"
 #include "engine/util/utf8.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 #include "lobby/waiting_room_parts.h"
 
 namespace zv {
@@ -73,7 +74,7 @@ void add_occupied_seat(Main& m, ui::GridContainer& grid, const Json& room, const
   area->pressed.connect([&m, uid = jint(seat, "uid", 0),
                          full = m.text_helpers._racer_display_name(seat),
                          bot = jbool(seat, "isBot", false)] {
-    m.lobby._open_seat_host_action_modal(uid, full, bot);
+    m.rooms._open_seat_host_action_modal(uid, full, bot);
   });
   m.set_widget("rm_seat_btn_" + i, area);
 }
@@ -110,7 +111,7 @@ void rebuild_room_seats(Main& m, ui::GridContainer& grid, const Json& room) {
   }
 }
 
-void Lobby::_open_seat_host_action_modal(int64_t target_uid, const std::string& target_name,
+void Rooms::_open_seat_host_action_modal(int64_t target_uid, const std::string& target_name,
                                          bool is_bot) {
   const bool en = m_.text_helpers._is_en();
   // The small centred box of the duel dialogs.

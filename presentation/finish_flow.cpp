@@ -173,15 +173,15 @@ void FinishScreen::update_finish_timers(double dt) {
 
 void FinishScreen::adopt_return_room() {
   // The room sent with the standings is older than any room op that came after them.
-  if (m_.dispatch.current_room != room_at_finish_) return;
+  if (m_.rooms.current_room != room_at_finish_) return;
   if (!_finish_last_room_payload.is_object() || _finish_last_room_payload.empty()) return;
-  m_.dispatch.current_room = _finish_last_room_payload;
+  m_.rooms.current_room = _finish_last_room_payload;
 }
 
 void FinishScreen::back_to_room() {
   _finish_auto_room_t = _finish_card_hide_t = 0.0;
   adopt_return_room();
-  m_.lobby._rebuild_waiting_room();
+  m_.rooms._rebuild_waiting_room();
   m_.screens._set_ui_state(UiState::room);
   m_.assets.play_bgm("bgm_lobby_1.ogg");
 }

@@ -23,11 +23,11 @@ const Color GOLD_NAME{1.0f, 0.92f, 0.30f, 1}, PALE_NAME{0.92f, 0.96f, 1.0f, 1};
 void FinishScreen::_show_race_finish_standings(const Json& d) {
   ++generation_;
   finish_ = d;
-  room_at_finish_ = m_.dispatch.current_room;
+  room_at_finish_ = m_.rooms.current_room;
   const Json& standings = jarr(d, "standings");
-  const Json& room = m_.dispatch.current_room;
+  const Json& room = m_.rooms.current_room;
   track_id_ = jstr(d, "trackId", jstr(room, "trackId", "MAP12"));
-  track_name_ = m_.lobby._track_display_name(room);
+  track_name_ = m_.rooms._track_display_name(room);
   const Json& profile = m_.net.profile;
   const MyFinish me = my_finish(standings, jint(profile, "id", -999),
                                 jint(jobj(profile, "equipped"), "kartId", 10020));
@@ -61,7 +61,7 @@ void FinishScreen::_show_race_finish_standings(const Json& d) {
   _finish_card_popup = {};
   const Json* payload_room = jfind(d, "room");
   _finish_last_room_payload =
-      payload_room && payload_room->is_object() ? *payload_room : m_.dispatch.current_room;
+      payload_room && payload_room->is_object() ? *payload_room : m_.rooms.current_room;
   if (jbool(d, "canFlipCard", true))
     build_card_popup();
   else
@@ -127,7 +127,7 @@ void FinishScreen::build_header(ui::VBoxContainer& box, const Json& d) {
 ui::Control* FinishScreen::build_progress_pill(ui::Control& row) {
   const bool en = m_.text_helpers._is_en();
   std::vector<std::string> parts;
-  const Json& evo = m_.dispatch._evolution_data;
+  const Json& evo = m_.progression._evolution_data;
   if (evo.is_object() && !evo.empty()) {
     const Json& daily = jobj(evo, "dailyChallenge");
     parts.push_back((en ? "Daily " : "Ngày ") + std::to_string(jint(daily, "progress", 0)) + "/" +
@@ -139,7 +139,7 @@ ui::Control* FinishScreen::build_progress_pill(ui::Control& row) {
                                             : std::string(en ? "BEATEN!" : "ĐÃ VƯỢT!")));
     }
   }
-  const Json& ghost = m_.dispatch._last_challenge_result;
+  const Json& ghost = m_.progression._last_challenge_result;
   if (!jstr(ghost, "code").empty()) {
     const bool beat = jbool(ghost, "beat", false);
     parts.push_back(en ? (beat ? "Ghost: WIN!" : "Ghost: TRY")

@@ -102,7 +102,7 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
   const bool en = m_.text_helpers._is_en();
   RaceLoad& load = m_.race_load;
   const int64_t lap = jint(own, "lap", 1);
-  const int64_t total = jint(m_.dispatch.current_room, "laps", 2);
+  const int64_t total = jint(m_.rooms.current_room, "laps", 2);
   if (load.race_can_move && lap > load._last_seen_lap) {
     load._last_seen_lap = static_cast<int>(std::min<int64_t>(lap, 1 << 20));
     const bool last = lap >= total;
@@ -127,7 +127,7 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
     dial->set_telemetry(static_cast<float>(speed_whole(kmh)), boost);
 
   if (ui::Control* wrap = cooper_bar_wrap.get()) {
-    const bool coop = jstr(m_.dispatch.current_room, "mode", "") == "cooper";
+    const bool coop = jstr(m_.rooms.current_room, "mode", "") == "cooper";
     wrap->set_visible(coop);
     if (coop) {
       const bool blue = jstr(own, "team", "blue") == "blue";

@@ -93,8 +93,9 @@ void Showroom::keep_tag_clear_of_panel() {
   gfx::Camera3D* cam = m_.main_cam.get();
   if (!title || !name || !cam) return;
   float shift = 0.0f;
-  const ui::Control* panel = m_.screens.ui_state == UiState::room ? m_.lobby.room_panel.get()
-                                                                  : m_.lobby.right_stack_box.get();
+  const ui::Control* panel = m_.screens.ui_state == UiState::room
+                                 ? m_.rooms.room_panel.get()
+                                 : m_.lobby_screen.right_stack_box.get();
   const ui::UiScreen* canvas = m_.kit.canvas.get();
   if (title->visible && panel && panel->is_visible_in_tree() && canvas) {
     const float w = static_cast<float>(m_.window.width()),
@@ -120,7 +121,7 @@ void Showroom::update_idle_animation(double dt) {
   // Every value but the flash timer and the wheel angles is set outright from the clock.
   const double t = m_.now();
   auto wave = [t](double amp, double rate) { return static_cast<float>(amp * std::sin(rate * t)); };
-  double& flash = m_.dispatch._refit_flash_timer;
+  double& flash = m_.store._refit_flash_timer;
   if (flash > 0.0) flash = std::max(0.0, flash - dt);
   const float f = static_cast<float>(4.5 * flash);
   if (_showroom_ring_outer_mat)

@@ -1,5 +1,9 @@
 // progression/progression.h: evolution, quests, leaderboards, clans, trade, trials, the racer
 // profile, the tutorial entry, settings and the bug report.
+// One object per dialog family, each in its own header in this folder and one member line in
+// Main, owning its fields and registering its own ops, texts and resets in its constructor:
+// Evolution, Quests, Leaderboard, Clan, Trade, Trials, RacerProfile, Settings and BugReport, each
+// created by the change that builds its dialog. Until then their operations and records live here.
 #pragma once
 
 #include <string>
@@ -42,10 +46,16 @@ class Progression {
   void _handle_bug_report_ack(const Json& d);
   void _handle_evolution_state(const Json& d);  // record, Today card, share, redraw, code
   void _handle_trial_result(const Json& d, const char* log_color);  // licence or campaign
+  // Start-up: keeps the page's challenge code (trimmed, upper-cased), started at the next
+  // evolution record in the lobby.
+  void read_page_challenge_code(const Json& code);
 
-  std::string _active_evo_tab = "daily";    // the evolution dialog's tab on re-opening
-  std::string _boss_modal_tab = "license";  // "license" or "fuben"
-  Json _trade_state = Json::object();       // the trade session the trade dialog shows
+  std::string _active_evo_tab = "daily";         // the evolution dialog's tab on re-opening
+  std::string _boss_modal_tab = "license";       // "license" or "fuben"
+  Json _trade_state = Json::object();            // the trade session the trade dialog shows
+  Json _evolution_data = Json::object();         // the last EvolutionState; never cleared
+  Json _last_challenge_result = Json::object();  // the last ChallengeResult, for the finish
+  std::string _pending_challenge_code;           // trimmed, upper-cased; "" when none
   // Settings
   bool _show_fps_hud = true;  // the FPS and ping line is shown
 

@@ -59,8 +59,7 @@ void Progression::_refresh_living_lobby_evo_bar() {
 
 void Progression::_open_evolution_modal(const std::string& tab_name) {
   _active_evo_tab = tab_name.empty() ? "daily" : tab_name;
-  if (m_.dispatch._evolution_data.empty())
-    m_.net.send_op("C2S_EVOLUTION_ACTION", {{"action", "sync"}});
+  if (_evolution_data.empty()) m_.net.send_op("C2S_EVOLUTION_ACTION", {{"action", "sync"}});
   m_.modal._clear_modal(
       m_.text_helpers._is_en() ? "♦ EVOLUTION CHALLENGES" : "♦ THỬ THÁCH TIẾN HOÁ",
       ModalKind::evolution);

@@ -5,9 +5,20 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
-#include "lobby/chat_rules.h"
+#include "engine/util/utf8.h"
+#include "lobby/chat.h"
 
 namespace zv {
+namespace {
+
+std::string trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+}  // namespace
 
 Progression::Progression(Main& m) : m_(m) {
   _register_ops();
@@ -29,6 +40,10 @@ void Progression::_register_ops() {
   row("S2C_FUBEN_RESULT", [this](const Json& d) { _handle_trial_result(d, "#66f2ff"); });
 }
 
+void Progression::read_page_challenge_code(const Json& code) {
+  if (code.is_string()) _pending_challenge_code = utf8_upper(trim(code.get<std::string>()));
+}
+
 void Progression::_handle_quest_claimed(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
@@ -44,10 +59,9 @@ void Progression::_handle_bug_report_ack(const Json& d) {
 }
 
 void Progression::_handle_evolution_state(const Json& d) {
-  if (const Json* evo = jfind(d, "evolution"); evo && evo->is_object())
-    m_.dispatch._evolution_data = *evo;
+  if (const Json* evo = jfind(d, "evolution"); evo && evo->is_object()) _evolution_data = *evo;
   if (const Json* cr = jfind(d, "challengeResult"); cr && cr->is_object())
-    m_.dispatch._last_challenge_result = *cr;
+    _last_challenge_result = *cr;
   _refresh_living_lobby_evo_bar();
   const std::string msg = strip_unsupported_glyphs(jstr(d, "message"));
   if (!msg.empty()) {
@@ -63,7 +77,7 @@ void Progression::_handle_evolution_state(const Json& d) {
     _share_url_native(link, "Zorvik Ghost Challenge #" + jstr(created, "code"));
   }
   if (m_.modal.shows(ModalKind::evolution)) _open_evolution_modal(_active_evo_tab);
-  std::string& code = m_._pending_challenge_code;
+  std::string& code = _pending_challenge_code;
   if (!code.empty() && m_.screens.ui_state == UiState::lobby) {
     const std::string taken = code;
     code.clear();
@@ -75,9 +89,7 @@ void Progression::_handle_trial_result(const Json& d, const char* log_color) {
   m_.assets.play_sfx(jbool(d, "passed", false) ? "sfx_win.ogg" : "sfx_hit.ogg");
   const std::string msg = strip_unsupported_glyphs(jstr(d, "message"));
   m_.kit._show_toast(msg);
-  // Into the log view only: the next rebuild from the chat buffer drops it.
-  if (ui::RichText* log = m_.lobby.chat_log.get())
-    log->append_text(local_line_markup(log_color, ">> " + msg) + "\n");
+  m_.chat.append_log_line(log_color, ">> " + msg, false);
   m_.login._update_profile_hud();
 }
 

@@ -40,45 +40,6 @@ void FrameUpdate::update_fps_line(double dt) {
                                   : ui::Color{1.0f, 0.36f, 0.32f, 1});
 }
 
-void FrameUpdate::update_duel_countdown(double dt) {
-  Lobby& lobby = m_.lobby;
-  double& left = lobby._duel_wait_countdown;
-  if (left > 0.0) left = std::max(0.0, left - dt);
-  ui::Label* lbl = lobby._duel_wait_lbl.get();
-  if (!m_.modal.is_open() || m_.modal._active_modal_kind != ModalKind::duel_wait || !lbl) return;
-  const bool en = m_.text_helpers._is_en();
-  const char* prefix = lobby._duel_wait_is_rematch
-                           ? (en ? "Auto-leaving room in: " : "Tự động thoát phòng sau: ")
-                           : (en ? "Invite expires in: " : "Lời mời hết hạn sau: ");
-  // Built on the stack and written only when it changes: this runs every frame of the wait.
-  char text[96];
-  std::snprintf(text, sizeof text, "%s%ds", prefix, static_cast<int>(std::ceil(left)));
-  if (lbl->text() != text) lbl->set_text(text);
-}
-
-void FrameUpdate::update_news_ticker(double dt) {
-  Lobby& lobby = m_.lobby;
-  ui::Control* strip = lobby.world_marquee_panel.get();
-  ui::Control* clip = lobby.world_marquee_clip.get();
-  ui::Label* lbl = lobby.world_marquee_lbl.get();
-  if (!strip || !clip || !lbl || !strip->is_visible_in_tree()) return;
-  const float clip_w = std::max(240.0f, clip->size().x);
-  const float lbl_w = std::max(260.0f, lbl->combined_minimum_size().x);
-  float& x = lobby._marquee_scroll_x;
-  x -= static_cast<float>(82.0 * dt);
-  if (x < -(lbl_w + 36.0f)) {
-    lobby._show_next_marquee_entry();
-    x = clip_w + 28.0f;
-  }
-  lbl->set_position({x, 2.0f});
-}
-
-void FrameUpdate::update_red_dots() {
-  const float s = 1.0f + 0.16f * static_cast<float>(std::sin(m_.now() * 6.2));
-  for (auto& [id, dot] : m_.lobby.event_red_dots)
-    if (auto* d = dot.get(); d && d->visible()) d->set_scale({s, s});
-}
-
 void FrameUpdate::update_start_countdown(double dt) {
   RaceLoad& race = m_.race_load;
   if (race.race_can_move || race.race_countdown_left <= 0.0) return;

@@ -1,7 +1,6 @@
-// race/frame_update.h: the per-frame update's own sections: the FPS and ping line, the duel
-// countdown, the news ticker and the red dots in every frame, and in races the start countdown,
-// the item boxes' spin, the engine sound feed and the chat bubbles. Main::update_frame calls them
-// in their place among the other features' sections.
+// race/frame_update.h: the per-frame update's own sections: the FPS and ping line in every frame,
+// and in races the start countdown, the item boxes' spin, the engine sound feed and the chat
+// bubbles. Main::update_frame calls them in their place among the other features' sections.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +23,7 @@ class FrameUpdate {
  public:
   explicit FrameUpdate(Main& m) : m_(m) {}
   // In every state
-  void update_fps_line(double dt);        // rebuilt at most twice a second
-  void update_duel_countdown(double dt);  // counts down; writes the wait window's line
-  void update_news_ticker(double dt);     // scrolls the ticker right to left, 82 px/s
-  // Outside races
-  void update_red_dots();  // the event tiles' dots pulse on the frame clock
+  void update_fps_line(double dt);  // rebuilt at most twice a second
   // In the race
   void update_start_countdown(double dt);
   void update_item_boxes(double dt);

@@ -29,7 +29,7 @@ void RaceLoad::_start_3d_race_scene(const Json& load) {
   m_.modal.close();
   set_shown(m_.finish.finish_panel.get(), false);
   const Json& room = jobj(load, "room");
-  m_.dispatch.current_room = room;
+  m_.rooms.current_room = room;
   const Json track = m_.assets.find_track(jstr(room, "trackId", AssetMgr::DEFAULT_TRACK_ID));
   // 3-14: effects, state, HUD, atmosphere and the countdown.
   reset_race_state(load, room, track);
@@ -145,7 +145,7 @@ void RaceLoad::build_track_model(const Json& track, const Json& room,
   if (pack.empty()) return;  // a packaged model that failed: the placeholder stays, silently
   const bool en = m_.text_helpers._is_en();
   m_.kit._show_toast((en ? "♦ Loading 3D Track: " : "♦ Đang tải bản đồ 3D: ") +
-                     m_.lobby._track_display_name(room));
+                     m_.rooms._track_display_name(room));
   const uint64_t gen = generation_;
   // Whether the pack reports success or not, what counts is whether its model builds.
   m_.assets.ensure_track_pack(pack, m_.net.base_url,

@@ -1,4 +1,8 @@
 // store/store.h: the garage, shop, lottery, tuning, top-up, events and VIP plans.
+// One object per dialog family, each in its own header in this folder and one member line in
+// Main, owning its fields and registering its own ops, texts and resets in its constructor:
+// Garage, Shop, Refit, TopUp, Vip and Events, each created by the change that builds its dialog.
+// Until then their few operations and records live here.
 #pragma once
 
 #include <string>
@@ -37,6 +41,7 @@ class Store {
   std::string _active_garage_tab = "all";   // the garage's tab on re-opening
   std::string _active_shop_tab = "karts";   // a ShopTab
   std::string _active_topup_tab = "first";  // "first" or "cumul"
+  double _refit_flash_timer = 0.0;          // s of showroom flash left after a tuning, 0..0.85
 
  private:
   void _register_ops();

@@ -46,7 +46,7 @@ struct LobbyChatFrame {
     for (int i = 0; i < 60; ++i) history.push_back(chat_line(i));
     rig->feed("S2C_WORLD_HISTORY", {{"messages", history}});
     rig->feed("S2C_SYSTEM_NOTICE", {{"text", "Cuối tuần nhân đôi Vàng!"}, {"broadcast", true}});
-    main->lobby._toggle_chat_history();
+    main->chat._toggle_chat_history();
     for (int i = 0; i < 30; ++i) frame();
   }
   void frame() {

@@ -48,7 +48,7 @@ TEST(EndToEnd, GuestLobbyNoticeThenTheServerEndsTheSession) {
   ASSERT_TRUE(c.server.push_system_notice(client, "Welcome to the test server!"));
   ASSERT_TRUE(c.server.wait_until([&] { return c.toast() == "Welcome to the test server!"; }, WAIT,
                                   c.pump()));
-  ASSERT_EQ(m.lobby._world_chat_buffer.size(), 1u);
+  ASSERT_EQ(m.chat._world_chat_buffer.size(), 1u);
 
   ASSERT_EQ(c.server.expire_session(user, "Your session has ended."), 1u);
   ASSERT_TRUE(
@@ -75,7 +75,7 @@ TEST(EndToEnd, WelcomeIntoAWaitingRoomAndARunningRace) {
   c.net->http_login("kim", "pw123456");
   ASSERT_TRUE(
       c.server.wait_until([&] { return m.screens.ui_state == UiState::room; }, WAIT, c.pump()));
-  EXPECT_EQ(jint(m.dispatch.current_room, "id"), 21);
+  EXPECT_EQ(jint(m.rooms.current_room, "id"), 21);
 
   // The connection drops while the race of that room runs; the resume puts the client in it.
   Json racing = testsrv::sample_room(21, {acct.uid, 700}, "racing");
@@ -85,7 +85,7 @@ TEST(EndToEnd, WelcomeIntoAWaitingRoomAndARunningRace) {
   ASSERT_TRUE(
       c.server.wait_until([&] { return m.screens.ui_state == UiState::racing; }, WAIT, c.pump()));
   EXPECT_TRUE(m.race_load.race_can_move);
-  EXPECT_EQ(jstr(m.dispatch.current_room, "status"), "racing");
+  EXPECT_EQ(jstr(m.rooms.current_room, "status"), "racing");
   EXPECT_FALSE(c.server.frames_with_op("C2S_RESUME_SESSION").empty());
 }
 

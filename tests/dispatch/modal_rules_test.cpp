@@ -256,12 +256,12 @@ TEST(ModalRules, RoomStateWhileRacingOnlyStoresTheRoom) {
   m.screens._set_ui_state(UiState::racing);
   rig.feed("S2C_ROOM_STATE", {{"room", {{"id", 12}}}});
   EXPECT_EQ(m.screens.ui_state, UiState::racing);
-  EXPECT_EQ(jint(m.dispatch.current_room, "id"), 12);
+  EXPECT_EQ(jint(m.rooms.current_room, "id"), 12);
   // Outside races it enters "room" every time, also when already there.
   m.screens._set_ui_state(UiState::lobby);
   rig.feed("S2C_ROOM_STATE", Json::object());
   EXPECT_EQ(m.screens.ui_state, UiState::room);
-  EXPECT_TRUE(m.dispatch.current_room.empty());
+  EXPECT_TRUE(m.rooms.current_room.empty());
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST(Results, RefitSuccessFlashesSpinsAndBuzzesThePage) {
   // is clamped to a 0.25 s frame); a held turntable keeps its spin for the check.
   m.showroom._showroom_drag_active = true;
   rig.feed("S2C_REFIT_RESULT", {{"ok", true}, {"newVal", 7}});
-  EXPECT_DOUBLE_EQ(m.dispatch._refit_flash_timer, 0.85 - 0.25);
+  EXPECT_DOUBLE_EQ(m.store._refit_flash_timer, 0.85 - 0.25);
   EXPECT_FLOAT_EQ(m.showroom._showroom_yaw_vel, 5.2f);
   m.showroom._showroom_drag_active = false;
   ASSERT_FALSE(rig.page.calls.empty());
@@ -205,30 +205,30 @@ TEST(Notices, PlainNoticeBroadcastAndLoudspeakerPrefix) {
   Main& m = rig.m();
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "  Server restarts at 22:00 🚧 "}});
   EXPECT_EQ(rig.toast(), "Server restarts at 22:00");
-  ASSERT_EQ(m.lobby._world_chat_buffer.size(), 1u);
-  const Json& rec = m.lobby._world_chat_buffer[0];
+  ASSERT_EQ(m.chat._world_chat_buffer.size(), 1u);
+  const Json& rec = m.chat._world_chat_buffer[0];
   EXPECT_EQ(rec, (Json{{"uid", 0},
                        {"sender", "SERVER"},
                        {"scope", "server"},
                        {"text", "Server restarts at 22:00"}}));
-  EXPECT_EQ(m.lobby._marquee_queue, std::vector<std::string>{"Server restarts at 22:00"});
+  EXPECT_EQ(m.chat._marquee_queue, std::vector<std::string>{"Server restarts at 22:00"});
   EXPECT_FALSE(has(rig.sounds(), "sfx_item_get.ogg"));
 
   rig.clear_records();
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Kim won 1,000,000 gold"}, {"broadcast", true}});
   EXPECT_EQ(rig.toast(), "♦ Kim won 1,000,000 gold");
   EXPECT_TRUE(has(rig.sounds(), "sfx_item_get.ogg"));
-  EXPECT_EQ(m.lobby._world_chat_buffer.size(), 1u);  // no log line
-  EXPECT_EQ(m.lobby._marquee_queue.front(), "Kim won 1,000,000 gold");
+  EXPECT_EQ(m.chat._world_chat_buffer.size(), 1u);  // no log line
+  EXPECT_EQ(m.chat._marquee_queue.front(), "Kim won 1,000,000 gold");
 
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "[Loa Toàn Máy Chủ] Bo: hi"}, {"broadcast", false}});
   EXPECT_EQ(rig.toast(), "♦ [Loa Toàn Máy Chủ] Bo: hi");
-  EXPECT_EQ(m.lobby._world_chat_buffer.size(), 1u);
-  EXPECT_EQ(m.lobby._marquee_queue.size(), 3u);
+  EXPECT_EQ(m.chat._world_chat_buffer.size(), 1u);
+  EXPECT_EQ(m.chat._marquee_queue.size(), 3u);
   // The same text again moves to the front instead of showing twice.
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Kim won 1,000,000 gold"}, {"broadcast", true}});
-  EXPECT_EQ(m.lobby._marquee_queue.size(), 3u);
-  EXPECT_EQ(m.lobby._marquee_queue.front(), "Kim won 1,000,000 gold");
+  EXPECT_EQ(m.chat._marquee_queue.size(), 3u);
+  EXPECT_EQ(m.chat._marquee_queue.front(), "Kim won 1,000,000 gold");
 }
 
 TEST(Notices, TickerShowsANewBroadcastFromTheRightEdge) {
@@ -236,27 +236,27 @@ TEST(Notices, TickerShowsANewBroadcastFromTheRightEdge) {
   rig.open_session();
   Main& m = rig.m();
   ui::Control& root = *m.kit.root_ctrl;
-  m.lobby.world_marquee_panel = root.add<ui::Control>();
-  m.lobby.world_marquee_clip = m.lobby.world_marquee_panel->add<ui::Control>();
-  m.lobby.world_marquee_clip->set_custom_minimum_size({500, 20});
+  m.chat.world_marquee_panel = root.add<ui::Control>();
+  m.chat.world_marquee_clip = m.chat.world_marquee_panel->add<ui::Control>();
+  m.chat.world_marquee_clip->set_custom_minimum_size({500, 20});
   rig.step(0.016);
-  m.lobby.world_marquee_lbl = m.lobby.world_marquee_clip->add<ui::Label>("welcome");
-  m.lobby.world_marquee_panel->hide();  // the ticker does not move while hidden
+  m.chat.world_marquee_lbl = m.chat.world_marquee_clip->add<ui::Label>("welcome");
+  m.chat.world_marquee_panel->hide();  // the ticker does not move while hidden
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Big news"}, {"broadcast", true}});
-  EXPECT_EQ(m.lobby.world_marquee_lbl->text(), "Big news");
-  EXPECT_EQ(m.lobby._marquee_idx, 0);
-  EXPECT_FLOAT_EQ(m.lobby._marquee_scroll_x, 524.0f);
+  EXPECT_EQ(m.chat.world_marquee_lbl->text(), "Big news");
+  EXPECT_EQ(m.chat._marquee_idx, 0);
+  EXPECT_FLOAT_EQ(m.chat._marquee_scroll_x, 524.0f);
   for (int i = 0; i < 17; ++i)
     rig.feed("S2C_SYSTEM_NOTICE", {{"text", "news " + std::to_string(i)}, {"broadcast", true}});
-  EXPECT_EQ(m.lobby._marquee_queue.size(), 16u);
-  EXPECT_EQ(m.lobby._marquee_queue.front(), "news 16");
+  EXPECT_EQ(m.chat._marquee_queue.size(), 16u);
+  EXPECT_EQ(m.chat._marquee_queue.front(), "news 16");
 }
 
 TEST(WorldChat, LiveCapHistoryAndTicker) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.lobby.world_marquee_lbl = m.kit.root_ctrl->add<ui::Label>("welcome");
+  m.chat.world_marquee_lbl = m.kit.root_ctrl->add<ui::Label>("welcome");
   Json history = Json::array();
   for (int i = 0; i < 50; ++i) history.push_back({{"scope", "world"}, {"text", std::to_string(i)}});
   history.push_back({{"scope", "achievement"}, {"text", " Kim hit S rank "}});
@@ -264,32 +264,32 @@ TEST(WorldChat, LiveCapHistoryAndTicker) {
   history.push_back({{"scope", "world"}, {"marquee", true}, {"text", "Sale!"}});
   history.push_back("not a record");
   rig.feed("S2C_WORLD_HISTORY", {{"messages", history}});
-  EXPECT_EQ(m.lobby._world_chat_buffer.size(), 53u);  // the live cap is not applied here
-  EXPECT_EQ(m.lobby._marquee_queue, (std::vector<std::string>{"Kim hit S rank", "Sale!"}));
-  EXPECT_EQ(m.lobby.world_marquee_lbl->text(), "Kim hit S rank");
-  EXPECT_FLOAT_EQ(m.lobby._marquee_scroll_x, 320.0f);
+  EXPECT_EQ(m.chat._world_chat_buffer.size(), 53u);  // the live cap is not applied here
+  EXPECT_EQ(m.chat._marquee_queue, (std::vector<std::string>{"Kim hit S rank", "Sale!"}));
+  EXPECT_EQ(m.chat.world_marquee_lbl->text(), "Kim hit S rank");
+  EXPECT_FLOAT_EQ(m.chat._marquee_scroll_x, 320.0f);
   rig.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "hi"}});
-  EXPECT_EQ(m.lobby._world_chat_buffer.size(), 53u);  // one in, one out: a history keeps its length
-  EXPECT_EQ(jstr(m.lobby._world_chat_buffer.back(), "text"), "hi");
+  EXPECT_EQ(m.chat._world_chat_buffer.size(), 53u);  // one in, one out: a history keeps its length
+  EXPECT_EQ(jstr(m.chat._world_chat_buffer.back(), "text"), "hi");
   rig.feed("S2C_WORLD_HISTORY", Json::object());
-  EXPECT_TRUE(m.lobby._world_chat_buffer.empty());
-  EXPECT_TRUE(m.lobby._marquee_queue.empty());
+  EXPECT_TRUE(m.chat._world_chat_buffer.empty());
+  EXPECT_TRUE(m.chat._marquee_queue.empty());
 }
 
 TEST(WorldChat, LogShowsOutsideTextLiterally) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.lobby.chat_log = m.kit.root_ctrl->add<ui::RichText>();
+  m.chat.chat_log = m.kit.root_ctrl->add<ui::RichText>();
   rig.feed("S2C_CHAT_MSG", {{"scope", "world"},
                             {"sender", "[url=evil]Kim[/url]"},
                             {"text", "[color=red]big[/color] \u202Eright"}});
-  ui::RichText& log = *m.lobby.chat_log;
+  ui::RichText& log = *m.chat.chat_log;
   EXPECT_NE(log.parsed_text().find("[url=evil]Kim[/url]: [color=red]big[/color] right"),
             std::string::npos);
   EXPECT_TRUE(log.metas().empty());
-  m.lobby._chat_filter = "recruit";
-  m.lobby._render_world_chat_log();
+  m.chat._chat_filter = "recruit";
+  m.chat._render_world_chat_log();
   EXPECT_EQ(log.parsed_text(), "");
 }
 
@@ -297,21 +297,21 @@ TEST(PrivateMessage, EscapedLogLineSoundAndToast) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.lobby.chat_log = m.kit.root_ctrl->add<ui::RichText>();
+  m.chat.chat_log = m.kit.root_ctrl->add<ui::RichText>();
   rig.feed("S2C_DM_MSG", {{"fromName", "[b]Bo[/b]"},
                           {"toName", "Kim\u200B"},
                           {"text", "meet [url=join:9]here[/url] 🚗"}});
   const std::string line = "[MẬT] [b]Bo[/b] -> Kim: meet [url=join:9]here[/url]";
-  EXPECT_NE(m.lobby.chat_log->parsed_text().find(line), std::string::npos);
-  EXPECT_TRUE(m.lobby.chat_log->metas().empty());
-  for (const ui::RichSpan& s : m.lobby.chat_log->spans()) EXPECT_FALSE(s.bold);
+  EXPECT_NE(m.chat.chat_log->parsed_text().find(line), std::string::npos);
+  EXPECT_TRUE(m.chat.chat_log->metas().empty());
+  for (const ui::RichSpan& s : m.chat.chat_log->spans()) EXPECT_FALSE(s.bold);
   EXPECT_EQ(rig.toast(), "[PM] [b]Bo[/b]: meet [url=join:9]here[/url]");
   bool pitched = false;
   for (const audio::AudioCall& c : rig.audio.calls)
     if (c.what == "pitch" && std::abs(c.value - 1.32) < 1e-4) pitched = true;
   EXPECT_TRUE(pitched);
   // Not in the buffer: the next redraw drops it.
-  EXPECT_TRUE(m.lobby._world_chat_buffer.empty());
+  EXPECT_TRUE(m.chat._world_chat_buffer.empty());
   rig.feed("S2C_DM_MSG", Json::object());
   EXPECT_EQ(rig.toast(), "[PM] Racer:");
 }
@@ -323,17 +323,17 @@ TEST(Duels, WaitingWindowAndItsCancel) {
   m.screens._set_ui_state(UiState::lobby);
   rig.feed("S2C_DUEL_STATUS", {{"status", "waiting"}, {"duelId", "d-77"}, {"targetName", "Bo"}});
   EXPECT_EQ(m.modal._active_modal_kind, ModalKind::duel_wait);
-  EXPECT_FALSE(m.lobby._duel_wait_is_rematch);
-  ASSERT_TRUE(m.lobby._duel_wait_lbl.get());
+  EXPECT_FALSE(m.duels._duel_wait_is_rematch);
+  ASSERT_TRUE(m.duels._duel_wait_lbl.get());
   rig.step(1.5);
-  const double left = m.lobby._duel_wait_countdown;
+  const double left = m.duels._duel_wait_countdown;
   EXPECT_GE(left, 28.0);
   EXPECT_LT(left, 30.0);
-  EXPECT_EQ(m.lobby._duel_wait_lbl->text(),
+  EXPECT_EQ(m.duels._duel_wait_lbl->text(),
             "Invite expires in: " + std::to_string(static_cast<int>(std::ceil(left))) + "s");
   rig.feed("S2C_DUEL_STATUS", {{"status", "waiting"}, {"isRematch", true}, {"timeoutSec", 1e300}});
-  EXPECT_TRUE(m.lobby._duel_wait_is_rematch);
-  EXPECT_LE(m.lobby._duel_wait_countdown, 3600.0);
+  EXPECT_TRUE(m.duels._duel_wait_is_rematch);
+  EXPECT_LE(m.duels._duel_wait_countdown, 3600.0);
   EXPECT_EQ(m.modal.modal_title_lbl->text(), "REMATCH 1v1");
 }
 
@@ -341,7 +341,7 @@ TEST(FriendRequest, PopupOutsideRacesToastWhileRacing) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.lobby._social_search_query = "ki";
+  m.social._social_search_query = "ki";
   m.screens._set_ui_state(UiState::lobby);
   rig.feed("S2C_FRIEND_REQUEST", {{"fromName", "Bo\u202E"}, {"fromUid", 42}});
   EXPECT_TRUE(m.modal.is_open());
@@ -400,23 +400,23 @@ TEST(Evolution, StoresRecordsSharesAndStartsThePendingCodeOnce) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m._pending_challenge_code = "GH0ST";
+  m.progression._pending_challenge_code = "GH0ST";
   m.screens._set_ui_state(UiState::login);
   rig.feed("S2C_EVOLUTION_STATE", {{"evolution", {{"daily", 1}}}, {"challengeResult", "beat"}});
-  EXPECT_EQ(m.dispatch._evolution_data, (Json{{"daily", 1}}));
-  EXPECT_TRUE(m.dispatch._last_challenge_result.empty());
-  EXPECT_EQ(m._pending_challenge_code, "GH0ST");  // not in the lobby: kept
+  EXPECT_EQ(m.progression._evolution_data, (Json{{"daily", 1}}));
+  EXPECT_TRUE(m.progression._last_challenge_result.empty());
+  EXPECT_EQ(m.progression._pending_challenge_code, "GH0ST");  // not in the lobby: kept
   m.screens._set_ui_state(UiState::lobby);
   rig.clear_records();
   rig.feed("S2C_EVOLUTION_STATE",
            {{"evolution", "gone"}, {"challengeResult", {{"code", "X1"}, {"beat", true}}}});
-  EXPECT_EQ(m.dispatch._evolution_data, (Json{{"daily", 1}}));
-  EXPECT_EQ(jstr(m.dispatch._last_challenge_result, "code"), "X1");
+  EXPECT_EQ(m.progression._evolution_data, (Json{{"daily", 1}}));
+  EXPECT_EQ(jstr(m.progression._last_challenge_result, "code"), "X1");
   auto ops = rig.sent_ops();
   ASSERT_EQ(ops.size(), 1u);
   EXPECT_EQ(ops[0].op, "C2S_EVOLUTION_ACTION");
   EXPECT_EQ(ops[0].d, (Json{{"action", "start_challenge"}, {"code", "GH0ST"}}));
-  EXPECT_TRUE(m._pending_challenge_code.empty());
+  EXPECT_TRUE(m.progression._pending_challenge_code.empty());
   rig.clear_records();
   rig.feed("S2C_EVOLUTION_STATE", Json::object());
   EXPECT_TRUE(rig.sent_op_names().empty());
@@ -452,17 +452,17 @@ TEST(Rooms, ListLeftRoomAndMusic) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.dispatch.current_room = {{"id", 5}};
+  m.rooms.current_room = {{"id", 5}};
   m.screens._set_ui_state(UiState::room);
   rig.clear_records();
   rig.feed("S2C_ROOM_LEFT", {{"rooms", {{{"id", 1}}}}, {"channelId", "ch_item"}});
   EXPECT_EQ(m.screens.ui_state, UiState::lobby);
-  EXPECT_EQ(m.lobby.current_channel, "ch_item");
-  EXPECT_EQ(m.dispatch.rooms_cache.size(), 1u);
-  EXPECT_EQ(jint(m.dispatch.current_room, "id"), 5);  // the last room is kept
+  EXPECT_EQ(m.bars.current_channel, "ch_item");
+  EXPECT_EQ(m.rooms.rooms_cache.size(), 1u);
+  EXPECT_EQ(jint(m.rooms.current_room, "id"), 5);  // the last room is kept
   EXPECT_TRUE(has(rig.sounds(), "bgm_lobby_1.ogg"));
   rig.feed("S2C_ROOM_LIST", {{"rooms", "none"}});
-  EXPECT_TRUE(m.dispatch.rooms_cache.empty());
+  EXPECT_TRUE(m.rooms.rooms_cache.empty());
   EXPECT_EQ(m.screens.ui_state, UiState::lobby);
 }
 

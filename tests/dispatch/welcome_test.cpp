@@ -37,10 +37,10 @@ TEST_P(WelcomeRouting, EntersTheStateTheServerReports) {
   rig.open_session();
   Main& m = rig.m();
   if (c.start_state == "racing_room_7") {
-    m.dispatch.current_room = room(7, "racing", "old");
+    m.rooms.current_room = room(7, "racing", "old");
     m.screens._set_ui_state(UiState::racing);
   } else if (c.start_state == "podium_room_7") {
-    m.dispatch.current_room = room(7, "racing", "old");
+    m.rooms.current_room = room(7, "racing", "old");
     m.screens._set_ui_state(UiState::racing);
     m.podium.podium_active = true;
   } else {
@@ -48,7 +48,7 @@ TEST_P(WelcomeRouting, EntersTheStateTheServerReports) {
   }
   rig.feed("S2C_RESUME_OK", c.welcome);
   EXPECT_EQ(m.screens.ui_state, c.state_after);
-  EXPECT_EQ(jstr(m.dispatch.current_room, "marker"), c.room_marker_after);
+  EXPECT_EQ(jstr(m.rooms.current_room, "marker"), c.room_marker_after);
   EXPECT_EQ(m.race_load.race_can_move, c.race_released);
   if (c.race_released) {
     EXPECT_EQ(m.race_load.race_countdown_left, 0.0);
@@ -118,13 +118,13 @@ TEST(Welcome, RoomsAndChannel) {
   rig.open_session();
   Main& m = rig.m();
   rig.feed("S2C_HANDSHAKE_OK", {{"rooms", {{{"id", 1}}, {{"id", 2}}}}, {"channelId", "ch_pro"}});
-  EXPECT_EQ(m.dispatch.rooms_cache.size(), 2u);
-  EXPECT_EQ(m.lobby.current_channel, "ch_pro");
+  EXPECT_EQ(m.rooms.rooms_cache.size(), 2u);
+  EXPECT_EQ(m.bars.current_channel, "ch_pro");
   // No channel keeps it; an unknown one changes nothing; no rooms empties the cache.
   rig.feed("S2C_RESUME_OK", {{"channelId", "ch_nowhere"}});
-  EXPECT_EQ(m.lobby.current_channel, "ch_pro");
-  EXPECT_TRUE(m.dispatch.rooms_cache.is_array());
-  EXPECT_TRUE(m.dispatch.rooms_cache.empty());
+  EXPECT_EQ(m.bars.current_channel, "ch_pro");
+  EXPECT_TRUE(m.rooms.rooms_cache.is_array());
+  EXPECT_TRUE(m.rooms.rooms_cache.empty());
 }
 
 struct GuideCase {
@@ -186,7 +186,7 @@ TEST(AuthError, EndsTheSessionWithoutReconnecting) {
   EXPECT_TRUE(m.net.profile.empty());
   EXPECT_FALSE(m.net._ws);
   EXPECT_FALSE(m.net._ws_active);
-  EXPECT_TRUE(m.dispatch.current_room.empty());
+  EXPECT_TRUE(m.rooms.current_room.empty());
   EXPECT_FALSE(m.modal.is_open());
   for (int i = 0; i < 10; ++i) rig.step(1.0);
   EXPECT_EQ(rig.sockets_made(), connects);

@@ -60,7 +60,7 @@ TEST_F(FinishLive, RaceToTheStandingsFlipACardAndBackToTheRoom) {
   // The server's room comes back a second after the standings, while the podium shows.
   ASSERT_TRUE(pump_until([&] { return count("S2C_ROOM_STATE") >= 3; }, 5000));
   EXPECT_EQ(m.screens.ui_state, UiState::racing);
-  const Json room_after = m.dispatch.current_room;
+  const Json room_after = m.rooms.current_room;
 
   ASSERT_TRUE(a.click("finish_card_1"));
   ASSERT_TRUE(pump_until([&] { return count("S2C_FINISH_CARD_RESULT") == 1; }, 5000));
@@ -76,8 +76,8 @@ TEST_F(FinishLive, RaceToTheStandingsFlipACardAndBackToTheRoom) {
   EXPECT_GT(waited, 9.8);
   EXPECT_LT(waited, 12.5);
   EXPECT_FALSE(m.podium.podium_active);
-  EXPECT_EQ(m.dispatch.current_room, room_after);
-  EXPECT_EQ(jstr(m.dispatch.current_room, "status"), "waiting");
+  EXPECT_EQ(m.rooms.current_room, room_after);
+  EXPECT_EQ(jstr(m.rooms.current_room, "status"), "waiting");
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST(FinishTexts, TeamTagRewardsNamesAndMissingMe) {
                                           {"nickname", "Abcdefghijklmnopqrst"}}),
                                 standing(303, 2, {{"finished", false}, {"newRecord", true}})});
   r.feed("S2C_RACE_FINISH", d);
-  EXPECT_EQ(r.text("finish_title"),
-            "RACE RESULTS • " + r.m().lobby._track_display_name(r.m().dispatch.current_room) +
-                " • [RED +25%]");
+  EXPECT_EQ(r.text("finish_title"), "RACE RESULTS • " +
+                                        r.m().rooms._track_display_name(r.m().rooms.current_room) +
+                                        " • [RED +25%]");
   EXPECT_EQ(r.text("finish_card_202_rewardGold"), "+12,345");
   EXPECT_EQ(r.text("finish_card_202_rewardCoupons"), "+12345");
   EXPECT_EQ(r.text("finish_card_202_name"), "Abcdefghijklmno [+25%]");
@@ -180,7 +180,7 @@ TEST(FinishRoom, ARoomOpAfterTheFinishIsNotReplacedByThePayloadsRoom) {
     EXPECT_EQ(r.m().screens.ui_state, UiState::racing);
     ASSERT_TRUE(r.rig->click("finish_btn_again"));
     EXPECT_EQ(r.m().screens.ui_state, UiState::room);
-    EXPECT_EQ(jstr(r.m().dispatch.current_room, "name"), newer ? "later" : "payload");
+    EXPECT_EQ(jstr(r.m().rooms.current_room, "name"), newer ? "later" : "payload");
   }
 }
 
@@ -199,7 +199,7 @@ TEST(FinishTimeTrial, WaitsWithANoticeThenARoomStateLeadsToTheRoom) {
   r.feed("S2C_ROOM_STATE", {{"room", {{"id", 9}, {"mode", "ghost"}, {"status", "waiting"}}}});
   EXPECT_EQ(m.screens.ui_state, UiState::room);
   EXPECT_FALSE(r.shown("finish_time_trial_notice"));
-  EXPECT_EQ(jint(m.dispatch.current_room, "id"), 9);
+  EXPECT_EQ(jint(m.rooms.current_room, "id"), 9);
 }
 
 TEST(FinishTimeTrial, ARaceLoadStartsTheTrialAndEndsTheWait) {

@@ -74,7 +74,7 @@ TEST_F(HudLive, RankLapTimeAndSpeedFollowEverySnapshot) {
         const size_t n = jarr(d, "racers").size();
         const std::string rank = std::to_string(jint(*own, "rank", 1)) + " / " + std::to_string(n);
         const std::string lap = m.i18n.t("hud_lap") + std::to_string(jint(*own, "lap", 1)) + " / " +
-                                std::to_string(jint(m.dispatch.current_room, "laps", 2));
+                                std::to_string(jint(m.rooms.current_room, "laps", 2));
         const std::string timer = h._fmt_ms(std::max<int64_t>(0, jint(d, "elapsedMs", 0)));
         const std::string speed = speed_digits(jfloat(*own, "speedKmh", 0));
         mismatches += h.lbl_rank->text() != rank;

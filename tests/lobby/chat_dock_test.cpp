@@ -9,7 +9,7 @@
 namespace zv::lobbytest {
 namespace {
 
-std::string log_text(LobbyRig& r) { return r.m.lobby.chat_log->parsed_text(); }
+std::string log_text(LobbyRig& r) { return r.m.chat.chat_log->parsed_text(); }
 
 void press_enter(LobbyRig& r) {
   r.rig.key(platform::keys::KEY_ENTER);
@@ -24,15 +24,15 @@ TEST(ChatDock, SendTrimsScopesEmptiesAndNeverEchoes) {
   ASSERT_TRUE(r.rig.type("chat_input", "   "));
   press_enter(r);
   EXPECT_TRUE(r.sent().empty());
-  EXPECT_EQ(r.m.lobby.chat_input->text(), "   ");  // the field keeps it
+  EXPECT_EQ(r.m.chat.chat_input->text(), "   ");  // the field keeps it
 
-  r.m.lobby.chat_input->set_text("");
+  r.m.chat.chat_input->set_text("");
   ASSERT_TRUE(r.rig.type("chat_input", "  hello all  "));
   press_enter(r);
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].op, "C2S_CHAT_SEND");
   EXPECT_EQ(r.sent()[0].d, Json({{"text", "hello all"}, {"scope", "world"}}));
-  EXPECT_EQ(r.m.lobby.chat_input->text(), "");
+  EXPECT_EQ(r.m.chat.chat_input->text(), "");
   EXPECT_EQ(log_text(r), before);  // only the server's copy shows
 
   r.m.screens._set_ui_state(UiState::room);
@@ -50,12 +50,12 @@ TEST(ChatDock, MacrosSendTheirMessageAndEmptyTheField) {
   ASSERT_TRUE(r.click("btn_chat_expand"));
   ASSERT_TRUE(r.w("chat_qbar")->is_visible_in_tree());
   EXPECT_EQ(r.button("chat_macro_1"), "♦ Solo 1v1!");
-  r.m.lobby.chat_input->set_text("draft");
+  r.m.chat.chat_input->set_text("draft");
   ASSERT_TRUE(r.click("chat_macro_0"));
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].d,
             Json({{"text", "Ai đua Tốc Độ không vào phòng nào!"}, {"scope", "world"}}));
-  EXPECT_EQ(r.m.lobby.chat_input->text(), "");
+  EXPECT_EQ(r.m.chat.chat_input->text(), "");
 }
 
 TEST(ChatDock, LogFromRecordsTabsAndTheWelcomeLine) {
@@ -67,13 +67,13 @@ TEST(ChatDock, LogFromRecordsTabsAndTheWelcomeLine) {
   EXPECT_EQ(log_text(r), "[TG] Kim: yo\n[LOA SV] Lan won a kart");
   ASSERT_TRUE(r.click("btn_chat_toggle"));
   ASSERT_TRUE(r.click("chat_tab_recruit"));
-  EXPECT_EQ(r.m.lobby._chat_filter, "recruit");
+  EXPECT_EQ(r.m.chat._chat_filter, "recruit");
   EXPECT_EQ(log_text(r), "");  // no recruitment yet: empty, no welcome
   ASSERT_TRUE(r.click("chat_tab_achievement"));
   EXPECT_EQ(log_text(r), "[LOA SV] Lan won a kart");
   // The active tab is drawn in its colour with the gold border, the others dark blue.
   auto fill = [&](const char* f) {
-    auto* b = r.m.lobby._chat_tab_btns[f].get();
+    auto* b = r.m.chat._chat_tab_btns[f].get();
     return std::static_pointer_cast<ui::StyleBoxFlat>(b->style(ui::ButtonState::normal))->bg_color;
   };
   EXPECT_GT(fill("achievement").r, 0.5f);
@@ -95,7 +95,7 @@ TEST(ChatDock, TheLogRestsOnTheNewestLine) {
     r.feed("S2C_CHAT_MSG",
            {{"scope", "world"}, {"sender", "K"}, {"text", "line " + std::to_string(i)}});
   r.rig.step(0.05);
-  ChatLogScroll& scroll = *r.m.lobby.chat_log_scroll;
+  ChatLogScroll& scroll = *r.m.chat.chat_log_scroll;
   ASSERT_GT(scroll.max_scroll().y, 100.0f);
   EXPECT_FLOAT_EQ(scroll.scroll_v(), scroll.max_scroll().y);
   scroll.set_scroll_v(0);  // the player reads back; the next line brings the view down again
@@ -136,7 +136,7 @@ TEST(ChatDock, NoticeRules) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const size_t lines = r.m.lobby._world_chat_buffer.size();
+    const size_t lines = r.m.chat._world_chat_buffer.size();
     r.later();
     r.mark();
     r.feed("S2C_SYSTEM_NOTICE", row.d);
@@ -144,9 +144,9 @@ TEST(ChatDock, NoticeRules) {
     EXPECT_EQ(r.toasts().back(), row.toast);
     const auto s = r.sounds();
     EXPECT_EQ(std::count(s.begin(), s.end(), "sfx_item_get.ogg") > 0, row.sound);
-    EXPECT_EQ(r.m.lobby._world_chat_buffer.size(), lines + (row.log_line ? 1 : 0));
-    EXPECT_EQ(r.m.lobby._marquee_queue.front(), row.ticker);
-    EXPECT_EQ(r.m.lobby.world_marquee_lbl->text(), row.ticker);
+    EXPECT_EQ(r.m.chat._world_chat_buffer.size(), lines + (row.log_line ? 1 : 0));
+    EXPECT_EQ(r.m.chat._marquee_queue.front(), row.ticker);
+    EXPECT_EQ(r.m.chat.world_marquee_lbl->text(), row.ticker);
   }
   EXPECT_NE(log_text(r).find("[SERVER] Server restarts soon"), std::string::npos);
   EXPECT_EQ(log_text(r).find("Double gold"), std::string::npos);
@@ -176,13 +176,13 @@ TEST(ChatDock, BroadcastToastClearsTheTickerAndItsNeighbours) {
         EXPECT_EQ(o.size.x * o.size.y, 0.0f) << key;
       }
     };
-    r.m.set_widget("world_marquee_panel", r.m.lobby.world_marquee_panel.get());
-    r.m.set_widget("right_stack_box", r.m.lobby.right_stack_box.get());
-    r.m.set_widget("left_events_box", r.m.lobby.left_events_box.get());
+    r.m.set_widget("world_marquee_panel", r.m.chat.world_marquee_panel.get());
+    r.m.set_widget("right_stack_box", r.m.lobby_screen.right_stack_box.get());
+    r.m.set_widget("left_events_box", r.m.lobby_screen.left_events_box.get());
     check({"world_marquee_panel", "right_stack_box", "left_events_box", "lobby_logo"});
     r.feed("S2C_ROOM_STATE", {{"room", {{"id", 7}, {"hostUid", 4242}, {"seats", Json::array()}}}});
     ASSERT_EQ(r.m.screens.ui_state, UiState::room);
-    r.m.set_widget("room_panel", r.m.lobby.room_panel.get());
+    r.m.set_widget("room_panel", r.m.rooms.room_panel.get());
     check({"world_marquee_panel", "room_panel"});
   }
 }
@@ -196,7 +196,7 @@ TEST(ChatDock, LinksInTheLog) {
                           {"roomId", 77.0},
                           {"text", "come"}});
   r.feed("S2C_CHAT_MSG", {{"scope", "recruit"}, {"sender", "Lan"}, {"text", "no room"}});
-  ui::RichText& log = *r.m.lobby.chat_log;
+  ui::RichText& log = *r.m.chat.chat_log;
   ASSERT_EQ(log.metas().size(), 4u);
   log.meta_clicked.emit(log.metas()[1]);  // "► VÀO PHÒNG" of the first line
   ASSERT_EQ(r.sent().size(), 1u);
@@ -208,15 +208,15 @@ TEST(ChatDock, LinksInTheLog) {
   EXPECT_TRUE(r.m.modal.shows(ModalKind::duel_send));
   EXPECT_EQ(r.m.modal.modal_title_lbl->text(), "SOLO 1v1 • Kim:the:Great");
   r.m._on_packet("S2C_CHAT_MSG", Json::object());  // a record with no keys is drawn by defaults
-  r.m.lobby._on_chat_meta_clicked("player:5");
-  r.m.lobby._on_chat_meta_clicked("join:abc");
+  r.m.chat._on_chat_meta_clicked("player:5");
+  r.m.chat._on_chat_meta_clicked("join:abc");
   EXPECT_EQ(r.sent().size(), 1u);
 }
 
 TEST(ChatDock, OpenMaximiseCloseAndTheStatesThatRestore) {
   LobbyRig r("en");
   r.enter_lobby();
-  Lobby& l = r.m.lobby;
+  Chat& l = r.m.chat;
   auto popup_shown = [&] { return l.chat_history_popup->visible(); };
   EXPECT_FALSE(l._chat_expanded);
   EXPECT_FALSE(popup_shown());
@@ -260,7 +260,7 @@ TEST(ChatDock, OpenMaximiseCloseAndTheStatesThatRestore) {
 TEST(ChatDock, TickerRunsOverSteppedFrames) {
   LobbyRig r("en");
   r.enter_lobby();
-  Lobby& l = r.m.lobby;
+  Chat& l = r.m.chat;
   r.rig.step(0.1);
   const float clip_w = l.world_marquee_clip->size().x;
   ASSERT_GT(clip_w, 100.0f);
@@ -292,7 +292,7 @@ TEST(ChatDock, TickerRunsOverSteppedFrames) {
   // With an empty queue the welcome text enters again from the right.
   LobbyRig q("en");
   q.enter_lobby();
-  Lobby& ql = q.m.lobby;
+  Chat& ql = q.m.chat;
   const float w0 = std::max(260.0f, ql.world_marquee_lbl->combined_minimum_size().x);
   q.rig.step((w0 + 36.0f - ql._marquee_scroll_x) / 82.0f + 0.1);
   EXPECT_EQ(ql.world_marquee_lbl->text(), welcome);
@@ -312,25 +312,25 @@ TEST(ChatDock, HistoryRefillsBufferAndTickerWhole) {
     history.push_back({{"scope", i == 10 ? "server" : "world"}, {"text", "h" + std::to_string(i)}});
   history.push_back("not a record");
   r.feed("S2C_WORLD_HISTORY", {{"messages", history}});
-  EXPECT_EQ(r.m.lobby._world_chat_buffer.size(), 60u);
-  EXPECT_EQ(r.m.lobby._marquee_queue, std::vector<std::string>{"h10"});
-  EXPECT_EQ(r.m.lobby.world_marquee_lbl->text(), "h10");
-  EXPECT_FLOAT_EQ(r.m.lobby._marquee_scroll_x, 320.0f);
+  EXPECT_EQ(r.m.chat._world_chat_buffer.size(), 60u);
+  EXPECT_EQ(r.m.chat._marquee_queue, std::vector<std::string>{"h10"});
+  EXPECT_EQ(r.m.chat.world_marquee_lbl->text(), "h10");
+  EXPECT_FLOAT_EQ(r.m.chat._marquee_scroll_x, 320.0f);
   r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "live"}});
-  EXPECT_EQ(r.m.lobby._world_chat_buffer.size(), 60u);
-  EXPECT_EQ(jstr(r.m.lobby._world_chat_buffer.back(), "text"), "live");
+  EXPECT_EQ(r.m.chat._world_chat_buffer.size(), 60u);
+  EXPECT_EQ(jstr(r.m.chat._world_chat_buffer.back(), "text"), "live");
 }
 
 TEST(ChatDock, SessionEndEmptiesWhatTheAccountHeard) {
   LobbyRig r("en");
   r.enter_lobby();
   r.feed("S2C_CHAT_MSG", {{"scope", "server"}, {"text", "for Kim"}});
-  ASSERT_FALSE(r.m.lobby._marquee_queue.empty());
+  ASSERT_FALSE(r.m.chat._marquee_queue.empty());
   r.m.login._logout_to_switch_account();
-  EXPECT_TRUE(r.m.lobby._world_chat_buffer.empty());
-  EXPECT_TRUE(r.m.lobby._marquee_queue.empty());
+  EXPECT_TRUE(r.m.chat._world_chat_buffer.empty());
+  EXPECT_TRUE(r.m.chat._marquee_queue.empty());
   EXPECT_EQ(log_text(r), "[SERVER] [System] Welcome to Zorvik • 15 3D Day & Night Tracks!");
-  EXPECT_TRUE(r.m.dispatch.rooms_cache.empty());
+  EXPECT_TRUE(r.m.rooms.rooms_cache.empty());
 }
 
 TEST(ChatDock, RetranslationRewordsTabsFieldAndSend) {
@@ -339,13 +339,13 @@ TEST(ChatDock, RetranslationRewordsTabsFieldAndSend) {
   // The start-up's re-translation already gave the bare word.
   EXPECT_EQ(r.button("btn_chat_send"), "Gửi");
   EXPECT_EQ(r.button("chat_tab_achievement"), "LOA SV");
-  EXPECT_EQ(r.m.lobby.chat_input->placeholder(), "Nhập tin nhắn trò chuyện...");
+  EXPECT_EQ(r.m.chat.chat_input->placeholder(), "Nhập tin nhắn trò chuyện...");
   r.rig.i18n->set_lang("en", true);
   EXPECT_EQ(r.button("btn_chat_send"), "Send");
   EXPECT_EQ(r.button("chat_tab_all"), "ALL");
   EXPECT_EQ(r.button("chat_tab_achievement"), "FEED");
   EXPECT_EQ(r.button("chat_tab_recruit"), "RACE");
-  EXPECT_EQ(r.m.lobby.chat_input->placeholder(), "Chat with global racers...");
+  EXPECT_EQ(r.m.chat.chat_input->placeholder(), "Chat with global racers...");
   EXPECT_EQ(r.button("chat_macro_0"), "► Ai đua không?");  // the start-up language stays
 }
 

@@ -29,7 +29,7 @@ TEST(LobbyLive, GuestSeesItsProfileChatsAndHearsABroadcast) {
   ASSERT_TRUE(rig.type("chat_input", "  hello from the lobby  "));
   ASSERT_TRUE(rig.click("btn_chat_send"));
   ASSERT_TRUE(rig.wait_for_op("S2C_CHAT_MSG"));
-  const std::string log = m.lobby.chat_log->parsed_text();
+  const std::string log = m.chat.chat_log->parsed_text();
   EXPECT_EQ(log, "[TG] " + jstr(profile, "nickname") + ": hello from the lobby");
   auto sent = rig.server->frames_with_op("C2S_CHAT_SEND");
   ASSERT_EQ(sent.size(), 1u);
@@ -38,13 +38,13 @@ TEST(LobbyLive, GuestSeesItsProfileChatsAndHearsABroadcast) {
 
   ASSERT_TRUE(rig.server->push_system_notice(me, "Double gold weekend!", true));
   ASSERT_TRUE(rig.wait_for_op("S2C_SYSTEM_NOTICE"));
-  ui::Label* ticker = m.lobby.world_marquee_lbl.get();
+  ui::Label* ticker = m.chat.world_marquee_lbl.get();
   EXPECT_EQ(ticker->text(), "Double gold weekend!");
   EXPECT_EQ(rig.toasts().back(), "♦ Double gold weekend!");
   const float x0 = ticker->position().x;
   rig.step(1.0);
   EXPECT_NEAR(ticker->position().x, x0 - 82.0f, 2.5f);  // 82 px/s
-  EXPECT_EQ(m.lobby.chat_log->parsed_text(), log);      // a broadcast writes no log line
+  EXPECT_EQ(m.chat.chat_log->parsed_text(), log);       // a broadcast writes no log line
 }
 
 // One session of the echo test: Net on its own clock, and what it read.

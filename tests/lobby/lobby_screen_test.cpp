@@ -21,11 +21,11 @@ TEST(LobbyScreen, EventTilesFollowPayments) {
   // The built rail is the table of this build's constant.
   LobbyRig r("en");
   std::vector<std::string> built;
-  for (auto& [id, dot] : r.m.lobby.event_red_dots) built.push_back(id);
+  for (auto& [id, dot] : r.m.lobby_screen.event_red_dots) built.push_back(id);
   std::vector<std::string> want = tile_ids(Main::PAYMENTS_ENABLED);
   std::sort(want.begin(), want.end());
   EXPECT_EQ(built, want);
-  EXPECT_EQ(static_cast<size_t>(r.m.lobby.left_events_box->child_count()), want.size());
+  EXPECT_EQ(static_cast<size_t>(r.m.lobby_screen.left_events_box->child_count()), want.size());
   EXPECT_EQ(r.w("btn_ev_first") != nullptr, Main::PAYMENTS_ENABLED);
 }
 
@@ -47,22 +47,22 @@ TEST(LobbyScreen, TilesOpenTheirEvents) {
 
 TEST(LobbyScreen, RedDotsFromTheProfileAndTheirPulse) {
   LobbyRig r("en");
-  for (auto& [id, dot] : r.m.lobby.event_red_dots) EXPECT_FALSE(dot->visible()) << id;
+  for (auto& [id, dot] : r.m.lobby_screen.event_red_dots) EXPECT_FALSE(dot->visible()) << id;
   Json p = sample_profile();
   p["events"] = {{"hasFirstClaimable", true}, {"hasCumulClaimable", false}};
   p["vipCanClaimToday"] = true;
   r.enter_lobby(p);
   auto shown = [&](const char* id) {
-    auto it = r.m.lobby.event_red_dots.find(id);
-    return it != r.m.lobby.event_red_dots.end() && it->second->visible();
+    auto it = r.m.lobby_screen.event_red_dots.find(id);
+    return it != r.m.lobby_screen.event_red_dots.end() && it->second->visible();
   };
   EXPECT_FALSE(shown("rookie"));  // no key: hidden
   EXPECT_TRUE(shown("vip"));
   EXPECT_EQ(shown("first"), Main::PAYMENTS_ENABLED);
   EXPECT_FALSE(shown("cumul"));
 
-  ui::Control* vip = r.m.lobby.event_red_dots["vip"].get();
-  ui::Control* rookie = r.m.lobby.event_red_dots["rookie"].get();
+  ui::Control* vip = r.m.lobby_screen.event_red_dots["vip"].get();
+  ui::Control* rookie = r.m.lobby_screen.event_red_dots["rookie"].get();
   const Vec2 rookie_scale = rookie->scale();
   for (int i = 0; i < 6; ++i) {
     r.rig.step(0.05);
@@ -110,7 +110,7 @@ TEST(LobbyScreen, CardsPillsAndRaceNowSendTheirRequests) {
   }
   r.feed("S2C_ROOM_STATE", {{"room", {{"id", 12}, {"mode", "speed"}}}});
   EXPECT_EQ(r.m.screens.ui_state, UiState::room);
-  EXPECT_FALSE(r.m.lobby.lobby_panel->visible());
+  EXPECT_FALSE(r.m.lobby_screen.lobby_panel->visible());
 }
 
 TEST(LobbyScreen, CameraButtonCyclesThePresetsWithAToast) {
@@ -159,7 +159,7 @@ TEST(LobbyScreen, EventRailFitsAboveTheChatHistory) {
   LobbyRig r("vi", 900, 480);
   r.enter_lobby();
   r.rig.step(0.05);
-  const ui::Rect2 rail = r.m.lobby.left_events_box->global_rect();
+  const ui::Rect2 rail = r.m.lobby_screen.left_events_box->global_rect();
   EXPECT_LE(rail.pos.y + rail.size.y, 198.0f);
   EXPECT_GT(r.w("btn_ev_rookie")->size().x, EVENT_TILE_W);  // the icon beside the caption
 }
@@ -187,13 +187,13 @@ TEST(LobbyScreen, RoomBrowserPillAndTodayCard) {
 TEST(LobbyScreen, LanguageChangeRetextsCardsTilesAndPillsButNotSubModes) {
   LobbyRig r("vi");
   r.enter_lobby();
-  EXPECT_EQ(r.m.lobby.mode_card_labels["cooper"].label->text(), "HỢP LỰC");
-  EXPECT_EQ(r.m.lobby.event_labels["ev_rookie"]->text(), "TÂN THỦ");
+  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["cooper"].label->text(), "HỢP LỰC");
+  EXPECT_EQ(r.m.lobby_screen.event_labels["ev_rookie"]->text(), "TÂN THỦ");
   r.rig.i18n->set_lang("en", true);
-  EXPECT_EQ(r.m.lobby.mode_card_labels["speed"].label->text(), "SPEED");
-  EXPECT_EQ(r.m.lobby.mode_card_labels["item"].label->text(), "ITEM");
-  EXPECT_EQ(r.m.lobby.mode_card_labels["cooper"].label->text(), "DUO 2V2");
-  EXPECT_EQ(r.m.lobby.event_labels["ev_rookie"]->text(), "ROOKIE");
+  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["speed"].label->text(), "SPEED");
+  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["item"].label->text(), "ITEM");
+  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["cooper"].label->text(), "DUO 2V2");
+  EXPECT_EQ(r.m.lobby_screen.event_labels["ev_rookie"]->text(), "ROOKIE");
   EXPECT_EQ(r.button("btn_room_list_pill"), "ROOMS");
   EXPECT_EQ(r.button("btn_quick_create_pill"), "+ CREATE");
   EXPECT_EQ(r.button("btn_sub_knockout"), "Sinh Tồn");     // worded once, at start-up

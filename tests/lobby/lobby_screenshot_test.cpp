@@ -86,10 +86,10 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
               0.6f)
         << key;
   }
-  for (auto& [k, lbl] : m.lobby.dock_labels) EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
-  for (auto& [k, lbl] : m.lobby.event_labels)
+  for (auto& [k, lbl] : m.bars.dock_labels) EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
+  for (auto& [k, lbl] : m.lobby_screen.event_labels)
     EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
-  for (auto& [k, card] : m.lobby.mode_card_labels)
+  for (auto& [k, card] : m.lobby_screen.mode_card_labels)
     EXPECT_LE(text_width(*card.label), card.label->size().x + 0.5f) << k;
   auto* title = m.find_widget<ui::Label>("today_card_title_lbl");
   EXPECT_LE(text_width(*title), title->size().x + 0.5f);
@@ -99,10 +99,10 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
     EXPECT_LE(text_width(*l), l->size().x + 0.5f) << key;
   }
   // The rail ends above the folded chat bar.
-  const ui::Rect2 rail = m.lobby.left_events_box->global_rect();
-  EXPECT_LE(rail.pos.y + rail.size.y, m.lobby.chat_bar_panel->global_rect().pos.y);
+  const ui::Rect2 rail = m.lobby_screen.left_events_box->global_rect();
+  EXPECT_LE(rail.pos.y + rail.size.y, m.chat.chat_bar_panel->global_rect().pos.y);
   // Nothing of the top bar leaves the screen, nor the bar itself.
-  const ui::Rect2 bar = m.lobby.top_bar->global_rect();
+  const ui::Rect2 bar = m.bars.top_bar->global_rect();
   EXPECT_LE(bar.pos.x + bar.size.x, static_cast<float>(c.w) + 0.5f);
   const ui::Rect2 gear = m.find_widget("btn_top_settings")->global_rect();
   EXPECT_LE(gear.pos.x + gear.size.x, bar.pos.x + bar.size.x + 0.5f);
@@ -134,12 +134,12 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
   rig.step(2.5);
   gfx::Image open = renderer->screenshot(m, c.w, c.h);
   ASSERT_TRUE(gfx::write_png_file(base + "_chat.png", open));
-  const ui::Rect2 popup = m.lobby.chat_history_popup->global_rect();
+  const ui::Rect2 popup = m.chat.chat_history_popup->global_rect();
   EXPECT_GE(popup.pos.y, 56.0f);
   // The open history leaves every rail tile in view, and each caption fits its tile.
-  const ui::Rect2 rail_open = m.lobby.left_events_box->global_rect();
+  const ui::Rect2 rail_open = m.lobby_screen.left_events_box->global_rect();
   EXPECT_LE(rail_open.pos.y + rail_open.size.y, popup.pos.y);
-  for (auto& [k, lbl] : m.lobby.event_labels)
+  for (auto& [k, lbl] : m.lobby_screen.event_labels)
     EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
   EXPECT_GT(spread(open, {{popup.pos.x + 10, popup.pos.y + 40}, {popup.size.x - 20, 60}}), 0.6f);
 

@@ -18,15 +18,15 @@ struct Screens {
       return c;
     };
     m.login.login_panel = mk("login");
-    m.lobby.top_bar = mk("top_bar");
-    m.lobby.bottom_dock = mk("bottom_dock");
-    m.lobby.world_marquee_panel = mk("news");
-    m.lobby.chat_bar_panel = mk("chat_bar");
-    m.lobby.lobby_panel = mk("lobby");
-    m.lobby.room_panel = mk("room");
-    m.lobby.chat_history_popup = mk("chat_popup");
-    m.lobby.btn_chat_toggle = root.add<ui::Button>("Chat ▼");
-    m.lobby.btn_chat_expand = root.add<ui::Button>("▼ MIN");
+    m.bars.top_bar = mk("top_bar");
+    m.bars.bottom_dock = mk("bottom_dock");
+    m.chat.world_marquee_panel = mk("news");
+    m.chat.chat_bar_panel = mk("chat_bar");
+    m.lobby_screen.lobby_panel = mk("lobby");
+    m.rooms.room_panel = mk("room");
+    m.chat.chat_history_popup = mk("chat_popup");
+    m.chat.btn_chat_toggle = root.add<ui::Button>("Chat ▼");
+    m.chat.btn_chat_expand = root.add<ui::Button>("▼ MIN");
     m.hud.race_hud = mk("race_hud");
     m.hud.left_touch_pad = m.hud.race_hud->add<ui::Control>();
     m.hud.right_touch_pad = m.hud.race_hud->add<ui::Control>();
@@ -65,16 +65,16 @@ TEST_F(UiStates, VisibilityMatrixOverWidgets) {
     m.screens._set_ui_state(r.st);
     EXPECT_EQ(m.screens.ui_state, r.st);
     EXPECT_EQ(m.login.login_panel->visible(), r.login);
-    EXPECT_EQ(m.lobby.top_bar->visible(), r.bars);
-    EXPECT_EQ(m.lobby.bottom_dock->visible(), r.bars);
-    EXPECT_EQ(m.lobby.world_marquee_panel->visible(), r.bars);
-    EXPECT_EQ(m.lobby.chat_bar_panel->visible(), r.bars);
-    EXPECT_EQ(m.lobby.lobby_panel->visible(), r.lobby);
-    EXPECT_EQ(m.lobby.room_panel->visible(), r.room);
+    EXPECT_EQ(m.bars.top_bar->visible(), r.bars);
+    EXPECT_EQ(m.bars.bottom_dock->visible(), r.bars);
+    EXPECT_EQ(m.chat.world_marquee_panel->visible(), r.bars);
+    EXPECT_EQ(m.chat.chat_bar_panel->visible(), r.bars);
+    EXPECT_EQ(m.lobby_screen.lobby_panel->visible(), r.lobby);
+    EXPECT_EQ(m.rooms.room_panel->visible(), r.room);
     EXPECT_EQ(m.hud.race_hud->visible(), r.racing);
     EXPECT_EQ(m.race_root->visible, r.racing);
     EXPECT_EQ(m.showroom.showroom_root->visible, !r.racing);
-    EXPECT_FALSE(m.lobby.chat_history_popup->visible());
+    EXPECT_FALSE(m.chat.chat_history_popup->visible());
     // The touch pads follow the touch setting, not the state (the HUD hides them outside races).
     EXPECT_EQ(m.hud.left_touch_pad->visible(), m.controls.show_touch_controls);
     EXPECT_EQ(m.hud.right_touch_pad->visible(), m.controls.show_touch_controls);
@@ -101,22 +101,22 @@ TEST_F(UiStates, ModalStaysOpenOnlyInRoom) {
 
 TEST_F(UiStates, SameStateRepeatsEveryStep) {
   m.screens._set_ui_state("room");
-  m.lobby._chat_expanded = true;
-  m.lobby.chat_history_popup->show();
-  m.lobby._chat_maximized = true;
+  m.chat._chat_expanded = true;
+  m.chat.chat_history_popup->show();
+  m.chat._chat_maximized = true;
   m.screens._set_ui_state("room");
-  EXPECT_FALSE(m.lobby._chat_expanded);
-  EXPECT_FALSE(m.lobby.chat_history_popup->visible());
-  EXPECT_FALSE(m.lobby._chat_maximized);
-  EXPECT_EQ(m.lobby.btn_chat_toggle->text(), "Chat ▲");
+  EXPECT_FALSE(m.chat._chat_expanded);
+  EXPECT_FALSE(m.chat.chat_history_popup->visible());
+  EXPECT_FALSE(m.chat._chat_maximized);
+  EXPECT_EQ(m.chat.btn_chat_toggle->text(), "Chat ▲");
   // In the lobby the popup collapses but the maximised flag stays.
-  m.lobby._chat_maximized = true;
+  m.chat._chat_maximized = true;
   m.screens._set_ui_state("lobby");
-  EXPECT_TRUE(m.lobby._chat_maximized);
+  EXPECT_TRUE(m.chat._chat_maximized);
   // Anywhere else the chat is un-maximised with its label.
   m.screens._set_ui_state("racing");
-  EXPECT_FALSE(m.lobby._chat_maximized);
-  EXPECT_EQ(m.lobby.btn_chat_expand->text(), rig.i18n->lang() == "en" ? "▲ MAX" : "▲ TO");
+  EXPECT_FALSE(m.chat._chat_maximized);
+  EXPECT_EQ(m.chat.btn_chat_expand->text(), rig.i18n->lang() == "en" ? "▲ MAX" : "▲ TO");
 }
 
 TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
@@ -212,12 +212,12 @@ TEST_F(UiStates, LayoutPlacesSharedWidgetsAndChannelSync) {
   m.screens._set_ui_state("lobby");
   // At 1280 × 720 the chat bar spans safe_x to safe_x + 368 and sits 84..134 px above the bottom.
   m.kit.canvas->update_layout();
-  ui::Rect2 bar = m.lobby.chat_bar_panel->global_rect();
+  ui::Rect2 bar = m.chat.chat_bar_panel->global_rect();
   EXPECT_FLOAT_EQ(bar.left(), 16);
   EXPECT_FLOAT_EQ(bar.right(), 384);
   EXPECT_FLOAT_EQ(bar.top(), 720 - 134);
   EXPECT_FLOAT_EQ(bar.bottom(), 720 - 84);
-  ui::Rect2 room = m.lobby.room_panel->global_rect();
+  ui::Rect2 room = m.rooms.room_panel->global_rect();
   EXPECT_FLOAT_EQ(room.left(), 1280 - 464);
   EXPECT_FLOAT_EQ(room.right(), 1280 - 16);
 
@@ -226,12 +226,12 @@ TEST_F(UiStates, LayoutPlacesSharedWidgetsAndChannelSync) {
   dd->select(0);
   int reported = 0;
   dd->item_selected.connect([&](int) { ++reported; });
-  m.lobby.opt_channel = dd;
+  m.bars.opt_channel = dd;
   m.screens._sync_channel_dropdown("ch_item");
-  EXPECT_EQ(m.lobby.current_channel, "ch_item");
+  EXPECT_EQ(m.bars.current_channel, "ch_item");
   EXPECT_EQ(dd->selected(), 2);
   m.screens._sync_channel_dropdown("ch_vip");
-  EXPECT_EQ(m.lobby.current_channel, "ch_item");
+  EXPECT_EQ(m.bars.current_channel, "ch_item");
   EXPECT_EQ(dd->selected(), 2);
   EXPECT_EQ(reported, 0);
 }

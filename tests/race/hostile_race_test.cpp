@@ -104,7 +104,7 @@ void expect_whole(Main& m, const std::string& what) {
   EXPECT_TRUE(std::isfinite(race.race_countdown_left));
   EXPECT_GE(race.race_countdown_left, 0.0);
   EXPECT_LE(race.race_countdown_left, 3600.0);
-  EXPECT_TRUE(m.dispatch.current_room.is_object());
+  EXPECT_TRUE(m.rooms.current_room.is_object());
   EXPECT_TRUE(m.racers.my_racer_state.is_object());
   EXPECT_LE(m.racers.racer_nodes.size(), 3000u);
   for (const auto& [uid, e] : m.racers.racer_nodes) {

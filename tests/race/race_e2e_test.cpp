@@ -63,7 +63,7 @@ TEST_F(RaceLive, TwoClientsRaceARoomToTheFinishAndGoBack) {
   Main& mb = *b.main;
   a.net->send_op("C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}});
   ASSERT_TRUE(pump_until([&] { return ma.screens.ui_state == UiState::room; }, 5000));
-  b.net->send_op("C2S_ROOM_JOIN", {{"roomId", jint(ma.dispatch.current_room, "id")}});
+  b.net->send_op("C2S_ROOM_JOIN", {{"roomId", jint(ma.rooms.current_room, "id")}});
   ASSERT_TRUE(pump_until([&] { return mb.screens.ui_state == UiState::room; }, 5000));
   b.net->send_op("C2S_ROOM_READY");
   ASSERT_TRUE(pump_until([&] { return count(a, "S2C_ROOM_STATE") >= 3; }, 5000));

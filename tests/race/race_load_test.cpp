@@ -37,7 +37,7 @@ TEST(RaceLoad, StateHudAndCountdownAreReset) {
   // The feed ran one frame with the clock standing: the countdown shows its first second.
   EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left, 5.0);
   EXPECT_EQ(m.race_load._last_countdown_sec, 5);
-  EXPECT_EQ(jint(m.dispatch.current_room, "id"), 7);
+  EXPECT_EQ(jint(m.rooms.current_room, "id"), 7);
   EXPECT_EQ(m.hud.lbl_speed->text(), "000");
   EXPECT_EQ(m.hud.lbl_boost_badge->text(), "KM/H");
   EXPECT_EQ(m.hud.lbl_lap->text(), "Lap 1 / 2");

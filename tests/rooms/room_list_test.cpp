@@ -39,7 +39,7 @@ std::string second_line(const std::string& s) { return s.substr(s.find('\n') + 1
 TEST(RoomList, ShortListShowsFiveAndTheBrowserAllSevenInTheServersOrder) {
   RoomRig r("en");
   auto* box = add_short_list(r);
-  r.m().lobby._open_room_browser_modal();
+  r.m().rooms._open_room_browser_modal();
   r.feed("S2C_ROOM_LIST", {{"rooms", seven_rooms()}});
   EXPECT_EQ(box->child_count(), 5);
   EXPECT_EQ(first_line(r.text("lobby_room_lbl_0")), "#1 Phòng số 1 (0/6)");
@@ -68,7 +68,7 @@ TEST(RoomList, ShortListShowsFiveAndTheBrowserAllSevenInTheServersOrder) {
 TEST(RoomList, VietnameseRowsShowTheFilteredNameOrOnlyTheNumberAndTag) {
   RoomRig r("vi");
   auto* box = add_short_list(r);
-  r.m().lobby._open_room_browser_modal();
+  r.m().rooms._open_room_browser_modal();
   const std::string twenty = "Phòng Đua Siêu Tốc 9";  // 20 characters
   Json rooms = Json::array({summary(3, "item", nullptr), summary(4, "cooper", twenty),
                             summary(5, "ghost", "Tay\u200Bđua\u202E ☃vui")});
@@ -87,10 +87,10 @@ TEST(RoomList, AListWithoutRoomsEmptiesBothLists) {
   for (const char* lang : {"en", "vi"}) {
     RoomRig r(lang);
     auto* box = add_short_list(r);
-    r.m().lobby._open_room_browser_modal();
+    r.m().rooms._open_room_browser_modal();
     r.feed("S2C_ROOM_LIST", {{"rooms", seven_rooms()}});
     r.feed("S2C_ROOM_LIST", Json::object());
-    EXPECT_TRUE(r.m().dispatch.rooms_cache.empty()) << lang;
+    EXPECT_TRUE(r.m().rooms.rooms_cache.empty()) << lang;
     ASSERT_EQ(box->child_count(), 1) << lang;
     auto* rows = r.w<ui::VBoxContainer>("room_browser_vbox");
     ASSERT_TRUE(rows);
@@ -121,21 +121,21 @@ TEST(RoomList, ModeTitlesTagsAndBadgesFallBackToSpeed) {
       {"SPEED", "Speed Race", "[Speed]", "mode_speed.png"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(r.m().lobby._mode_title_str(c.mode), c.title) << c.mode;
-    EXPECT_EQ(r.m().lobby._mode_tag_str(c.mode), c.tag) << c.mode;
+    EXPECT_EQ(r.m().rooms._mode_title_str(c.mode), c.title) << c.mode;
+    EXPECT_EQ(r.m().rooms._mode_tag_str(c.mode), c.tag) << c.mode;
     EXPECT_NE(std::string(mode_badge(c.mode).icon).find(c.icon), std::string::npos) << c.mode;
   }
   EXPECT_EQ(mode_badge("knockout").color, (Color{1.0f, 0.72f, 0.22f, 1.0f}));
   EXPECT_EQ(mode_badge("cooper").color, (Color{0.20f, 0.90f, 0.88f, 1.0f}));
   r.rig.i18n->set_lang("vi", false);
-  EXPECT_EQ(r.m().lobby._mode_title_str("knockout"), "Sinh Tồn");
-  EXPECT_EQ(r.m().lobby._mode_title_str("duel"), "Solo 1v1");
-  EXPECT_EQ(r.m().lobby._mode_tag_str("cooper"), "[Hợp lực]");
+  EXPECT_EQ(r.m().rooms._mode_title_str("knockout"), "Sinh Tồn");
+  EXPECT_EQ(r.m().rooms._mode_title_str("duel"), "Solo 1v1");
+  EXPECT_EQ(r.m().rooms._mode_tag_str("cooper"), "[Hợp lực]");
 }
 
 TEST(RoomList, TrackNamesAndPreviews) {
   RoomRig r("en");
-  Lobby& l = r.m().lobby;
+  Rooms& l = r.m().rooms;
   EXPECT_EQ(l._track_display_name({{"trackNameEn", "Sunset"}, {"trackNameVi", "Hoàng Hôn"}}),
             "Sunset");
   EXPECT_EQ(l._track_display_name({{"trackNameVi", "Hoàng Hôn"}}), "Hoàng Hôn");
@@ -151,12 +151,12 @@ TEST(RoomList, TrackNamesAndPreviews) {
                   {"MAP08", "map_preview_4"},  {"MAP47_STORM", "map_preview_4"},
                   {"MAP99", "mappreview.png"}, {"", "mappreview.png"}};
   for (const auto& p : previews)
-    EXPECT_NE(Lobby::_map_preview_tex_path(p.id).find(p.image), std::string::npos) << p.id;
+    EXPECT_NE(Rooms::_map_preview_tex_path(p.id).find(p.image), std::string::npos) << p.id;
 }
 
 TEST(RoomBrowser, OpensWithAFreshListCreatesRefreshesAndClosesOnTheRoomState) {
   RoomRig r("en");
-  r.m().lobby._open_room_browser_modal();
+  r.m().rooms._open_room_browser_modal();
   EXPECT_TRUE(r.m().modal.shows(ModalKind::rooms));
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_LIST");
@@ -182,7 +182,7 @@ TEST(RoomBrowser, OpensWithAFreshListCreatesRefreshesAndClosesOnTheRoomState) {
                           {{"mode", "item"}, {"trackId", "MAP14"}},
                           {{"mode", "cooper"}, {"trackId", "MAP11"}}};
   for (int i = 0; i < 3; ++i) {
-    r.m().lobby._open_room_browser_modal();
+    r.m().rooms._open_room_browser_modal();
     r.clear();
     ASSERT_TRUE(r.click("btn_rb_create_" + std::to_string(i)));
     EXPECT_FALSE(r.m().modal.is_open()) << i;
@@ -194,7 +194,7 @@ TEST(RoomBrowser, OpensWithAFreshListCreatesRefreshesAndClosesOnTheRoomState) {
 
 TEST(RoomBrowser, AListArrivingUnderAnotherModalLeavesItAlone) {
   RoomRig r("en");
-  r.m().lobby._open_room_browser_modal();
+  r.m().rooms._open_room_browser_modal();
   r.m().modal._clear_modal("Shop", ModalKind::shop);
   ui::flush_queued_frees();
   auto* shop_body = r.m().modal.modal_body.get();

@@ -69,7 +69,7 @@ TEST_P(RoomShots, BrowserRoomsAndPicker) {
                      {"trackNameEn", "City Circuit"},
                      {"trackNameVi", "Đường Đua Thành Phố"}});
   r->feed("S2C_ROOM_LIST", {{"rooms", rooms}});
-  r->m().lobby._open_room_browser_modal();
+  r->m().rooms._open_room_browser_modal();
   r->feed("S2C_ROOM_LIST", {{"rooms", rooms}});
   gfx::Image browser = shot("browser");
   // The rows' labels fit inside the window.
@@ -101,7 +101,7 @@ TEST_P(RoomShots, BrowserRoomsAndPicker) {
   EXPECT_TRUE(r->w<ui::Button>("btn_rm_bot")->disabled());
 
   r->room_state(cooper_room(ME));
-  r->m().lobby._open_map_picker_modal(0);
+  r->m().rooms._open_map_picker_modal(0);
   shot("track_picker");
   EXPECT_TRUE(r->w("mp_card_MAP11_NEON"));
 }

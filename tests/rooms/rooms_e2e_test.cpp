@@ -37,7 +37,7 @@ class RoomsEndToEnd : public ::testing::Test {
         },
         ms);
   }
-  const Json& room_of(RoomRig& r) { return r.m().dispatch.current_room; }
+  const Json& room_of(RoomRig& r) { return r.m().rooms.current_room; }
   bool click(RoomRig& r, const std::string& key) {
     both_until([&] { return r.w(key) != nullptr; }, 3000);
     return r.click(key);
@@ -57,7 +57,7 @@ TEST_F(RoomsEndToEnd, TwoPlayersShareARoomRaceAndLeave) {
   EXPECT_EQ(a->text("btn_rm_start"), "► START RACE!");
 
   // B finds the room in the browser and joins it.
-  b->m().lobby._open_room_browser_modal();
+  b->m().rooms._open_room_browser_modal();
   ASSERT_TRUE(both_until([&] { return b->w("btn_rb_join_0") != nullptr; }));
   ASSERT_TRUE(click(*b, "btn_rb_join_0"));
   ASSERT_TRUE(both_until([&] { return b->m().screens.ui_state == UiState::room; }));
@@ -111,7 +111,7 @@ TEST_F(RoomsEndToEnd, TwoPlayersShareARoomRaceAndLeave) {
   ASSERT_TRUE(both_until([&] { return a->m().screens.ui_state == UiState::lobby; }));
   EXPECT_EQ(a->rig.sounds().back(), "bgm_lobby_1.ogg");
   EXPECT_FALSE(server.rooms().room(room_id));
-  ASSERT_TRUE(both_until([&] { return b->m().dispatch.rooms_cache.empty(); }));
+  ASSERT_TRUE(both_until([&] { return b->m().rooms.rooms_cache.empty(); }));
 }
 
 }  // namespace

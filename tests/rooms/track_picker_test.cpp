@@ -47,9 +47,9 @@ TEST(TrackPicker, StarFiltersAndTheirEdges) {
   use_tracks(r);
   r.room_state(room(1, ME, {seat(0, ME, true)}, "speed", "T_TWO"));
   for (const auto& c : cases) {
-    r.m().lobby._open_map_picker_modal(c.filter);
+    r.m().rooms._open_map_picker_modal(c.filter);
     ui::flush_queued_frees();
-    EXPECT_EQ(r.m().lobby._map_star_filter, c.filter);
+    EXPECT_EQ(r.m().rooms._map_star_filter, c.filter);
     EXPECT_EQ(cards_shown(r), c.shown) << c.filter;
     EXPECT_EQ(r.text("btn_mp_filter_" + std::to_string(c.filter)), c.label);
     // The counts are the whole catalog's whatever the filter.
@@ -58,7 +58,7 @@ TEST(TrackPicker, StarFiltersAndTheirEdges) {
     EXPECT_NE(r.text("btn_mp_random").find("RANDOM 6 MAPS"), std::string::npos);
   }
   // A track without stars, or with 0, shows one diamond; 7 shows seven.
-  r.m().lobby._open_map_picker_modal(0);
+  r.m().rooms._open_map_picker_modal(0);
   ui::flush_queued_frees();
   EXPECT_EQ(r.text("mp_meta_T_NONE"), "♦ • 3L");
   EXPECT_EQ(r.text("mp_meta_T_ZERO"), "♦ • 3L");
@@ -71,7 +71,7 @@ TEST(TrackPicker, StarFiltersAndTheirEdges) {
   // The map button always opens on all tracks.
   r.m().modal.close();
   ASSERT_TRUE(r.click("btn_rm_pick_map"));
-  EXPECT_EQ(r.m().lobby._map_star_filter, 0);
+  EXPECT_EQ(r.m().rooms._map_star_filter, 0);
   EXPECT_TRUE(r.m().modal.shows(ModalKind::map_picker));
   EXPECT_EQ(cards_shown(r).size(), 6u);
 }
@@ -170,7 +170,7 @@ TEST(TrackPicker, AnEmptyCatalogStillOffersTheRandomChoice) {
   RoomRig r("en");
   r.m().assets.catalog["tracks"] = Json::array();
   r.room_state(room(4, ME, {seat(0, ME, true)}));
-  r.m().lobby._open_map_picker_modal(0);
+  r.m().rooms._open_map_picker_modal(0);
   ui::flush_queued_frees();
   EXPECT_EQ(r.m().modal.modal_title_lbl->text(), "SELECT 3D TRACK (0 MAPS)");
   EXPECT_EQ(r.text("btn_mp_filter_0"), "ALL (0)");

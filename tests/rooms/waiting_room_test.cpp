@@ -63,7 +63,7 @@ TEST(WaitingRoom, TheRoleIsTakenAtThePressAndDuelsHaveNoBots) {
   RoomRig r("en");
   r.room_state(room(1, 7, {seat(0, 7, true), seat(1, ME)}));
   // Made host since the last redraw: the press starts the race.
-  r.m().dispatch.current_room["hostUid"] = ME;
+  r.m().rooms.current_room["hostUid"] = ME;
   ASSERT_TRUE(r.click("btn_rm_start"));
   EXPECT_EQ(r.sent().at(0).op, "C2S_RACE_START");
   r.room_state(room(1, ME, {seat(0, ME, true)}, "duel"));
@@ -108,7 +108,7 @@ TEST(WaitingRoom, SixSeatsWithTheirLooksLocksAndTheFirstRecordOfASeat) {
   // The second record of seat 2 is not ready: the host waits (both records count).
   EXPECT_EQ(r.text("btn_rm_start"), "WAIT...");
   // Seat looks: host gold, ready green, waiting blue.
-  const Json& rec = r.m().dispatch.current_room;
+  const Json& rec = r.m().rooms.current_room;
   EXPECT_GT(occupied_seat_look(rec, *seat_record(rec, 0), 0, ME).border.g, 0.7f);
   EXPECT_GT(occupied_seat_look(rec, *seat_record(rec, 2), 2, ME).fill.g,
             occupied_seat_look(rec, *seat_record(rec, 2), 2, ME).fill.b);
@@ -135,7 +135,7 @@ TEST(WaitingRoom, CooperTeamsColourTheOddSeatsRed) {
   r.room_state(rm);
   const char* pills[] = {"B•HOST", "R•OK", "B•...", "R•...", "B•OK", "R•OK"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(r.text("rm_seat_pill_" + std::to_string(i)), pills[i]);
-  const Json& rec = r.m().dispatch.current_room;
+  const Json& rec = r.m().rooms.current_room;
   for (int i : {1, 3, 5}) {
     const SeatLook look = occupied_seat_look(rec, *seat_record(rec, i), i, ME);
     EXPECT_GT(look.fill.r, look.fill.b) << i;
@@ -187,7 +187,7 @@ TEST(WaitingRoom, ARoomStateWithoutARoomShowsAnEmptyRecord) {
   RoomRig r("en");
   r.feed("S2C_ROOM_STATE", Json::object());
   EXPECT_EQ(r.m().screens.ui_state, UiState::room);
-  EXPECT_TRUE(r.m().dispatch.current_room.is_object());
+  EXPECT_TRUE(r.m().rooms.current_room.is_object());
   EXPECT_EQ(r.text("rm_title_lbl"), "♦ Room #0 • Speed Race • ");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(r.text("rm_seat_" + std::to_string(i)), "+") << i;
   // The built-in track: one star, two laps, its preview group's picture.
@@ -243,7 +243,7 @@ TEST(WaitingRoom, TwoRebuildsOfOnePackStartOneDownload) {
   RoomRig r("en");
   r.room_state(room(10, ME, {seat(0, ME, true)}, "speed", "MAP11_NEON"));
   r.room_state(room(10, ME, {seat(0, ME, true), seat(1, 7)}, "speed", "MAP11_NEON"));
-  r.m().lobby._rebuild_waiting_room();
+  r.m().rooms._rebuild_waiting_room();
   size_t downloads = 0;
   for (const std::string& url : r.rig.http.urls)
     if (url.find("/packs/MAP11_NEON") != std::string::npos) ++downloads;
@@ -257,16 +257,16 @@ TEST(WaitingRoom, ARoomStateDuringARaceChangesNeitherScreenNorModal) {
   RoomRig r("en");
   r.room_state(room(11, ME, {seat(0, ME, true)}));
   r.m().screens._set_ui_state(UiState::racing);
-  r.m().lobby._open_room_browser_modal();
+  r.m().rooms._open_room_browser_modal();
   r.room_state(room(11, ME, {seat(0, ME, true), seat(1, 7)}, "item"));
   EXPECT_EQ(r.m().screens.ui_state, UiState::racing);
   EXPECT_TRUE(r.m().modal.shows(ModalKind::rooms));
-  EXPECT_EQ(jstr(r.m().dispatch.current_room, "mode"), "item");
+  EXPECT_EQ(jstr(r.m().rooms.current_room, "mode"), "item");
   // Leaving returns to the lobby with its music and keeps the last room.
   r.m().screens._set_ui_state(UiState::room);
   r.feed("S2C_ROOM_LEFT", {{"rooms", Json::array()}});
   EXPECT_EQ(r.m().screens.ui_state, UiState::lobby);
-  EXPECT_EQ(jint(r.m().dispatch.current_room, "id"), 11);
+  EXPECT_EQ(jint(r.m().rooms.current_room, "id"), 11);
   EXPECT_EQ(r.rig.sounds().back(), "bgm_lobby_1.ogg");
 }
 

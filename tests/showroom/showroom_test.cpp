@@ -324,17 +324,17 @@ TEST_F(ShowroomRig, TuningFlashAndIdleAnimation) {
   Showroom& s = m.showroom;
   s._refresh_showroom_models(26144, "boy_3", 14337, 10038, 10008, 12044, 0);
   rig.step(1.0 / 60);
-  m.dispatch._refit_flash_timer = 0.85;
+  m.store._refit_flash_timer = 0.85;
   rig.step(1.0 / 60);
   const double t = m.now();
-  EXPECT_NEAR(m.dispatch._refit_flash_timer, 0.85 - 1.0 / 60, 1e-3);  // ms clock
-  const double f = 4.5 * m.dispatch._refit_flash_timer;
+  EXPECT_NEAR(m.store._refit_flash_timer, 0.85 - 1.0 / 60, 1e-3);  // ms clock
+  const double f = 4.5 * m.store._refit_flash_timer;
   EXPECT_NEAR(s._showroom_ring_outer_mat->emission_energy, 2.1 + 0.55 * std::sin(2.8 * t) + f,
               1e-3);
   EXPECT_NEAR(s._showroom_ring_inner_mat->emission_energy,
               1.9 + 0.55 * std::cos(3.2 * t) + 1.35 * f, 1e-3);
   rig.step(1.0);
-  EXPECT_EQ(m.dispatch._refit_flash_timer, 0.0);
+  EXPECT_EQ(m.store._refit_flash_timer, 0.0);
   const double t2 = m.now();
   EXPECT_NEAR(s._showroom_balloon_node->position.y, 0.32 + 0.055 * std::sin(3.6 * t2), 1e-4);
   EXPECT_NEAR(s.preview_pet_node->position.y, 0.78 + 0.06 * std::sin(4.5 * t2), 1e-4);
@@ -389,7 +389,8 @@ TEST(ShowroomTag, EndsBeforeTheRightHandPanel) {
     rig.step(3.0);
     gfx::Label3D* name = m.showroom._showroom_name_lbl.get();
     ASSERT_TRUE(name && name->visible);
-    const ui::Control* panel = c.room ? m.lobby.room_panel.get() : m.lobby.right_stack_box.get();
+    const ui::Control* panel =
+        c.room ? m.rooms.room_panel.get() : m.lobby_screen.right_stack_box.get();
     const gfx::Camera3D& cam = *m.main_cam.get();
     float half = 0;
     for (const gfx::Label3D* l : {m.showroom._showroom_title_lbl.get(), name})

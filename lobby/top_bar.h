@@ -1,0 +1,41 @@
+// lobby/top_bar.h: the top bar (profile, currencies, channel, badges, language, settings) and the
+// bottom dock of eight feature slots; both built once and shown in "lobby" and "room".
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/ui/option_button.h"
+#include "engine/ui/widgets.h"
+
+namespace zv {
+
+class Main;
+
+class TopBar {
+ public:
+  explicit TopBar(Main& m);
+  // Building (once, from the UI build, before the lobby screen)
+  void _build_top_and_bottom_bars();  // the top bar, then the dock; nothing without a root
+  // Top bar
+  // Takes the channel of entry 0..3 at once and sends C2S_SELECT_CHANNEL; others do nothing.
+  void _choose_channel(int index);
+  // Switches to the other language as the player's choice and sends C2S_SET_LANG.
+  void _toggle_lang();
+
+  // The profile labels and badges are reached by widget key: lbl_player_info, btn_top_mail, ...
+  ui::WeakRef<ui::Control> top_bar, bottom_dock;  // empty until built
+  ui::WeakRef<ui::OptionButton> opt_channel;      // the channel drop-down, CHANNEL_IDS order
+  std::map<std::string, ui::WeakRef<ui::Label>> dock_labels;  // the dock's captions by text key
+  std::string current_channel = "ch_rookie";                  // a ChannelId
+
+ private:
+  void build_top_bar(ui::Control& root);      // avatar, currencies, channel, badges
+  void build_bottom_dock(ui::Control& root);  // eight equal slots along the bottom edge
+  void retranslate();
+  ui::WeakRef<ui::Button> btn_top_mail, btn_top_tut, btn_top_lang;  // empty until built
+  ui::WeakRef<ui::Control> mail_red_dot;                            // on the mail badge
+  Main& m_;
+};
+
+}  // namespace zv
