@@ -64,9 +64,7 @@ void ScreenStates::apply_visibility(const UiStateVisibility& v) {
   if (!popup) return;
   popup->hide();
   if (v.chat_popup == ChatPopupRule::hide) return;
-  l._chat_expanded = false;
-  if (auto* t = l.btn_chat_toggle.get()) t->set_text("Chat ▲");
-  if (v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize) l._unmaximize_chat();
+  l.collapse_chat_history(v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize);
 }
 
 void ScreenStates::reset_race_leftovers() {

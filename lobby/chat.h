@@ -33,6 +33,8 @@ class Chat {
   void _on_chat_meta_clicked(const std::string& target);
   // Un-maximises the chat dock and relabels its expand button; layout is the caller's.
   void _unmaximize_chat();
+  // Marks the (hidden) history closed and relabels the toggle; `unmaximize` un-maximises too.
+  void collapse_chat_history(bool unmaximize);
   // World chat
   // Appends a record (past 42 the oldest one goes), puts ticker records on the ticker, redraws
   // the log.
@@ -51,6 +53,7 @@ class Chat {
   // Frame section (every state): scrolls the shown ticker right to left, 82 px/s; the next
   // message starts at the right edge once the last one has gone by.
   void update_news_ticker(double dt);
+  float marquee_scroll_x() const { return _marquee_scroll_x; }
   // Server records: the chat's rows of the op table
   void _handle_world_history(const Json& d);  // buffer and ticker refilled whole
   void _handle_system_notice(const Json& d);  // a broadcast to the ticker, else a log line
@@ -70,7 +73,6 @@ class Chat {
   ui::WeakRef<ui::Label> world_marquee_lbl;
   std::vector<std::string> _marquee_queue;  // messages shown in turn
   int _marquee_idx = 0;                     // index in _marquee_queue of the text shown
-  float _marquee_scroll_x = 0.0f;  // px: the label's left edge inside the clip; set by its setter
   // World chat
   std::vector<Json>
       _world_chat_buffer;  // ChatMessage records, oldest first; a live one past 42 drops one
@@ -82,6 +84,7 @@ class Chat {
   // The one writer of _marquee_scroll_x: the label's left edge at x px inside the clip area.
   void set_marquee_scroll(float x);
   ui::WeakRef<ui::Button> btn_chat_send;  // empty until built
+  float _marquee_scroll_x = 0.0f;         // px: the ticker label's left edge inside the clip
   Main& m_;
 };
 

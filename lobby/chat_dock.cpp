@@ -205,6 +205,12 @@ void Chat::_toggle_chat_history() {
   m_.screens._apply_responsive_layout();
 }
 
+void Chat::collapse_chat_history(bool unmaximize) {
+  _chat_expanded = false;
+  if (auto* t = btn_chat_toggle.get()) t->set_text("Chat ▲");
+  if (unmaximize) _unmaximize_chat();
+}
+
 void Chat::_toggle_chat_maximize() {
   _chat_maximized = !_chat_maximized;
   const bool en = m_.text_helpers._is_en();

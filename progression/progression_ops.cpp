@@ -1,5 +1,8 @@
 // Progression's rows of the op table: quests, leaderboards, clans, auctions and trade, the bug
-// report, evolution challenges and the licence and campaign results.
+// report, evolution challenges and the licence and campaign results; the page's challenge code.
+#include <cctype>
+#include <string_view>
+
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"

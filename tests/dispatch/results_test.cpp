@@ -245,7 +245,7 @@ TEST(Notices, TickerShowsANewBroadcastFromTheRightEdge) {
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Big news"}, {"broadcast", true}});
   EXPECT_EQ(m.chat.world_marquee_lbl->text(), "Big news");
   EXPECT_EQ(m.chat._marquee_idx, 0);
-  EXPECT_FLOAT_EQ(m.chat._marquee_scroll_x, 524.0f);
+  EXPECT_FLOAT_EQ(m.chat.marquee_scroll_x(), 524.0f);
   for (int i = 0; i < 17; ++i)
     rig.feed("S2C_SYSTEM_NOTICE", {{"text", "news " + std::to_string(i)}, {"broadcast", true}});
   EXPECT_EQ(m.chat._marquee_queue.size(), 16u);
@@ -267,7 +267,7 @@ TEST(WorldChat, LiveCapHistoryAndTicker) {
   EXPECT_EQ(m.chat._world_chat_buffer.size(), 53u);  // the live cap is not applied here
   EXPECT_EQ(m.chat._marquee_queue, (std::vector<std::string>{"Kim hit S rank", "Sale!"}));
   EXPECT_EQ(m.chat.world_marquee_lbl->text(), "Kim hit S rank");
-  EXPECT_FLOAT_EQ(m.chat._marquee_scroll_x, 320.0f);
+  EXPECT_FLOAT_EQ(m.chat.marquee_scroll_x(), 320.0f);
   rig.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "hi"}});
   EXPECT_EQ(m.chat._world_chat_buffer.size(), 53u);  // one in, one out: a history keeps its length
   EXPECT_EQ(jstr(m.chat._world_chat_buffer.back(), "text"), "hi");

@@ -265,43 +265,43 @@ TEST(ChatDock, TickerRunsOverSteppedFrames) {
   const float clip_w = l.world_marquee_clip->size().x;
   ASSERT_GT(clip_w, 100.0f);
   // The welcome text runs from the left edge and is in no queue.
-  EXPECT_LT(l._marquee_scroll_x, 0.0f);
+  EXPECT_LT(l.marquee_scroll_x(), 0.0f);
   EXPECT_TRUE(l._marquee_queue.empty());
   const std::string welcome = l.world_marquee_lbl->text();
 
   r.feed("S2C_SYSTEM_NOTICE", {{"text", "first"}, {"broadcast", true}});
   r.feed("S2C_SYSTEM_NOTICE", {{"text", "second"}, {"broadcast", true}});
   EXPECT_EQ(l.world_marquee_lbl->text(), "second");
-  const float start = l._marquee_scroll_x;
+  const float start = l.marquee_scroll_x();
   EXPECT_FLOAT_EQ(start, std::max(260.0f, clip_w + 24.0f));
   r.rig.step(1.0);
-  EXPECT_NEAR(l._marquee_scroll_x, start - 82.0f, 2.0f);
-  EXPECT_NEAR(l.world_marquee_lbl->position().x, l._marquee_scroll_x, 0.01f);
+  EXPECT_NEAR(l.marquee_scroll_x(), start - 82.0f, 2.0f);
+  EXPECT_NEAR(l.world_marquee_lbl->position().x, l.marquee_scroll_x(), 0.01f);
   EXPECT_FLOAT_EQ(l.world_marquee_lbl->position().y, 2.0f);
   // Past its end the next queued text enters from the right.
   const float lbl_w = std::max(260.0f, l.world_marquee_lbl->combined_minimum_size().x);
   const float restart = std::max(240.0f, clip_w) + 28.0f;
   while (l.world_marquee_lbl->text() == "second") {
-    ASSERT_GT(l._marquee_scroll_x, -(lbl_w + 36.0f) - 2.0f);
+    ASSERT_GT(l.marquee_scroll_x(), -(lbl_w + 36.0f) - 2.0f);
     r.rig.step(1.0 / 60);
   }
   EXPECT_EQ(l.world_marquee_lbl->text(), "first");
   EXPECT_EQ(l._marquee_idx, 1);
-  EXPECT_FLOAT_EQ(l._marquee_scroll_x, restart);
+  EXPECT_FLOAT_EQ(l.marquee_scroll_x(), restart);
 
   // With an empty queue the welcome text enters again from the right.
   LobbyRig q("en");
   q.enter_lobby();
   Chat& ql = q.m.chat;
   const float w0 = std::max(260.0f, ql.world_marquee_lbl->combined_minimum_size().x);
-  q.rig.step((w0 + 36.0f - ql._marquee_scroll_x) / 82.0f + 0.1);
+  q.rig.step((w0 + 36.0f - ql.marquee_scroll_x()) / 82.0f + 0.1);
   EXPECT_EQ(ql.world_marquee_lbl->text(), welcome);
-  EXPECT_GT(ql._marquee_scroll_x, 200.0f);
+  EXPECT_GT(ql.marquee_scroll_x(), 200.0f);
   // Hidden (racing), it stands still.
   q.m.screens._set_ui_state(UiState::racing);
-  const float held = ql._marquee_scroll_x;
+  const float held = ql.marquee_scroll_x();
   q.rig.step(0.5);
-  EXPECT_EQ(ql._marquee_scroll_x, held);
+  EXPECT_EQ(ql.marquee_scroll_x(), held);
 }
 
 TEST(ChatDock, HistoryRefillsBufferAndTickerWhole) {
@@ -315,7 +315,7 @@ TEST(ChatDock, HistoryRefillsBufferAndTickerWhole) {
   EXPECT_EQ(r.m.chat._world_chat_buffer.size(), 60u);
   EXPECT_EQ(r.m.chat._marquee_queue, std::vector<std::string>{"h10"});
   EXPECT_EQ(r.m.chat.world_marquee_lbl->text(), "h10");
-  EXPECT_FLOAT_EQ(r.m.chat._marquee_scroll_x, 320.0f);
+  EXPECT_FLOAT_EQ(r.m.chat.marquee_scroll_x(), 320.0f);
   r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "live"}});
   EXPECT_EQ(r.m.chat._world_chat_buffer.size(), 60u);
   EXPECT_EQ(jstr(r.m.chat._world_chat_buffer.back(), "text"), "live");

@@ -42,7 +42,7 @@ TEST(GameLink, LobbyFrameSectionRunsWhenCoresFrameUpdateCallsIt) {
   for (int i = 0; i < 60 * 4; ++i) rig.step(1.0 / 60);
   EXPECT_EQ(m.chat._marquee_idx, 1);
   EXPECT_EQ(m.chat.world_marquee_lbl->text(), "second");
-  EXPECT_GT(m.chat._marquee_scroll_x, 200.0f);  // restarted from the right edge
+  EXPECT_GT(m.chat.marquee_scroll_x(), 200.0f);  // restarted from the right edge
 }
 
 }  // namespace
