@@ -69,6 +69,7 @@ class LobbyScreen {
   };
   std::vector<EventRailTile> event_rail_tiles_;  // the rail's tiles, top to bottom
   ui::WeakRef<ui::Control> lobby_logo_;          // empty when its picture did not load
+  // Race-now and the room row's two pills; empty until built.
   ui::WeakRef<ui::Button> _lobby_evo_cta, btn_room_list_pill, btn_quick_create_pill;
   Main& m_;
 };
