@@ -3,7 +3,7 @@
 // session on the channel), and a broadcast the server pushes scrolls in the ticker.
 #include <gtest/gtest.h>
 
-#include "net/live_net.h"
+#include "support/live_net.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/test_server.h"
 

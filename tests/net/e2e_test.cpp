@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/util/log.h"
-#include "net/live_net.h"
-#include "net/net_fakes.h"
+#include "support/live_net.h"
+#include "support/net_fakes.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::nettest {

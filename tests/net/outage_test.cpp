@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/util/log.h"
-#include "net/live_net.h"
+#include "support/live_net.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::nettest {
