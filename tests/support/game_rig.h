@@ -15,7 +15,7 @@
 //   rig.feed("S2C_ROOM_STATE", room);  rig.click("btn_rm_start");  rig.sent_ops().back().op
 // Offline, a test opens a scripted session and reads what followed a mark:
 //   GameRig rig({});  rig.main->init_main_scene();  rig.open_session();
-//   const RigMark from = rig.mark();  rig.click("btn_rm_ready");  rig.sent_since(from)
+//   const RigMark from = rig.mark();  rig.click("btn_rm_start");  rig.sent_since(from)
 #pragma once
 
 #include <deque>
@@ -181,8 +181,8 @@ class GameRig {
  private:
   friend class RigSocket;
   void build(const RigOptions& o);
-  LogCapture log_;  // made before build(), so it hears the start-up
   void send_pointer(platform::EventType type, ui::Vec2 ui_pos);
+  LogCapture log_;  // made before build(), so it hears the start-up
   std::unique_ptr<net::HttpClient> live_http_;
   std::vector<std::string> sent_frames_;
   std::deque<std::string>* inbox_ = nullptr;  // the current socket's injected frames
