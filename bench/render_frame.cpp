@@ -24,7 +24,6 @@
 #include "engine/gfx/gl_renderer.h"
 #include "engine/platform/window.h"
 #include "support/game_rig.h"
-#include "tests/assets/showroom_scene.h"
 
 namespace {
 
@@ -214,17 +213,21 @@ void BM_ShowroomScene(benchmark::State& state) {
     state.SkipWithError("no GL display (run under xvfb-run -a)");
     return;
   }
-  testrig::GameRig rig;  // headless: its asset manager reads the packaged assets
-  gfx::Node3D world("World");
-  testing_assets::ShowroomScene s = testing_assets::build_showroom_scene(world, *rig.assets);
-  if (!s.cam) {
+  // The game's showroom as start-up builds it, seen through its standard camera; the headless
+  // game's scene is drawn by this benchmark's renderer.
+  testrig::GameRig rig;
+  rig.main->init_main_scene();
+  Main& m = *rig.main;
+  Showroom& s = m.showroom;
+  if (!s.preview_kart_node || !s.preview_racer_node || !s.preview_pet_node) {
     state.SkipWithError("showroom models missing (build the assets)");
     return;
   }
-  s.sun->shadow_enabled = true;  // "quality" outside a race
+  m.sun_light->shadow_enabled = true;  // "quality" outside a race
+  gfx::Node3D& table = *s.turntable_node.get();
   run_scene(
-      state, *win, *r, world, *s.cam, "showroom", [&] { s.turntable->rotation.y += 0.01f; },
-      [&] { s.turntable->rotation.y = 0.5f; });
+      state, *win, *r, *m.scene_root(), *m.main_cam.get(), "showroom",
+      [&] { table.rotation.y += 0.01f; }, [&] { table.rotation.y = 0.5f; });
 }
 BENCHMARK(BM_ShowroomScene)->Apply(quality_frames);
 

@@ -32,12 +32,11 @@ Main::Main(MainDeps d)
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}
 
 Main::~Main() {
-  net.auth_result.disconnect(auth_listener_);
-  net.account_action_result.disconnect(action_listener_);
-  net.packet_received.disconnect(packet_listener_);
+  // The listeners go first: nothing may reach a half-destroyed scene.
+  for (ScopedConnection* c :
+       {&auth_listener_, &action_listener_, &packet_listener_, &lang_listener_, &session_listener_})
+    c->reset();
   net.set_raw_op_handler({}, {});
-  i18n.lang_changed.disconnect(lang_listener_);
-  net.session_ended.disconnect(session_listener_);
   // Widgets go before the scene, so nothing they hold outlives what it points at.
   kit.canvas.reset();
   ui::flush_queued_frees();
@@ -68,21 +67,22 @@ void Main::init_main_scene() {
   // Size changes reach the layout through the window's resize events (handle_input).
   screens._apply_responsive_layout();
   step("connect_listeners");
-  auth_listener_ =
-      net.auth_result.connect([this](bool ok, const Json& r) { login._on_auth_result(ok, r); });
-  action_listener_ =
-      net.account_action_result.connect([this](const std::string& a, bool ok, const Json& r) {
+  auth_listener_ = net.auth_result.connect_scoped(
+      [this](bool ok, const Json& r) { login._on_auth_result(ok, r); });
+  action_listener_ = net.account_action_result.connect_scoped(
+      [this](const std::string& a, bool ok, const Json& r) {
         shell._on_account_action_result(a, ok, r);
       });
-  packet_listener_ = net.packet_received.connect(
+  packet_listener_ = net.packet_received.connect_scoped(
       [this](const std::string& op, const Json& d) { _on_packet(op, d); });
   // The ops a feature decodes from the frame's text go to the same table.
   net.set_raw_op_handler(ops.text_ops(), [this](const std::string& op, std::string_view d) {
     return ops.dispatch_text(op, d);
   });
-  lang_listener_ = i18n.lang_changed.connect([this](const std::string& l) { _on_lang_changed(l); });
+  lang_listener_ =
+      i18n.lang_changed.connect_scoped([this](const std::string& l) { _on_lang_changed(l); });
   // Every end of a session, whoever ends it, empties what the last account left behind.
-  session_listener_ = net.session_ended.connect([this] { _reset_session_state(); });
+  session_listener_ = net.session_ended.connect_scoped([this] { _reset_session_state(); });
   step("play_bgm");
   assets.play_bgm("bgm_lobby_1.ogg");
   step("_apply_all_translations");

@@ -223,8 +223,9 @@ class Main {
   net::HttpClient* http_;
   audio::AudioDevice* audio_;
   std::unique_ptr<gfx::Node3D> scene_root_;
-  uint64_t auth_listener_ = 0, action_listener_ = 0, packet_listener_ = 0, lang_listener_ = 0,
-           session_listener_ = 0;
+  // Net's and I18n's signals into the scene; each disconnects when Main goes.
+  ScopedConnection auth_listener_, action_listener_, packet_listener_, lang_listener_,
+      session_listener_;
   ui::TweenEngine timers_;  // after(): one interval and one callback each
   double now_ = 0.0;
   double last_frame_ = -1.0;

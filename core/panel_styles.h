@@ -9,7 +9,7 @@
 
 namespace zv {
 
-// A new flat box with every field the panel spec sets.
+// A new flat box with every field of the panel style set.
 std::shared_ptr<ui::StyleBoxFlat> make_panel_style_box(const PanelStyle& s);
 // A nine-slice image face: texture margins 18 left and right, 10 top and bottom.
 std::shared_ptr<ui::StyleBoxTexture> make_tex_style_box(ui::TextureRef tex, Color tint,

@@ -33,7 +33,7 @@ const ModeLook MODE_LOOKS[] = {
      "assets/ui/pro_icons/mode_speed.png"},
 };
 
-const AtmosphereLook ATMOSPHERES[] = {
+const AtmosphereTag ATMOSPHERES[] = {
     {"day", "NGÀY", "DAY", {0.18f, 0.72f, 1.0f, 1.0f}},
     {"night", "ĐÊM", "NIGHT", {0.48f, 0.56f, 1.0f, 1.0f}},
     {"cyber", "CYBERPUNK", "CYBERPUNK", {0.95f, 0.36f, 0.82f, 1.0f}},
@@ -165,8 +165,8 @@ bool passes_star_filter(int filter, const Json& track) {
   }
 }
 
-const AtmosphereLook& atmosphere_look(std::string_view atmosphere) {
-  for (const AtmosphereLook& a : ATMOSPHERES)
+const AtmosphereTag& atmosphere_tag(std::string_view atmosphere) {
+  for (const AtmosphereTag& a : ATMOSPHERES)
     if (a.id == atmosphere) return a;
   return ATMOSPHERES[0];
 }

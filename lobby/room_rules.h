@@ -68,11 +68,12 @@ int track_filter_stars(const Json& track);  // max(1, stars), a missing one read
 int track_card_stars(const Json& track);    // max(1, stars), a missing one read as 1
 bool passes_star_filter(int filter, const Json& track);
 
-struct AtmosphereLook {
+// A track card's atmosphere tag: its label and the tint of the card's border.
+struct AtmosphereTag {
   std::string_view id, label_vi, label_en;
   Color color;
 };
-const AtmosphereLook& atmosphere_look(std::string_view atmosphere);  // any other reads as day
+const AtmosphereTag& atmosphere_tag(std::string_view atmosphere);  // any other reads as day
 
 std::string diamonds(int n);  // n "♦"
 

@@ -92,7 +92,7 @@ void Rooms::_open_map_picker_modal(int star_filter) {
     if (!t.is_object() || !passes_star_filter(star_filter, t)) continue;
     const std::string id = jstr(t, "id", "MAP12");
     const bool is_current = id == current;
-    const AtmosphereLook& atm = atmosphere_look(jstr(t, "atmosphere", "day"));
+    const AtmosphereTag& atm = atmosphere_tag(jstr(t, "atmosphere", "day"));
     const Color bg =
         is_current ? Color{0.10f, 0.16f, 0.30f, 0.95f} : Color{0.04f, 0.08f, 0.18f, 0.90f};
     auto* card = grid->add<ui::PanelContainer>(ui::PanelOptions{

@@ -32,7 +32,7 @@ float FxRandom::range(float lo, float hi) {
 
 bool FxRandom::coin() { return range(0.0f, 1.0f) < 0.5f; }
 
-Vec3 spark_velocity(const SparkSpec& s, const Vec3& back, FxRandom& rnd) {
+Vec3 spark_velocity(const SparkEmitter& s, const Vec3& back, FxRandom& rnd) {
   const Vec3 along = back * rnd.range(s.back_speed_min, s.back_speed_max);
   const float x = rnd.range(-s.spread, s.spread);
   const float y = rnd.range(s.up_min, s.up_max);

@@ -40,7 +40,7 @@ class FxRandom {
 };
 
 // A spark burst's numbers: where each spark sits, how it turns and how it flies.
-struct SparkSpec {
+struct SparkEmitter {
   float side, back, up;                  // m: right ± side
   float yaw_jitter;                      // rad added either way to the kart's yaw
   float back_speed_min, back_speed_max;  // m/s along the kart's back
@@ -49,12 +49,12 @@ struct SparkSpec {
   float grav, grow;                      // m/s², scale/s
   double life;                           // s
 };
-constexpr SparkSpec WALL_SPARKS{0.38f, 0.0f, 0.22f, 0.4f,  3.5f,  7.0f,
-                                2.0f,  1.6f, 3.8f,  14.0f, -0.5f, 0.22};
-constexpr SparkSpec DRIFT_SPARKS{0.30f, 0.46f, 0.08f, 0.35f, 2.8f,   5.2f,
-                                 1.3f,  0.9f,  2.2f,  11.0f, -0.45f, 0.18};
+constexpr SparkEmitter WALL_SPARKS{0.38f, 0.0f, 0.22f, 0.4f,  3.5f,  7.0f,
+                                   2.0f,  1.6f, 3.8f,  14.0f, -0.5f, 0.22};
+constexpr SparkEmitter DRIFT_SPARKS{0.30f, 0.46f, 0.08f, 0.35f, 2.8f,   5.2f,
+                                    1.3f,  0.9f,  2.2f,  11.0f, -0.45f, 0.18};
 // One spark's launch velocity: back times a drawn speed, plus drawn x, y and z.
-gfx::Vec3 spark_velocity(const SparkSpec& s, const gfx::Vec3& back, FxRandom& rnd);
+gfx::Vec3 spark_velocity(const SparkEmitter& s, const gfx::Vec3& back, FxRandom& rnd);
 
 // One frame of a particle: gravity off the velocity, the move, the uniform scale grown or shrunk
 // but never below 0.12.

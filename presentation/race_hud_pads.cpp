@@ -51,26 +51,26 @@ void RaceHud::build_touch_pads(ui::Control& hud) {
   ui::Control* right = cluster(lay.right_touch_pad, "right_touch_pad");
   left_touch_pad = left;
   right_touch_pad = right;
-  for (const TouchPadSpec& spec : TOUCH_PADS) {
-    const bool drift = std::string_view(spec.action) == "drift";
+  for (const TouchPad& pad_def : TOUCH_PADS) {
+    const bool drift = std::string_view(pad_def.action) == "drift";
     auto pad = m_.controls._make_circle_pad(drift ? "\n\n" + m_.i18n.t("pad_drift") : "",
-                                            spec.color, spec.diameter, spec.font_size);
-    pad->name = spec.member;
-    pad->set_position(spec.pos);
-    ui::Button* b = (spec.right_cluster ? right : left)->add_child(std::move(pad));
-    const TouchPadSpec* s = &spec;
+                                            pad_def.color, pad_def.diameter, pad_def.font_size);
+    pad->name = pad_def.member;
+    pad->set_position(pad_def.pos);
+    ui::Button* b = (pad_def.right_cluster ? right : left)->add_child(std::move(pad));
+    const TouchPad* s = &pad_def;
     b->button_down.connect(life_.guard([this, s] {
       apply_flags(m_.controls, s->press, true);
       if (*s->haptic) m_.text_helpers._haptic(s->haptic);
     }));
     b->button_up.connect(life_.guard([this, s] { apply_flags(m_.controls, s->release, false); }));
     // A mouse click raises a tap again when it completes: the press alone may fall between sends.
-    if (spec.repeat_on_click)
+    if (pad_def.repeat_on_click)
       b->pressed.connect(life_.guard([this, s] { apply_flags(m_.controls, s->press, true); }));
-    if (*spec.overlay) {
+    if (*pad_def.overlay) {
       auto* icon = b->add<CockpitIconOverlay>();
-      icon->icon_kind = spec.overlay;
-      icon->accent = spec.accent;
+      icon->icon_kind = pad_def.overlay;
+      icon->accent = pad_def.accent;
       if (drift) {
         icon->set_position({16, 4});
         icon->set_size({80, 68});
@@ -78,8 +78,8 @@ void RaceHud::build_touch_pads(ui::Control& hud) {
         icon->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
       }
     }
-    m_.set_widget(spec.member, b);
-    const std::string_view a = spec.action;
+    m_.set_widget(pad_def.member, b);
+    const std::string_view a = pad_def.action;
     if (a == "left") btn_pad_left = b;
     if (a == "right") btn_pad_right = b;
     if (a == "reverse") btn_pad_reverse = b;

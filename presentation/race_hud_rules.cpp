@@ -44,7 +44,7 @@ RaceHudLayout compute_race_hud_layout(float sx, float sb) {
   return l;
 }
 
-const std::array<TouchPadSpec, 7> TOUCH_PADS = {{
+const std::array<TouchPad, 7> TOUCH_PADS = {{
     {"btn_pad_left",
      "left",
      false,
@@ -138,8 +138,8 @@ const std::array<TouchPadSpec, 7> TOUCH_PADS = {{
      false},
 }};
 
-const TouchPadSpec* find_touch_pad(std::string_view action) {
-  for (const TouchPadSpec& p : TOUCH_PADS)
+const TouchPad* find_touch_pad(std::string_view action) {
+  for (const TouchPad& p : TOUCH_PADS)
     if (action == p.action) return &p;
   return nullptr;
 }

@@ -34,7 +34,7 @@ struct PadFlags {
        brake = false;
   bool latch_gas = false;  // auto_gas_latched becomes true
 };
-struct TouchPadSpec {
+struct TouchPad {
   const char* member;    // the Main member the button is kept in
   const char* action;    // its PadAction
   bool right_cluster;    // in right_touch_pad, else left_touch_pad
@@ -49,9 +49,9 @@ struct TouchPadSpec {
   const char* haptic;    // "" for none
   bool repeat_on_click;  // the press flags are raised again when the click completes
 };
-extern const std::array<TouchPadSpec, 7> TOUCH_PADS;          // left, right, reverse, drift, nitro,
-                                                              // wjet, brake
-const TouchPadSpec* find_touch_pad(std::string_view action);  // null for another action
+extern const std::array<TouchPad, 7> TOUCH_PADS;          // left, right, reverse, drift, nitro,
+                                                          // wjet, brake
+const TouchPad* find_touch_pad(std::string_view action);  // null for another action
 
 // Quick-chat labels by msgIdx 0..5.
 struct QuickChatLine {

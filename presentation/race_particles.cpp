@@ -17,7 +17,7 @@ void RaceVfx::add_puff(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, co
   vfx_puffs.push_back({.node = n, .vel = vel, .grav = grav, .grow = grow, .life = life});
 }
 
-void RaceVfx::add_spark(const KartFrame& k, const SparkSpec& s, float side,
+void RaceVfx::add_spark(const KartFrame& k, const SparkEmitter& s, float side,
                         const gfx::MaterialRef& mat) {
   const float yaw = k.yaw + rnd_.range(-s.yaw_jitter, s.yaw_jitter);
   const Vec3 vel = spark_velocity(s, k.back, rnd_);
@@ -46,7 +46,7 @@ void RaceVfx::_spawn_wall_sparks(gfx::NodeRef<> kart) {
   if (vfx_puffs.size() >= puff_cap(mobile)) return;
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
-  const SparkSpec& s = WALL_SPARKS;
+  const SparkEmitter& s = WALL_SPARKS;
   for (int i = 0, n = mobile ? 1 : 3; i < n; ++i)
     add_spark(k, s, rnd_.coin() ? -s.side : s.side, fx._mat_spark_gold);
 }
@@ -75,7 +75,7 @@ void RaceVfx::_spawn_drift_sparks(gfx::NodeRef<> kart, bool high_charge, int64_t
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
   const gfx::MaterialRef mat = drift_spark_material(high_charge, drift_id);
-  const SparkSpec& s = DRIFT_SPARKS;
+  const SparkEmitter& s = DRIFT_SPARKS;
   if (mobile) {
     add_spark(k, s, rnd_.coin() ? -s.side : s.side, mat);
     return;

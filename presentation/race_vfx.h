@@ -77,8 +77,9 @@ class RaceVfx {
   gfx::MaterialRef drift_trail_material(bool is_cww, int64_t drift_id);
   void add_puff(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, const gfx::Vec3& pos,
                 const gfx::Vec3& rot, const gfx::Vec3& vel, float grav, float grow, double life);
-  // One spark of the spec from the kart's side, turned a little off the kart's heading.
-  void add_spark(const KartFrame& k, const SparkSpec& s, float side, const gfx::MaterialRef& mat);
+  // One spark of the emitter's burst from the kart's side, turned a little off the kart's heading.
+  void add_spark(const KartFrame& k, const SparkEmitter& s, float side,
+                 const gfx::MaterialRef& mat);
   void add_mark(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, const gfx::Vec3& pos,
                 const gfx::Vec3& rot, double life);
   FxRandom rnd_;

@@ -32,10 +32,7 @@ struct LobbyChatFrame {
     rig = std::make_unique<testrig::GameRig>(o);
     main = rig->main.get();
     main->init_main_scene();
-    rig->net->auth_token = "tok_bench";
-    rig->net->resume_token = "res_bench";
-    rig->net->connect_ws(false);
-    rig->step(0.016);
+    rig->open_session();
     rig->feed("S2C_HANDSHAKE_OK", {{"profile",
                                     {{"nickname", "Kim"},
                                      {"gold", 1234567},

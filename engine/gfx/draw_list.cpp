@@ -150,18 +150,11 @@ RenderView make_view(const Camera3D& cam, int width, int height) {
   return v;
 }
 
-void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int height, DrawList& out,
-                     const DrawListOptions& opts) {
-  out.clear();
-  out.view = make_view(cam, width, height);
-  Scratch& sc = scratch();
-  sc.stack.clear();
-  sc.meshes.clear();
-  sc.labels.clear();
-  std::vector<LightItem>& locals = sc.locals;
-  locals.clear();
+namespace {
 
-  // Pass 1: world transforms of everything visible; meshes, labels and lights collected.
+// Pass 1: world transforms of everything visible; meshes and labels collected for the queues,
+// the first sun and its shadow set, local lights gathered, the first environment taken.
+void collect_visible(const Node3D& root, const DrawListOptions& opts, Scratch& sc, DrawList& out) {
   if (root.visible) sc.stack.push_back({&root, root.global_transform()});
   while (!sc.stack.empty()) {
     auto [node, world] = sc.stack.back();
@@ -190,7 +183,7 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
                                       opts.shadow_map_size);
           }
         } else {
-          locals.push_back(light_item(*l, world));
+          sc.locals.push_back(light_item(*l, world));
         }
         break;
       }
@@ -205,9 +198,11 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
       if (c->visible) sc.stack.push_back({c, world * c->local_transform()});
     }
   }
+}
 
-  // Local lights: those that can reach the view, nearest first, up to the limit.
-  Frustum fr = frustum_from(out.view.view_proj);
+// Local lights: those that can reach the view, nearest first, up to the limit, after the sun.
+void pick_local_lights(const Frustum& fr, const DrawListOptions& opts, Scratch& sc, DrawList& out) {
+  std::vector<LightItem>& locals = sc.locals;
   locals.erase(std::remove_if(locals.begin(), locals.end(),
                               [&](const LightItem& l) {
                                 Aabb b;
@@ -221,8 +216,11 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
   });
   if (locals.size() > opts.max_local_lights) locals.resize(opts.max_local_lights);
   out.lights.insert(out.lights.end(), locals.begin(), locals.end());
+}
 
-  // Pass 2: cull and queue every surface.
+// Pass 2: every surface culled against the view (and the shadow's view for casters) and queued
+// by how it is drawn: overlay, additive, transparent or opaque (with its far depth).
+void queue_surfaces(const Frustum& fr, const Scratch& sc, DrawList& out) {
   Frustum shadow_fr{};
   if (out.shadow.enabled) shadow_fr = frustum_from(out.shadow.view_proj);
   const Vec3 eye = out.view.position, fwd = out.view.forward;
@@ -261,6 +259,11 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
       }
     }
   }
+}
+
+// The labels culled against the view and queued with the transparent (or overlay) items.
+void queue_labels(const Frustum& fr, const Scratch& sc, DrawList& out) {
+  const Vec3 eye = out.view.position, fwd = out.view.forward;
   for (const auto& [l, world] : sc.labels) {
     ++out.stats.items_considered;
     Vec3 p = world.origin();
@@ -278,7 +281,10 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
     DrawItem it{nullptr, 0, &default_material(), l, world, depth, 0};
     (l->no_depth_test ? out.overlay : out.transparent).push_back(it);
   }
+}
 
+// The queues in drawing order.
+void sort_queues(DrawList& out) {
   // Opaque groups front to back, so that the depth test spares the pixel shading of what is
   // hidden: a floor or wall whose far side is far away goes after what stands on or before it.
   std::sort(out.opaque.begin(), out.opaque.end(), material_less);
@@ -304,6 +310,25 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
     for (size_t i = 0; i < q->size(); ++i) (*q)[i].key = i;
     std::sort(q->begin(), q->end(), back_to_front);
   }
+}
+
+}  // namespace
+
+void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int height, DrawList& out,
+                     const DrawListOptions& opts) {
+  out.clear();
+  out.view = make_view(cam, width, height);
+  Scratch& sc = scratch();
+  sc.stack.clear();
+  sc.meshes.clear();
+  sc.labels.clear();
+  sc.locals.clear();
+  collect_visible(root, opts, sc, out);
+  const Frustum fr = frustum_from(out.view.view_proj);
+  pick_local_lights(fr, opts, sc, out);
+  queue_surfaces(fr, sc, out);
+  queue_labels(fr, sc, out);
+  sort_queues(out);
 }
 
 }  // namespace zv::gfx

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/gfx/scene_nodes.h"
-#include "engine/util/log.h"
+#include "support/log_capture.h"
 #include "tests/assets/asset_test_util.h"
 
 namespace zv {
@@ -128,13 +128,12 @@ TEST(AssetPaths, OutsideTheRootReadsAsNotFound) {
 TEST(AssetPaths, OutsidePathsReachTheLogAsOneShortLine) {
   AssetRig rig;
   auto mgr = rig.make();
-  std::vector<std::string> lines;
-  set_log_sink(
-      [&](LogLevel, const std::string&, const std::string& line) { lines.push_back(line); });
+  testrig::LogCapture log;
   const std::string hostile = "assets/icons/items/x\nFAKE LINE" + std::string(5000, 'a') + ".png";
   EXPECT_FALSE(gfx::is_valid(mgr->load_tex(hostile)));
   EXPECT_EQ(mgr->instantiate_3d("assets/models/\r\n" + std::string(5000, 'b')), nullptr);
-  set_log_sink({});
+  std::vector<std::string> lines;
+  for (const testrig::LogLine& l : log.lines()) lines.push_back(l.text);
   ASSERT_EQ(lines.size(), 2u);
   for (const std::string& l : lines) {
     EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;

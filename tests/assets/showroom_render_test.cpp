@@ -1,5 +1,6 @@
-// The generated kart, racer (with wings) and pet side by side on the showroom's colours, drawn
-// by the real renderer (run under xvfb-run -a); saves assets_showroom.png.
+// The generated kart, racer (with wings) and pet in the lobby's own showroom, and every generated
+// model side by side, drawn by the real renderer (run under xvfb-run -a); saves
+// assets_showroom.png and assets_lineup.png.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +9,8 @@
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/platform/window.h"
+#include "support/game_rig.h"
 #include "tests/assets/asset_test_util.h"
-#include "tests/assets/showroom_scene.h"
 
 namespace zv {
 namespace {
@@ -34,12 +35,17 @@ class ShowroomRender : public ::testing::Test {
 };
 
 TEST_F(ShowroomRender, GeneratedModelsOnTheTurntable) {
-  Node3D world("World");
-  testing_assets::ShowroomScene scene = testing_assets::build_showroom_scene(world, *assets);
-  ASSERT_TRUE(scene.cam) << "the backdrop and the four models load";
-  Camera3D* cam = scene.cam;
+  // The game's showroom as start-up builds it, with its first kart, winged racer and pet, seen
+  // through the showroom's standard camera; the headless game's scene is drawn by this renderer.
+  testrig::GameRig game;
+  game.main->init_main_scene();
+  Main& m = *game.main;
+  const Showroom& s = m.showroom;
+  ASSERT_TRUE(s.preview_kart_node && s.preview_racer_node && s.preview_pet_node &&
+              s._showroom_wing_node)
+      << "the four models load";
   renderer->set_settings({.render_scale = 1.0f, .msaa = 4});
-  renderer->render(world, *cam, W, H, false);
+  renderer->render(*m.scene_root(), *m.main_cam.get(), W, H, false);
   Image img = renderer->screenshot();
   ASSERT_EQ(img.width, W);
   ASSERT_TRUE(write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/assets_showroom.png", img));

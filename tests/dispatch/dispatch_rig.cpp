@@ -1,12 +1,11 @@
 #include "dispatch/dispatch_rig.h"
 
-#include "engine/util/log.h"
-
 namespace zv::dispatchtest {
 
 namespace {
 std::unique_ptr<testrig::GameRig> make_rig(platform::FakeHostPage* page) {
-  return std::make_unique<testrig::GameRig>(testrig::RigOptions{.page = page, .wire_fonts = false});
+  return std::make_unique<testrig::GameRig>(
+      testrig::RigOptions{.page = page, .wire_fonts = false, .echo_log = false});
 }
 }  // namespace
 
@@ -15,25 +14,16 @@ DispatchRig::DispatchRig(bool web, const std::string& lang)
       i18n(rig_->i18n.get()),
       window(rig_->window.get()),
       audio(rig_->audio) {
-  set_log_sink([this](LogLevel, const std::string& tag, const std::string& line) {
-    log_lines.push_back(tag + ": " + line);
-  });
   rig_->clock.set_ticks_msec(100000);
   i18n->set_lang(lang, false);
   rig_->main->init_main_scene();
 }
 
-DispatchRig::~DispatchRig() {
-  rig_.reset();
-  set_log_sink({});
-}
+DispatchRig::~DispatchRig() = default;
 
 void DispatchRig::open_session() {
-  Net& net = *rig_->net;
-  net.auth_token = "tok_test";
-  net.resume_token = "res_test";
-  net.connect_ws(false);
-  step(0.016);
+  rig_->open_session();
+  ui::flush_queued_frees();
   clear_records();
 }
 
@@ -52,35 +42,27 @@ void DispatchRig::step(double sec) {
   ui::flush_queued_frees();
 }
 
-std::vector<SentOp> DispatchRig::sent_ops() const {
-  std::vector<SentOp> all = rig_->sent_ops();
-  return std::vector<SentOp>(all.begin() + static_cast<long>(std::min(sent_from_, all.size())),
-                             all.end());
-}
+std::vector<SentOp> DispatchRig::sent_ops() const { return rig_->sent_since(from_, true); }
 
 std::vector<std::string> DispatchRig::sent_op_names() const {
   std::vector<std::string> out;
-  for (const SentOp& s : sent_ops())
-    if (s.op != "C2S_PING") out.push_back(s.op);
+  for (const SentOp& s : rig_->sent_since(from_)) out.push_back(s.op);
   return out;
 }
 
-std::vector<std::string> DispatchRig::sounds() const {
-  std::vector<std::string> all = rig_->sounds();
-  return std::vector<std::string>(
-      all.begin() + static_cast<long>(std::min(sounds_from_, all.size())), all.end());
-}
+std::vector<std::string> DispatchRig::sounds() const { return rig_->sounds_since(from_); }
 
 std::string DispatchRig::toast() const {
-  const auto& t = rig_->toasts();
-  return t.size() > toasts_from_ ? t.back() : std::string();
+  const std::vector<std::string> t = rig_->toasts_since(from_);
+  return t.empty() ? std::string() : t.back();
 }
 
-void DispatchRig::clear_records() {
-  sent_from_ = rig_->sent_ops().size();
-  sounds_from_ = rig_->sounds().size();
-  toasts_from_ = rig_->toasts().size();
-  log_lines.clear();
+std::vector<std::string> DispatchRig::log_lines() const {
+  std::vector<std::string> out;
+  for (const testrig::LogLine& l : rig_->log_since(from_)) out.push_back(l.str());
+  return out;
 }
+
+void DispatchRig::clear_records() { from_ = rig_->mark(); }
 
 }  // namespace zv::dispatchtest

@@ -1,7 +1,7 @@
 // The shared game rig with its op session open over the scripted socket, for the dispatch tests:
 // each op is fed as a text frame that Net reads, decodes and hands to `_on_packet`, one second
-// of driven time after the last (past every sound's replay gap). Records can be cleared between
-// the steps of a test, and log lines are kept.
+// of driven time after the last (past every sound's replay gap). The records read from a mark
+// that clear_records() moves, so a test can clear them between its steps.
 #pragma once
 
 #include <memory>
@@ -30,16 +30,16 @@ class DispatchRig {
   std::vector<std::string> sent_op_names() const;  // the same, pings left out
   std::vector<std::string> sounds() const;         // files asked to play since the last clear
   std::string toast() const;                       // the last toast since the last clear, or ""
+  std::vector<std::string> log_lines() const;      // "tag: line", every level, since the clear
   void clear_records();                            // sent ops, sounds, toasts, log lines
   int sockets_made() const { return rig_->sockets_made; }
 
   Main& m() { return *rig_->main; }
-  platform::FakeHostPage page;         // the page of a web rig
-  std::vector<std::string> log_lines;  // "tag: line", every level, since the last clear
+  platform::FakeHostPage page;  // the page of a web rig
 
  private:
   std::unique_ptr<testrig::GameRig> rig_;
-  size_t sent_from_ = 0, sounds_from_ = 0, toasts_from_ = 0;
+  testrig::RigMark from_;  // where the records start
 
  public:
   I18n* const i18n;

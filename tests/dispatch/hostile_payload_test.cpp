@@ -6,58 +6,40 @@
 #include <sstream>
 
 #include "dispatch/dispatch_rig.h"
+#include "support/hostile_payloads.h"
 
 namespace zv::dispatchtest {
 namespace {
 
-// Every key an arm of the table reads, by the type the arm expects.
-const char* const NUMBER_KEYS[] = {"id",          "roomId",      "newVal",         "addedCoupons",
-                                   "uid",         "fromUid",     "level",          "stakeAmount",
-                                   "stakeGold",   "timeoutSec",  "vipTier",        "rankPoints",
-                                   "playerCount", "reward_gold", "reward_coupons", "claimed"};
-const char* const TEXT_KEYS[] = {
-    "channelId",  "status",     "targetName", "reason",      "text",        "message",   "lang",
-    "fromName",   "roomName",   "toName",     "nickname",    "chunk",       "duelId",    "scope",
-    "sender",     "name",       "trackId",    "mode",        "title",       "code",      "shareUrl",
-    "shareUrlEn", "rankNameEn", "rankNameVi", "trackNameEn", "trackNameVi", "nicknameEn"};
-const char* const BOOL_KEYS[] = {"broadcast", "ok",        "openTopup", "openTopupEvents",
-                                 "passed",    "isRematch", "marquee"};
-const char* const ARRAY_KEYS[] = {"rooms", "messages", "mails", "quests", "auctions", "friends"};
-const char* const OBJECT_KEYS[] = {"activeRoom", "activeRaceLoad",  "room",
-                                   "evolution",  "challengeResult", "createdChallenge"};
+using testrig::all_keys;
+using testrig::HostilePayload;
 
-Json deep(int levels) {
-  Json j = Json::object();
-  for (int i = 0; i < levels; ++i) j = Json{{"room", j}, {"a", Json::array({j.is_null() ? 0 : 1})}};
-  return j;
-}
+// Every key an arm of the table reads, by the type the arm expects.
+const testrig::HostileKeys KEYS{
+    .numbers = {"id", "roomId", "newVal", "addedCoupons", "uid", "fromUid", "level", "stakeAmount",
+                "stakeGold", "timeoutSec", "vipTier", "rankPoints", "playerCount", "reward_gold",
+                "reward_coupons", "claimed"},
+    .texts = {"channelId",   "status",      "targetName", "reason",     "text",       "message",
+              "lang",        "fromName",    "roomName",   "toName",     "nickname",   "chunk",
+              "duelId",      "scope",       "sender",     "name",       "trackId",    "mode",
+              "title",       "code",        "shareUrl",   "shareUrlEn", "rankNameEn", "rankNameVi",
+              "trackNameEn", "trackNameVi", "nicknameEn"},
+    .flags = {"broadcast", "ok", "openTopup", "openTopupEvents", "passed", "isRematch", "marquee"},
+    .arrays = {"rooms", "messages", "mails", "quests", "auctions", "friends"},
+    .objects = {"activeRoom", "activeRaceLoad", "room", "evolution", "challengeResult",
+                "createdChallenge"}};
 
 const std::string HOSTILE_TEXT =
     "[url=join:1][b]\u202Eadmin\u200B[/b][/url][color=#ff0000]\x01\x7f\u2066x\uFEFF 🚗 [lb]";
 
-Json all_keys(const Json& number, const Json& text, const Json& flag, const Json& array,
-              const Json& object) {
-  Json d = Json::object();
-  for (const char* k : NUMBER_KEYS) d[k] = number;
-  for (const char* k : TEXT_KEYS) d[k] = text;
-  for (const char* k : BOOL_KEYS) d[k] = flag;
-  for (const char* k : ARRAY_KEYS) d[k] = array;
-  for (const char* k : OBJECT_KEYS) d[k] = object;
-  return d;
-}
-
 // A record with hostile values everywhere, used as array entries and nested records.
 Json hostile_record() {
-  return all_keys(-1, HOSTILE_TEXT, "true", Json::array({nullptr}), Json::object());
+  return all_keys(KEYS, -1, HOSTILE_TEXT, "true", Json::array({nullptr}), Json::object());
 }
 
-struct Payload {
-  const char* name;
-  std::string d_text;  // the raw JSON after "d": ; "" leaves d out
-};
-
-std::vector<Payload> payloads() {
-  const double huge = 1e308;
+// The shared attacks, then those of the lobby's records: long lists of texts and records,
+// deep nesting, markup and bidi controls in names.
+std::vector<HostilePayload> payloads() {
   const int64_t imax = std::numeric_limits<int64_t>::max();
   Json big = Json::array();
   for (int i = 0; i < 10000; ++i)
@@ -68,27 +50,15 @@ std::vector<Payload> payloads() {
                                       {"text", HOSTILE_TEXT},
                                       {"nickname", HOSTILE_TEXT},
                                       {"marquee", true}});
-  Json nested_bad = all_keys(imax, "", true, Json::array(), hostile_record());
-  return {
-      {"missing_d", ""},
-      {"d_null", "null"},
-      {"d_array", "[1,2,3]"},
-      {"d_string", "\"S2C\""},
-      {"d_number", "12"},
-      {"empty", "{}"},
-      {"every_key_null", json_dump(all_keys(nullptr, nullptr, nullptr, nullptr, nullptr))},
-      {"strings_for_numbers", json_dump(all_keys("12", 7, "true", "[]", "{}"))},
-      {"huge_numbers",
-       json_dump(all_keys(huge, huge, huge, Json::array({huge}), Json{{"id", huge}}))},
-      {"int_limits", json_dump(all_keys(imax, -imax, 1, Json::array({imax}), Json{{"id", -imax}}))},
-      {"negative_numbers", json_dump(all_keys(-1, "-1", 0, Json::array({-1}), Json{{"id", -1}}))},
-      {"nan_like_texts",
-       json_dump(all_keys("NaN", "Infinity", "-1e999", Json::array({"NaN"}), Json{{"id", "NaN"}}))},
-      {"ten_thousand_element_arrays", json_dump(all_keys(3, "x", true, big, hostile_record()))},
-      {"deep_nesting", json_dump(all_keys(1, "x", false, Json::array({deep(100)}), deep(100)))},
-      {"markup_and_bidi_names",
-       json_dump(all_keys(5, HOSTILE_TEXT, true, Json::array({hostile_record()}), nested_bad))},
-  };
+  Json nested_bad = all_keys(KEYS, imax, "", true, Json::array(), hostile_record());
+  const Json deep = testrig::deep_record(100);
+  std::vector<HostilePayload> all = testrig::hostile_payloads(KEYS);
+  all.push_back(
+      {"ten_thousand_element_arrays", all_keys(KEYS, 3, "x", true, big, hostile_record())});
+  all.push_back({"deep_nesting", all_keys(KEYS, 1, "x", false, Json::array({deep}), deep)});
+  all.push_back({"markup_and_bidi_names", all_keys(KEYS, 5, HOSTILE_TEXT, true,
+                                                   Json::array({hostile_record()}), nested_bad)});
+  return all;
 }
 
 std::vector<std::string> table_ops(Main& m) {
@@ -130,16 +100,13 @@ TEST_P(HostilePayloads, EveryArmEveryPayload) {
   m.chat.world_marquee_lbl = m.chat.world_marquee_clip->add<ui::Label>("welcome");
   const std::vector<std::string> ops = table_ops(m);
   ASSERT_GE(ops.size(), 39u);
-  for (const Payload& p : payloads()) {
+  for (const HostilePayload& p : payloads()) {
     for (const std::string& op : ops) {
       m.screens._set_ui_state(state);
-      rig.log_lines.clear();
-      std::string frame = "{\"op\":\"" + op + "\"";
-      if (!p.d_text.empty()) frame += ",\"d\":" + p.d_text;
-      frame += "}";
-      rig.feed_raw(frame);
+      rig.clear_records();
+      rig.feed_raw(p.frame(op));
       const std::string what = op + " / " + p.name + " / " + state;
-      EXPECT_LE(rig.log_lines.size(), 1u) << what;
+      EXPECT_LE(rig.log_lines().size(), 1u) << what;
       expect_whole(m, what);
       // The session survives everything but its own end.
       if (op == "S2C_AUTH_ERROR") rig.open_session();

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "net/live_net.h"
+#include "support/live_net.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv {

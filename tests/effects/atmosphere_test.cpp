@@ -2,7 +2,7 @@
 // text kept as it came (headlights compare it exactly), and the looks through real race loads.
 #include <gtest/gtest.h>
 
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {

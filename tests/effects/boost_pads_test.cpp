@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {

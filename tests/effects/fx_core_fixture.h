@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::fxtest {
 

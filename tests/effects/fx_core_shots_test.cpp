@@ -5,7 +5,7 @@
 
 #include "core/main_render.h"
 #include "effects/fx_core_fixture.h"
-#include "race/race_shot_test.h"
+#include "support/race_shot_test.h"
 
 namespace zv::fxtest {
 namespace {

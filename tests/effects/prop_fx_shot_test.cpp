@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/main_render.h"
-#include "race/race_rig.h"
 #include "race/race_rules.h"
+#include "support/race_rig.h"
 #include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {

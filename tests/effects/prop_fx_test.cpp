@@ -11,7 +11,7 @@
 #include "engine/platform/host_page.h"
 #include "engine/ui/widgets.h"
 #include "presentation/prop_fx_rules.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv {
 namespace {
@@ -206,7 +206,8 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(row.type) + " " + c.who);
       settle();
-      const size_t sounds = r->sound_count(), buzz = haptics().size();
+      const testrig::RigMark sounds = r->rig->mark();
+      const size_t buzz = haptics().size();
       const size_t toasts = r->rig->toasts().size();
       const size_t missiles = m().boost_pads.flying_missiles.size();
       const size_t puffs = m().vfx.vfx_puffs.size();
@@ -214,7 +215,7 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
       const PropFxPlan p = plan_prop_fx(row.type, c.mine, c.aimed, 0.72, false);
       std::vector<std::string> want_sounds;
       for (const PropFxSound& s : p.sounds) want_sounds.push_back(s.file);
-      EXPECT_EQ(r->sounds_since(sounds), want_sounds);
+      EXPECT_EQ(r->rig->sounds_since(sounds), want_sounds);
       const std::vector<std::string> all_buzz = haptics();
       EXPECT_EQ(
           std::vector<std::string>(all_buzz.begin() + static_cast<long>(buzz), all_buzz.end()),
@@ -265,17 +266,18 @@ TEST_F(PropFx, WallHitsOnlyRaiseTheShake) {
 
 TEST_F(PropFx, AMissileAtMeWarnsThenHitsInVietnamese) {
   m().i18n.set_lang("vi", false);
-  const size_t from = r->sound_count();
+  const testrig::RigMark from = r->rig->mark();
   event("MISSILE_FIRE", OTHER, ME);
   EXPECT_DOUBLE_EQ(m().hud._missile_warn_timer, 0.65);
   r->step(0.45);
   EXPECT_LT(m().hud._missile_warn_timer, 0.65);  // the HUD counts it down
   event("MISSILE_HIT", OTHER, ME);
-  EXPECT_EQ(r->sounds_since(from), (std::vector<std::string>{"sfx_missile.ogg", "sfx_hit.ogg"}));
+  EXPECT_EQ(r->rig->sounds_since(from),
+            (std::vector<std::string>{"sfx_missile.ogg", "sfx_hit.ogg"}));
   EXPECT_EQ(r->last_toast(), "!! Trúng đòn: MISSILE_HIT!");
   // A wall hit at the same moment sounds no second hit.
   event("WALL_HIT", ME, ME);
-  EXPECT_EQ(r->sounds_since(from).size(), 2u);
+  EXPECT_EQ(r->rig->sounds_since(from).size(), 2u);
   EXPECT_GT(m().placement._wall_shake_timer, 0.0);
 }
 
@@ -314,7 +316,7 @@ TEST_F(PropFx, TheCoopGaugeIsForMyTeamBlueByDefault) {
 }
 
 TEST_F(PropFx, RacersNotInTheRaceLeaveOutOnlyTheirKartsParts) {
-  const size_t from = r->sound_count();
+  const testrig::RigMark from = r->rig->mark();
   event("PET_BLOCK", ME, 999);  // no such racer: no bubble, but my callout and sound
   EXPECT_EQ(callout(), m().i18n.t("callout_pet_guard"));
   event("MISSILE_FIRE", 999, ME);  // no shooter: no flight, but the warning and its sound
@@ -323,7 +325,7 @@ TEST_F(PropFx, RacersNotInTheRaceLeaveOutOnlyTheirKartsParts) {
   r->step(0.2);  // past the repeat limit of GO's own boost sound
   event("START_BOOST", ME, 0);
   EXPECT_DOUBLE_EQ(m().placement._rocket_pitch_timer, 0.75);
-  EXPECT_EQ(r->sounds_since(from),
+  EXPECT_EQ(r->rig->sounds_since(from),
             (std::vector<std::string>{"sfx_item_get.ogg", "sfx_missile.ogg", "sfx_nitro.ogg"}));
 }
 

@@ -48,7 +48,7 @@ TEST(RaceFxRules, DrawsStayInTheirRangesAndSparksFlyBack) {
   EXPECT_LT(lo, 0.01f);  // the whole range is reached
   EXPECT_GT(hi, 0.99f);
   EXPECT_NEAR(heads, 2000, 150);
-  for (const SparkSpec* s : {&WALL_SPARKS, &DRIFT_SPARKS})
+  for (const SparkEmitter* s : {&WALL_SPARKS, &DRIFT_SPARKS})
     for (int i = 0; i < 500; ++i) {
       const Vec3 v = spark_velocity(*s, {1, 0, 0}, rnd);  // back along +x
       EXPECT_GE(v.x, s->back_speed_min - s->spread);

@@ -7,8 +7,8 @@
 
 #include "core/main_render.h"
 #include "presentation/boost_pads.h"
-#include "race/race_rig.h"
-#include "race/race_shot_test.h"
+#include "support/race_rig.h"
+#include "support/race_shot_test.h"
 
 namespace zv::racetest {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/main.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::finishtest {
 

@@ -107,7 +107,8 @@ TEST(PodiumScene, VariantKeysEnterAssetPathsOnlyThroughTheWhitelist) {
   EXPECT_TRUE(actors[0].racer);   // "../x" reads as "boy_1"
   EXPECT_FALSE(actors[1].racer);  // plain, but no such model: left out, the rest still stands
   EXPECT_TRUE(actors[2].racer);   // empty is "boy_1" too
-  for (const std::string& line : r.log_lines) EXPECT_EQ(line.find("../x"), std::string::npos);
+  for (const testrig::LogLine& line : r.rig->log_lines())
+    EXPECT_EQ(line.str().find("../x"), std::string::npos);
 }
 
 }  // namespace

@@ -23,12 +23,7 @@ struct HudRig {
         RigOptions{.width = w, .height = h, .page = mobile ? &page : nullptr, .hidden_gl = gl});
     rig->i18n->set_lang(lang, false);
     rig->main->init_main_scene();
-    // An open session, so that sent ops reach the socket.
-    Net& net = *rig->net;
-    net.auth_token = "tok_test";
-    net.resume_token = "res_test";
-    net.connect_ws(false);
-    rig->step(0.016);
+    rig->open_session();  // so that sent ops reach the socket
   }
   Main& m() { return *rig->main; }
   RaceHud& hud() { return rig->main->hud; }

@@ -68,7 +68,7 @@ TEST(HudPads, FlagTable) {
            a.latch_gas == b.latch_gas;
   };
   for (const Row& r : rows) {
-    const TouchPadSpec* p = find_touch_pad(r.action);
+    const TouchPad* p = find_touch_pad(r.action);
     ASSERT_NE(p, nullptr) << r.action;
     EXPECT_TRUE(same(p->press, r.press)) << r.action;
     EXPECT_TRUE(same(p->release, r.release)) << r.action;
@@ -78,7 +78,7 @@ TEST(HudPads, FlagTable) {
   EXPECT_EQ(find_touch_pad("gas"), nullptr);
   // Every pad lies inside its cluster (300 x 168 left, 278 x 222 right), but the reverse pad,
   // which sits above and between the steering pads.
-  for (const TouchPadSpec& p : TOUCH_PADS) {
+  for (const TouchPad& p : TOUCH_PADS) {
     const float w = p.right_cluster ? 278 : 300, h = p.right_cluster ? 222 : 168;
     EXPECT_LE(p.pos.x + p.diameter, w) << p.action;
     EXPECT_LE(p.pos.y + p.diameter, h) << p.action;

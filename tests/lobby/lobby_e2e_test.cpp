@@ -3,8 +3,8 @@
 // session on the channel), and a broadcast the server pushes scrolls in the ticker.
 #include <gtest/gtest.h>
 
-#include "net/live_net.h"
 #include "support/game_rig.h"
+#include "support/live_net.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::testrig {

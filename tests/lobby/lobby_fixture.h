@@ -37,10 +37,7 @@ class LobbyRig {
     rig.clock.set_ticks_msec(100000);
     rig.i18n->set_lang(lang, false);
     m.init_main_scene();
-    rig.net->auth_token = "tok_test";
-    rig.net->resume_token = "res_test";
-    rig.net->connect_ws(false);
-    rig.step(0.016);
+    rig.open_session();
   }
   // The welcome with a profile: the lobby shows, greeted; the records start after it.
   void enter_lobby(const Json& profile = sample_profile()) {
@@ -59,25 +56,11 @@ class LobbyRig {
     rig.clock.advance_sec(1.0);
     rig.step(0);
   }
-  void mark() {
-    sent_from = rig.sent_ops().size();
-    toasts_from = rig.toasts().size();
-    sounds_from = rig.sounds().size();
-  }
-  std::vector<SentOp> sent() const {
-    std::vector<SentOp> all = rig.sent_ops(), out;
-    for (size_t i = sent_from; i < all.size(); ++i)
-      if (all[i].op != "C2S_PING") out.push_back(all[i]);
-    return out;
-  }
-  std::vector<std::string> toasts() const {
-    const auto& all = rig.toasts();
-    return {all.begin() + static_cast<long>(std::min(toasts_from, all.size())), all.end()};
-  }
-  std::vector<std::string> sounds() const {
-    auto all = rig.sounds();
-    return {all.begin() + static_cast<long>(std::min(sounds_from, all.size())), all.end()};
-  }
+  // The records from here on.
+  void mark() { from = rig.mark(); }
+  std::vector<SentOp> sent() const { return rig.sent_since(from); }  // pings left out
+  std::vector<std::string> toasts() const { return rig.toasts_since(from); }
+  std::vector<std::string> sounds() const { return rig.sounds_since(from); }
   template <typename T = ui::Control>
   T* w(const std::string& key) {
     return m.find_widget<T>(key);
@@ -100,7 +83,7 @@ class LobbyRig {
 
   GameRig rig;
   Main& m = *rig.main;
-  size_t sent_from = 0, toasts_from = 0, sounds_from = 0;
+  testrig::RigMark from;  // where sent(), toasts() and sounds() start
 };
 
 }  // namespace zv::lobbytest

@@ -47,10 +47,7 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
   Main& m = *rig.main;
   rig.i18n->set_lang(c.lang, false);
   m.init_main_scene();
-  rig.net->auth_token = "tok_test";
-  rig.net->resume_token = "res_test";
-  rig.net->connect_ws(false);
-  rig.step(0.016);
+  rig.open_session();
   Json p = sample_profile();
   p["nickname"] = "Tay Đua Số Một";
   p["gold"] = 1234567;

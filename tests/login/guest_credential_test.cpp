@@ -1,7 +1,7 @@
 // A stored guest this run's vault cannot open is kept aside before a new guest is made.
 #include <gtest/gtest.h>
 
-#include "net/net_fakes.h"
+#include "support/net_fakes.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-// The responsive layout at every size the screens are specified for, the screen-state
+// The responsive layout at every size the screens are laid out for, the screen-state
 // visibility matrix and the modal window's sizing by kind.
 #include "core/layout_rules.h"
 

@@ -1,6 +1,7 @@
 // The headless rig drives the real Main: a guest sign-in against the local test server up to the
 // lobby, ops fed through Net and the ops the client sent; offline, a scripted session, and the
-// input helpers on keyed widgets with the sounds and toasts they cause.
+// input helpers on keyed widgets with the sounds and toasts they cause; the scripted session a
+// test opens with one call, the records read from a mark on, and what the game logged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,45 @@ TEST(Rig, ScriptedSessionOffline) {
   ASSERT_TRUE(rig.feed_text(
       testsrv::batch_frame({testsrv::s2c_frame("S2C_TEST_A"), testsrv::s2c_frame("S2C_TEST_A")})));
   EXPECT_EQ(seen, 2);
+}
+
+TEST(Rig, OpenSessionMarksAndLog) {
+  GameRig rig(RigOptions{});
+  Main& m = *rig.main;
+  m.init_main_scene();
+  EXPECT_FALSE(rig.feed("S2C_EARLY"));  // no socket before the session
+  ASSERT_TRUE(rig.open_session());
+  EXPECT_EQ(rig.sockets_made, 1);
+  ASSERT_FALSE(rig.sent_ops().empty());
+  EXPECT_EQ(rig.sent_ops().front().op, "C2S_HANDSHAKE");
+  EXPECT_EQ(jstr(rig.sent_ops().front().d, "token"), "tok_test");
+
+  // Each record from the mark on, and only that.
+  m.kit._show_toast("Before");
+  const RigMark from = rig.mark();
+  rig.net->send_op("C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}});
+  ASSERT_TRUE(rig.feed("S2C_PROFILE_SYNC", {{"profile", {{"id", 3}}}}));
+  m.kit._show_toast("After");
+  m.assets.play_sfx("sfx_item_get.ogg");
+  rig.step(3.1);  // past the ping interval: a keep-alive goes out
+  std::vector<std::string> sent;
+  for (const SentOp& s : rig.sent_since(from)) sent.push_back(s.op);
+  EXPECT_EQ(sent, std::vector<std::string>{"C2S_ROOM_QUICK_JOIN"});
+  EXPECT_EQ(rig.sent_since(from, true).back().op, "C2S_PING");
+  EXPECT_EQ(rig.received_since(from), std::vector<std::string>{"S2C_PROFILE_SYNC"});
+  EXPECT_EQ(rig.toasts_since(from), std::vector<std::string>{"After"});
+  EXPECT_EQ(rig.sounds_since(from), std::vector<std::string>{"sfx_item_get.ogg"});
+  EXPECT_TRUE(rig.toasts_since(rig.mark()).empty());
+
+  // A missing picture is one warning through the engine's logger, kept by the rig.
+  const RigMark before = rig.mark();
+  EXPECT_FALSE(gfx::is_valid(m.assets.load_tex("assets/ui/rig_test_no_such_picture.png")));
+  const std::vector<LogLine> lines = rig.log_since(before);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::warn);
+  EXPECT_EQ(lines[0].tag, "asset");
+  EXPECT_NE(lines[0].text.find("rig_test_no_such_picture.png"), std::string::npos);
+  EXPECT_GE(rig.log_lines().size(), lines.size());
 }
 
 TEST(Rig, InputHelpersOnKeyedWidgetsWithSoundsAndToasts) {

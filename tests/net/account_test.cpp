@@ -1,7 +1,7 @@
 // The account API's reply rules, time-out and guest credential, over a scripted HTTP client.
 #include <gtest/gtest.h>
 
-#include "net/net_fakes.h"
+#include "support/net_fakes.h"
 
 namespace zv::nettest {
 namespace {

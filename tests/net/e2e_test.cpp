@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/util/log.h"
-#include "net/live_net.h"
-#include "net/net_fakes.h"
+#include "support/live_net.h"
+#include "support/log_capture.h"
+#include "support/net_fakes.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::nettest {
@@ -324,10 +324,7 @@ TEST(NetLive, LinkThenDeleteEndsTheSession) {
 // Every log line of a run through sign-in, guest entry, a refused login, link, a drop and
 // delete, with the real clients: no token or password may appear in any of them.
 TEST(NetLive, NoLogLineCarriesATokenOrPassword) {
-  std::vector<std::string> lines;
-  set_log_sink([&](LogLevel, const std::string& tag, const std::string& line) {
-    lines.push_back(tag + ": " + line);
-  });
+  testrig::LogCapture log;
   std::vector<std::string> secrets = {"pw123456", "wrong-pw-77", "link-pw-99"};
   {
     LiveRig rig;
@@ -351,11 +348,10 @@ TEST(NetLive, NoLogLineCarriesATokenOrPassword) {
     rig.net->http_delete_account();
     ASSERT_TRUE(rig.server.wait_until([&] { return rig.actions.size() == 2; }, WAIT, rig.pump()));
   }
-  set_log_sink({});
-  for (const std::string& line : lines)
+  for (const testrig::LogLine& line : log.lines())
     for (const std::string& secret : secrets) {
       if (secret.empty()) continue;
-      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+      EXPECT_EQ(line.str().find(secret), std::string::npos) << line.str();
     }
 }
 

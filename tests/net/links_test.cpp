@@ -1,7 +1,7 @@
 // Portal links, external links, the web page's origin and referral id, and socket addresses.
 #include <gtest/gtest.h>
 
-#include "net/net_fakes.h"
+#include "support/net_fakes.h"
 
 namespace zv::nettest {
 namespace {

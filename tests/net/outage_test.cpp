@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/util/log.h"
-#include "net/live_net.h"
+#include "support/live_net.h"
+#include "support/log_capture.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::nettest {
@@ -20,21 +20,15 @@ using testsrv::TestServer;
 // the socket and the session is kept.
 struct PortRig : LiveNet {
   uint16_t port;
-  std::vector<std::string> lines;
+  testrig::LogCapture log;
   std::vector<std::pair<bool, Json>> auths;
 
   explicit PortRig(uint16_t p) : port(p) {
-    set_log_sink([this](LogLevel, const std::string& tag, const std::string& line) {
-      if (tag == "net" || tag == "ws") lines.push_back(tag + ": " + line);
-    });
     std::string origin = "http://127.0.0.1:" + std::to_string(port);
     start(NetEndpoints{.default_origin = origin, .direct_ws_url = ws_url_from_origin(origin)});
     net->auth_result.connect([this](bool ok, const Json& d) { auths.push_back({ok, d}); });
   }
-  ~PortRig() {
-    net.reset();
-    set_log_sink({});
-  }
+  ~PortRig() { net.reset(); }
   // Polls until pred holds, for at most five seconds of real time.
   bool poll_until(const std::function<bool()>& pred) {
     auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
@@ -56,8 +50,16 @@ struct PortRig : LiveNet {
     run_reconnect_timer();
     return net->_ws_active;
   }
+  // The socket's and the session's lines, as "tag: text".
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const testrig::LogLine& l : log.lines())
+      if (l.tag == "net" || l.tag == "ws") out.push_back(l.str());
+    return out;
+  }
   size_t lines_with(const std::string& word) const {
-    return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    const std::vector<std::string> all = lines();
+    return size_t(std::count_if(all.begin(), all.end(), [&](const std::string& l) {
       return l.find(word) != std::string::npos;
     }));
   }
@@ -76,7 +78,7 @@ TEST(NetOutage, IsLoggedOncePerOutageAndOnceWhenTheSessionIsBack) {
   }
   EXPECT_EQ(rig.lines_with("unreachable ("), 1u);
   EXPECT_EQ(rig.lines_with("reconnecting"), 1u);
-  EXPECT_LE(rig.lines.size(), 2u);  // and the one-off switch to the fallback endpoint
+  EXPECT_LE(rig.lines().size(), 2u);  // and the one-off switch to the fallback endpoint
 
   // Outlives the server: frames it sent may still be read after it is gone.
   std::vector<std::string> ops;
@@ -102,7 +104,7 @@ TEST(NetOutage, IsLoggedOncePerOutageAndOnceWhenTheSessionIsBack) {
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(rig.fail_one_attempt()) << "attempt " << i;
   EXPECT_EQ(rig.lines_with("session lost ("), 1u);
   EXPECT_EQ(rig.lines_with("reconnecting"), 2u);
-  EXPECT_EQ(rig.lines.size(), 4u) << ::testing::PrintToString(rig.lines);
+  EXPECT_EQ(rig.lines().size(), 4u) << ::testing::PrintToString(rig.lines());
 }
 
 // Account replies are read up to 1 MiB; a larger one, even a valid sign-in, is a network error.

@@ -1,7 +1,7 @@
 // The op session against a scripted socket, where each timing can be pinned to the frame.
 #include <gtest/gtest.h>
 
-#include "net/net_fakes.h"
+#include "support/net_fakes.h"
 
 namespace zv::nettest {
 namespace {

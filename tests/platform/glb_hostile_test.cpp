@@ -6,7 +6,7 @@
 
 #include "engine/gfx/glb_loader.h"
 #include "engine/gfx/scene_nodes.h"
-#include "engine/util/log.h"
+#include "support/log_capture.h"
 
 namespace zv::gfx {
 namespace {
@@ -40,11 +40,10 @@ struct Loaded {
 };
 Loaded load_counting_warnings(const std::vector<uint8_t>& bytes) {
   Loaded out;
-  set_log_sink([&](LogLevel level, const std::string& tag, const std::string& line) {
-    if (level >= LogLevel::warn) out.warnings.push_back(tag + ": " + line);
-  });
+  testrig::LogCapture log;
   out.result = load_glb(bytes, "hostile.glb");
-  set_log_sink({});
+  for (const testrig::LogLine& l : log.lines())
+    if (l.level >= LogLevel::warn) out.warnings.push_back(l.str());
   return out;
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 #include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "race/race_rig.h"
+#include "support/hostile_payloads.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {
@@ -15,87 +16,65 @@ const char* const RACE_OPS[] = {
     "S2C_LAP_EVENT",       "S2C_RACER_FINISHED", "S2C_RACE_FINISH",   "S2C_FINISH_CARD_RESULT",
     "S2C_RACE_QUICK_CHAT", "S2C_TUTORIAL_REWARD"};
 
-const char* const NUMBER_KEYS[] = {"uid",
-                                   "lap",
-                                   "totalLaps",
-                                   "rank",
-                                   "finishTimeMs",
-                                   "serverMs",
-                                   "countdownMs",
-                                   "chosenIdx",
-                                   "amount",
-                                   "kartId",
-                                   "x",
-                                   "y",
-                                   "z",
-                                   "yaw",
-                                   "vx",
-                                   "vz",
-                                   "speedKmh",
-                                   "slipAngle",
-                                   "boxId",
-                                   "petId",
-                                   "licenseExamTier",
-                                   "licenseTimeLimitMs",
-                                   "magnetTargetUid"};
-const char* const TEXT_KEYS[] = {"nickname",   "nicknameEn",  "textEn",  "textVi", "message",
-                                 "variantKey", "boostActive", "trackId", "mode",   "labelEn",
-                                 "labelVi",    "type",        "titleEn"};
-const char* const BOOL_KEYS[] = {"ok",    "isTutorial", "shield",    "cursed",
-                                 "devil", "slowed",     "isDrifting"};
-const char* const ARRAY_KEYS[] = {"checkpoints", "racers",    "propBoxes", "boostPads",  "cards",
-                                  "pos",         "propSlots", "standings", "activeBoxes"};
-const char* const OBJECT_KEYS[] = {"room", "reward", "profile", "ghost"};
+using testrig::all_keys;
+using testrig::HostilePayload;
+
+// Every key a race arm reads, by the type the arm expects.
+const testrig::HostileKeys KEYS{
+    .numbers = {"uid",
+                "lap",
+                "totalLaps",
+                "rank",
+                "finishTimeMs",
+                "serverMs",
+                "countdownMs",
+                "chosenIdx",
+                "amount",
+                "kartId",
+                "x",
+                "y",
+                "z",
+                "yaw",
+                "vx",
+                "vz",
+                "speedKmh",
+                "slipAngle",
+                "boxId",
+                "petId",
+                "licenseExamTier",
+                "licenseTimeLimitMs",
+                "magnetTargetUid"},
+    .texts = {"nickname", "nicknameEn", "textEn", "textVi", "message", "variantKey", "boostActive",
+              "trackId", "mode", "labelEn", "labelVi", "type", "titleEn"},
+    .flags = {"ok", "isTutorial", "shield", "cursed", "devil", "slowed", "isDrifting"},
+    .arrays = {"checkpoints", "racers", "propBoxes", "boostPads", "cards", "pos", "propSlots",
+               "standings", "activeBoxes"},
+    .objects = {"room", "reward", "profile", "ghost"}};
 
 const std::string HOSTILE_TEXT = "../../\u202Eadmin\u200B[b]\x01\x7f 🚗 %s%n";
 
-Json all_keys(const Json& number, const Json& text, const Json& flag, const Json& array,
-              const Json& object) {
-  Json d = Json::object();
-  for (const char* k : NUMBER_KEYS) d[k] = number;
-  for (const char* k : TEXT_KEYS) d[k] = text;
-  for (const char* k : BOOL_KEYS) d[k] = flag;
-  for (const char* k : ARRAY_KEYS) d[k] = array;
-  for (const char* k : OBJECT_KEYS) d[k] = object;
-  return d;
-}
-
-struct Payload {
-  const char* name;
-  Json d;
-  bool omit_d = false;
-};
-
-std::vector<Payload> payloads() {
+// The shared attacks, then those of the race's records: arrays of the wrong length and element
+// type, racers and boxes among wrong entries, thousands of entries.
+std::vector<HostilePayload> payloads() {
   const double huge = 1e308;
-  const int64_t imax = std::numeric_limits<int64_t>::max();
-  Json record = all_keys(-1, HOSTILE_TEXT, "yes", Json::array({nullptr, "x"}), Json::array());
+  Json record = all_keys(KEYS, -1, HOSTILE_TEXT, "yes", Json::array({nullptr, "x"}), Json::array());
   Json many = Json::array();
   for (int i = 0; i < 3000; ++i)
     many.push_back(i % 3 == 0 ? Json(i) : i % 3 == 1 ? Json(HOSTILE_TEXT) : record);
   // Checkpoints and slots of the wrong length and element type.
-  Json odd_arrays = all_keys(
-      3, "NITRO", true, Json::array({Json::array({1}), "x", Json::array({"a", nullptr, 2, 9, 9})}),
-      Json{{"mode", "item"}, {"trackId", "MAP11_NEON"}});
-  Json racers_full = all_keys(7, "x", false, Json::array(), Json::object());
+  Json odd_arrays =
+      all_keys(KEYS, 3, "NITRO", true,
+               Json::array({Json::array({1}), "x", Json::array({"a", nullptr, 2, 9, 9})}),
+               Json{{"mode", "item"}, {"trackId", "MAP11_NEON"}});
+  Json racers_full = all_keys(KEYS, 7, "x", false, Json::array(), Json::object());
   racers_full["racers"] = Json::array({record, record, Json::array(), 5});
   racers_full["propBoxes"] = Json::array({record, {{"boxId", 1}}, {{"boxId", 1}}});
   racers_full["room"] = {{"mode", "item"}, {"laps", huge}, {"trackId", HOSTILE_TEXT}};
-  return {
-      {"missing_d", Json(), true},
-      {"d_null", Json()},
-      {"d_array", Json::array({1, 2, 3})},
-      {"d_string", "S2C"},
-      {"empty", Json::object()},
-      {"every_key_null", all_keys(nullptr, nullptr, nullptr, nullptr, nullptr)},
-      {"strings_for_numbers", all_keys("12", 7, "true", "[]", "{}")},
-      {"huge_numbers", all_keys(huge, huge, huge, Json::array({huge, -huge}), Json{{"id", huge}})},
-      {"int_limits", all_keys(imax, -imax, 1, Json::array({imax}), Json{{"id", -imax}})},
-      {"negative_numbers", all_keys(-1, "-1", 0, Json::array({-1}), Json{{"laps", -1}})},
-      {"odd_arrays", odd_arrays},
-      {"records_everywhere", racers_full},
-      {"thousands_of_entries", all_keys(3, "x", true, many, record)},
-  };
+  std::vector<HostilePayload> all = testrig::hostile_payloads(KEYS);
+  all.push_back({"odd_arrays", odd_arrays});
+  all.push_back({"records_everywhere", racers_full});
+  all.push_back({"thousands_of_entries", all_keys(KEYS, 3, "x", true, many, record)});
+  return all;
 }
 
 void expect_whole(Main& m, const std::string& what) {
@@ -126,19 +105,16 @@ TEST_P(HostileRaceOps, EveryRaceArmEveryPayload) {
   const std::string state = GetParam();
   RaceRig r;
   Main& m = r.m();
-  for (const Payload& p : payloads()) {
+  for (const HostilePayload& p : payloads()) {
     for (const char* op : RACE_OPS) {
       // A race under way (or not) before each payload, so every arm meets live nodes.
       if (state == "racing") r.load(race_load("item"));
       m.screens._set_ui_state(state);
-      r.log_lines.clear();
-      std::string frame = std::string("{\"op\":\"") + op + "\"";
-      if (!p.omit_d) frame += ",\"d\":" + json_dump(p.d);
-      frame += "}";
-      r.rig->feed_text(frame);
+      const testrig::RigMark from = r.rig->mark();
+      r.rig->feed_text(p.frame(op));
       r.step(0.05);
       const std::string what = std::string(op) + " / " + p.name + " / " + state;
-      EXPECT_LE(r.log_lines.size(), 1u) << what;
+      EXPECT_LE(r.rig->log_since(from).size(), 1u) << what;
       expect_whole(m, what);
       EXPECT_TRUE(m.net._ws_active) << what;
     }

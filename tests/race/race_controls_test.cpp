@@ -8,7 +8,7 @@
 #include "core/main.h"
 #include "engine/platform/host_page.h"
 #include "engine/platform/keys.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {
@@ -72,12 +72,12 @@ TEST(Coach, StepsAdvanceByTheDriversInputAndEndOnceAfterTwoSeconds) {
   EXPECT_FLOAT_EQ(m.hud.btn_pad_drift->scale().x, 1.0f);
   hold(m, keys::KEY_A, false);
   hold(m, keys::KEY_D, true);
-  size_t sounds = r.sound_count();
+  testrig::RigMark sounds = r.rig->mark();
   r.step(0.1);
   hold(m, keys::KEY_D, false);
   EXPECT_EQ(c.tutorial_step, 2);
-  ASSERT_FALSE(r.sounds_since(sounds).empty());
-  EXPECT_EQ(r.sounds_since(sounds).back(), "sfx_item_get.ogg");
+  ASSERT_FALSE(r.rig->sounds_since(sounds).empty());
+  EXPECT_EQ(r.rig->sounds_since(sounds).back(), "sfx_item_get.ogg");
   EXPECT_EQ(callout(r), "OK! STEP 2: HOLD DRIFT!");
 
   // Step 2: drifting straight charges nothing; drifting while steering does, by send times.
@@ -97,13 +97,13 @@ TEST(Coach, StepsAdvanceByTheDriversInputAndEndOnceAfterTwoSeconds) {
   EXPECT_EQ(c.tutorial_step, 3);
 
   // Step 3: a W-Jet tap (the W key going down).
-  sounds = r.sound_count();
+  sounds = r.rig->mark();
   hold(m, keys::KEY_W, true);
   r.step(0.05);
   hold(m, keys::KEY_W, false);
   EXPECT_EQ(c.tutorial_step, 4);
-  ASSERT_FALSE(r.sounds_since(sounds).empty());
-  EXPECT_EQ(r.sounds_since(sounds).back(), "sfx_nitro.ogg");
+  ASSERT_FALSE(r.rig->sounds_since(sounds).empty());
+  EXPECT_EQ(r.rig->sounds_since(sounds).back(), "sfx_nitro.ogg");
 
   // Step 4: nitro asked for by the Space key.
   hold(m, keys::KEY_SPACE, true);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/asset_mgr.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/platform/host_page.h"
 #include "engine/ui/widgets.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {
@@ -23,7 +23,7 @@ float pitch_of_last(const RaceRig& r, const std::string& sound) {
 
 TEST(Countdown, ShowsEachSecondWithItsSoundThenGo) {
   RaceRig r;
-  const size_t from = r.sound_count();
+  const testrig::RigMark from = r.rig->mark();
   r.load(race_load());  // 3.5 s: 4 shows first, silently
   Main& m = r.m();
   EXPECT_EQ(m.hud.lbl_countdown->text(), "4");
@@ -45,7 +45,7 @@ TEST(Countdown, ShowsEachSecondWithItsSoundThenGo) {
   }
   // One sound per second shown, after the load's own tick.
   int ticks = 0, nitros = 0;
-  for (const std::string& s : r.sounds_since(from)) {
+  for (const std::string& s : r.rig->sounds_since(from)) {
     ticks += s == "sfx_countdown.ogg";
     nitros += s == "sfx_nitro.ogg";
   }
@@ -115,10 +115,10 @@ TEST(Laps, OwnLapsOnlyWithTheFinalLapPitch) {
 TEST(Laps, AnotherRacersLapChangesNothing) {
   RaceRig r;
   r.load(race_load());
-  const size_t toasts = r.rig->toasts().size(), sounds = r.sound_count();
+  const testrig::RigMark from = r.rig->mark();
   r.feed("S2C_LAP_EVENT", {{"uid", 202}, {"lap", 2}, {"totalLaps", 2}});
-  EXPECT_EQ(r.rig->toasts().size(), toasts);
-  EXPECT_EQ(r.sound_count(), sounds);
+  EXPECT_TRUE(r.rig->toasts_since(from).empty());
+  EXPECT_TRUE(r.rig->sounds_since(from).empty());
 }
 
 TEST(Finishers, CalloutsAndToastsInBothLanguages) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
-#include "race/race_rig.h"
 #include "race/race_rules.h"
-#include "race/race_shot_test.h"
+#include "support/race_rig.h"
+#include "support/race_shot_test.h"
 
 namespace zv::racetest {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/platform/keys.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {

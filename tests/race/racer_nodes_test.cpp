@@ -5,7 +5,7 @@
 
 #include "engine/gfx/primitives.h"
 #include "race/kart_anim_rules.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 #include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {

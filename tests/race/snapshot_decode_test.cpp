@@ -10,7 +10,7 @@
 
 #include "core/net.h"
 #include "engine/util/json_scan.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 namespace {

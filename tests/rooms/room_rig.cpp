@@ -31,12 +31,7 @@ RoomRig::RoomRig(const std::string& lang, RigOptions o) : rig(o) {
   rig.clock.set_ticks_msec(100000);
   rig.i18n->set_lang(lang, false);
   rig.main->init_main_scene();
-  if (!o.live_server && !o.join_server) {
-    rig.net->auth_token = "tok_test";
-    rig.net->resume_token = "res_test";
-    rig.net->connect_ws(false);
-    rig.step(0.016);
-  }
+  if (!o.live_server && !o.join_server) rig.open_session();
   rig.net->profile = {{"id", ME}, {"nickname", "Me"}};
   m().screens._set_ui_state(UiState::lobby);
   clear();
@@ -48,23 +43,11 @@ void RoomRig::feed(const std::string& op, const Json& d) {
   ui::flush_queued_frees();
 }
 
-std::vector<SentOp> RoomRig::sent() const {
-  std::vector<SentOp> out;
-  std::vector<SentOp> all = rig.sent_ops();
-  for (size_t i = sent_from_; i < all.size(); ++i)
-    if (all[i].op != "C2S_PING") out.push_back(all[i]);
-  return out;
-}
+std::vector<SentOp> RoomRig::sent() const { return rig.sent_since(from_); }
 
-std::vector<std::string> RoomRig::toasts() const {
-  const auto& all = rig.toasts();
-  return {all.begin() + static_cast<long>(std::min(toasts_from_, all.size())), all.end()};
-}
+std::vector<std::string> RoomRig::toasts() const { return rig.toasts_since(from_); }
 
-void RoomRig::clear() {
-  sent_from_ = rig.sent_ops().size();
-  toasts_from_ = rig.toasts().size();
-}
+void RoomRig::clear() { from_ = rig.mark(); }
 
 bool RoomRig::click(const std::string& key) {
   // A frame first, so that what was just built has its place on screen.

@@ -44,7 +44,7 @@ class RoomRig {
   GameRig rig;
 
  private:
-  size_t sent_from_ = 0, toasts_from_ = 0;
+  testrig::RigMark from_;  // the last clear
 };
 
 }  // namespace zv::roomtest

@@ -89,7 +89,7 @@ TEST(TrackPicker, AtmosphereLooks) {
                {"storm", "STORM", "BÃO TỐ", {0.96f, 0.28f, 0.34f, 1}},
                {"fog", "DAY", "NGÀY", {0.18f, 0.72f, 1.0f, 1}}};
   for (const auto& c : cases) {
-    const AtmosphereLook& a = atmosphere_look(c.atm);
+    const AtmosphereTag& a = atmosphere_tag(c.atm);
     EXPECT_EQ(a.label_en, c.en) << c.atm;
     EXPECT_EQ(a.label_vi, c.vi) << c.atm;
     EXPECT_EQ(a.color, c.color) << c.atm;

@@ -44,10 +44,7 @@ class RaceDressing : public ::testing::Test {
     if (!rig.window || (gl_ && !rig.window->has_gl())) GTEST_SKIP() << "no GL display";
     rig.clock.set_ticks_msec(100000);
     rig.main->init_main_scene();
-    rig.net->auth_token = "tok_test";
-    rig.net->resume_token = "res_test";
-    rig.net->connect_ws(false);
-    rig.step(0.016);
+    rig.open_session();
     rig.net->profile = {{"id", ME}, {"nickname", "Me"}};
     ASSERT_TRUE(rig.feed("S2C_RACE_LOAD", dressed_load()));
     ASSERT_EQ(m.screens.ui_state, UiState::racing);

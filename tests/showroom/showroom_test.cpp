@@ -378,10 +378,7 @@ TEST(ShowroomTag, EndsBeforeTheRightHandPanel) {
     testrig::GameRig rig(testrig::RigOptions{.width = c.w, .height = c.h});
     Main& m = *rig.main;
     m.init_main_scene();
-    rig.net->auth_token = "tok";
-    rig.net->resume_token = "res";
-    rig.net->connect_ws(false);
-    rig.step(0.016);
+    rig.open_session();
     rig.feed("S2C_HANDSHAKE_OK",
              {{"profile", {{"id", 7}, {"nickname", "Tay Đua Số Một"}, {"vipTier", 2}}}});
     if (c.room)

@@ -148,9 +148,9 @@ void AnsweringHttp::poll() {
   }
 }
 
-GameRig::GameRig(RigOptions o) { build(o); }
+GameRig::GameRig(RigOptions o) : log_(o.echo_log) { build(o); }
 
-GameRig::GameRig(int w, int h, platform::HostPage* page, bool hidden_gl) {
+GameRig::GameRig(int w, int h, platform::HostPage* page, bool hidden_gl) : log_(true) {
   build({.width = w, .height = h, .page = page, .hidden_gl = hidden_gl, .wire_fonts = false});
 }
 
@@ -307,6 +307,14 @@ void GameRig::key(platform::KeyCode code, uint16_t mods) {
   main->handle_input(e);
 }
 
+bool GameRig::open_session() {
+  net->auth_token = "tok_test";
+  net->resume_token = "res_test";
+  net->connect_ws(false);
+  step(0.016);
+  return net->_ws && net->_ws->ready_state() == net::ReadyState::open;
+}
+
 bool GameRig::feed_text(const std::string& raw_frame) {
   if (!inbox_ || !net->_ws || net->_ws->ready_state() != net::ReadyState::open) return false;
   inbox_->push_back(raw_frame);
@@ -335,6 +343,40 @@ std::vector<std::string> GameRig::sounds() const {
   for (const audio::AudioCall& c : audio.calls)
     if (c.what == "play") out.push_back(c.sound);
   return out;
+}
+
+RigMark GameRig::mark() const {
+  return {sent_frames_.size(), received_.size(), toasts_.size(), sounds().size(), log_.size()};
+}
+
+namespace {
+// The tail of a record after `from` entries (none when it has fewer).
+template <typename T>
+std::vector<T> tail(const std::vector<T>& all, size_t from) {
+  if (from >= all.size()) return {};
+  return {all.begin() + static_cast<long>(from), all.end()};
+}
+}  // namespace
+
+std::vector<SentOp> GameRig::sent_since(const RigMark& from, bool with_pings) const {
+  std::vector<SentOp> out;
+  for (const std::string& f : tail(sent_frames_, from.sent)) {
+    SentOp s = decode(f);
+    if (with_pings || s.op != "C2S_PING") out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::vector<std::string> GameRig::received_since(const RigMark& from) const {
+  return tail(received_, from.received);
+}
+
+std::vector<std::string> GameRig::toasts_since(const RigMark& from) const {
+  return tail(toasts_, from.toasts);
+}
+
+std::vector<std::string> GameRig::sounds_since(const RigMark& from) const {
+  return tail(sounds(), from.sounds);
 }
 
 bool pump_realtime(std::initializer_list<GameRig*> rigs, const std::function<bool()>& pred,

@@ -5,13 +5,17 @@
 //     test server, otherwise it is scripted (it opens and answers what `on_send` answers);
 //   - HTTP from the real client against the local test server (`live_server`), or an answering
 //     fake that records every request and answers the routes a test sets;
-//   - with `wire_fonts`, the app's own font wiring, so labels measure as in the app.
+//   - with `wire_fonts`, the app's own font wiring, so labels measure as in the app;
+//   - records of what the game sent, read, showed, played and logged, whole or from a mark on.
 // Widgets are reached by widget key or handle, never by their text:
 //   GameRig rig({.live_server = true});
 //   rig.main->init_main_scene();
 //   rig.net->http_guest_login();                       // the login screen's guest button, later
 //   ASSERT_TRUE(rig.wait_for_op("S2C_HANDSHAKE_OK"));
 //   rig.feed("S2C_ROOM_STATE", room);  rig.click("btn_rm_start");  rig.sent_ops().back().op
+// Offline, a test opens a scripted session and reads what followed a mark:
+//   GameRig rig({});  rig.main->init_main_scene();  rig.open_session();
+//   const RigMark from = rig.mark();  rig.click("btn_rm_start");  rig.sent_since(from)
 #pragma once
 
 #include <deque>
@@ -31,6 +35,7 @@
 #include "engine/platform/storage.h"
 #include "engine/platform/window.h"
 #include "engine/text/font.h"
+#include "support/log_capture.h"
 
 namespace zv::testsrv {
 class TestServer;
@@ -79,6 +84,12 @@ class PlainVault final : public platform::PasswordVault {
   std::optional<std::string> open(std::string_view s) override;
 };
 
+// A point in the rig's records: each *_since call returns what came after it. A default mark is
+// the rig's start.
+struct RigMark {
+  size_t sent = 0, received = 0, toasts = 0, sounds = 0, log = 0;  // record counts at the mark
+};
+
 // What a scripted socket answers to one sent op: raw text frames, delivered at the next poll.
 using ScriptedReply = std::function<std::vector<std::string>(const SentOp&)>;
 
@@ -90,6 +101,7 @@ struct RigOptions {
   bool live_server = false;            // real HTTP and socket against an in-process test server
   testsrv::TestServer* join_server = nullptr;  // live against this one (not owned), not a new one
   std::vector<std::string> hidden_assets{};    // packaged paths that read as absent (missing art)
+  bool echo_log = true;  // log lines also printed to stderr (they are kept either way)
 };
 
 class GameRig {
@@ -122,6 +134,9 @@ class GameRig {
   void key(platform::KeyCode code, uint16_t mods = 0);  // a press and release
 
   // The session
+  // Opens the op session over the scripted socket as a sign-in leaves it: tokens held, the
+  // socket open after one frame of 16 ms. Call after init_main_scene; false when no socket opened.
+  bool open_session();
   // Delivers one op as the server would, through Net (decoding, batches, profile, dispatch), in
   // a frame run at once; false when no socket is open.
   bool feed(const std::string& op, const Json& d = Json::object());
@@ -136,6 +151,17 @@ class GameRig {
   // What the player saw and heard
   std::vector<std::string> sounds() const;  // every sound asked to play, by file, oldest first
   const std::vector<std::string>& toasts() const { return toasts_; }  // filtered texts
+  // Every line the game logged since the rig was made, oldest first.
+  std::vector<LogLine> log_lines() const { return log_.lines(); }
+
+  // Marks: what came after a point
+  RigMark mark() const;  // the records as they stand
+  // Ops sent after the mark; keep-alive pings left out unless asked for.
+  std::vector<SentOp> sent_since(const RigMark& from, bool with_pings = false) const;
+  std::vector<std::string> received_since(const RigMark& from) const;
+  std::vector<std::string> toasts_since(const RigMark& from) const;
+  std::vector<std::string> sounds_since(const RigMark& from) const;
+  std::vector<LogLine> log_since(const RigMark& from) const { return log_.lines(from.log); }
 
   // The pieces, for tests that reach in
   platform::ManualClock clock;
@@ -156,6 +182,7 @@ class GameRig {
   friend class RigSocket;
   void build(const RigOptions& o);
   void send_pointer(platform::EventType type, ui::Vec2 ui_pos);
+  LogCapture log_;  // made before build(), so it hears the start-up
   std::unique_ptr<net::HttpClient> live_http_;
   std::vector<std::string> sent_frames_;
   std::deque<std::string>* inbox_ = nullptr;  // the current socket's injected frames

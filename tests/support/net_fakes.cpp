@@ -1,4 +1,4 @@
-#include "net/net_fakes.h"
+#include "support/net_fakes.h"
 
 namespace zv::nettest {
 

@@ -1,10 +1,9 @@
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/ui/control.h"
-#include "engine/util/log.h"
 #include "tools/test_server/lib/race_sim.h"
 
 namespace zv::racetest {
@@ -77,36 +76,20 @@ Json race_load(const std::string& mode, const std::string& track, Json checkpoin
           {"racers", racers}};
 }
 
-RaceRig::RaceRig(const std::string& lang, bool gl, platform::HostPage* page) {
-  set_log_sink([this](LogLevel, const std::string& tag, const std::string& line) {
-    log_lines.push_back(tag + ": " + line);
-  });
-  rig = std::make_unique<testrig::GameRig>(testrig::RigOptions{.page = page, .hidden_gl = gl});
+RaceRig::RaceRig(const std::string& lang, bool gl, platform::HostPage* page)
+    : rig(std::make_unique<testrig::GameRig>(
+          testrig::RigOptions{.page = page, .hidden_gl = gl, .echo_log = false})) {
   if (!rig->main) return;
   rig->clock.set_ticks_msec(100000);
   rig->i18n->set_lang(lang, false);
   rig->main->init_main_scene();
-  Net& net = *rig->net;
-  net.auth_token = "tok_test";
-  net.resume_token = "res_test";
-  net.connect_ws(false);
-  rig->step(0.016);
-  net.profile = {{"id", ME}, {"nickname", "Me"}};
-}
-
-RaceRig::~RaceRig() {
-  rig.reset();
-  set_log_sink({});
+  rig->open_session();
+  rig->net->profile = {{"id", ME}, {"nickname", "Me"}};
 }
 
 void RaceRig::feed(const std::string& op, const Json& d) {
   rig->feed(op, d);
   ui::flush_queued_frees();
-}
-
-std::vector<std::string> RaceRig::sounds_since(size_t from) const {
-  std::vector<std::string> all = rig->sounds();
-  return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
 }
 
 int count_named(const gfx::Node3D* root, const std::string& name) {

@@ -9,7 +9,7 @@
 
 #include "core/main_render.h"
 #include "engine/gfx/image.h"
-#include "race/race_rig.h"
+#include "support/race_rig.h"
 
 namespace zv::racetest {
 

@@ -38,18 +38,14 @@ class RaceRig {
  public:
   explicit RaceRig(const std::string& lang = "en", bool gl = false,
                    platform::HostPage* page = nullptr);
-  ~RaceRig();
   void feed(const std::string& op, const Json& d = Json::object());
   void load(const Json& race_load) { feed("S2C_RACE_LOAD", race_load); }
   void step(double sec) { rig->step(sec); }
-  std::vector<std::string> sounds_since(size_t from) const;
-  size_t sound_count() const { return rig->sounds().size(); }
   std::string last_toast() const { return rig->toasts().empty() ? "" : rig->toasts().back(); }
 
   Main& m() { return *rig->main; }
   gfx::Node3D* holder() { return m().track_mesh_holder.get(); }
-  std::unique_ptr<testrig::GameRig> rig;
-  std::vector<std::string> log_lines;
+  std::unique_ptr<testrig::GameRig> rig;  // its log kept, not printed
 };
 
 // Nodes under root (any depth) whose name is exactly `name`.
