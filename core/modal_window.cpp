@@ -59,12 +59,12 @@ void ModalWindow::_build_modal_window() {
   m_._register_touch_scroll(scroll);
 }
 
-void ModalWindow::_clear_modal(const std::string& title_str, std::string_view modal_kind) {
+void ModalWindow::_clear_modal(const std::string& title_str, ModalKind modal_kind) {
   if (m_.lobby._chat_maximized) {
     m_.lobby._unmaximize_chat();
     m_.screens._apply_responsive_layout();
   }
-  _active_modal_kind = std::string(modal_kind);
+  _active_modal_kind = std::string(modal_kind.name);
   if (auto* t = modal_title_lbl.get()) t->set_text(strip_unsupported_glyphs(title_str));
   if (auto* g = _modal_gold_lbl.get()) g->set_text(fmt_compact(jint(m_.net.profile, "gold", 0)));
   if (auto* x = _modal_xu_lbl.get()) x->set_text(fmt_compact(jint(m_.net.profile, "coupons", 0)));
@@ -73,7 +73,7 @@ void ModalWindow::_clear_modal(const std::string& title_str, std::string_view mo
   if (auto* c = modal_close_btn.get()) c->set_text("X");
   ui::PanelContainer* holder = modal_holder.get();
   if (!holder) return;
-  const AnchorRect r = modal_rect_for_kind(modal_kind, m_.device.safe_x);
+  const AnchorRect r = modal_rect_for_size(modal_kind.size, m_.device.safe_x);
   holder->set_anchors(r.anchor_left, r.anchor_top, r.anchor_right, r.anchor_bottom);
   holder->set_offsets(r.offset_left, r.offset_top, r.offset_right, r.offset_bottom);
   // Freed at the end of the frame: the button that asked for this may belong to the old body.

@@ -3,7 +3,6 @@
 #include "core/asset_mgr.h"
 #include "core/format.h"
 #include "core/main.h"
-#include "core/modal_kind.h"
 #include "core/panel_styles.h"
 #include "core/text_filter.h"
 
@@ -244,13 +243,6 @@ void WidgetKit::_show_toast(const std::string& message) {
   _toast_tween->interval(TOAST_HOLD_SEC);
   ui::tween_alpha(*_toast_tween, *lbl, 0.0f, TOAST_FADE_SEC);
   toast_shown.emit(text);
-
-  if (m_.modal.is_open() && m_.modal._active_modal_kind == ModalKind::trade_auction) {
-    if (auto status = m_.find_widget<ui::Label>("auction_status_lbl")) {
-      status->set_text(text);
-      status->set_font_color(auction_status_color(text));
-    }
-  }
 }
 
 }  // namespace zv

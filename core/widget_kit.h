@@ -127,7 +127,7 @@ class WidgetKit {
   CardGrid make_card_grid(int columns, float separation = 10);
   // Messages and numbers
   // A filtered one-line message near the top: fully visible 3.4 s, then fading 0.7 s; a new
-  // toast replaces the old at once. Mirrored into the auction status line when that is open.
+  // toast replaces the old at once. Emits toast_shown (the auction dialog mirrors it).
   void _show_toast(const std::string& message);
   // Where a toast shown now goes: under the finish cards or the news strip while they show,
   // else the top band (lower while the race HUD's auto-drive pill shows).

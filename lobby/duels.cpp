@@ -9,6 +9,7 @@
 #include "core/net.h"
 #include "core/text_filter.h"
 #include "engine/util/utf8.h"
+#include "lobby/duel_modals.h"
 #include "race/racer_names.h"
 
 namespace zv {
@@ -36,7 +37,7 @@ void Lobby::_open_duel_invite_popup(const Json& d) {
   const Stake s = read_stake(d);
   const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
   m_.assets.play_sfx("sfx_item_get.ogg");
-  m_.modal._clear_modal(en ? "1v1 CHALLENGE" : "KÈO THÁCH ĐẤU 1v1", ModalKind::duel_invite);
+  m_.modal._clear_modal(en ? "1v1 CHALLENGE" : "KÈO THÁCH ĐẤU 1v1", DUEL_INVITE_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, from + "  VS  " + racer_display_name(m_.net.profile, en), 17);
@@ -64,7 +65,7 @@ void Lobby::_open_duel_waiting_modal(const Json& d) {
   _duel_wait_countdown = std::clamp(jfloat(d, "timeoutSec", 30.0), 0.0, 3600.0);
   const char* title = _duel_wait_is_rematch ? (en ? "REMATCH 1v1" : "TÁI ĐẤU 1v1")
                                             : (en ? "SOLO 1v1" : "THÁCH ĐẤU 1v1");
-  m_.modal._clear_modal(title, ModalKind::duel_wait);
+  m_.modal._clear_modal(title, DUEL_WAIT_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const std::string me = utf8_truncate(racer_display_name(m_.net.profile, en), 10);
@@ -86,7 +87,7 @@ void Lobby::_open_duel_waiting_modal(const Json& d) {
 
 void Lobby::_open_player_quick_challenge_modal(int64_t uid, const std::string& name) {
   const std::string target = strip_unsupported_glyphs(name);
-  m_.modal._clear_modal("SOLO 1v1 • " + target, ModalKind::duel_send);
+  m_.modal._clear_modal("SOLO 1v1 • " + target, DUEL_SEND_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, "VS  " + utf8_truncate(target, 16), 17);

@@ -6,6 +6,9 @@
 #include "core/net.h"
 #include "core/text_filter.h"
 #include "lobby/chat_rules.h"
+#include "lobby/duel_modals.h"
+#include "lobby/room_modals.h"
+#include "lobby/social_modals.h"
 
 namespace zv {
 
@@ -44,7 +47,7 @@ void Lobby::_handle_room_state(const Json& d) {
   _confirm_track_choice();
   if (m_.screens.ui_state == UiState::racing) return m_.finish._on_room_state_while_racing();
   // The browser closes on the kind alone: its last opening may already be hidden.
-  if (m_.modal._active_modal_kind == ModalKind::rooms) m_.modal.close();
+  if (m_.modal._active_modal_kind == ROOMS_MODAL.name) m_.modal.close();
   m_.screens._set_ui_state(UiState::room);
 }
 
@@ -75,8 +78,7 @@ void Lobby::_handle_system_notice(const Json& d) {
 void Lobby::_handle_duel_status(const Json& d) {
   const std::string status = jstr(d, "status");
   if (status == "waiting") return _open_duel_waiting_modal(d);
-  if (m_.modal.shows(ModalKind::duel_wait) || m_.modal.shows(ModalKind::duel_invite))
-    m_.modal.close();
+  if (m_.modal.shows(DUEL_WAIT_MODAL) || m_.modal.shows(DUEL_INVITE_MODAL)) m_.modal.close();
   const bool en = m_.text_helpers._is_en();
   const std::string target = strip_unsupported_glyphs(jstr(d, "targetName"));
   if (status == "accepted") {
@@ -97,7 +99,7 @@ void Lobby::_handle_room_invite(const Json& d) {
 
 void Lobby::_handle_social_list(const Json& d) {
   m_.dispatch._social_data_cache = d;
-  if (m_.modal.shows(ModalKind::friends)) _render_friends_modal();
+  if (m_.modal.shows(FRIENDS_MODAL)) _render_friends_modal();
 }
 
 void Lobby::_handle_friend_request(const Json& d) {

@@ -5,6 +5,7 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 
 namespace zv {
@@ -26,7 +27,7 @@ const CreatePreset CREATE_PRESETS[] = {
 }  // namespace
 
 void Lobby::_open_room_browser_modal() {
-  m_.modal._clear_modal(m_.i18n.t("room_browser_title"), ModalKind::rooms);
+  m_.modal._clear_modal(m_.i18n.t("room_browser_title"), ROOMS_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();

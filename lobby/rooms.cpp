@@ -5,6 +5,7 @@
 #include "core/net.h"
 #include "core/text_filter.h"
 #include "engine/util/utf8.h"
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 
 namespace zv {
@@ -71,7 +72,7 @@ void Lobby::_rebuild_room_list() {
     }
   }
   // The browser follows every list, without reopening the window.
-  if (!m_.modal.shows(ModalKind::rooms)) return;
+  if (!m_.modal.shows(ROOMS_MODAL)) return;
   if (auto* rows = m_.find_widget<ui::VBoxContainer>("room_browser_vbox"))
     _populate_room_browser_rows(*rows);
 }

@@ -6,6 +6,7 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "lobby/social_modals.h"
 #include "race/racer_names.h"
 
 namespace zv {
@@ -16,7 +17,7 @@ void Lobby::_open_room_invite_popup(const Json& d) {
   const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
   const std::string room =
       strip_unsupported_glyphs(jstr(d, "roomName", "Room #" + std::to_string(room_id)));
-  m_.modal._clear_modal(en ? "ROOM INVITE!" : "LỜI MỜI VÀO PHÒNG ĐUA!", ModalKind::invite);
+  m_.modal._clear_modal(en ? "ROOM INVITE!" : "LỜI MỜI VÀO PHÒNG ĐUA!", ROOM_INVITE_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, en ? "♦ " + from + " invited you to join [" + room + "]!"
@@ -37,7 +38,7 @@ void Lobby::_open_friend_request_popup(const Json& d) {
   const bool en = m_.text_helpers._is_en();
   const int64_t from_uid = jint(d, "fromUid", 0);
   m_.assets.play_sfx("sfx_item_get.ogg", 1.25f, 0.85f);
-  m_.modal._clear_modal(en ? "FRIEND INVITE" : "LỜI MỜI KẾT BẠN", ModalKind::friend_req);
+  m_.modal._clear_modal(en ? "FRIEND INVITE" : "LỜI MỜI KẾT BẠN", FRIEND_REQ_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, strip_unsupported_glyphs(jstr(d, "fromName", "Racer")), 17);
@@ -69,7 +70,7 @@ void Lobby::_render_friends_modal() {
   const Json& cache = m_.dispatch._social_data_cache;
   const Json& friends =
       jhas(cache, "friends") ? jarr(cache, "friends") : jarr(m_.net.profile, "friends");
-  m_.modal._clear_modal(en ? "♦ FRIENDS" : "♦ BẠN BÈ", ModalKind::friends);
+  m_.modal._clear_modal(en ? "♦ FRIENDS" : "♦ BẠN BÈ", FRIENDS_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   for (const Json& f : friends)
@@ -78,7 +79,7 @@ void Lobby::_render_friends_modal() {
 
 void Lobby::_open_player_profile_modal(const Json& d) {
   const bool en = m_.text_helpers._is_en();
-  m_.modal._clear_modal(racer_display_name(d, en), ModalKind::profile);
+  m_.modal._clear_modal(racer_display_name(d, en), PROFILE_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, racer_title_info(d, en).text);
@@ -87,7 +88,7 @@ void Lobby::_open_player_profile_modal(const Json& d) {
 
 void Lobby::_open_mail_modal(const Json& mails) {
   const bool en = m_.text_helpers._is_en();
-  m_.modal._clear_modal(en ? "MAILBOX" : "HỘP THƯ", ModalKind::mail);
+  m_.modal._clear_modal(en ? "MAILBOX" : "HỘP THƯ", MAIL_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body || !mails.is_array()) return;
   for (const Json& mail : mails) {

@@ -6,6 +6,7 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 
 namespace zv {
@@ -43,7 +44,7 @@ void Lobby::_open_map_picker_modal(int star_filter) {
   const bool en = m_.text_helpers._is_en();
   m_.modal._clear_modal(
       en ? "SELECT 3D TRACK (" + ns + " MAPS)" : "CHỌN BẢN ĐỒ 3D (" + ns + " ĐƯỜNG ĐUA)",
-      ModalKind::map_picker);
+      MAP_PICKER_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const Json& room = m_.dispatch.current_room;

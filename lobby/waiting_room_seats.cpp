@@ -7,6 +7,7 @@
 #include "core/net.h"
 #include "engine/ui/style_box.h"
 #include "engine/util/utf8.h"
+#include "lobby/duel_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/waiting_room_parts.h"
 
@@ -114,8 +115,7 @@ void Lobby::_open_seat_host_action_modal(int64_t target_uid, const std::string& 
                                          bool is_bot) {
   const bool en = m_.text_helpers._is_en();
   // The small centred box of the duel dialogs.
-  m_.modal._clear_modal((en ? "ROOM HOST • " : "QUẢN LÝ PHÒNG • ") + target_name,
-                        ModalKind::duel_wait);
+  m_.modal._clear_modal((en ? "ROOM HOST • " : "QUẢN LÝ PHÒNG • ") + target_name, DUEL_WAIT_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   auto* card = body->add<ui::PanelContainer>(

@@ -1,4 +1,6 @@
 // The leave-race prompt behind the HUD's quit button. The race is never paused behind it.
+#include "presentation/race_quit_prompt.h"
+
 #include "core/main.h"
 #include "core/net.h"
 #include "presentation/race_hud.h"
@@ -7,7 +9,7 @@ namespace zv {
 
 void RaceHud::_open_quit_race_confirm_modal() {
   const bool en = m_.text_helpers._is_en();
-  m_.modal._clear_modal(en ? "LEAVE RACE?" : "RỜI TRẬN ĐUA?", ModalKind::quit_confirm);
+  m_.modal._clear_modal(en ? "LEAVE RACE?" : "RỜI TRẬN ĐUA?", QUIT_CONFIRM_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   auto* card = body->add<ui::PanelContainer>(

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/util/json.h"
+#include "engine/util/signal.h"
 
 namespace zv {
 
@@ -52,6 +53,7 @@ class Progression {
  private:
   void _register_ops();
   Main& m_;
+  ScopedConnection toast_mirror_;  // copies each toast into the auction status line while open
 };
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "engine/util/utf8.h"
+#include "lobby/duel_modals.h"
 #include "race/race_rules.h"
 
 namespace zv {
@@ -45,7 +46,7 @@ void FrameUpdate::update_duel_countdown(double dt) {
   double& left = lobby._duel_wait_countdown;
   if (left > 0.0) left = std::max(0.0, left - dt);
   ui::Label* lbl = lobby._duel_wait_lbl.get();
-  if (!m_.modal.is_open() || m_.modal._active_modal_kind != ModalKind::duel_wait || !lbl) return;
+  if (!m_.modal.is_open() || m_.modal._active_modal_kind != DUEL_WAIT_MODAL.name || !lbl) return;
   const bool en = m_.text_helpers._is_en();
   const char* prefix = lobby._duel_wait_is_rematch
                            ? (en ? "Auto-leaving room in: " : "Tự động thoát phòng sau: ")

@@ -5,6 +5,7 @@
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
+#include "store/store_modals.h"
 
 namespace zv {
 
@@ -22,36 +23,32 @@ bool Store::payments_off_toast() {
 
 void Store::_open_garage_modal(const std::string& tab) {
   if (!tab.empty()) _active_garage_tab = tab;
-  m_.modal._clear_modal(m_.i18n.t("garage_title"), ModalKind::garage);
+  m_.modal._clear_modal(m_.i18n.t("garage_title"), GARAGE_MODAL);
 }
 
 void Store::_open_shop_modal(const std::string& tab) {
   if (!tab.empty()) _active_shop_tab = tab;
-  m_.modal._clear_modal(m_.i18n.t("shop_title"), ModalKind::shop);
+  m_.modal._clear_modal(m_.i18n.t("shop_title"), SHOP_MODAL);
 }
 
-void Store::_open_refit_modal() {
-  m_.modal._clear_modal(m_.i18n.t("refit_title"), ModalKind::refit);
-}
+void Store::_open_refit_modal() { m_.modal._clear_modal(m_.i18n.t("refit_title"), REFIT_MODAL); }
 
 void Store::_open_rookie_modal() {
-  m_.modal._clear_modal(m_.i18n.t("rookie_modal_title"), ModalKind::rookie);
+  m_.modal._clear_modal(m_.i18n.t("rookie_modal_title"), ROOKIE_MODAL);
 }
 
-void Store::_open_vip_modal() {
-  m_.modal._clear_modal(m_.i18n.t("vip_modal_title"), ModalKind::vip);
-}
+void Store::_open_vip_modal() { m_.modal._clear_modal(m_.i18n.t("vip_modal_title"), VIP_MODAL); }
 
 void Store::_open_topup_events_modal(const std::string& focus_tab) {
   if (payments_off_toast()) return;
   _active_topup_tab = focus_tab == "cumul" ? "cumul" : "first";
-  m_.modal._clear_modal(m_.i18n.t("topup_events_title"), ModalKind::topup_events);
+  m_.modal._clear_modal(m_.i18n.t("topup_events_title"), TOPUP_EVENTS_MODAL);
 }
 
 void Store::_open_quick_topup_modal() {
   if (payments_off_toast()) return;
   const bool en = m_.text_helpers._is_en();
-  m_.modal._clear_modal(en ? "♦ QUICK TOP-UP" : "♦ NẠP NHANH", ModalKind::quick_topup);
+  m_.modal._clear_modal(en ? "♦ QUICK TOP-UP" : "♦ NẠP NHANH", QUICK_TOPUP_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, en ? "Pick a coupon pack: coupons are credited as soon as you pay."

@@ -5,6 +5,8 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "progression/progression_modals.h"
+#include "store/store_modals.h"
 
 namespace zv {
 
@@ -30,21 +32,21 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (!m_.modal.is_open()) return;
   const std::string& kind = m_.modal._active_modal_kind;
   // The first rule that matches redraws the open dialog from the new profile.
-  if (garage && kind == ModalKind::garage) return _open_garage_modal(_active_garage_tab);
-  if (garage && kind == ModalKind::shop) return _open_shop_modal(_active_shop_tab);
-  if (kind == ModalKind::rookie) return _open_rookie_modal();
-  if (kind == ModalKind::topup_events) return _open_topup_events_modal(_active_topup_tab);
-  if (kind == ModalKind::fuben)
+  if (garage && kind == GARAGE_MODAL.name) return _open_garage_modal(_active_garage_tab);
+  if (garage && kind == SHOP_MODAL.name) return _open_shop_modal(_active_shop_tab);
+  if (kind == ROOKIE_MODAL.name) return _open_rookie_modal();
+  if (kind == TOPUP_EVENTS_MODAL.name) return _open_topup_events_modal(_active_topup_tab);
+  if (kind == FUBEN_MODAL.name)
     return m_.progression._open_boss_modal(m_.progression._boss_modal_tab);
-  if (kind == ModalKind::quick_topup) return _open_quick_topup_modal();
+  if (kind == QUICK_TOPUP_MODAL.name) return _open_quick_topup_modal();
 }
 
 void Store::_handle_shop_result(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
   if (jbool(d, "openTopupEvents", false)) return _open_quick_topup_modal();
-  if (m_.modal.shows(ModalKind::shop)) return _open_shop_modal(_active_shop_tab);
-  if (m_.modal.shows(ModalKind::vip)) return _open_vip_modal();
+  if (m_.modal.shows(SHOP_MODAL)) return _open_shop_modal(_active_shop_tab);
+  if (m_.modal.shows(VIP_MODAL)) return _open_vip_modal();
 }
 
 void Store::_handle_refit_result(const Json& d) {
@@ -70,15 +72,15 @@ void Store::_handle_payment_credited(const Json& d) {
   m_.login._update_profile_hud();
   m_.kit._show_toast("♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
                      (m_.text_helpers._is_en() ? " CP CREDITED!" : " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
-  if (m_.modal.shows(ModalKind::topup_events)) _open_topup_events_modal(_active_topup_tab);
+  if (m_.modal.shows(TOPUP_EVENTS_MODAL)) _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_event_gift_result(const Json& d) {
   m_.assets.play_sfx(jbool(d, "ok", false) ? "sfx_win.ogg" : "sfx_hit.ogg");
   m_.login._update_profile_hud();
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-  if (m_.modal.shows(ModalKind::rookie)) return _open_rookie_modal();
-  if (m_.modal.shows(ModalKind::topup_events)) return _open_topup_events_modal(_active_topup_tab);
+  if (m_.modal.shows(ROOKIE_MODAL)) return _open_rookie_modal();
+  if (m_.modal.shows(TOPUP_EVENTS_MODAL)) return _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_vip_result(const Json& d) {
@@ -86,7 +88,7 @@ void Store::_handle_vip_result(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
   if (!m_.modal.is_open()) return;
-  if (m_.modal._active_modal_kind == ModalKind::shop) return _open_shop_modal("vip");
+  if (m_.modal._active_modal_kind == SHOP_MODAL.name) return _open_shop_modal("vip");
   _open_vip_modal();
 }
 

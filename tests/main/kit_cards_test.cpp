@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/kit_fixture.h"
+#include "store/store_modals.h"
 
 namespace zv::maintest {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(KitCards, ItemCardShowsWhatItIsGivenAndActs) {
 }
 
 TEST_F(KitCards, CardGridScrollsItsCardsByTouch) {
-  m.modal._clear_modal("Shop", "shop");
+  m.modal._clear_modal("Shop", SHOP_MODAL);
   CardGrid g = m.kit.make_card_grid(4, 12);
   ui::GridContainer* grid = g.grid.get();
   ui::ScrollContainer* scroll = m.modal.modal_body->add_child(std::move(g.scroll));
