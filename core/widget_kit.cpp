@@ -130,12 +130,7 @@ void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, 
 std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Color fill, float min_w,
                                                  float min_h, int font_size) {
   const ButtonLook look = standard_button_look(fill);
-  auto face = [this](const ButtonStateLook& s) {
-    auto box = _make_panel_style(s.fill, s.border, 14, 12, 6);
-    box->shadow_size = static_cast<float>(s.shadow_size);
-    box->shadow_offset = {0, s.shadow_offset_y};
-    return box;
-  };
+  auto face = make_button_face_box;
   auto btn = std::make_unique<ui::Button>(ui::ButtonOptions{
       .text = label,
       .size = static_cast<float>(kit_font_size(font_size, m_.device.is_mobile_device)),
