@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text_pair.h"
 #include "core/ui_state.h"
 
 namespace zv {
@@ -113,6 +114,6 @@ int channel_index(std::string_view ch_id) {
   return -1;
 }
 
-std::string chat_unmaximized_label(bool is_en) { return is_en ? "▲ MAX" : "▲ TO"; }
+std::string chat_unmaximized_label(bool is_en) { return en_vi(is_en, "▲ MAX", "▲ TO"); }
 
 }  // namespace zv

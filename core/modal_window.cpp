@@ -4,6 +4,7 @@
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
 #include "core/panel_styles.h"
 #include "core/text_filter.h"
 
@@ -13,8 +14,7 @@ void ModalWindow::_build_modal_window() {
   ui::Control* root = m_.kit.root_ctrl.get();
   if (!root) return;
   auto holder = std::make_unique<ui::PanelContainer>(ui::PanelOptions{
-      .style =
-          m_.kit._make_panel_style({0.04f, 0.09f, 0.21f, 0.97f}, {0.28f, 0.72f, 1.0f}, 16, 16, 12),
+      .style = m_.kit._make_panel_style({0.04f, 0.09f, 0.21f, 0.97f}, palette::FRAME, 16, 16, 12),
       .z_index = 40,
       .visible = false,
       .name = "modal_holder"});
@@ -42,7 +42,7 @@ void ModalWindow::_build_modal_window() {
     return c.value;
   };
   _modal_gold_lbl =
-      chip("assets/ui/pro_icons/ic_gold.png", {1.0f, 0.80f, 0.22f}, {1.0f, 0.90f, 0.34f});
+      chip("assets/ui/pro_icons/ic_gold.png", palette::GOLD_EDGE, palette::GOLD_FIGURE);
   _modal_xu_lbl =
       chip("assets/ui/pro_icons/ic_gem.png", {0.28f, 0.86f, 1.0f}, {0.45f, 0.95f, 1.0f});
   auto close_btn = m_.kit._make_btn("X", {0.68f, 0.16f, 0.24f, 1}, 40, 34, 14);

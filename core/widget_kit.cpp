@@ -3,6 +3,7 @@
 #include "core/asset_mgr.h"
 #include "core/format.h"
 #include "core/main.h"
+#include "core/palette.h"
 #include "core/panel_styles.h"
 #include "core/text_filter.h"
 
@@ -152,7 +153,7 @@ std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string&
       .size = 13,
       .color = WHITE,
       .styles = {_make_panel_style(fill, border, 999, 8, 5),
-                 _make_panel_style(fill.lightened(0.18f), {1.0f, 0.88f, 0.34f}, 999, 8, 5),
+                 _make_panel_style(fill.lightened(0.18f), palette::GOLD_RIM, 999, 8, 5),
                  _make_panel_style(fill.darkened(0.16f), WHITE, 999, 8, 5)},
       .icon = icon_path.empty() ? ui::TextureRef{} : ui_texture(icon_path),
       .expand_icon = true,
@@ -175,8 +176,7 @@ CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Color 
         {.text = "+",
          .size = 14,
          .color = WHITE,
-         .styles = {_make_panel_style({0.10f, 0.56f, 0.95f, 0.96f}, {1.0f, 0.88f, 0.35f}, 999, 0,
-                                      0),
+         .styles = {_make_panel_style(palette::ACTION, {1.0f, 0.88f, 0.35f}, 999, 0, 0),
                     _make_panel_style({0.95f, 0.58f, 0.08f}, WHITE, 999, 0, 0),
                     _make_panel_style({0.08f, 0.42f, 0.78f}, WHITE, 999, 0, 0)},
          .min_size = {24, 24}});

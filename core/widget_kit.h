@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/palette.h"
 #include "core/widget_rules.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/screen.h"
@@ -49,8 +50,8 @@ struct ValueChip {
 
 // A row of tabs, one chosen at a time.
 struct TabLook {
-  Color fill{0.14f, 0.20f, 0.34f, 0.86f};         // tabs not chosen
-  Color chosen_fill{0.10f, 0.56f, 0.95f, 0.96f};  // the chosen tab: a kit button of this fill
+  Color fill = palette::BUTTON;         // tabs not chosen
+  Color chosen_fill = palette::ACTION;  // the chosen tab: a kit button of this fill
   float min_width = 96, min_height = 34;
   int font_size = 13;
   float separation = 6;
@@ -80,13 +81,13 @@ struct ItemCardInfo {
   std::string price{};       // already formatted
   std::string price_icon{};  // asset path of the currency's icon
   std::string action{};      // the button's text
-  Color action_fill{0.10f, 0.56f, 0.95f, 0.96f};
+  Color action_fill = palette::ACTION;
   std::function<void()> on_action{};  // a click on the button
 };
 // How an item card looks; the defaults are the store's card.
 struct ItemCardLook {
   Color fill{0.06f, 0.12f, 0.26f, 0.92f};
-  Color border{0.28f, 0.72f, 1.0f};
+  Color border = palette::FRAME;
   int radius = 14, margin_h = 10, margin_v = 8;  // of the panel style
   float width = 150;                             // the card's least width
   float separation = 6;                          // between its lines
@@ -124,9 +125,8 @@ class WidgetKit {
   // ("" for none) and the click sound; any button.
   void _wire_btn_feedback(ui::Button& btn, ui::Control* visual_target = nullptr,
                           std::string haptic = "light", bool click_sound = true);
-  std::unique_ptr<ui::Button> _make_btn(const std::string& label,
-                                        Color fill = {0.14f, 0.20f, 0.34f, 0.86f}, float min_w = 96,
-                                        float min_h = 38, int font_size = 14);
+  std::unique_ptr<ui::Button> _make_btn(const std::string& label, Color fill = palette::BUTTON,
+                                        float min_w = 96, float min_h = 38, int font_size = 14);
   // A rounded pill button with text and an optional icon; a click runs on_click.
   std::unique_ptr<ui::Button> _make_round_icon_badge(const std::string& text,
                                                      const std::string& icon_path, float min_w,

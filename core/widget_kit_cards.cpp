@@ -1,5 +1,6 @@
 // The kit's rows and cards: what the dialogs repeat, built once here.
 #include "core/main.h"
+#include "core/palette.h"
 #include "core/panel_styles.h"
 #include "core/widget_kit.h"
 
@@ -114,8 +115,8 @@ ItemCard WidgetKit::make_item_card(const ItemCardInfo& info, const ItemCardLook&
                                      .outline = {2, {0, 0, 0, 0.8f}},
                                      .h_align = ui::HAlign::center});
   if (!info.price.empty()) {
-    ValueChip price = make_value_chip(info.price_icon, {.border = {1.0f, 0.80f, 0.22f},
-                                                        .value_color = {1.0f, 0.90f, 0.34f},
+    ValueChip price = make_value_chip(info.price_icon, {.border = palette::GOLD_EDGE,
+                                                        .value_color = palette::GOLD_FIGURE,
                                                         .margin_h = 8,
                                                         .margin_v = 2,
                                                         .separation = 4,

@@ -5,6 +5,7 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "lobby/chat_rules.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"
@@ -83,12 +84,12 @@ void Lobby::_handle_duel_status(const Json& d) {
   const std::string target = strip_unsupported_glyphs(jstr(d, "targetName"));
   if (status == "accepted") {
     m_.assets.play_sfx("sfx_item_get.ogg");
-    m_.kit._show_toast(target + (en ? " ACCEPTED! Entering 1v1 Duel..."
-                                    : " đã ĐỒNG Ý! Đang vào phòng Solo 1v1..."));
+    m_.kit._show_toast(target + en_vi(en, " ACCEPTED! Entering 1v1 Duel...",
+                                      " đã ĐỒNG Ý! Đang vào phòng Solo 1v1..."));
     return;
   }
   const std::string reason = strip_unsupported_glyphs(jstr(d, "reason"));
-  const std::string declined = en ? "Duel invite declined." : "Lời thách đấu đã bị từ chối.";
+  const std::string declined = en_vi(en, "Duel invite declined.", "Lời thách đấu đã bị từ chối.");
   m_.kit._show_toast((target.empty() ? "" : target + ": ") + (reason.empty() ? declined : reason));
 }
 
@@ -108,9 +109,8 @@ void Lobby::_handle_friend_request(const Json& d) {
   } else {
     const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
     m_.kit._show_toast("♦ " + from +
-                       (m_.text_helpers._is_en()
-                            ? " sent you a Friend Request!"
-                            : " gửi lời mời kết bạn! Xem ở nút BẠN sau ván đua!"));
+                       en_vi(m_.text_helpers._is_en(), " sent you a Friend Request!",
+                             " gửi lời mời kết bạn! Xem ở nút BẠN sau ván đua!"));
   }
   m_.net.send_op("C2S_SOCIAL_LIST", {{"query", _social_search_query}});
 }

@@ -6,6 +6,7 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 
@@ -19,11 +20,11 @@ constexpr double TRACK_CHOICE_WAIT_SEC = 10.0;
 
 std::string filter_label(int filter, size_t n, bool en) {
   switch (filter) {
-    case 0: return (en ? "ALL (" : "TẤT CẢ (") + std::to_string(n) + ")";
-    case 2: return en ? "1-2♦ EASY" : "1-2♦ DỄ";
-    case 3: return en ? "3♦ MID" : "3♦ TRUNG";
-    case 4: return en ? "4♦ HARD" : "4♦ KHÓ";
-    default: return en ? "5♦ PRO" : "5♦ SIÊU KHÓ";
+    case 0: return en_vi(en, "ALL (", "TẤT CẢ (") + std::to_string(n) + ")";
+    case 2: return en_vi(en, "1-2♦ EASY", "1-2♦ DỄ");
+    case 3: return en_vi(en, "3♦ MID", "3♦ TRUNG");
+    case 4: return en_vi(en, "4♦ HARD", "4♦ KHÓ");
+    default: return en_vi(en, "5♦ PRO", "5♦ SIÊU KHÓ");
   }
 }
 
@@ -68,7 +69,7 @@ void Lobby::_open_map_picker_modal(int star_filter) {
       m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", "RANDOM"}});
       m_.modal.close();
       await_track_choice(
-          "", en ? "♦ Random track selected!" : "♦ Đã đổi sang đường đua ngẫu nhiên mới!");
+          "", en_vi(en, "♦ Random track selected!", "♦ Đã đổi sang đường đua ngẫu nhiên mới!"));
     });
     m_.set_widget("btn_mp_random", body->add_child(std::move(rand)));
   }
@@ -108,20 +109,21 @@ void Lobby::_open_map_picker_modal(int star_filter) {
         {.tag = strip_unsupported_glyphs(id) + " • [" +
                 std::string(en ? atm.label_en : atm.label_vi) + "]",
          .tag_color = atm.color.lightened(0.2f),
-         .badge = diamonds(stars) + " • " + std::to_string(jint(t, "laps", 2)) + (en ? "L" : "V"),
+         .badge =
+             diamonds(stars) + " • " + std::to_string(jint(t, "laps", 2)) + en_vi(en, "L", "V"),
          .badge_color = GOLD,
          .icon = thumb,
          .name = name,
          .name_color = is_current ? Color{1.0f, 0.94f, 0.82f, 1.0f} : WHITE,
-         .action =
-             is_current ? (en ? "[SELECTED]" : "[ĐANG CHỌN]") : (en ? "► SELECT" : "► CHỌN MAP"),
+         .action = is_current ? en_vi(en, "[SELECTED]", "[ĐANG CHỌN]")
+                              : en_vi(en, "► SELECT", "► CHỌN MAP"),
          .action_fill =
              is_current ? Color{0.52f, 0.38f, 0.10f, 0.95f} : Color{0.10f, 0.44f, 0.90f, 0.95f},
          .on_action =
              [this, id, name, en] {
                m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", id}});
                m_.modal.close();
-               await_track_choice(id, (en ? "♦ Track: " : "♦ Đã đổi đường đua: ") + name);
+               await_track_choice(id, en_vi(en, "♦ Track: ", "♦ Đã đổi đường đua: ") + name);
              }},
         {.fill = is_current ? Color{0.10f, 0.16f, 0.30f, 0.95f} : Color{0.04f, 0.08f, 0.18f, 0.90f},
          .border = is_current ? GOLD : atm.color.darkened(0.25f),

@@ -7,6 +7,7 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "progression/progression_modals.h"
 
 namespace zv {
@@ -63,7 +64,7 @@ void Progression::_open_evolution_modal(const std::string& tab_name) {
   if (m_.dispatch._evolution_data.empty())
     m_.net.send_op("C2S_EVOLUTION_ACTION", {{"action", "sync"}});
   m_.modal._clear_modal(
-      m_.text_helpers._is_en() ? "♦ EVOLUTION CHALLENGES" : "♦ THỬ THÁCH TIẾN HOÁ",
+      en_vi(m_.text_helpers._is_en(), "♦ EVOLUTION CHALLENGES", "♦ THỬ THÁCH TIẾN HOÁ"),
       EVOLUTION_MODAL);
 }
 
@@ -87,15 +88,16 @@ void Progression::_open_trade_auction_modal() {
 }
 
 void Progression::_open_char_modal() {
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ RACER PROFILE" : "♦ HỒ SƠ TAY ĐUA");
+  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ RACER PROFILE", "♦ HỒ SƠ TAY ĐUA"));
 }
 
 void Progression::_open_settings_modal() {
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ SYSTEM SETTINGS" : "♦ CÀI ĐẶT HỆ THỐNG");
+  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ SYSTEM SETTINGS", "♦ CÀI ĐẶT HỆ THỐNG"));
 }
 
 void Progression::_open_bug_report_modal() {
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ BUG REPORT" : "♦ BÁO LỖI", BUG_REPORT_MODAL);
+  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ BUG REPORT", "♦ BÁO LỖI"),
+                        BUG_REPORT_MODAL);
 }
 
 void Progression::_share_url_native(const std::string& link, const std::string& title) {
@@ -106,7 +108,7 @@ void Progression::_share_url_native(const std::string& link, const std::string& 
     m_.window.clipboard_set(link);
   }
   m_.kit._show_toast(
-      (m_.text_helpers._is_en() ? "♦ Link copied/shared: " : "♦ Đã sao chép/chia sẻ link: ") +
+      en_vi(m_.text_helpers._is_en(), "♦ Link copied/shared: ", "♦ Đã sao chép/chia sẻ link: ") +
       link);
 }
 

@@ -5,6 +5,7 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "progression/progression_modals.h"
 #include "store/store_modals.h"
 
@@ -61,8 +62,8 @@ void Store::_handle_refit_result(const Json& d) {
   m_.dispatch._refit_flash_timer = 0.85;
   m_.showroom._showroom_yaw_vel = 5.2f;
   const std::string lvl = std::to_string(jint(d, "newVal", 0));
-  m_.kit._show_toast((m_.text_helpers._is_en() ? "Tuning +1 -> +" : "Độ xe thành công: +") + lvl +
-                     "!");
+  m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "Tuning +1 -> +", "Độ xe thành công: +") +
+                     lvl + "!");
   m_.login._update_profile_hud();
   if (m_.modal.is_open()) _open_refit_modal();
 }
@@ -70,8 +71,9 @@ void Store::_handle_refit_result(const Json& d) {
 void Store::_handle_payment_credited(const Json& d) {
   m_.assets.play_sfx("sfx_win.ogg");
   m_.login._update_profile_hud();
-  m_.kit._show_toast("♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
-                     (m_.text_helpers._is_en() ? " CP CREDITED!" : " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
+  m_.kit._show_toast(
+      "♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
+      en_vi(m_.text_helpers._is_en(), " CP CREDITED!", " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
   if (m_.modal.shows(TOPUP_EVENTS_MODAL)) _open_topup_events_modal(_active_topup_tab);
 }
 
