@@ -45,7 +45,7 @@ void Lobby::_open_friend_request_popup(const Json& d) {
   if (!body) return;
   add_modal_line(*body, strip_unsupported_glyphs(jstr(d, "fromName", "Racer")), 17);
   const std::string level = std::to_string(jint(d, "level", 1));
-  const std::string rank = strip_unsupported_glyphs(jstr(d, en_vi(en, "rankNameEn", "rankNameVi")));
+  const std::string rank = strip_unsupported_glyphs(jstr(d, en ? "rankNameEn" : "rankNameVi"));
   add_modal_line(*body, en ? "Lv." + level + " • " + rank + " wants to add you!"
                            : "Lv." + level + " • " + rank + " muốn kết bạn với bạn!");
   ui::HBoxContainer* row = add_modal_button_row(*body);
