@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/gfx/draw_list.h"
+#include "store/store_modals.h"
 #include "support/game_rig.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct LobbyFrame {
     main->screens._set_ui_state(UiState::lobby);
   }
   void open_dialog() {
-    main->modal._clear_modal("Cửa hàng – Shop", "shop");
+    main->modal._clear_modal("Cửa hàng – Shop", SHOP_MODAL);
     for (int i = 0; i < 40; ++i) {
       auto* row = main->modal.modal_body->add<ui::HBoxContainer>();
       auto* lbl = row->add<ui::Label>("Hàng " + std::to_string(i + 1));

@@ -1,6 +1,7 @@
 #include "core/app_shell_rules.h"
 
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 
 namespace zv {
 
@@ -23,16 +24,16 @@ AccountActionOutcome account_action_outcome(const std::string& action, bool ok, 
     o.sfx = "sfx_win.ogg";
     o.update_profile = true;
     o.reopen_settings = true;
-    def = en ? "Account linked! +100 CP" : "Liên kết thành công! +100 Xu";
+    def = en_vi(en, "Account linked! +100 CP", "Liên kết thành công! +100 Xu");
   } else if (action == "link") {
     o.sfx = "sfx_hit.ogg";
-    def = en ? "Link failed." : "Liên kết thất bại.";
+    def = en_vi(en, "Link failed.", "Liên kết thất bại.");
   } else if (action == "delete" && ok) {
     o.leave_to_login = true;
-    def = en ? "Account permanently deleted." : "Đã xoá vĩnh viễn tài khoản.";
+    def = en_vi(en, "Account permanently deleted.", "Đã xoá vĩnh viễn tài khoản.");
   } else if (action == "delete") {
     o.sfx = "sfx_hit.ogg";
-    def = en ? "Delete failed." : "Xoá tài khoản thất bại.";
+    def = en_vi(en, "Delete failed.", "Xoá tài khoản thất bại.");
   } else {
     return o;
   }

@@ -4,6 +4,7 @@
 
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_pair.h"
 
 namespace zv {
 namespace {
@@ -29,7 +30,7 @@ HostBridge::HostBridge(Main& m) : page(m.host), m_(m) {
 }
 
 std::string HostBridge::tr(const char* en, const char* vi) const {
-  return m_.text_helpers._is_en() ? en : vi;
+  return en_vi(m_.text_helpers._is_en(), en, vi);
 }
 
 void HostBridge::_detect_device_and_safe_area() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/modal_kind.h"
+#include "core/text_pair.h"
 #include "core/ui_state.h"
 
 namespace zv {
@@ -102,14 +102,8 @@ UiStateVisibility ui_state_visibility(std::string_view st) {
   return v;
 }
 
-bool is_small_modal_kind(std::string_view kind) {
-  return kind == ModalKind::duel_send || kind == ModalKind::duel_wait ||
-         kind == ModalKind::duel_invite || kind == ModalKind::quit_confirm ||
-         kind == ModalKind::friend_req;
-}
-
-AnchorRect modal_rect_for_kind(std::string_view kind, float safe_x) {
-  if (is_small_modal_kind(kind)) return {0.20f, 0.20f, 0.80f, 0.78f, 0, 0, 0, 0};
+AnchorRect modal_rect_for_size(ModalSize size, float safe_x) {
+  if (size == ModalSize::small_box) return {0.20f, 0.20f, 0.80f, 0.78f, 0, 0, 0, 0};
   const float pull = 0.4f * safe_x;
   return {0.05f, 0.095f, 0.95f, 0.875f, pull, 0, -pull, 0};
 }
@@ -120,6 +114,6 @@ int channel_index(std::string_view ch_id) {
   return -1;
 }
 
-std::string chat_unmaximized_label(bool is_en) { return is_en ? "▲ MAX" : "▲ TO"; }
+std::string chat_unmaximized_label(bool is_en) { return en_vi(is_en, "▲ MAX", "▲ TO"); }
 
 }  // namespace zv

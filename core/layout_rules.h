@@ -78,8 +78,12 @@ struct AnchorRect {
   float anchor_left = 0, anchor_top = 0, anchor_right = 0, anchor_bottom = 0;
   float offset_left = 0, offset_top = 0, offset_right = 0, offset_bottom = 0;
 };
-bool is_small_modal_kind(std::string_view kind);  // the duel, quit and friend-request boxes
-AnchorRect modal_rect_for_kind(std::string_view kind, float safe_x);
+// The two sizes the modal window opens at; a dialog kind carries one.
+enum class ModalSize {
+  large_window,  // 90% × 78% of the screen, pulled in by the safe margin: lists, stores, pickers
+  small_box,     // the centred 60% × 58% box: a question with two or three buttons
+};
+AnchorRect modal_rect_for_size(ModalSize size, float safe_x);
 
 // Channels of the lobby drop-down, in its order; -1 for an id outside the four.
 int channel_index(std::string_view ch_id);

@@ -7,7 +7,9 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
 #include "core/panel_styles.h"
+#include "core/text_pair.h"
 
 namespace zv {
 namespace {
@@ -116,7 +118,7 @@ LoginScreen::LoginScreen(Main& m) : m_(m) {
 }
 
 std::string LoginScreen::tr(const char* en, const char* vi) const {
-  return m_.text_helpers._is_en() ? en : vi;
+  return en_vi(m_.text_helpers._is_en(), en, vi);
 }
 
 void LoginScreen::_build_login_ui() {
@@ -190,7 +192,7 @@ void LoginScreen::build_brand(ui::Control& panel) {
   }
   auto* title = brand->add<ui::Label>(ui::LabelOptions{.text = "ZORVIK",
                                                        .size = 26,
-                                                       .color = ui::Color{1.0f, 0.90f, 0.34f, 1},
+                                                       .color = palette::GOLD_FIGURE,
                                                        .outline = {7, {0.04f, 0.14f, 0.34f, 0.96f}},
                                                        .h_align = ui::HAlign::center,
                                                        .mouse_filter = ui::MouseFilter::ignore,

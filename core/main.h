@@ -1,6 +1,6 @@
 // core/main.h: the main scene. One Main lives for the whole run, built after the three services;
 // it owns the 3D world, every screen and one object per feature, each built with a Main&, so a
-// call across features reads `m_.modal._clear_modal(title, "shop")`.
+// call across features reads `m_.modal._clear_modal(title, SHOP_MODAL)`.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,6 @@
 #include "core/lifetime.h"
 #include "core/login_screen.h"
 #include "core/main_registries.h"
-#include "core/modal_kind.h"
 #include "core/modal_window.h"
 #include "core/op_dispatch.h"
 #include "core/screen_states.h"

@@ -4,6 +4,7 @@
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
 #include "core/panel_styles.h"
 #include "core/text_filter.h"
 
@@ -13,8 +14,7 @@ void ModalWindow::_build_modal_window() {
   ui::Control* root = m_.kit.root_ctrl.get();
   if (!root) return;
   auto holder = std::make_unique<ui::PanelContainer>(ui::PanelOptions{
-      .style =
-          m_.kit._make_panel_style({0.04f, 0.09f, 0.21f, 0.97f}, {0.28f, 0.72f, 1.0f}, 16, 16, 12),
+      .style = m_.kit._make_panel_style({0.04f, 0.09f, 0.21f, 0.97f}, palette::FRAME, 16, 16, 12),
       .z_index = 40,
       .visible = false,
       .name = "modal_holder"});
@@ -42,7 +42,7 @@ void ModalWindow::_build_modal_window() {
     return c.value;
   };
   _modal_gold_lbl =
-      chip("assets/ui/pro_icons/ic_gold.png", {1.0f, 0.80f, 0.22f}, {1.0f, 0.90f, 0.34f});
+      chip("assets/ui/pro_icons/ic_gold.png", palette::GOLD_EDGE, palette::GOLD_FIGURE);
   _modal_xu_lbl =
       chip("assets/ui/pro_icons/ic_gem.png", {0.28f, 0.86f, 1.0f}, {0.45f, 0.95f, 1.0f});
   auto close_btn = m_.kit._make_btn("X", {0.68f, 0.16f, 0.24f, 1}, 40, 34, 14);
@@ -59,12 +59,12 @@ void ModalWindow::_build_modal_window() {
   m_._register_touch_scroll(scroll);
 }
 
-void ModalWindow::_clear_modal(const std::string& title_str, std::string_view modal_kind) {
+void ModalWindow::_clear_modal(const std::string& title_str, ModalKind modal_kind) {
   if (m_.chat._chat_maximized) {
     m_.chat._unmaximize_chat();
     m_.screens._apply_responsive_layout();
   }
-  _active_modal_kind = std::string(modal_kind);
+  _active_modal_kind = std::string(modal_kind.name);
   if (auto* t = modal_title_lbl.get()) t->set_text(strip_unsupported_glyphs(title_str));
   if (auto* g = _modal_gold_lbl.get()) g->set_text(fmt_compact(jint(m_.net.profile, "gold", 0)));
   if (auto* x = _modal_xu_lbl.get()) x->set_text(fmt_compact(jint(m_.net.profile, "coupons", 0)));
@@ -73,7 +73,7 @@ void ModalWindow::_clear_modal(const std::string& title_str, std::string_view mo
   if (auto* c = modal_close_btn.get()) c->set_text("X");
   ui::PanelContainer* holder = modal_holder.get();
   if (!holder) return;
-  const AnchorRect r = modal_rect_for_kind(modal_kind, m_.device.safe_x);
+  const AnchorRect r = modal_rect_for_size(modal_kind.size, m_.device.safe_x);
   holder->set_anchors(r.anchor_left, r.anchor_top, r.anchor_right, r.anchor_bottom);
   holder->set_offsets(r.offset_left, r.offset_top, r.offset_right, r.offset_bottom);
   // Freed at the end of the frame: the button that asked for this may belong to the old body.

@@ -6,13 +6,24 @@
 #include <string>
 #include <string_view>
 
-#include "core/modal_kind.h"
+#include "core/layout_rules.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 
 namespace zv {
 
 class Main;
+
+// What a dialog opens the window as. Each feature declares its kinds as named constants beside
+// its dialogs (`inline constexpr ModalKind SHOP_MODAL{"shop", ModalSize::large_window};`), so a
+// new dialog edits no core file; `_active_modal_kind` is compared through them, never literals.
+struct ModalKind {
+  std::string_view name;                     // recorded in _active_modal_kind; "" for no kind
+  ModalSize size = ModalSize::large_window;  // how large the window opens
+};
+// The dialogs with no kind of their own: the clan view, the trade session, the own racer card and
+// the settings.
+inline constexpr ModalKind NO_MODAL_KIND{};
 
 class ModalWindow {
  public:
@@ -22,15 +33,15 @@ class ModalWindow {
   // scroll area holding the body; once, by the UI build, after the root control exists.
   void _build_modal_window();
   // Opening
-  // Un-maximises the chat, records the kind, sets the title and chips, scrolls to the top, sizes
-  // the window by kind, frees the old body (at the end of the frame, so a button of the old
-  // dialog may call this) and shows the window in front.
-  void _clear_modal(const std::string& title_str, std::string_view modal_kind = ModalKind::none);
+  // Un-maximises the chat, records the kind's name, sets the title and chips, scrolls to the top,
+  // sizes the window by the kind's size, frees the old body (at the end of the frame, so a button
+  // of the old dialog may call this) and shows the window in front.
+  void _clear_modal(const std::string& title_str, ModalKind modal_kind = NO_MODAL_KIND);
   // Closing: hides the window; the body stays until the next opening.
   void close();
   bool is_open() const;  // built and visible
   // Open with this kind: the test behind "redraw the dialog that is on screen".
-  bool shows(std::string_view kind) const { return is_open() && _active_modal_kind == kind; }
+  bool shows(ModalKind kind) const { return is_open() && _active_modal_kind == kind.name; }
 
   ui::WeakRef<ui::PanelContainer> modal_holder;  // drawn at order 40, catches the pointer
   ui::WeakRef<ui::Label> modal_title_lbl;
@@ -38,8 +49,7 @@ class ModalWindow {
   ui::WeakRef<ui::Button> modal_close_btn;
   ui::WeakRef<ui::ScrollContainer> modal_scroll;
   ui::WeakRef<ui::VBoxContainer> modal_body;  // every dialog fills it
-  std::string
-      _active_modal_kind;  // a ModalKind: kind of the last dialog opened; kept after closing
+  std::string _active_modal_kind;  // a ModalKind's name: the last dialog opened; kept after closing
 
  private:
   Main& m_;

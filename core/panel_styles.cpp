@@ -17,6 +17,13 @@ std::shared_ptr<ui::StyleBoxFlat> make_panel_style_box(const PanelStyle& s) {
   return box;
 }
 
+std::shared_ptr<ui::StyleBoxFlat> make_button_face_box(const ButtonStateLook& s) {
+  auto box = make_panel_style_box(panel_style(s.fill, s.border, 14, 12, 6));
+  box->shadow_size = static_cast<float>(s.shadow_size);
+  box->shadow_offset = {0, s.shadow_offset_y};
+  return box;
+}
+
 std::shared_ptr<ui::StyleBoxTexture> make_tex_style_box(ui::TextureRef tex, Color tint,
                                                         int margin_h, int margin_v) {
   auto box = std::make_shared<ui::StyleBoxTexture>();

@@ -3,7 +3,7 @@
 #include "core/asset_mgr.h"
 #include "core/format.h"
 #include "core/main.h"
-#include "core/modal_kind.h"
+#include "core/palette.h"
 #include "core/panel_styles.h"
 #include "core/text_filter.h"
 
@@ -131,12 +131,7 @@ void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, 
 std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Color fill, float min_w,
                                                  float min_h, int font_size) {
   const ButtonLook look = standard_button_look(fill);
-  auto face = [this](const ButtonStateLook& s) {
-    auto box = _make_panel_style(s.fill, s.border, 14, 12, 6);
-    box->shadow_size = static_cast<float>(s.shadow_size);
-    box->shadow_offset = {0, s.shadow_offset_y};
-    return box;
-  };
+  auto face = make_button_face_box;
   auto btn = std::make_unique<ui::Button>(ui::ButtonOptions{
       .text = label,
       .size = static_cast<float>(kit_font_size(font_size, m_.device.is_mobile_device)),
@@ -158,7 +153,7 @@ std::unique_ptr<ui::Button> WidgetKit::_make_round_icon_badge(const std::string&
       .size = 13,
       .color = WHITE,
       .styles = {_make_panel_style(fill, border, 999, 8, 5),
-                 _make_panel_style(fill.lightened(0.18f), {1.0f, 0.88f, 0.34f}, 999, 8, 5),
+                 _make_panel_style(fill.lightened(0.18f), palette::GOLD_RIM, 999, 8, 5),
                  _make_panel_style(fill.darkened(0.16f), WHITE, 999, 8, 5)},
       .icon = icon_path.empty() ? ui::TextureRef{} : ui_texture(icon_path),
       .expand_icon = true,
@@ -181,8 +176,7 @@ CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Color 
         {.text = "+",
          .size = 14,
          .color = WHITE,
-         .styles = {_make_panel_style({0.10f, 0.56f, 0.95f, 0.96f}, {1.0f, 0.88f, 0.35f}, 999, 0,
-                                      0),
+         .styles = {_make_panel_style(palette::ACTION, {1.0f, 0.88f, 0.35f}, 999, 0, 0),
                     _make_panel_style({0.95f, 0.58f, 0.08f}, WHITE, 999, 0, 0),
                     _make_panel_style({0.08f, 0.42f, 0.78f}, WHITE, 999, 0, 0)},
          .min_size = {24, 24}});
@@ -244,13 +238,6 @@ void WidgetKit::_show_toast(const std::string& message) {
   _toast_tween->interval(TOAST_HOLD_SEC);
   ui::tween_alpha(*_toast_tween, *lbl, 0.0f, TOAST_FADE_SEC);
   toast_shown.emit(text);
-
-  if (m_.modal.is_open() && m_.modal._active_modal_kind == ModalKind::trade_auction) {
-    if (auto status = m_.find_widget<ui::Label>("auction_status_lbl")) {
-      status->set_text(text);
-      status->set_font_color(auction_status_color(text));
-    }
-  }
 }
 
 }  // namespace zv

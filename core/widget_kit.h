@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/palette.h"
 #include "core/widget_rules.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/screen.h"
@@ -49,11 +50,14 @@ struct ValueChip {
 
 // A row of tabs, one chosen at a time.
 struct TabLook {
-  Color fill{0.14f, 0.20f, 0.34f, 0.86f};         // tabs not chosen
-  Color chosen_fill{0.10f, 0.56f, 0.95f, 0.96f};  // the chosen tab
+  Color fill = palette::BUTTON;         // tabs not chosen
+  Color chosen_fill = palette::ACTION;  // the chosen tab: a kit button of this fill
   float min_width = 96, min_height = 34;
   int font_size = 13;
   float separation = 6;
+  bool fill_width = false;  // the tabs share the row's width equally
+  // A click on the chosen tab calls on_select again: for a dialog rebuilt on each click.
+  bool rechoose = false;
 };
 struct TabRow {
   std::unique_ptr<ui::HBoxContainer> row;  // to be placed by the caller
@@ -65,27 +69,48 @@ struct TabRow {
 
 // What an item card shows; empty texts leave their line out.
 struct ItemCardInfo {
+  std::string tag{};  // the top line's left part, e.g. an id; cut at the edge
+  Color tag_color = WHITE;
+  std::string badge{};  // the top line's right part, e.g. a difficulty
+  Color badge_color = WHITE;
   std::string icon{};  // asset path of the picture
   std::string name{};
+  Color name_color = WHITE;
   std::string grade{};  // e.g. "S"
   Color grade_color = WHITE;
   std::string price{};       // already formatted
   std::string price_icon{};  // asset path of the currency's icon
   std::string action{};      // the button's text
-  Color action_fill{0.10f, 0.56f, 0.95f, 0.96f};
+  Color action_fill = palette::ACTION;
   std::function<void()> on_action{};  // a click on the button
+};
+// How an item card looks; the defaults are the store's card.
+struct ItemCardLook {
+  Color fill{0.06f, 0.12f, 0.26f, 0.92f};
+  Color border = palette::FRAME;
+  int radius = 14, margin_h = 10, margin_v = 8;  // of the panel style
+  float width = 150;                             // the card's least width
+  float separation = 6;                          // between its lines
+  float picture_height = 84;
+  bool picture_fills = false;  // covers its box, cropped to it; else fits inside it
+  // The name left-aligned, plain and cut at the edge; else centred, outlined, with an ellipsis.
+  bool plain_name = false;
+  float action_min_width = 0, action_min_height = 32;
+  int action_font_size = 13;
 };
 struct ItemCard {
   std::unique_ptr<ui::PanelContainer> card;  // to be placed by the caller
+  ui::WeakRef<ui::Label> tag, badge;         // empty without a top line
   ui::WeakRef<ui::TextureRect> icon;         // empty when the picture does not load
   ui::WeakRef<ui::Label> name, grade, price;
   ui::WeakRef<ui::Button> action;
 };
 
-// A vertical scroll area over a grid of cards.
+// A grid of cards, in a vertical scroll area of its own or bare.
 struct CardGrid {
-  std::unique_ptr<ui::ScrollContainer> scroll;  // to be placed by the caller
-  ui::WeakRef<ui::GridContainer> grid;          // add the cards here
+  std::unique_ptr<ui::Control> root;        // to be placed by the caller: the area, or the grid
+  ui::WeakRef<ui::ScrollContainer> scroll;  // empty for a bare grid
+  ui::WeakRef<ui::GridContainer> grid;      // add the cards here
 };
 
 class WidgetKit {
@@ -100,9 +125,8 @@ class WidgetKit {
   // ("" for none) and the click sound; any button.
   void _wire_btn_feedback(ui::Button& btn, ui::Control* visual_target = nullptr,
                           std::string haptic = "light", bool click_sound = true);
-  std::unique_ptr<ui::Button> _make_btn(const std::string& label,
-                                        Color fill = {0.14f, 0.20f, 0.34f, 0.86f}, float min_w = 96,
-                                        float min_h = 38, int font_size = 14);
+  std::unique_ptr<ui::Button> _make_btn(const std::string& label, Color fill = palette::BUTTON,
+                                        float min_w = 96, float min_h = 38, int font_size = 14);
   // A rounded pill button with text and an optional icon; a click runs on_click.
   std::unique_ptr<ui::Button> _make_round_icon_badge(const std::string& text,
                                                      const std::string& icon_path, float min_w,
@@ -117,17 +141,19 @@ class WidgetKit {
   // An icon (skipped when it does not load) and a "0" value in a panel-style chip.
   ValueChip make_value_chip(const std::string& icon_path, const ValueChipLook& look);
   // Kit buttons for the labels with `chosen` shown pressed; a click on another tab chooses it and
-  // calls on_select(index); a click on the chosen one does nothing.
+  // calls on_select(index); a click on the chosen one does nothing unless the look rechooses.
   TabRow make_tab_row(const std::vector<std::string>& labels, int chosen,
                       std::function<void(int)> on_select, const TabLook& look = {});
-  // A card of the given width: picture, name, grade, price chip and action button, top down.
-  ItemCard make_item_card(const ItemCardInfo& info, float width = 150);
-  // A scroll area that fills its place, scrolls vertically (by touch too) and holds a grid of
-  // `columns` columns.
-  CardGrid make_card_grid(int columns, float separation = 10);
+  // A card: top line (tag and badge), picture, name, grade, price chip and action button, top
+  // down.
+  ItemCard make_item_card(const ItemCardInfo& info, const ItemCardLook& look = {});
+  // A grid of `columns` columns that fills its width; in a scroll area that fills its place and
+  // scrolls vertically (by touch too), or bare (own_scroll false) for a body that scrolls already,
+  // as the modal window's does.
+  CardGrid make_card_grid(int columns, float separation = 10, bool own_scroll = true);
   // Messages and numbers
   // A filtered one-line message near the top: fully visible 3.4 s, then fading 0.7 s; a new
-  // toast replaces the old at once. Mirrored into the auction status line when that is open.
+  // toast replaces the old at once. Emits toast_shown (the auction dialog mirrors it).
   void _show_toast(const std::string& message);
   // Where a toast shown now goes: under the finish cards or the news strip while they show,
   // else the top band (lower while the race HUD's auto-drive pill shows).

@@ -1,5 +1,7 @@
 // The kit's rows and cards: what the dialogs repeat, built once here.
 #include "core/main.h"
+#include "core/palette.h"
+#include "core/panel_styles.h"
 #include "core/widget_kit.h"
 
 namespace zv {
@@ -43,17 +45,18 @@ TabRow WidgetKit::make_tab_row(const std::vector<std::string>& labels, int chose
   out.chosen = std::make_shared<int>(-1);
   // The handlers share the row's state, never the row itself: it is moved to the caller.
   auto tabs = std::make_shared<std::vector<ui::WeakRef<ui::Button>>>();
+  // The chosen tab shows the face a kit button of the chosen fill has at rest.
+  const auto chosen_face = make_button_face_box(standard_button_look(look.chosen_fill).normal);
   for (size_t i = 0; i < labels.size(); ++i) {
     auto tab = _make_btn(labels[i], look.fill, look.min_width, look.min_height, look.font_size);
     tab->set_toggle_mode(true);
-    // The chosen tab keeps the pressed face of a call-to-action button in its colour.
-    auto face = _make_panel_style(look.chosen_fill, {1.0f, 0.95f, 0.78f, 0.58f}, 14, 12, 6);
-    tab->set_style(ui::ButtonState::pressed, face);
+    tab->set_style(ui::ButtonState::pressed, chosen_face);
+    if (look.fill_width) tab->set_h_size_flags(ui::SIZE_EXPAND_FILL);
     const int index = static_cast<int>(i);
-    tab->pressed.connect([tabs, shown = out.chosen, index, on_select] {
+    tab->pressed.connect([tabs, shown = out.chosen, index, on_select, again = look.rechoose] {
       const bool changed = *shown != index;
       TabRow{nullptr, *tabs, shown}.choose(index);  // the click's own toggle is undone here
-      if (changed && on_select) on_select(index);
+      if ((changed || again) && on_select) on_select(index);
     });
     tabs->push_back(out.row->add_child(std::move(tab)));
   }
@@ -62,25 +65,49 @@ TabRow WidgetKit::make_tab_row(const std::vector<std::string>& labels, int chose
   return out;
 }
 
-ItemCard WidgetKit::make_item_card(const ItemCardInfo& info, float width) {
+ItemCard WidgetKit::make_item_card(const ItemCardInfo& info, const ItemCardLook& look) {
   ItemCard out;
   out.card = std::make_unique<ui::PanelContainer>(ui::PanelOptions{
-      .style = _make_panel_style({0.06f, 0.12f, 0.26f, 0.92f}, {0.28f, 0.72f, 1.0f}, 14, 10, 8),
-      .min_size = {width, 0}});
-  auto* col = out.card->add<ui::VBoxContainer>({.separation = 6});
+      .style = _make_panel_style(look.fill, look.border, look.radius, look.margin_h, look.margin_v),
+      .min_size = {look.width, 0}});
+  auto* col = out.card->add<ui::VBoxContainer>({.separation = look.separation});
+  if (!info.tag.empty() || !info.badge.empty()) {
+    auto* top = col->add<ui::HBoxContainer>({.separation = 4});
+    out.tag = top->add<ui::Label>({.text = info.tag,
+                                   .size = 11,
+                                   .color = info.tag_color,
+                                   .bold = true,
+                                   .clip_text = true,
+                                   .h_flags = ui::SIZE_EXPAND_FILL});
+    out.badge = top->add<ui::Label>(
+        {.text = info.badge, .size = 11, .color = info.badge_color, .bold = true});
+  }
   ui::TextureRef icon = ui_texture(info.icon);
-  if (icon.valid())
+  if (icon.valid()) {
     out.icon = col->add<ui::TextureRect>({.texture = icon,
-                                          .stretch = ui::StretchMode::keep_aspect_centered,
+                                          .stretch = look.picture_fills
+                                                         ? ui::StretchMode::keep_aspect_covered
+                                                         : ui::StretchMode::keep_aspect_centered,
                                           .expand = true,
-                                          .min_size = {0, 84}});
-  if (!info.name.empty())
-    out.name = col->add<ui::Label>({.text = info.name,
-                                    .size = 13,
-                                    .color = WHITE,
-                                    .outline = {2, {0, 0, 0, 0.8f}},
-                                    .h_align = ui::HAlign::center,
-                                    .ellipsis = true});
+                                          .min_size = {0, look.picture_height}});
+    // A covering picture is cropped to its box.
+    if (look.picture_fills) out.icon->set_clip_contents(true);
+  }
+  if (!info.name.empty()) {
+    if (look.plain_name)
+      out.name = col->add<ui::Label>({.text = info.name,
+                                      .size = 13,
+                                      .color = info.name_color,
+                                      .clip_text = true,
+                                      .max_lines = 1});
+    else
+      out.name = col->add<ui::Label>({.text = info.name,
+                                      .size = 13,
+                                      .color = info.name_color,
+                                      .outline = {2, {0, 0, 0, 0.8f}},
+                                      .h_align = ui::HAlign::center,
+                                      .ellipsis = true});
+  }
   if (!info.grade.empty())
     out.grade = col->add<ui::Label>({.text = info.grade,
                                      .size = 12,
@@ -88,8 +115,8 @@ ItemCard WidgetKit::make_item_card(const ItemCardInfo& info, float width) {
                                      .outline = {2, {0, 0, 0, 0.8f}},
                                      .h_align = ui::HAlign::center});
   if (!info.price.empty()) {
-    ValueChip price = make_value_chip(info.price_icon, {.border = {1.0f, 0.80f, 0.22f},
-                                                        .value_color = {1.0f, 0.90f, 0.34f},
+    ValueChip price = make_value_chip(info.price_icon, {.border = palette::GOLD_EDGE,
+                                                        .value_color = palette::GOLD_FIGURE,
                                                         .margin_h = 8,
                                                         .margin_v = 2,
                                                         .separation = 4,
@@ -101,24 +128,33 @@ ItemCard WidgetKit::make_item_card(const ItemCardInfo& info, float width) {
     col->add_child(std::move(price.chip));
   }
   if (!info.action.empty()) {
-    auto btn = _make_btn(info.action, info.action_fill, 0, 32, 13);
+    auto btn = _make_btn(info.action, info.action_fill, look.action_min_width,
+                         look.action_min_height, look.action_font_size);
     if (info.on_action) btn->pressed.connect(info.on_action);
     out.action = col->add_child(std::move(btn));
   }
   return out;
 }
 
-CardGrid WidgetKit::make_card_grid(int columns, float separation) {
+CardGrid WidgetKit::make_card_grid(int columns, float separation, bool own_scroll) {
   CardGrid out;
-  out.scroll = std::make_unique<ui::ScrollContainer>();
-  out.scroll->set_h_size_flags(ui::SIZE_EXPAND_FILL);
-  out.scroll->set_v_size_flags(ui::SIZE_EXPAND_FILL);
-  out.scroll->set_horizontal_mode(ui::ScrollMode::disabled);
-  out.grid = out.scroll->add<ui::GridContainer>({.columns = columns,
-                                                 .h_separation = separation,
-                                                 .v_separation = separation,
-                                                 .h_flags = ui::SIZE_EXPAND_FILL});
-  m_._register_touch_scroll(out.scroll.get());
+  auto grid = std::make_unique<ui::GridContainer>(ui::GridOptions{.columns = columns,
+                                                                  .h_separation = separation,
+                                                                  .v_separation = separation,
+                                                                  .h_flags = ui::SIZE_EXPAND_FILL});
+  out.grid = grid.get();
+  if (!own_scroll) {
+    out.root = std::move(grid);
+    return out;
+  }
+  auto scroll = std::make_unique<ui::ScrollContainer>();
+  scroll->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+  scroll->set_v_size_flags(ui::SIZE_EXPAND_FILL);
+  scroll->set_horizontal_mode(ui::ScrollMode::disabled);
+  scroll->add_child(std::move(grid));
+  m_._register_touch_scroll(scroll.get());
+  out.scroll = scroll.get();
+  out.root = std::move(scroll);
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
+#include "core/text_pair.h"
 #include "lobby/chat.h"
 #include "lobby/chat_rules.h"
 
@@ -66,8 +68,8 @@ void Chat::build_news_ticker(ui::Control& root) {
   clip->set_offsets(82, 0, -8, 0);
   world_marquee_clip = clip;
   auto* lbl = clip->add<ui::Label>(
-      {.text = en ? "♦ Welcome to Zorvik • Tap any racer name in Chat to Duel 1v1!"
-                  : "♦ Chào mừng đến Zorvik • Bấm vào tên tay đua để Thách Đấu Solo 1v1!",
+      {.text = en_vi(en, "♦ Welcome to Zorvik • Tap any racer name in Chat to Duel 1v1!",
+                     "♦ Chào mừng đến Zorvik • Bấm vào tên tay đua để Thách Đấu Solo 1v1!"),
        .size = 13,
        .color = {1.0f, 0.95f, 0.75f, 1},
        .outline = {3, {0, 0, 0, 0.9f}},
@@ -101,8 +103,8 @@ void Chat::build_chat_dock(ui::Control& root) {
     _chat_tab_btns[t.filter] = tab;
     m_.set_widget(std::string("chat_tab_") + t.filter, tab);
   }
-  ui::Button* expand = tabs->add_child(
-      kit._make_btn(chat_unmaximized_label(en), {0.10f, 0.30f, 0.60f, 0.9f}, 58, 26, 11));
+  ui::Button* expand =
+      tabs->add_child(kit._make_btn(chat_unmaximized_label(en), palette::DOCK_BUTTON, 58, 26, 11));
   expand->pressed.connect([this] { _toggle_chat_maximize(); });
   btn_chat_expand = expand;
   m_.set_widget("btn_chat_expand", expand);
@@ -141,7 +143,7 @@ void Chat::build_chat_dock(ui::Control& root) {
   chat_bar_panel = bar;
   auto* row = bar->add<ui::HBoxContainer>({.separation = 4});
   ui::Button* toggle = row->add_child(
-      kit._make_btn(_chat_expanded ? "Chat ▼" : "Chat ▲", {0.10f, 0.30f, 0.60f, 0.9f}, 66, 34, 12));
+      kit._make_btn(_chat_expanded ? "Chat ▼" : "Chat ▲", palette::DOCK_BUTTON, 66, 34, 12));
   toggle->pressed.connect([this] { _toggle_chat_history(); });
   btn_chat_toggle = toggle;
   m_.set_widget("btn_chat_toggle", toggle);
@@ -154,9 +156,9 @@ void Chat::build_chat_dock(ui::Control& root) {
   chat_input = input;
   m_.set_widget("chat_input", input);
   m_.device._bind_mobile_input(
-      input, [this](const std::string& t) { _send_chat(t); }, en ? "SEND" : "GỬI");
+      input, [this](const std::string& t) { _send_chat(t); }, en_vi(en, "SEND", "GỬI"));
   ui::Button* send =
-      row->add_child(kit._make_btn("► " + m_.i18n.t("send"), {0.95f, 0.52f, 0.08f, 1}, 64, 34, 12));
+      row->add_child(kit._make_btn("► " + m_.i18n.t("send"), palette::SEND, 64, 34, 12));
   send->pressed.connect([this] {
     if (auto* f = chat_input.get()) _send_chat(f->text());
   });
@@ -215,7 +217,7 @@ void Chat::_toggle_chat_maximize() {
   _chat_maximized = !_chat_maximized;
   const bool en = m_.text_helpers._is_en();
   if (auto* b = btn_chat_expand.get())
-    b->set_text(_chat_maximized ? (en ? "▼ MIN" : "▼ NHỎ") : chat_unmaximized_label(en));
+    b->set_text(_chat_maximized ? en_vi(en, "▼ MIN", "▼ NHỎ") : chat_unmaximized_label(en));
   if (auto* q = m_.find_widget("chat_qbar")) q->set_visible(_chat_maximized);
   if (_chat_maximized) {
     // Above the lobby's column and the waiting room, which the wide dock overlaps.

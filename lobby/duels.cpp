@@ -11,8 +11,11 @@
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
+#include "core/palette.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "engine/util/utf8.h"
+#include "lobby/duel_modals.h"
 #include "race/racer_names.h"
 
 namespace zv {
@@ -42,7 +45,7 @@ void Duels::_open_duel_invite_popup(const Json& d) {
   const Stake s = read_stake(d);
   const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
   m_.assets.play_sfx("sfx_item_get.ogg");
-  m_.modal._clear_modal(en ? "1v1 CHALLENGE" : "KÈO THÁCH ĐẤU 1v1", ModalKind::duel_invite);
+  m_.modal._clear_modal(en_vi(en, "1v1 CHALLENGE", "KÈO THÁCH ĐẤU 1v1"), DUEL_INVITE_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, from + "  VS  " + racer_display_name(m_.net.profile, en), 17);
@@ -54,10 +57,10 @@ void Duels::_open_duel_invite_popup(const Json& d) {
     m_.net.send_op("C2S_DUEL_RESPOND", {{"duelId", id}, {"accept", accept}});
     m_.modal.close();
   };
-  row->add_child(m_.kit._make_btn(en ? "► ACCEPT & RACE" : "► NHẬN KÈO NGAY",
-                                  {0.18f, 0.72f, 0.36f, 1}, 170, 42))
+  row->add_child(m_.kit._make_btn(en_vi(en, "► ACCEPT & RACE", "► NHẬN KÈO NGAY"), palette::ACCEPT,
+                                  170, 42))
       ->pressed.connect([answer] { answer(true); });
-  row->add_child(m_.kit._make_btn(en ? "◄ DECLINE" : "◄ TỪ CHỐI"))->pressed.connect([answer] {
+  row->add_child(m_.kit._make_btn(en_vi(en, "◄ DECLINE", "◄ TỪ CHỐI")))->pressed.connect([answer] {
     answer(false);
   });
 }
@@ -68,9 +71,9 @@ void Duels::_open_duel_waiting_modal(const Json& d) {
   _duel_wait_is_rematch = jbool(d, "isRematch", false);
   // A wait of years, or a negative one, would only be a countdown nobody sees end.
   _duel_wait_countdown = std::clamp(jfloat(d, "timeoutSec", 30.0), 0.0, 3600.0);
-  const char* title = _duel_wait_is_rematch ? (en ? "REMATCH 1v1" : "TÁI ĐẤU 1v1")
-                                            : (en ? "SOLO 1v1" : "THÁCH ĐẤU 1v1");
-  m_.modal._clear_modal(title, ModalKind::duel_wait);
+  const char* title = _duel_wait_is_rematch ? en_vi(en, "REMATCH 1v1", "TÁI ĐẤU 1v1")
+                                            : en_vi(en, "SOLO 1v1", "THÁCH ĐẤU 1v1");
+  m_.modal._clear_modal(title, DUEL_WAIT_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const std::string me = utf8_truncate(racer_display_name(m_.net.profile, en), 10);
@@ -79,10 +82,10 @@ void Duels::_open_duel_waiting_modal(const Json& d) {
   add_modal_line(*body, me + "  VS  " + target, 17);
   add_modal_line(*body, std::to_string(s.amount) + "  ►  +" + std::to_string(s.pot));
   const int secs = static_cast<int>(std::ceil(_duel_wait_countdown));
-  _duel_wait_lbl =
-      add_modal_line(*body, (en ? "Waiting... " : "Chờ đối thủ... ") + std::to_string(secs) + "s");
+  _duel_wait_lbl = add_modal_line(
+      *body, en_vi(en, "Waiting... ", "Chờ đối thủ... ") + std::to_string(secs) + "s");
   ui::HBoxContainer* row = add_modal_button_row(*body);
-  row->add_child(m_.kit._make_btn(en ? "X CANCEL" : "X HỦY KÈO", {0.62f, 0.16f, 0.16f, 1}))
+  row->add_child(m_.kit._make_btn(en_vi(en, "X CANCEL", "X HỦY KÈO"), {0.62f, 0.16f, 0.16f, 1}))
       ->pressed.connect([this, id = s.duel_id] {
         _duel_wait_countdown = 0.0;
         m_.net.send_op("C2S_DUEL_RESPOND", {{"duelId", id}, {"accept", false}});
@@ -92,12 +95,12 @@ void Duels::_open_duel_waiting_modal(const Json& d) {
 
 void Duels::_open_player_quick_challenge_modal(int64_t uid, const std::string& name) {
   const std::string target = strip_unsupported_glyphs(name);
-  m_.modal._clear_modal("SOLO 1v1 • " + target, ModalKind::duel_send);
+  m_.modal._clear_modal("SOLO 1v1 • " + target, DUEL_SEND_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   add_modal_line(*body, "VS  " + utf8_truncate(target, 16), 17);
   ui::HBoxContainer* row = add_modal_button_row(*body);
-  row->add_child(m_.kit._make_btn("500", {0.95f, 0.52f, 0.08f, 1}))->pressed.connect([this, uid] {
+  row->add_child(m_.kit._make_btn("500", palette::SEND))->pressed.connect([this, uid] {
     m_.net.send_op("C2S_DUEL_CHALLENGE", {{"targetUid", uid},
                                           {"stakeCurrency", "gold"},
                                           {"stakeAmount", 500},
@@ -111,7 +114,7 @@ void Duels::update_duel_countdown(double dt) {
   double& left = _duel_wait_countdown;
   if (left > 0.0) left = std::max(0.0, left - dt);
   ui::Label* lbl = _duel_wait_lbl.get();
-  if (!m_.modal.is_open() || m_.modal._active_modal_kind != ModalKind::duel_wait || !lbl) return;
+  if (!m_.modal.is_open() || m_.modal._active_modal_kind != DUEL_WAIT_MODAL.name || !lbl) return;
   const bool en = m_.text_helpers._is_en();
   const char* prefix = _duel_wait_is_rematch
                            ? (en ? "Auto-leaving room in: " : "Tự động thoát phòng sau: ")

@@ -5,11 +5,15 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "lobby/chat.h"
 #include "lobby/chat_rules.h"
+#include "lobby/duel_modals.h"
 #include "lobby/duels.h"
+#include "lobby/room_modals.h"
 #include "lobby/rooms.h"
 #include "lobby/social.h"
+#include "lobby/social_modals.h"
 
 namespace zv {
 
@@ -60,7 +64,7 @@ void Rooms::_handle_room_state(const Json& d) {
   _confirm_track_choice();
   if (m_.screens.ui_state == UiState::racing) return m_.finish._on_room_state_while_racing();
   // The browser closes on the kind alone: its last opening may already be hidden.
-  if (m_.modal._active_modal_kind == ModalKind::rooms) m_.modal.close();
+  if (m_.modal._active_modal_kind == ROOMS_MODAL.name) m_.modal.close();
   m_.screens._set_ui_state(UiState::room);
 }
 
@@ -91,18 +95,17 @@ void Chat::_handle_system_notice(const Json& d) {
 void Duels::_handle_duel_status(const Json& d) {
   const std::string status = jstr(d, "status");
   if (status == "waiting") return _open_duel_waiting_modal(d);
-  if (m_.modal.shows(ModalKind::duel_wait) || m_.modal.shows(ModalKind::duel_invite))
-    m_.modal.close();
+  if (m_.modal.shows(DUEL_WAIT_MODAL) || m_.modal.shows(DUEL_INVITE_MODAL)) m_.modal.close();
   const bool en = m_.text_helpers._is_en();
   const std::string target = strip_unsupported_glyphs(jstr(d, "targetName"));
   if (status == "accepted") {
     m_.assets.play_sfx("sfx_item_get.ogg");
-    m_.kit._show_toast(target + (en ? " ACCEPTED! Entering 1v1 Duel..."
-                                    : " đã ĐỒNG Ý! Đang vào phòng Solo 1v1..."));
+    m_.kit._show_toast(target + en_vi(en, " ACCEPTED! Entering 1v1 Duel...",
+                                      " đã ĐỒNG Ý! Đang vào phòng Solo 1v1..."));
     return;
   }
   const std::string reason = strip_unsupported_glyphs(jstr(d, "reason"));
-  const std::string declined = en ? "Duel invite declined." : "Lời thách đấu đã bị từ chối.";
+  const std::string declined = en_vi(en, "Duel invite declined.", "Lời thách đấu đã bị từ chối.");
   m_.kit._show_toast((target.empty() ? "" : target + ": ") + (reason.empty() ? declined : reason));
 }
 
@@ -113,7 +116,7 @@ void Social::_handle_room_invite(const Json& d) {
 
 void Social::_handle_social_list(const Json& d) {
   _social_data_cache = d;
-  if (m_.modal.shows(ModalKind::friends)) _render_friends_modal();
+  if (m_.modal.shows(FRIENDS_MODAL)) _render_friends_modal();
 }
 
 void Social::_handle_friend_request(const Json& d) {
@@ -122,9 +125,8 @@ void Social::_handle_friend_request(const Json& d) {
   } else {
     const std::string from = strip_unsupported_glyphs(jstr(d, "fromName", "Racer"));
     m_.kit._show_toast("♦ " + from +
-                       (m_.text_helpers._is_en()
-                            ? " sent you a Friend Request!"
-                            : " gửi lời mời kết bạn! Xem ở nút BẠN sau ván đua!"));
+                       en_vi(m_.text_helpers._is_en(), " sent you a Friend Request!",
+                             " gửi lời mời kết bạn! Xem ở nút BẠN sau ván đua!"));
   }
   m_.net.send_op("C2S_SOCIAL_LIST", {{"query", _social_search_query}});
 }

@@ -10,6 +10,8 @@
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
+#include "core/text_pair.h"
 #include "lobby/event_tile_face.h"
 #include "lobby/lobby_rules.h"
 
@@ -220,8 +222,7 @@ void LobbyScreen::build_right_column(ui::VBoxContainer& col) {
 
   // 1. The Today card's frame; the evolution feature fills its rows.
   auto* today = col.add<ui::PanelContainer>(
-      {.style = kit._make_panel_style({0.04f, 0.09f, 0.20f, 0.86f}, {0.45f, 0.80f, 1.0f, 0.5f}, 14,
-                                      10, 6),
+      {.style = kit._make_panel_style(palette::CARD, {0.45f, 0.80f, 1.0f, 0.5f}, 14, 10, 6),
        .name = "today_card"});
   auto* today_col = today->add<ui::VBoxContainer>({.separation = 4});
   auto* head = today_col->add<ui::HBoxContainer>({.separation = 6});
@@ -232,9 +233,9 @@ void LobbyScreen::build_right_column(ui::VBoxContainer& col) {
                                 .min_size = {22, 22},
                                 .v_flags = ui::SIZE_SHRINK_CENTER});
   m_.set_widget("today_card_title_lbl",
-                head->add<ui::Label>({.text = en ? "TODAY'S ACTIVITY" : "NHIỆM VỤ HÔM NAY",
+                head->add<ui::Label>({.text = en_vi(en, "TODAY'S ACTIVITY", "NHIỆM VỤ HÔM NAY"),
                                       .size = 13,
-                                      .color = {1.0f, 0.86f, 0.30f, 1},
+                                      .color = palette::TITLE_GOLD,
                                       .outline = DARK_OUTLINE,
                                       .bold = true,
                                       .v_align = ui::VAlign::center,
@@ -242,7 +243,7 @@ void LobbyScreen::build_right_column(ui::VBoxContainer& col) {
                                       .h_flags = ui::SIZE_EXPAND_FILL,
                                       .v_flags = ui::SIZE_SHRINK_CENTER}));
   ui::Button* cnt =
-      head->add_child(kit._make_btn(en ? "►" : "XEM ►", {0.10f, 0.30f, 0.60f, 0.9f}, 44, 26, 11));
+      head->add_child(kit._make_btn(en_vi(en, "►", "XEM ►"), palette::DOCK_BUTTON, 44, 26, 11));
   cnt->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
   cnt->pressed.connect([this] { m_.progression._open_evolution_modal("daily"); });
   m_.set_widget("today_card_cnt_btn", cnt);
@@ -267,7 +268,7 @@ void LobbyScreen::build_right_column(ui::VBoxContainer& col) {
 
   // 4. Race now: dark text on the gold picture.
   auto* cta =
-      col.add<ui::Button>({.text = en ? "► RACE NOW >>" : "► ĐUA NGAY >>",
+      col.add<ui::Button>({.text = en_vi(en, "► RACE NOW >>", "► ĐUA NGAY >>"),
                            .size = 17,
                            .color = {0.16f, 0.08f, 0.0f, 1},
                            .styles = {kit._make_tex_btn_style(CTA_GOLD),
@@ -320,7 +321,7 @@ void LobbyScreen::_cycle_showroom_camera() {
   int& idx = m_.showroom._showroom_cam_idx;
   idx = next_showroom_cam(idx);
   const bool en = m_.text_helpers._is_en();
-  m_.kit._show_toast((en ? "♦ Showroom: " : "♦ Góc Sảnh 3D: ") + showroom_cam_name(idx, en));
+  m_.kit._show_toast(en_vi(en, "♦ Showroom: ", "♦ Góc Sảnh 3D: ") + showroom_cam_name(idx, en));
 }
 
 void LobbyScreen::_quick_join(const std::string& mode) {

@@ -4,7 +4,10 @@
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
+#include "core/palette.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
 
@@ -27,7 +30,7 @@ const CreatePreset CREATE_PRESETS[] = {
 }  // namespace
 
 void Rooms::_open_room_browser_modal() {
-  m_.modal._clear_modal(m_.i18n.t("room_browser_title"), ModalKind::rooms);
+  m_.modal._clear_modal(m_.i18n.t("room_browser_title"), ROOMS_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();
@@ -47,7 +50,7 @@ void Rooms::_open_room_browser_modal() {
     });
     m_.set_widget("btn_rb_create_" + std::to_string(i++), actions->add_child(std::move(btn)));
   }
-  auto refresh = m_.kit._make_btn(m_.i18n.t("refresh"), {0.14f, 0.20f, 0.34f, 0.86f}, 96, 40, 13);
+  auto refresh = m_.kit._make_btn(m_.i18n.t("refresh"), palette::BUTTON, 96, 40, 13);
   refresh->pressed.connect([this] { m_.net.send_op("C2S_ROOM_LIST", Json::object()); });
   m_.set_widget("btn_rb_refresh", actions->add_child(std::move(refresh)));
 
@@ -64,8 +67,8 @@ void Rooms::_populate_room_browser_rows(ui::VBoxContainer& list) {
   const Json& rooms = rooms_cache;
   if (!rooms.is_array() || rooms.empty()) {
     add_modal_line(list,
-                   en ? "No active rooms yet — click [+ NEW ROOM] above to host instantly!"
-                      : "Chưa có phòng chờ nào — bấm [+ TẠO PHÒNG] phía trên để mở phòng ngay!",
+                   en_vi(en, "No active rooms yet — click [+ NEW ROOM] above to host instantly!",
+                         "Chưa có phòng chờ nào — bấm [+ TẠO PHÒNG] phía trên để mở phòng ngay!"),
                    14);
     return;
   }
@@ -78,9 +81,9 @@ void Rooms::_populate_room_browser_rows(ui::VBoxContainer& list) {
     // English players always see the house name: the server's names are Vietnamese.
     const std::string name =
         en ? "Race Room #" + std::to_string(id) : strip_unsupported_glyphs(jstr(r, "name"));
-    auto* card = list.add<ui::PanelContainer>(ui::PanelOptions{
-        .style = m_.kit._make_panel_style({0.04f, 0.09f, 0.20f, 0.86f}, badge.color, 12, 12, 8),
-        .h_flags = ui::SIZE_EXPAND_FILL});
+    auto* card = list.add<ui::PanelContainer>(
+        ui::PanelOptions{.style = m_.kit._make_panel_style(palette::CARD, badge.color, 12, 12, 8),
+                         .h_flags = ui::SIZE_EXPAND_FILL});
     auto* row = card->add<ui::HBoxContainer>(
         ui::BoxOptions{.separation = 10, .alignment = ui::BoxAlign::center});
     row->add<ui::TextureRect>(
@@ -99,7 +102,7 @@ void Rooms::_populate_room_browser_rows(ui::VBoxContainer& list) {
                                                        .autowrap = true,
                                                        .h_flags = ui::SIZE_EXPAND_FILL,
                                                        .v_flags = ui::SIZE_SHRINK_CENTER}));
-    auto join = m_.kit._make_btn(m_.i18n.t("join_room"), {0.10f, 0.56f, 0.95f, 0.96f}, 96, 38, 13);
+    auto join = m_.kit._make_btn(m_.i18n.t("join_room"), palette::ACTION, 96, 38, 13);
     join->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
     // The browser stays open: the room state that answers the join closes it.
     join->pressed.connect([this, id] { m_.net.send_op("C2S_ROOM_JOIN", {{"roomId", id}}); });

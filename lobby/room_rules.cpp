@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/palette.h"
+
 namespace zv {
 
 namespace {
@@ -121,7 +123,7 @@ SeatLook occupied_seat_look(const Json& room, const Json& seat, int index, int64
   const bool ready = jbool(seat, "ready", false);
   if (look.host) {
     look.fill = {0.30f, 0.22f, 0.04f, 0.90f};
-    look.border = {1.0f, 0.80f, 0.22f, 1.0f};
+    look.border = palette::GOLD_EDGE;
     look.pill = "HOST";
     look.pill_color = {1.0f, 0.55f, 0.10f, 1.0f};
   } else if (ready) {
@@ -139,7 +141,7 @@ SeatLook occupied_seat_look(const Json& room, const Json& seat, int index, int64
     // Even seats race for blue, odd seats for red: the red team's colour wins over the role's.
     if (index % 2 == 1) {
       look.fill = {0.30f, 0.05f, 0.08f, 0.90f};
-      look.border = {1.0f, 0.32f, 0.34f, 1.0f};
+      look.border = palette::ALERT;
     }
     look.pill = (index % 2 == 0 ? "B•" : "R•") + look.pill;
   }

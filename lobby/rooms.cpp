@@ -5,8 +5,11 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "engine/util/utf8.h"
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 
 namespace zv {
@@ -52,8 +55,8 @@ void Rooms::_rebuild_room_list() {
     const bool en = m_.text_helpers._is_en();
     const Json& rooms = rooms_cache;
     if (!rooms.is_array() || rooms.empty()) {
-      box->add<ui::Label>(ui::LabelOptions{.text = en ? "No open rooms yet — tap [+ CREATE]!"
-                                                      : "Chưa có phòng mở — bấm [+ TẠO NHANH]!",
+      box->add<ui::Label>(ui::LabelOptions{.text = en_vi(en, "No open rooms yet — tap [+ CREATE]!",
+                                                         "Chưa có phòng mở — bấm [+ TẠO NHANH]!"),
                                            .size = 13,
                                            .autowrap = true});
     }
@@ -82,13 +85,13 @@ void Rooms::_rebuild_room_list() {
                            .h_flags = ui::SIZE_EXPAND_FILL});
       m_.set_widget("lobby_room_lbl_" + key, lbl);
       auto* join = row->add_child(
-          m_.kit._make_btn(en ? "► JOIN" : "► VÀO", {0.10f, 0.56f, 0.95f, 0.96f}, 64, 32, 12));
+          m_.kit._make_btn(en_vi(en, "► JOIN", "► VÀO"), palette::ACTION, 64, 32, 12));
       join->pressed.connect([this, id] { m_.net.send_op("C2S_ROOM_JOIN", {{"roomId", id}}); });
       m_.set_widget("lobby_room_join_" + key, join);
     }
   }
   // The browser follows every list, without reopening the window.
-  if (!m_.modal.shows(ModalKind::rooms)) return;
+  if (!m_.modal.shows(ROOMS_MODAL)) return;
   if (auto* rows = m_.find_widget<ui::VBoxContainer>("room_browser_vbox"))
     _populate_room_browser_rows(*rows);
 }

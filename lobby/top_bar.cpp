@@ -11,6 +11,8 @@
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
+#include "core/text_pair.h"
 
 namespace zv {
 namespace {
@@ -19,7 +21,7 @@ constexpr const char* ICONS = "assets/ui/pro_icons/";
 const Color BAR_FILL{0.03f, 0.07f, 0.16f, 0.78f};
 const Color BADGE_FILL{0.06f, 0.13f, 0.28f, 0.88f};
 const Color BADGE_BORDER{0.45f, 0.70f, 1.0f, 0.55f};
-const Color GOLD_TEXT{1.0f, 0.86f, 0.30f, 1};
+const Color GOLD_TEXT = palette::TITLE_GOLD;
 
 std::string icon(const char* file) { return std::string(ICONS) + file; }
 
@@ -109,7 +111,7 @@ void TopBar::build_top_bar(ui::Control& root) {
   const bool en = m_.text_helpers._is_en();
 
   auto* bar = root.add<ui::PanelContainer>(
-      {.style = kit._make_panel_style(BAR_FILL, {0.40f, 0.62f, 1.0f, 0.35f}, 18, 8, 4),
+      {.style = kit._make_panel_style(BAR_FILL, palette::PANEL_EDGE.with_alpha(0.35f), 18, 8, 4),
        .name = "top_bar"});
   bar->set_anchors(0, 0, 1, 0);
   bar->set_offsets(sx, 4, -sx, 54);
@@ -150,7 +152,7 @@ void TopBar::build_top_bar(ui::Control& root) {
                                         .bold = true,
                                         .clip_text = true,
                                         .mouse_filter = ui::MouseFilter::ignore});
-  avatar->sub = lines->add<ui::Label>({.text = en ? "Rookie" : "Tân Thủ",
+  avatar->sub = lines->add<ui::Label>({.text = en_vi(en, "Rookie", "Tân Thủ"),
                                        .size = 11,
                                        .color = GOLD_TEXT,
                                        .outline = dark,
@@ -183,8 +185,8 @@ void TopBar::build_top_bar(ui::Control& root) {
   sel->set_font_size(12);
   sel->set_style(ui::ButtonState::normal,
                  kit._make_panel_style(BADGE_FILL, BADGE_BORDER, 999, 12, 4));
-  sel->set_style(ui::ButtonState::hover, kit._make_panel_style(BADGE_FILL.lightened(0.18f),
-                                                               {1.0f, 0.88f, 0.34f}, 999, 12, 4));
+  sel->set_style(ui::ButtonState::hover,
+                 kit._make_panel_style(BADGE_FILL.lightened(0.18f), palette::GOLD_RIM, 999, 12, 4));
   sel->set_style(ui::ButtonState::pressed,
                  kit._make_panel_style(BADGE_FILL.darkened(0.16f), WHITE, 999, 12, 4));
   for (int i = 0; i < 4; ++i) sel->add_item(m_.i18n.t("ch_" + std::to_string(i)));
@@ -221,7 +223,7 @@ void TopBar::build_top_bar(ui::Control& root) {
   btn_top_tut = badge("btn_top_tut", "", "ic_top_help.png",
                       [this] { m_.progression._open_tutorial_welcome_modal(); });
   badge("btn_top_bug", "", "ic_top_bug.png", [this] { m_.progression._open_bug_report_modal(); });
-  btn_top_lang = badge("btn_top_lang", en ? "VN" : "EN", nullptr, [this] { _toggle_lang(); });
+  btn_top_lang = badge("btn_top_lang", en_vi(en, "VN", "EN"), nullptr, [this] { _toggle_lang(); });
   badge("btn_top_settings", "", "ic_gear.png", [this] { m_.progression._open_settings_modal(); });
   bar->resized.connect(
       [bar = ui::WeakRef<ui::Control>(bar), row = ui::WeakRef<ui::HBoxContainer>(row), badges] {
@@ -233,8 +235,8 @@ void TopBar::build_bottom_dock(ui::Control& root) {
   WidgetKit& kit = m_.kit;
   const float b = m_.device.safe_bot;
   auto* dock = root.add<ui::PanelContainer>(
-      {.style = kit._make_panel_style({0.03f, 0.07f, 0.17f, 0.86f}, {0.40f, 0.62f, 1.0f, 0.45f}, 20,
-                                      8, 4),
+      {.style = kit._make_panel_style({0.03f, 0.07f, 0.17f, 0.86f},
+                                      palette::PANEL_EDGE.with_alpha(0.45f), 20, 8, 4),
        .name = "bottom_dock"});
   dock->set_anchors(0.06f, 1, 0.94f, 1);
   dock->set_offsets(0, -72 - b, 0, -6 - b);
@@ -302,7 +304,7 @@ void TopBar::retranslate() {
     if (auto* b = m_.find_widget<ui::Button>(key)) b->set_text("");
   if (auto* o = opt_channel.get())
     for (int i = 0; i < 4; ++i) o->set_item_text(i, m_.i18n.t("ch_" + std::to_string(i)));
-  if (auto* b = btn_top_lang.get()) b->set_text(m_.text_helpers._is_en() ? "VN" : "EN");
+  if (auto* b = btn_top_lang.get()) b->set_text(en_vi(m_.text_helpers._is_en(), "VN", "EN"));
 }
 
 }  // namespace zv

@@ -6,6 +6,8 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
 
@@ -19,11 +21,11 @@ constexpr double TRACK_CHOICE_WAIT_SEC = 10.0;
 
 std::string filter_label(int filter, size_t n, bool en) {
   switch (filter) {
-    case 0: return (en ? "ALL (" : "TẤT CẢ (") + std::to_string(n) + ")";
-    case 2: return en ? "1-2♦ EASY" : "1-2♦ DỄ";
-    case 3: return en ? "3♦ MID" : "3♦ TRUNG";
-    case 4: return en ? "4♦ HARD" : "4♦ KHÓ";
-    default: return en ? "5♦ PRO" : "5♦ SIÊU KHÓ";
+    case 0: return en_vi(en, "ALL (", "TẤT CẢ (") + std::to_string(n) + ")";
+    case 2: return en_vi(en, "1-2♦ EASY", "1-2♦ DỄ");
+    case 3: return en_vi(en, "3♦ MID", "3♦ TRUNG");
+    case 4: return en_vi(en, "4♦ HARD", "4♦ KHÓ");
+    default: return en_vi(en, "5♦ PRO", "5♦ SIÊU KHÓ");
   }
 }
 
@@ -44,7 +46,7 @@ void Rooms::_open_map_picker_modal(int star_filter) {
   const bool en = m_.text_helpers._is_en();
   m_.modal._clear_modal(
       en ? "SELECT 3D TRACK (" + ns + " MAPS)" : "CHỌN BẢN ĐỒ 3D (" + ns + " ĐƯỜNG ĐUA)",
-      ModalKind::map_picker);
+      MAP_PICKER_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const Json& room = current_room;
@@ -68,76 +70,77 @@ void Rooms::_open_map_picker_modal(int star_filter) {
       m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", "RANDOM"}});
       m_.modal.close();
       await_track_choice(
-          "", en ? "♦ Random track selected!" : "♦ Đã đổi sang đường đua ngẫu nhiên mới!");
+          "", en_vi(en, "♦ Random track selected!", "♦ Đã đổi sang đường đua ngẫu nhiên mới!"));
     });
     m_.set_widget("btn_mp_random", body->add_child(std::move(rand)));
   }
 
-  // The filter bar, equal widths; the chosen filter orange.
-  auto* bar = body->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 6});
-  for (int f : STAR_FILTERS) {
-    const Color fill =
-        f == star_filter ? Color{0.98f, 0.52f, 0.08f, 1.0f} : Color{0.08f, 0.16f, 0.34f, 0.92f};
-    auto b = m_.kit._make_btn(filter_label(f, n, en), fill, 80, 34, 12);
-    b->set_h_size_flags(ui::SIZE_EXPAND_FILL);
-    b->pressed.connect([this, f] { _open_map_picker_modal(f); });
-    m_.set_widget("btn_mp_filter_" + std::to_string(f), bar->add_child(std::move(b)));
+  // The filter bar, equal widths; the chosen filter orange. Each click reopens the picker.
+  std::vector<std::string> labels;
+  int chosen = -1;
+  for (size_t i = 0; i < STAR_FILTERS.size(); ++i) {
+    labels.push_back(filter_label(STAR_FILTERS[i], n, en));
+    if (STAR_FILTERS[i] == star_filter) chosen = static_cast<int>(i);
   }
+  TabRow filters = m_.kit.make_tab_row(labels, chosen,
+                                       [this](int i) { _open_map_picker_modal(STAR_FILTERS[i]); },
+                                       {.fill = {0.08f, 0.16f, 0.34f, 0.92f},
+                                        .chosen_fill = {0.98f, 0.52f, 0.08f, 1.0f},
+                                        .min_width = 80,
+                                        .font_size = 12,
+                                        .fill_width = true,
+                                        .rechoose = true});
+  for (size_t i = 0; i < STAR_FILTERS.size(); ++i)
+    m_.set_widget("btn_mp_filter_" + std::to_string(STAR_FILTERS[i]), filters.tabs[i].get());
+  body->add_child(std::move(filters.row));
 
-  auto* grid = body->add<ui::GridContainer>(
-      ui::GridOptions{.columns = 3, .h_separation = 10, .v_separation = 10});
-  grid->set_h_size_flags(ui::SIZE_EXPAND_FILL);
-  m_.set_widget("mp_grid", grid);
+  // The cards, in the modal's own scrolling.
+  CardGrid grid = m_.kit.make_card_grid(3, 10, false);
+  m_.set_widget("mp_grid", grid.grid.get());
   for (const Json& t : tracks) {
     if (!t.is_object() || !passes_star_filter(star_filter, t)) continue;
     const std::string id = jstr(t, "id", "MAP12");
     const bool is_current = id == current;
     const AtmosphereTag& atm = atmosphere_tag(jstr(t, "atmosphere", "day"));
-    const Color bg =
-        is_current ? Color{0.10f, 0.16f, 0.30f, 0.95f} : Color{0.04f, 0.08f, 0.18f, 0.90f};
-    auto* card = grid->add<ui::PanelContainer>(ui::PanelOptions{
-        .style =
-            m_.kit._make_panel_style(bg, is_current ? GOLD : atm.color.darkened(0.25f), 12, 8, 6),
-        .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget("mp_card_" + id, card);
-    auto* col = card->add<ui::VBoxContainer>(ui::BoxOptions{.separation = 4});
-    auto* top = col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 4});
-    top->add<ui::Label>(ui::LabelOptions{.text = strip_unsupported_glyphs(id) + " • [" +
-                                                 std::string(en ? atm.label_en : atm.label_vi) +
-                                                 "]",
-                                         .size = 11,
-                                         .color = atm.color.lightened(0.2f),
-                                         .bold = true,
-                                         .clip_text = true,
-                                         .h_flags = ui::SIZE_EXPAND_FILL});
-    const int stars = std::min(track_card_stars(t), 10);
-    m_.set_widget(
-        "mp_meta_" + id,
-        top->add<ui::Label>(ui::LabelOptions{
-            .text = diamonds(stars) + " • " + std::to_string(jint(t, "laps", 2)) + (en ? "L" : "V"),
-            .size = 11,
-            .color = GOLD,
-            .bold = true}));
-    ui::TextureRef pic = m_.kit.ui_texture(jstr(t, "thumbPath", FIRST_TRACK_PREVIEW));
-    if (!pic.valid()) pic = m_.kit.ui_texture(FIRST_TRACK_PREVIEW);
-    auto* img = col->add<ui::TextureRect>(
-        ui::TextureRectOptions{.texture = pic,
-                               .stretch = ui::StretchMode::keep_aspect_covered,
-                               .expand = true,
-                               .min_size = {0, 92}});
-    img->set_clip_contents(true);
+    std::string thumb = jstr(t, "thumbPath", FIRST_TRACK_PREVIEW);
+    if (!m_.kit.ui_texture(thumb).valid()) thumb = FIRST_TRACK_PREVIEW;
     const std::string name = strip_unsupported_glyphs(m_.i18n.item_name(t));
-    m_.set_widget("mp_name_" + id,
-                  col->add<ui::Label>(ui::LabelOptions{
-                      .text = name,
-                      .size = 13,
-                      .color = is_current ? Color{1.0f, 0.94f, 0.82f, 1.0f} : WHITE,
-                      .clip_text = true,
-                      .max_lines = 1}));
-    auto select = m_.kit._make_btn(
-        is_current ? (en ? "[SELECTED]" : "[ĐANG CHỌN]") : (en ? "► SELECT" : "► CHỌN MAP"),
-        is_current ? Color{0.52f, 0.38f, 0.10f, 0.95f} : Color{0.10f, 0.44f, 0.90f, 0.95f}, 96, 34,
-        12);
+    const int stars = std::min(track_card_stars(t), 10);
+    ItemCard card = m_.kit.make_item_card(
+        {.tag = strip_unsupported_glyphs(id) + " • [" +
+                std::string(en ? atm.label_en : atm.label_vi) + "]",
+         .tag_color = atm.color.lightened(0.2f),
+         .badge =
+             diamonds(stars) + " • " + std::to_string(jint(t, "laps", 2)) + en_vi(en, "L", "V"),
+         .badge_color = GOLD,
+         .icon = thumb,
+         .name = name,
+         .name_color = is_current ? Color{1.0f, 0.94f, 0.82f, 1.0f} : WHITE,
+         .action = is_current ? en_vi(en, "[SELECTED]", "[ĐANG CHỌN]")
+                              : en_vi(en, "► SELECT", "► CHỌN MAP"),
+         .action_fill =
+             is_current ? Color{0.52f, 0.38f, 0.10f, 0.95f} : Color{0.10f, 0.44f, 0.90f, 0.95f},
+         .on_action =
+             [this, id, name, en] {
+               m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", id}});
+               m_.modal.close();
+               await_track_choice(id, en_vi(en, "♦ Track: ", "♦ Đã đổi đường đua: ") + name);
+             }},
+        {.fill = is_current ? Color{0.10f, 0.16f, 0.30f, 0.95f} : Color{0.04f, 0.08f, 0.18f, 0.90f},
+         .border = is_current ? GOLD : atm.color.darkened(0.25f),
+         .radius = 12,
+         .margin_h = 8,
+         .margin_v = 6,
+         .width = 0,
+         .separation = 4,
+         .picture_height = 92,
+         .picture_fills = true,
+         .plain_name = true,
+         .action_min_width = 96,
+         .action_min_height = 34,
+         .action_font_size = 12});
+    card.card->set_h_size_flags(ui::SIZE_EXPAND_FILL);
+    ui::Button* select = card.action.get();
     select->set_disabled(!host || is_current);
     if (is_current) {
       // The current track reads "selected" in gold-brown, not as a greyed-out button.
@@ -145,13 +148,12 @@ void Rooms::_open_map_picker_modal(int star_filter) {
                         m_.kit._make_panel_style({0.42f, 0.30f, 0.08f, 0.95f}, GOLD, 12, 10, 6));
       select->set_font_color(ui::ButtonState::disabled, GOLD);
     }
-    select->pressed.connect([this, id, name, en] {
-      m_.net.send_op("C2S_ROOM_SET_MAP", {{"trackId", id}});
-      m_.modal.close();
-      await_track_choice(id, (en ? "♦ Track: " : "♦ Đã đổi đường đua: ") + name);
-    });
-    m_.set_widget("btn_mp_select_" + id, col->add_child(std::move(select)));
+    m_.set_widget("mp_meta_" + id, card.badge.get());
+    m_.set_widget("mp_name_" + id, card.name.get());
+    m_.set_widget("btn_mp_select_" + id, select);
+    m_.set_widget("mp_card_" + id, grid.grid->add_child(std::move(card.card)));
   }
+  body->add_child(std::move(grid.root));
 }
 
 void Rooms::await_track_choice(const std::string& track_id, const std::string& toast) {

@@ -4,7 +4,9 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
 #include "lobby/waiting_room_parts.h"
@@ -13,7 +15,7 @@ namespace zv {
 
 namespace {
 
-constexpr Color GOLD{1.0f, 0.84f, 0.30f, 1.0f};
+constexpr Color GOLD = palette::HOST_GOLD;
 constexpr Color DARK_TEXT{0.10f, 0.07f, 0.02f, 1.0f};
 constexpr const char* CTA_GOLD = "assets/ui/apple_art/btn_cta_gold.jpg";
 constexpr const char* CTA_GREEN = "assets/ui/apple_art/btn_cta_green.jpg";
@@ -25,10 +27,10 @@ std::string mode_entry_text(Main& m, int i) {
     case 0: return m.i18n.t("mode_speed");
     case 1: return m.i18n.t("mode_item");
     case 2: return m.i18n.t("mode_cooper");
-    case 3: return en ? "Knockout" : "Sinh Tồn";
-    case 4: return en ? "Drift King" : "Vua Drift";
+    case 3: return en_vi(en, "Knockout", "Sinh Tồn");
+    case 4: return en_vi(en, "Drift King", "Vua Drift");
     case 5: return "Solo 1v1";
-    default: return en ? "Top 1 Ghost" : "Bóng Ma Top 1";
+    default: return en_vi(en, "Top 1 Ghost", "Bóng Ma Top 1");
   }
 }
 
@@ -38,7 +40,7 @@ int64_t my_uid(Main& m) { return jint(m.net.profile, "id", -999); }
 ui::Button* add_icon_action(Main& m, ui::Control& row, const std::string& key,
                             const std::string& icon, std::function<void()> action) {
   auto btn = m.kit._make_round_icon_badge("", icon, 46, {0.06f, 0.14f, 0.30f, 0.90f},
-                                          {0.40f, 0.62f, 1.0f, 0.70f}, std::move(action));
+                                          palette::PANEL_EDGE.with_alpha(0.70f), std::move(action));
   btn->set_style(ui::ButtonState::disabled,
                  m.kit._make_panel_style({0.10f, 0.11f, 0.14f, 0.80f}, {0.30f, 0.32f, 0.36f, 0.5f},
                                          999, 8, 5));
@@ -54,11 +56,11 @@ void Rooms::_build_room_panel() {
   ui::Control* root = m_.kit.root_ctrl.get();
   if (!root) return;
   const bool en = m_.text_helpers._is_en();
-  auto* panel = root->add<ui::PanelContainer>(
-      ui::PanelOptions{.style = m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.86f},
-                                                         {0.40f, 0.62f, 1.0f, 0.45f}, 16, 12, 10),
-                       .visible = false,
-                       .name = "room_panel"});
+  auto* panel = root->add<ui::PanelContainer>(ui::PanelOptions{
+      .style = m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.86f},
+                                        palette::PANEL_EDGE.with_alpha(0.45f), 16, 12, 10),
+      .visible = false,
+      .name = "room_panel"});
   room_panel = panel;
   auto* col = panel->add<ui::VBoxContainer>(ui::BoxOptions{.separation = 8});
 
@@ -70,9 +72,9 @@ void Rooms::_build_room_panel() {
                                                                      .max_lines = 1}));
 
   // The track card: the generic preview, the track's own picture, stars and laps, then its line.
-  auto* card = col->add<ui::PanelContainer>(
-      ui::PanelOptions{.style = m_.kit._make_panel_style({0.02f, 0.05f, 0.12f, 0.80f},
-                                                         {0.40f, 0.62f, 1.0f, 0.35f}, 12, 8, 6)});
+  auto* card = col->add<ui::PanelContainer>(ui::PanelOptions{
+      .style = m_.kit._make_panel_style({0.02f, 0.05f, 0.12f, 0.80f},
+                                        palette::PANEL_EDGE.with_alpha(0.35f), 12, 8, 6)});
   auto* card_col = card->add<ui::VBoxContainer>(ui::BoxOptions{.separation = 4});
   auto* pics = card_col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 8});
   pics->add<ui::TextureRect>(
@@ -102,8 +104,8 @@ void Rooms::_build_room_panel() {
 
   // The host's controls for the track and the mode; the picker opens for everyone.
   auto* map_row = col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 6});
-  auto pick = m_.kit._make_btn(en ? "► MAP (27)" : "► ĐỔI MAP (27)", {0.10f, 0.40f, 0.80f, 0.92f},
-                               96, 36, 13);
+  auto pick = m_.kit._make_btn(en_vi(en, "► MAP (27)", "► ĐỔI MAP (27)"),
+                               {0.10f, 0.40f, 0.80f, 0.92f}, 96, 36, 13);
   pick->pressed.connect([this] { _open_map_picker_modal(0); });
   m_.set_widget("btn_rm_pick_map", map_row->add_child(std::move(pick)));
   auto rand = m_.kit._make_btn("♦ RANDOM", {0.30f, 0.14f, 0.50f, 0.92f}, 86, 36, 13);
@@ -150,8 +152,8 @@ void Rooms::_build_room_panel() {
   add_icon_action(
       m_, *actions, "btn_rm_invite_world", "assets/ui/pro_icons/ic_dock_clan.png", [this] {
         m_.net.send_op("C2S_ROOM_INVITE_WORLD", Json::object());
-        m_.kit._show_toast(m_.text_helpers._is_en() ? "Room invite sent to World Chat!"
-                                                    : "Đã gửi lời mời ra Kênh Thế Giới!");
+        m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "Room invite sent to World Chat!",
+                                 "Đã gửi lời mời ra Kênh Thế Giới!"));
       });
   add_icon_action(m_, *actions, "btn_rm_bot", "assets/ui/pro_icons/ic_room_bot.png",
                   [this] { m_.net.send_op("C2S_ROOM_ADD_BOT", Json::object()); });
@@ -183,8 +185,8 @@ void Rooms::_rebuild_waiting_room() {
 
   // 1. Title.
   if (auto* title = m_.find_widget<ui::Label>("rm_title_lbl"))
-    title->set_text((en ? "♦ Room #" : "♦ Phòng #") + std::to_string(jint(room, "id", 0)) + " • " +
-                    _mode_title_str(mode) + " • " + track_name);
+    title->set_text(en_vi(en, "♦ Room #", "♦ Phòng #") + std::to_string(jint(room, "id", 0)) +
+                    " • " + _mode_title_str(mode) + " • " + track_name);
 
   // 2-5. The track card, from the catalog's record (the built-in one for an unknown id).
   const Json track = m_.assets.find_track(track_id);
@@ -200,7 +202,7 @@ void Rooms::_rebuild_waiting_room() {
   const int64_t laps = std::max<int64_t>(1, jint(room, "laps", jint(track, "laps", 2)));
   if (auto* meta = m_.find_widget<ui::Label>("rm_map_meta_lbl"))
     meta->set_text(diamonds(static_cast<int>(std::min<int64_t>(stars, 10))) + "  •  " +
-                   std::to_string(laps) + (en ? " Laps" : " Vòng"));
+                   std::to_string(laps) + en_vi(en, " Laps", " Vòng"));
   if (auto* sub = m_.find_widget<ui::Label>("rm_map_sub_lbl"))
     sub->set_text(strip_unsupported_glyphs(track_id) + " • " + track_name);
 
@@ -233,16 +235,17 @@ void Rooms::_rebuild_waiting_room() {
         style_room_main_button(m_, *b, m_.i18n.t("start_race"), CTA_GOLD, {}, DARK_TEXT);
         break;
       case MainButtonRole::wait:
-        style_room_main_button(m_, *b, en ? "WAIT..." : "CHỜ SẴN SÀNG...", "",
+        style_room_main_button(m_, *b, en_vi(en, "WAIT...", "CHỜ SẴN SÀNG..."), "",
                                {{0.22f, 0.26f, 0.32f, 0.92f}, {0.42f, 0.46f, 0.52f, 0.8f}},
                                {0.86f, 0.88f, 0.92f, 1.0f});
         break;
       case MainButtonRole::cancel:
-        style_room_main_button(m_, *b, en ? "CANCEL" : "HỦY SẴN SÀNG", "",
+        style_room_main_button(m_, *b, en_vi(en, "CANCEL", "HỦY SẴN SÀNG"), "",
                                {{0.04f, 0.10f, 0.28f, 0.94f}, {0.20f, 0.90f, 1.0f, 1.0f}}, WHITE);
         break;
       case MainButtonRole::ready:
-        style_room_main_button(m_, *b, en ? "► READY" : "► SẴN SÀNG", CTA_GREEN, {}, DARK_TEXT);
+        style_room_main_button(m_, *b, en_vi(en, "► READY", "► SẴN SÀNG"), CTA_GREEN, {},
+                               DARK_TEXT);
         break;
     }
   }

@@ -5,8 +5,11 @@
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
+#include "core/palette.h"
+#include "core/text_pair.h"
 #include "engine/ui/style_box.h"
 #include "engine/util/utf8.h"
+#include "lobby/duel_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
 #include "lobby/waiting_room_parts.h"
@@ -43,13 +46,12 @@ void add_occupied_seat(Main& m, ui::GridContainer& grid, const Json& room, const
   auto* lines = row->add<ui::VBoxContainer>(ui::BoxOptions{
       .separation = 1, .h_flags = ui::SIZE_EXPAND_FILL, .v_flags = ui::SIZE_SHRINK_CENTER});
   const std::string name = utf8_truncate(m.text_helpers._racer_display_name(seat), 12);
-  m.set_widget("rm_seat_name_" + i,
-               lines->add<ui::Label>(
-                   ui::LabelOptions{.text = name,
-                                    .size = 13,
-                                    .color = look.host ? Color{1.0f, 0.84f, 0.30f, 1.0f} : WHITE,
-                                    .bold = true,
-                                    .clip_text = true}));
+  m.set_widget("rm_seat_name_" + i, lines->add<ui::Label>(ui::LabelOptions{
+                                        .text = name,
+                                        .size = 13,
+                                        .color = look.host ? palette::HOST_GOLD : WHITE,
+                                        .bold = true,
+                                        .clip_text = true}));
   const std::string kart_line =
       "[" + jstr(kart, "grade", "A") + "] " + utf8_truncate(m.i18n.item_name(kart), 11);
   m.set_widget("rm_seat_kart_" + i,
@@ -67,9 +69,10 @@ void add_occupied_seat(Main& m, ui::GridContainer& grid, const Json& room, const
   if (!look.clickable) return;
   // One click area over the whole seat; the host opens the seat's menu from it.
   auto* area = box->add<ui::Button>(ui::ButtonOptions{
-      .styles = {std::make_shared<ui::StyleBoxEmpty>(),
-                 m.kit._make_panel_style({1, 1, 1, 0.06f}, {1.0f, 0.88f, 0.34f, 0.9f}, 12, 0, 0),
-                 std::make_shared<ui::StyleBoxEmpty>(), std::make_shared<ui::StyleBoxEmpty>()}});
+      .styles = {
+          std::make_shared<ui::StyleBoxEmpty>(),
+          m.kit._make_panel_style({1, 1, 1, 0.06f}, palette::GOLD_RIM.with_alpha(0.9f), 12, 0, 0),
+          std::make_shared<ui::StyleBoxEmpty>(), std::make_shared<ui::StyleBoxEmpty>()}});
   area->cursor = ui::CursorShape::pointing_hand;
   area->pressed.connect([&m, uid = jint(seat, "uid", 0),
                          full = m.text_helpers._racer_display_name(seat),
@@ -83,16 +86,16 @@ void add_empty_seat(Main& m, ui::GridContainer& grid, const Json& room, int inde
   const bool locked = seat_locked(room, index);
   const Color fill = locked ? Color{0.26f, 0.04f, 0.06f, 0.88f} : Color{0.10f, 0.22f, 0.44f, 0.30f};
   const Color border = locked ? Color{1.0f, 0.30f, 0.32f, 0.95f} : Color{0.50f, 0.70f, 1.0f, 0.40f};
-  auto* seat = grid.add<ui::Button>(ui::ButtonOptions{
-      .text = locked ? "X" : "+",
-      .size = locked ? 22.0f : 30.0f,
-      .color = locked ? Color{1.0f, 0.32f, 0.34f, 1.0f} : Color{0.60f, 0.76f, 1.0f, 0.55f},
-      .styles = {m.kit._make_panel_style(fill, border, 12, 8, 4),
-                 m.kit._make_panel_style(fill.lightened(0.10f), border, 12, 8, 4),
-                 m.kit._make_panel_style(fill.darkened(0.15f), border, 12, 8, 4)},
-      .bold = true,
-      .min_size = SEAT_MIN,
-      .h_flags = ui::SIZE_EXPAND_FILL});
+  auto* seat = grid.add<ui::Button>(
+      ui::ButtonOptions{.text = locked ? "X" : "+",
+                        .size = locked ? 22.0f : 30.0f,
+                        .color = locked ? palette::ALERT : Color{0.60f, 0.76f, 1.0f, 0.55f},
+                        .styles = {m.kit._make_panel_style(fill, border, 12, 8, 4),
+                                   m.kit._make_panel_style(fill.lightened(0.10f), border, 12, 8, 4),
+                                   m.kit._make_panel_style(fill.darkened(0.15f), border, 12, 8, 4)},
+                        .bold = true,
+                        .min_size = SEAT_MIN,
+                        .h_flags = ui::SIZE_EXPAND_FILL});
   // Offered to everyone: the server decides whose toggle counts.
   seat->pressed.connect([&m, index] { m.net.send_op("C2S_ROOM_TOGGLE_LOCK", {{"seat", index}}); });
   m.set_widget("rm_seat_" + std::to_string(index), seat);
@@ -115,24 +118,24 @@ void Rooms::_open_seat_host_action_modal(int64_t target_uid, const std::string& 
                                          bool is_bot) {
   const bool en = m_.text_helpers._is_en();
   // The small centred box of the duel dialogs.
-  m_.modal._clear_modal((en ? "ROOM HOST • " : "QUẢN LÝ PHÒNG • ") + target_name,
-                        ModalKind::duel_wait);
+  m_.modal._clear_modal(en_vi(en, "ROOM HOST • ", "QUẢN LÝ PHÒNG • ") + target_name,
+                        DUEL_WAIT_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
-  auto* card = body->add<ui::PanelContainer>(
-      ui::PanelOptions{.style = m_.kit._make_panel_style({0.04f, 0.09f, 0.20f, 0.90f},
-                                                         {0.40f, 0.62f, 1.0f, 0.5f}, 14, 12, 10)});
+  auto* card = body->add<ui::PanelContainer>(ui::PanelOptions{
+      .style = m_.kit._make_panel_style({0.04f, 0.09f, 0.20f, 0.90f},
+                                        palette::PANEL_EDGE.with_alpha(0.5f), 14, 12, 10)});
   auto* col = card->add<ui::VBoxContainer>(ui::BoxOptions{.separation = 8});
-  auto kick = m_.kit._make_btn(en ? "KICK PLAYER" : "ĐUỔI KHỎI PHÒNG", {0.86f, 0.16f, 0.20f, 1.0f},
-                               200, 42, 15);
+  auto kick = m_.kit._make_btn(en_vi(en, "KICK PLAYER", "ĐUỔI KHỎI PHÒNG"),
+                               {0.86f, 0.16f, 0.20f, 1.0f}, 200, 42, 15);
   kick->pressed.connect([this, target_uid] {
     m_.net.send_op("C2S_ROOM_KICK", {{"targetUid", target_uid}});
     m_.modal.close();
   });
   m_.set_widget("btn_seat_kick", col->add_child(std::move(kick)));
   if (is_bot) return;
-  auto host = m_.kit._make_btn(en ? "MAKE HOST" : "NHƯỜNG CHỦ PHÒNG", {0.98f, 0.52f, 0.08f, 1.0f},
-                               200, 42, 15);
+  auto host = m_.kit._make_btn(en_vi(en, "MAKE HOST", "NHƯỜNG CHỦ PHÒNG"),
+                               {0.98f, 0.52f, 0.08f, 1.0f}, 200, 42, 15);
   host->pressed.connect([this, target_uid] {
     m_.net.send_op("C2S_ROOM_TRANSFER_HOST", {{"targetUid", target_uid}});
     m_.modal.close();

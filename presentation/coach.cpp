@@ -7,6 +7,7 @@
 #include "core/asset_mgr.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_pair.h"
 
 namespace zv {
 
@@ -46,25 +47,28 @@ void Coach::_tick_tutorial_coach(double dt, double steer, bool drift, bool wjet,
       if (steer > 0.2) _tut_steered_left = true;
       if (steer < -0.2) _tut_steered_right = true;
       if (_tut_steered_left && _tut_steered_right)
-        advance_step("sfx_item_get.ogg", en ? "OK! STEP 2: HOLD DRIFT!" : "OK! BƯỚC 2: GIỮ DRIFT!",
+        advance_step("sfx_item_get.ogg",
+                     en_vi(en, "OK! STEP 2: HOLD DRIFT!", "OK! BƯỚC 2: GIỮ DRIFT!"),
                      {0.28f, 1.0f, 0.72f, 1});
       break;
     case 2:
       // Drifting straight charges nothing: the step teaches drift and steer together.
       if (drift && std::fabs(steer) > 0.1) _tut_drift_accum += dt;
       if (_tut_drift_accum >= 0.35 || jint(own, "wjetReady", 0) > 0)
-        advance_step("sfx_item_get.ogg", en ? "OK! STEP 3: TAP BOOST!" : "OK! BƯỚC 3: BẤM PHUN!",
+        advance_step("sfx_item_get.ogg",
+                     en_vi(en, "OK! STEP 3: TAP BOOST!", "OK! BƯỚC 3: BẤM PHUN!"),
                      {1.0f, 0.85f, 0.22f, 1});
       break;
     case 3:
       if (wjet || boost == "MINI")
-        advance_step("sfx_nitro.ogg", en ? "OK! STEP 4: FIRE N2O!" : "OK! BƯỚC 4: BẤM BÌNH N2O!",
+        advance_step("sfx_nitro.ogg",
+                     en_vi(en, "OK! STEP 4: FIRE N2O!", "OK! BƯỚC 4: BẤM BÌNH N2O!"),
                      {1.0f, 0.48f, 0.15f, 1});
       break;
     case 4:
       if (nitro || boost == "NITRO" || boost == "CWW")
         advance_step("sfx_nitro.ogg",
-                     en ? "AWESOME! ALMOST GRADUATED!" : "TUYỆT ĐỈNH! SẮP TỐT NGHIỆP!",
+                     en_vi(en, "AWESOME! ALMOST GRADUATED!", "TUYỆT ĐỈNH! SẮP TỐT NGHIỆP!"),
                      {1.0f, 0.38f, 0.88f, 1});
       break;
     case 5:

@@ -8,6 +8,7 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_pair.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/tween.h"
 #include "presentation/finish_rules.h"
@@ -34,7 +35,7 @@ void FinishScreen::build_card_popup() {
                                              .mouse_filter = ui::MouseFilter::ignore});
   col->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
   auto* status =
-      col->add<ui::Label>({.text = en ? "♦ PICK 1 REWARD CARD ♦" : "♦ CHỌN 1 THẺ NHẬN QUÀ ♦",
+      col->add<ui::Label>({.text = en_vi(en, "♦ PICK 1 REWARD CARD ♦", "♦ CHỌN 1 THẺ NHẬN QUÀ ♦"),
                            .size = 15,
                            .color = Color{1.0f, 0.92f, 0.34f, 1},
                            .outline = {5, {0.02f, 0.04f, 0.12f, 0.98f}},
@@ -65,7 +66,7 @@ void FinishScreen::build_card_popup() {
     m_.set_widget("finish_card_" + std::to_string(i), card);
   }
   ui::Button* skip = col->add_child(
-      m_.kit._make_btn(en ? "SKIP" : "BỎ QUA", {0.05f, 0.12f, 0.24f, 0.80f}, 116, 28, 11));
+      m_.kit._make_btn(en_vi(en, "SKIP", "BỎ QUA"), {0.05f, 0.12f, 0.24f, 0.80f}, 116, 28, 11));
   skip->set_h_size_flags(ui::SIZE_SHRINK_CENTER);
   skip->pressed.connect(life_.guard([this] { skip_cards(); }));
   _finish_card_close_btn = skip;
@@ -101,7 +102,7 @@ void FinishScreen::build_buttons(ui::VBoxContainer& box, const Json& d) {
   const Color navy{0.06f, 0.18f, 0.38f, 1};
   const int64_t exam = jint(d, "licenseExamTier", 0), stage = jint(d, "fubenStageId", 0);
   if (exam > 0 || stage > 0)
-    add("finish_btn_trials", en ? "► Trials / License" : "► Vượt Ải / Bằng Lái",
+    add("finish_btn_trials", en_vi(en, "► Trials / License", "► Vượt Ải / Bằng Lái"),
         {0.86f, 0.44f, 0.08f, 1}, 165, 36, 12, [this, stage] {
           m_.net.send_op("C2S_ROOM_LEAVE");
           m_.screens._set_ui_state(UiState::lobby);
@@ -109,9 +110,9 @@ void FinishScreen::build_buttons(ui::VBoxContainer& box, const Json& d) {
           m_.progression._open_boss_modal(stage > 0 ? "fuben" : "license");
         });
   if (jstr(d, "mode") == "duel")
-    add("finish_btn_rematch", en ? "► REMATCH (x2)" : "► TÁI ĐẤU (x2)", {0.88f, 0.36f, 0.06f, 1},
-        135, 36, 12, [this] { m_.net.send_op("C2S_DUEL_REMATCH"); });
-  ui::Button* again = add("finish_btn_again", en ? "► RACE AGAIN" : "► ĐUA LẠI (VỀ PHÒNG)",
+    add("finish_btn_rematch", en_vi(en, "► REMATCH (x2)", "► TÁI ĐẤU (x2)"),
+        {0.88f, 0.36f, 0.06f, 1}, 135, 36, 12, [this] { m_.net.send_op("C2S_DUEL_REMATCH"); });
+  ui::Button* again = add("finish_btn_again", en_vi(en, "► RACE AGAIN", "► ĐUA LẠI (VỀ PHÒNG)"),
                           {0.95f, 0.46f, 0.05f, 1}, 160, 38, 13, [this] { back_to_room(); });
   const char* cta = "assets/ui/apple_art/btn_cta_gold.jpg";
   again->set_style(ui::ButtonState::normal, m_.kit._make_tex_btn_style(cta, WHITE, 14, 6));
@@ -121,10 +122,10 @@ void FinishScreen::build_buttons(ui::VBoxContainer& box, const Json& d) {
        {ui::ButtonState::normal, ui::ButtonState::hover, ui::ButtonState::pressed})
     again->set_font_color(s, {0.12f, 0.05f, 0.01f, 1});
   again->set_h_size_flags(ui::SIZE_EXPAND_FILL);
-  add("finish_btn_time_trial", en ? "♦ TIME TRIAL" : "♦ PHÁ KỶ LỤC", navy, 120, 36, 12,
+  add("finish_btn_time_trial", en_vi(en, "♦ TIME TRIAL", "♦ PHÁ KỶ LỤC"), navy, 120, 36, 12,
       [this] { start_time_trial(); });
   ui::Button* ghost =
-      add("finish_btn_ghost", en ? "♦ GHOST LINK" : "♦ KÈO GHOST", navy, 114, 36, 12, [this] {
+      add("finish_btn_ghost", en_vi(en, "♦ GHOST LINK", "♦ KÈO GHOST"), navy, 114, 36, 12, [this] {
         if (my_time_ms_ <= 0) return;
         m_.net.send_op("C2S_EVOLUTION_ACTION", {{"action", "create_challenge"},
                                                 {"trackId", track_id_},
@@ -133,7 +134,7 @@ void FinishScreen::build_buttons(ui::VBoxContainer& box, const Json& d) {
       });
   // A challenge needs a time to beat: without one the server would get a target of 0 ms.
   ghost->set_disabled(my_time_ms_ <= 0);
-  add("finish_btn_share", en ? "♦ SHARE" : "♦ CHIA SẺ", navy, 96, 36, 12, [this] { share(); });
+  add("finish_btn_share", en_vi(en, "♦ SHARE", "♦ CHIA SẺ"), navy, 96, 36, 12, [this] { share(); });
   _finish_back_btn = add("finish_btn_back", finish_back_text(10, en), {0.08f, 0.16f, 0.30f, 1}, 118,
                          36, 12, [this] { back_to_room(); });
 }
@@ -203,7 +204,7 @@ void FinishScreen::start_time_trial() {
        .name = "finish_time_trial_notice"});
   pill->set_anchors_and_offsets_preset(ui::LayoutPreset::center);
   pill->add<ui::Label>(
-      {.text = en ? "♦ Preparing your time trial..." : "♦ Đang chuẩn bị phá kỷ lục...",
+      {.text = en_vi(en, "♦ Preparing your time trial...", "♦ Đang chuẩn bị phá kỷ lục..."),
        .size = 14,
        .color = Color{0.55f, 0.94f, 1.0f, 1},
        .mouse_filter = ui::MouseFilter::ignore});
@@ -244,9 +245,8 @@ void FinishScreen::_share_race_card_png(const Json& card) {
   if (m_.host) {
     if (m_.host->has_function("__ZV_SHARE_RACE_CARD__"))
       m_.host->call("__ZV_SHARE_RACE_CARD__", Json::array({card.dump()}));
-    m_.kit._show_toast(m_.text_helpers._is_en()
-                           ? "♦ Generating Shareable Race Card PNG..."
-                           : "♦ Đang xuất ảnh thẻ thành tích Race Card PNG...");
+    m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "♦ Generating Shareable Race Card PNG...",
+                             "♦ Đang xuất ảnh thẻ thành tích Race Card PNG..."));
     return;
   }
   m_.progression._share_url_native(jstr(card, "shareUrl", NetEndpoints{}.default_origin),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text_pair.h"
 #include "engine/util/utf8.h"
 #include "presentation/race_time.h"
 
@@ -98,7 +99,7 @@ Color finish_rank_pill_color(int64_t rank) {
 
 std::string finish_back_text(double left_sec, bool en) {
   const int s = static_cast<int>(std::ceil(std::max(0.0, left_sec) - 1e-9));
-  return (en ? "◄ ROOM (" : "◄ PHÒNG (") + std::to_string(s) + "s)";
+  return en_vi(en, "◄ ROOM (", "◄ PHÒNG (") + std::to_string(s) + "s)";
 }
 
 Json make_race_share_card(const ShareInputs& in) {

@@ -7,6 +7,7 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_pair.h"
 #include "presentation/finish_rules.h"
 
 namespace zv {
@@ -101,7 +102,7 @@ void FinishScreen::build_header(ui::VBoxContainer& box, const Json& d) {
                                .mouse_filter = ui::MouseFilter::ignore});
   const std::string team = jstr(d, "winningTeam");
   auto* title =
-      row->add<ui::Label>({.text = (en ? "RACE RESULTS • " : "KẾT QUẢ CHUNG CUỘC • ") +
+      row->add<ui::Label>({.text = en_vi(en, "RACE RESULTS • ", "KẾT QUẢ CHUNG CUỘC • ") +
                                    track_name_ + finish_team_tag(jstr(d, "mode"), team, en),
                            .size = 15,
                            .color = Color{1.0f, 0.88f, 0.25f, 1},
@@ -130,13 +131,13 @@ ui::Control* FinishScreen::build_progress_pill(ui::Control& row) {
   const Json& evo = m_.progression._evolution_data;
   if (evo.is_object() && !evo.empty()) {
     const Json& daily = jobj(evo, "dailyChallenge");
-    parts.push_back((en ? "Daily " : "Ngày ") + std::to_string(jint(daily, "progress", 0)) + "/" +
-                    std::to_string(jint(daily, "target", 2)));
+    parts.push_back(en_vi(en, "Daily ", "Ngày ") + std::to_string(jint(daily, "progress", 0)) +
+                    "/" + std::to_string(jint(daily, "target", 2)));
     const Json& rival = jobj(evo, "rival");
     if (!jstr(rival, "nickname").empty()) {
       const int64_t diff = jint(rival, "rpDiff", 0);
       parts.push_back("Rival: " + (diff > 0 ? "+" + std::to_string(diff) + " RP"
-                                            : std::string(en ? "BEATEN!" : "ĐÃ VƯỢT!")));
+                                            : std::string(en_vi(en, "BEATEN!", "ĐÃ VƯỢT!"))));
     }
   }
   const Json& ghost = m_.progression._last_challenge_result;
@@ -213,7 +214,7 @@ void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
         {.style = m_.kit._make_panel_style({0.55f, 0.24f, 0.04f, 0.95f}, {1.0f, 0.78f, 0.18f, 1}, 6,
                                            6, 2),
          .mouse_filter = ui::MouseFilter::ignore});
-    rec->add<ui::Label>({.text = en ? "♦ NEW REC!" : "♦ KỶ LỤC!",
+    rec->add<ui::Label>({.text = en_vi(en, "♦ NEW REC!", "♦ KỶ LỤC!"),
                          .size = 10,
                          .color = Color{1.0f, 0.94f, 0.40f, 1},
                          .mouse_filter = ui::MouseFilter::ignore});
@@ -226,8 +227,8 @@ void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
       if (ui::Button* b = w.get()) b->set_disabled(true), b->set_text("OK");
     }));
     if (uid > 0 && !jbool(s, "isBot", false)) {
-      ui::Button* add =
-          row->add_child(m_.kit._make_btn(en ? "+ADD" : "+BẠN", {0.08f, 0.44f, 0.32f}, 46, 24, 9));
+      ui::Button* add = row->add_child(
+          m_.kit._make_btn(en_vi(en, "+ADD", "+BẠN"), {0.08f, 0.44f, 0.32f}, 46, 24, 9));
       m_.set_widget(key + "_add", add);
       add->pressed.connect(life_.guard([this, uid, name, w = ui::WeakRef<ui::Button>(add)] {
         m_.net.send_op("C2S_FRIEND_ADD", {{"targetUid", uid}, {"targetName", name}});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/text_pair.h"
+
 namespace zv {
 namespace {
 
@@ -131,7 +133,7 @@ PropFxPlan plan_prop_fx(std::string_view type, bool mine, bool aimed, double int
 }
 
 std::string prop_hit_toast(std::string_view type, bool en) {
-  return std::string(en ? "!! Hit by " : "!! Trúng đòn: ") + std::string(type) + "!";
+  return std::string(en_vi(en, "!! Hit by ", "!! Trúng đòn: ")) + std::string(type) + "!";
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_pair.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
 #include "presentation/race_time.h"
@@ -155,7 +156,7 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
                                          .h_flags = ui::SIZE_EXPAND_FILL,
                                          .mouse_filter = ui::MouseFilter::ignore});
   btn_coach_done = head->add_child(
-      m_.kit._make_btn(en ? "Done" : "Hoàn tất", {0.10f, 0.56f, 0.30f, 0.94f}, 78, 24, 11));
+      m_.kit._make_btn(en_vi(en, "Done", "Hoàn tất"), {0.10f, 0.56f, 0.30f, 0.94f}, 78, 24, 11));
   lbl_coach_desc = col->add<ui::Label>({.size = 13,
                                         .color = {0.90f, 0.96f, 1.0f},
                                         .autowrap = true,
@@ -196,7 +197,7 @@ void RaceHud::_cycle_camera_preset() {
   const std::string name = en ? p.name_en : p.name_vi;
   if (ui::Button* btn = btn_cam_hud.get()) btn->set_text(name);
   m_.assets.play_sfx("sfx_item_get.ogg", 1.18f, 0.45f);
-  m_.kit._show_toast((en ? "♦ Camera: " : "♦ Góc nhìn Camera: ") + name);
+  m_.kit._show_toast(en_vi(en, "♦ Camera: ", "♦ Góc nhìn Camera: ") + name);
 }
 
 std::string RaceHud::_fmt_ms(int64_t ms) { return fmt_ms(ms); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "engine/util/utf8.h"
 
@@ -155,7 +156,7 @@ const std::array<QuickChatLine, 6> QUICK_CHAT_LINES = {{
 
 std::string boost_badge_text(std::string_view mode, bool is_en) {
   if (mode == "CWW") return "WCW SUPER!";
-  if (mode == "TEAM_NITRO") return is_en ? "CO-OP N2O!" : "HỢP LỰC N2O!";
+  if (mode == "TEAM_NITRO") return en_vi(is_en, "CO-OP N2O!", "HỢP LỰC N2O!");
   if (mode == "NITRO") return "NITRO N2O!";
   if (mode == "MINI") return "MINI BOOST!";
   return "KM/H";
@@ -188,14 +189,14 @@ ModeBanner mode_banner(const RaceSnapshot& snap, const RacerSnap* own, bool en) 
   if (mode == "knockout") {
     const int64_t left = snap.knockout_remain_sec;
     return {true,
-            (en ? "KNOCKOUT • ELIMINATION IN: " : "SINH TỒN • LOẠI XE CHÓT SAU: ") +
+            en_vi(en, "KNOCKOUT • ELIMINATION IN: ", "SINH TỒN • LOẠI XE CHÓT SAU: ") +
                 std::to_string(left) + "s",
             left <= 5 ? Color{1.0f, 0.28f, 0.22f} : Color{1.0f, 0.86f, 0.26f}};
   }
   if (mode == "drift_king")
     return {true,
-            (en ? "DRIFT KING: " : "VUA DRIFT: ") + num(own ? own->drift_score : 0) +
-                (en ? " PTS  •  COMBO x" : " ĐIỂM  •  COMBO x") +
+            en_vi(en, "DRIFT KING: ", "VUA DRIFT: ") + num(own ? own->drift_score : 0) +
+                en_vi(en, " PTS  •  COMBO x", " ĐIỂM  •  COMBO x") +
                 std::to_string(own ? own->drift_combo : 1),
             {0.72f, 0.48f, 1.0f}};
   if (mode == "duel") {
@@ -203,11 +204,11 @@ ModeBanner mode_banner(const RaceSnapshot& snap, const RacerSnap* own, bool en) 
     const bool coupons = snap.stake_currency == "coupons";
     std::string text = "SOLO 1v1";
     if (stake > 0) {
-      const char* unit = coupons ? (en ? "CP" : "Xu") : (en ? "Gold" : "Vàng");
+      const char* unit = coupons ? en_vi(en, "CP", "Xu") : en_vi(en, "Gold", "Vàng");
       // Half away from zero; a stake beyond any pot stays a stake, never an overflow.
       const int64_t win = static_cast<int64_t>(std::llround(std::min(1e15, stake * 1.9)));
-      text += (en ? " • STAKE " : " • CƯỢC ") + num(stake) + " " + unit +
-              (en ? " (WIN +" : " (THẮNG +") + num(win) + ")";
+      text += en_vi(en, " • STAKE ", " • CƯỢC ") + num(stake) + " " + unit +
+              en_vi(en, " (WIN +", " (THẮNG +") + num(win) + ")";
     }
     return {true, text, coupons ? Color{0.32f, 0.90f, 1.0f} : Color{1.0f, 0.78f, 0.22f}};
   }
@@ -216,12 +217,12 @@ ModeBanner mode_banner(const RaceSnapshot& snap, const RacerSnap* own, bool en) 
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", snap.ghost.best_ms / 1000.0);
       return {true,
-              (en ? "TOP 1 GHOST: " : "BÓNG MA TOP 1: ") +
+              en_vi(en, "TOP 1 GHOST: ", "BÓNG MA TOP 1: ") +
                   strip_unsupported_glyphs(snap.ghost.nickname) + " (" + secs + "s)",
               {0.28f, 0.96f, 1.0f}};
     }
     return {true,
-            en ? "BEAT THE TRACK GHOST (+100 CP)" : "ĐUA BÓNG MA PHÁ KỶ LỤC (+100 Xu)",
+            en_vi(en, "BEAT THE TRACK GHOST (+100 CP)", "ĐUA BÓNG MA PHÁ KỶ LỤC (+100 Xu)"),
             {0.28f, 0.96f, 1.0f}};
   }
   return {};

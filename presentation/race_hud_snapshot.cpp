@@ -7,6 +7,7 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
 #include "race/kart_anim_rules.h"
@@ -108,15 +109,15 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
     const bool last = lap >= total;
     m_.assets.play_sfx("sfx_item_get.ogg", last ? 1.38f : 1.24f, 0.92f);
     if (last)
-      m_.vfx._flash_callout(en ? "♦ FINAL LAP!" : "♦ VÒNG CUỐI!", {1.0f, 0.84f, 0.18f, 1});
+      m_.vfx._flash_callout(en_vi(en, "♦ FINAL LAP!", "♦ VÒNG CUỐI!"), {1.0f, 0.84f, 0.18f, 1});
     else
       m_.vfx._flash_callout(
-          (en ? "♦ LAP " : "♦ VÒNG ") + std::to_string(lap) + " / " + std::to_string(total),
+          en_vi(en, "♦ LAP ", "♦ VÒNG ") + std::to_string(lap) + " / " + std::to_string(total),
           {0.28f, 0.94f, 1.0f, 1});
   }
   std::string lap_text = m_.i18n.t("hud_lap") + std::to_string(lap) + " / " + std::to_string(total);
   if (load.active_exam_tier > 0 && load.active_exam_limit_ms > 0)
-    lap_text += (en ? " • Limit " : " • Hạn ") + _fmt_ms(load.active_exam_limit_ms);
+    lap_text += en_vi(en, " • Limit ", " • Hạn ") + _fmt_ms(load.active_exam_limit_ms);
   set_text(lbl_lap.get(), lap_text);
   set_text(lbl_timer.get(), _fmt_ms(std::max<int64_t>(0, snap.elapsed_ms)));
   const double kmh = jfloat(own, "speedKmh", 0.0);

@@ -8,6 +8,7 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "presentation/showroom_rules.h"
+#include "store/store_modals.h"
 
 namespace zv {
 
@@ -80,7 +81,7 @@ void Showroom::update_cameras(double dt) {
   gfx::Camera3D* cam = m_.main_cam.get();
   if (!cam) return;
   const ShowroomCamTarget target =
-      showroom_cam_target(m_.modal.shows(ModalKind::refit), _showroom_cam_idx);
+      showroom_cam_target(m_.modal.shows(REFIT_MODAL), _showroom_cam_idx);
   const CamPose p = ease_showroom_cam({cam->position, cam->fov}, target, dt);
   cam->position = p.pos;
   cam->fov = p.fov_deg;

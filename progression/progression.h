@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/util/json.h"
+#include "engine/util/signal.h"
 
 namespace zv {
 
@@ -62,6 +63,7 @@ class Progression {
  private:
   void _register_ops();
   Main& m_;
+  ScopedConnection toast_mirror_;  // copies each toast into the auction status line while open
 };
 
 }  // namespace zv

@@ -7,11 +7,13 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
+#include "progression/progression_modals.h"
 
 namespace zv {
 
 void Progression::_render_quest_rows(const Json& quests) {
-  if (!m_.modal.shows(ModalKind::quests)) return;
+  if (!m_.modal.shows(QUESTS_MODAL)) return;
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   body->queue_free_children();
@@ -22,7 +24,7 @@ void Progression::_render_quest_rows(const Json& quests) {
 
 void Progression::_render_leaderboard_rows(const Json&) {
   // The leaderboard dialog draws its rows here once it exists; closed, nothing is drawn.
-  if (!m_.modal.shows(ModalKind::leaderboard)) return;
+  if (!m_.modal.shows(LEADERBOARD_MODAL)) return;
 }
 
 void Progression::_render_clan_view(const Json&) {
@@ -61,40 +63,40 @@ void Progression::_open_evolution_modal(const std::string& tab_name) {
   _active_evo_tab = tab_name.empty() ? "daily" : tab_name;
   if (_evolution_data.empty()) m_.net.send_op("C2S_EVOLUTION_ACTION", {{"action", "sync"}});
   m_.modal._clear_modal(
-      m_.text_helpers._is_en() ? "♦ EVOLUTION CHALLENGES" : "♦ THỬ THÁCH TIẾN HOÁ",
-      ModalKind::evolution);
+      en_vi(m_.text_helpers._is_en(), "♦ EVOLUTION CHALLENGES", "♦ THỬ THÁCH TIẾN HOÁ"),
+      EVOLUTION_MODAL);
 }
 
 void Progression::_open_boss_modal(const std::string& tab) {
   if (tab == "license" || tab == "fuben") _boss_modal_tab = tab;
-  m_.modal._clear_modal(m_.i18n.t("boss_title"), ModalKind::fuben);
+  m_.modal._clear_modal(m_.i18n.t("boss_title"), FUBEN_MODAL);
 }
 
 void Progression::_open_quest_modal() {
-  m_.modal._clear_modal(m_.i18n.t("quest_title"), ModalKind::quests);
+  m_.modal._clear_modal(m_.i18n.t("quest_title"), QUESTS_MODAL);
 }
 
 void Progression::_open_leaderboard_modal(const std::string&, const std::string&) {
-  m_.modal._clear_modal(m_.i18n.t("rank_title"), ModalKind::leaderboard);
+  m_.modal._clear_modal(m_.i18n.t("rank_title"), LEADERBOARD_MODAL);
 }
 
 void Progression::_open_clan_modal() { m_.modal._clear_modal(m_.i18n.t("clan_title")); }
 
 void Progression::_open_trade_auction_modal() {
-  m_.modal._clear_modal(m_.i18n.t("trade_title"), ModalKind::trade_auction);
+  m_.modal._clear_modal(m_.i18n.t("trade_title"), TRADE_AUCTION_MODAL);
 }
 
 void Progression::_open_char_modal() {
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ RACER PROFILE" : "♦ HỒ SƠ TAY ĐUA");
+  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ RACER PROFILE", "♦ HỒ SƠ TAY ĐUA"));
 }
 
 void Progression::_open_settings_modal() {
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ SYSTEM SETTINGS" : "♦ CÀI ĐẶT HỆ THỐNG");
+  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ SYSTEM SETTINGS", "♦ CÀI ĐẶT HỆ THỐNG"));
 }
 
 void Progression::_open_bug_report_modal() {
-  m_.modal._clear_modal(m_.text_helpers._is_en() ? "♦ BUG REPORT" : "♦ BÁO LỖI",
-                        ModalKind::bug_report);
+  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ BUG REPORT", "♦ BÁO LỖI"),
+                        BUG_REPORT_MODAL);
 }
 
 void Progression::_share_url_native(const std::string& link, const std::string& title) {
@@ -105,7 +107,7 @@ void Progression::_share_url_native(const std::string& link, const std::string& 
     m_.window.clipboard_set(link);
   }
   m_.kit._show_toast(
-      (m_.text_helpers._is_en() ? "♦ Link copied/shared: " : "♦ Đã sao chép/chia sẻ link: ") +
+      en_vi(m_.text_helpers._is_en(), "♦ Link copied/shared: ", "♦ Đã sao chép/chia sẻ link: ") +
       link);
 }
 

@@ -8,8 +8,10 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/widget_rules.h"
 #include "engine/util/utf8.h"
 #include "lobby/chat.h"
+#include "progression/progression_modals.h"
 
 namespace zv {
 namespace {
@@ -27,6 +29,14 @@ Progression::Progression(Main& m) : m_(m) {
   _register_ops();
   // A successful account link rebuilds the settings dialog while the modal window shows.
   m_.shell.reopen_settings = [this] { _open_settings_modal(); };
+  // A toast shown while the auction list is open is mirrored into its status line.
+  toast_mirror_ = m_.kit.toast_shown.connect_scoped([this](const std::string& text) {
+    if (!m_.modal.shows(TRADE_AUCTION_MODAL)) return;
+    if (auto* status = m_.find_widget<ui::Label>("auction_status_lbl")) {
+      status->set_text(text);
+      status->set_font_color(auction_status_color(text));
+    }
+  });
 }
 
 void Progression::_register_ops() {
@@ -79,7 +89,7 @@ void Progression::_handle_evolution_state(const Json& d) {
     const std::string link = m_.text_helpers._is_en() && !url_en.empty() ? url_en : url_vi;
     _share_url_native(link, "Zorvik Ghost Challenge #" + jstr(created, "code"));
   }
-  if (m_.modal.shows(ModalKind::evolution)) _open_evolution_modal(_active_evo_tab);
+  if (m_.modal.shows(EVOLUTION_MODAL)) _open_evolution_modal(_active_evo_tab);
   std::string& code = _pending_challenge_code;
   if (!code.empty() && m_.screens.ui_state == UiState::lobby) {
     const std::string taken = code;

@@ -8,6 +8,7 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "engine/util/utf8.h"
+#include "lobby/duel_modals.h"
 #include "race/race_rules.h"
 
 namespace zv {

@@ -8,6 +8,7 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_pair.h"
 #include "race/race_rules.h"
 
 namespace zv {
@@ -144,7 +145,7 @@ void RaceLoad::build_track_model(const Json& track, const Json& room,
   const std::string pack = jstr(track, "packName");
   if (pack.empty()) return;  // a packaged model that failed: the placeholder stays, silently
   const bool en = m_.text_helpers._is_en();
-  m_.kit._show_toast((en ? "♦ Loading 3D Track: " : "♦ Đang tải bản đồ 3D: ") +
+  m_.kit._show_toast(en_vi(en, "♦ Loading 3D Track: ", "♦ Đang tải bản đồ 3D: ") +
                      m_.rooms._track_display_name(room));
   const uint64_t gen = generation_;
   // Whether the pack reports success or not, what counts is whether its model builds.
@@ -169,8 +170,8 @@ void RaceLoad::on_track_pack(uint64_t generation, const std::string& model_path,
   }
   // A pack that arrived but does not build is as unusable as one that never arrived.
   const bool en = m_.text_helpers._is_en();
-  m_.kit._show_toast(en ? "Track download failed — check network!"
-                        : "Lỗi tải gói đường đua — kiểm tra mạng!");
+  m_.kit._show_toast(en_vi(en, "Track download failed — check network!",
+                           "Lỗi tải gói đường đua — kiểm tra mạng!"));
 }
 
 void RaceLoad::_release_running_race() {

@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_pair.h"
 
 namespace zv {
 
@@ -63,8 +64,9 @@ void RaceOps::_handle_lap_event(const Json& d) {
   if (lap == total) {
     m_.assets.set_bgm_pitch(1.06f);
     m_.assets.play_sfx("sfx_cww.ogg", 1.08f, 0.75f);
-    m_.vfx._flash_callout(en ? "FINAL LAP!" : "VÒNG CUỐI!", {1.0f, 0.78f, 0.14f, 1});
-    m_.kit._show_toast(en ? "♦ FINAL LAP! SPRINT TO FINISH!" : "♦ VÒNG CUỐI! BỨT TỐC VỀ ĐÍCH!");
+    m_.vfx._flash_callout(en_vi(en, "FINAL LAP!", "VÒNG CUỐI!"), {1.0f, 0.78f, 0.14f, 1});
+    m_.kit._show_toast(
+        en_vi(en, "♦ FINAL LAP! SPRINT TO FINISH!", "♦ VÒNG CUỐI! BỨT TỐC VỀ ĐÍCH!"));
     return;
   }
   m_.assets.play_sfx("sfx_item_get.ogg");
@@ -82,11 +84,12 @@ void RaceOps::_handle_racer_finished(const Json& d) {
   m_.assets.play_sfx("sfx_finish.ogg", 1.0f, 0.96f);
   const int64_t rank = jint(d, "rank", 1);
   if (rank == 1)
-    m_.vfx._flash_callout(en ? "FINISH! • #1 CHAMPION!" : "CÁN ĐÍCH! • #1 QUÁN QUÂN!",
+    m_.vfx._flash_callout(en_vi(en, "FINISH! • #1 CHAMPION!", "CÁN ĐÍCH! • #1 QUÁN QUÂN!"),
                           {1.0f, 0.90f, 0.22f, 1});
   else
-    m_.vfx._flash_callout((en ? "FINISH! • RANK #" : "CÁN ĐÍCH! • HẠNG #") + std::to_string(rank),
-                          {0.28f, 0.94f, 1.0f, 1});
+    m_.vfx._flash_callout(
+        en_vi(en, "FINISH! • RANK #", "CÁN ĐÍCH! • HẠNG #") + std::to_string(rank),
+        {0.28f, 0.94f, 1.0f, 1});
 }
 
 void RaceOps::_handle_race_finish(const Json& d) {

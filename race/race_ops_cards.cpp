@@ -3,6 +3,7 @@
 
 #include "core/asset_mgr.h"
 #include "core/main.h"
+#include "core/text_pair.h"
 #include "engine/ui/gfx_textures.h"
 #include "race/race_ops.h"
 
@@ -33,7 +34,7 @@ void RaceOps::_handle_finish_card_result(const Json& d) {
   if (ui::Button* close = m_.finish._finish_card_close_btn.get()) close->set_visible(false);
   m_.finish._finish_card_hide_t = 1.85;
   m_.finish._finish_auto_room_t = 10.0;
-  m_.kit._show_toast((en ? "♦ Lucky Card: " : "♦ Nhận Thẻ Quà: ") + label);
+  m_.kit._show_toast(en_vi(en, "♦ Lucky Card: ", "♦ Nhận Thẻ Quà: ") + label);
 }
 
 void RaceOps::reveal_finish_card(size_t i, const Json& card, bool chosen, const CardArt& art) {

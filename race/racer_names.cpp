@@ -1,6 +1,7 @@
 #include "race/racer_names.h"
 
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 
 namespace zv {
 
@@ -38,16 +39,16 @@ TitleInfo racer_title_info(const Json& record, bool en) {
     const int64_t rp = jint(record, "rankPoints", 0);
     const int64_t vip = jint(record, "vipTier", 0);
     if (jstr(record, "role") == "gm" || rp >= 1500) {
-      info.text = en ? "[S-ZORVIK]" : "[ZORVIK S]";
+      info.text = en_vi(en, "[S-ZORVIK]", "[ZORVIK S]");
       info.tier = "zorvik";
     } else if (vip >= 1) {
       info.text = "[VIP" + std::to_string(vip) + "]";
       info.tier = vip >= 4 ? "vip_high" : "vip";
     } else if (rp >= 600) {
-      info.text = en ? "[SPEED KING]" : "[VUA TỐC ĐỘ]";
+      info.text = en_vi(en, "[SPEED KING]", "[VUA TỐC ĐỘ]");
       info.tier = "speed";
     } else {
-      info.text = en ? "[ZV ROOKIE]" : "[TÂN BINH ZV]";
+      info.text = en_vi(en, "[ZV ROOKIE]", "[TÂN BINH ZV]");
       info.tier = "rookie";
     }
   }

@@ -6,6 +6,7 @@
 
 #include "core/main.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
 #include "engine/gfx/primitives.h"
 #include "engine/util/log.h"
 #include "race/playback_clock.h"
@@ -66,7 +67,7 @@ void PlaybackClock::apply_ghost(const GhostSnap& g) {
     body->position = {0, 0.42f, 0};
     auto* lbl = car->add_child(gfx::make_node<gfx::Label3D>("GhostTag"));
     // Another player's name: only glyphs the label font can draw.
-    lbl->text = std::string(m_.text_helpers._is_en() ? "TOP 1 GHOST • " : "BÓNG MA TOP 1 • ") +
+    lbl->text = std::string(en_vi(m_.text_helpers._is_en(), "TOP 1 GHOST • ", "BÓNG MA TOP 1 • ")) +
                 strip_unsupported_glyphs(g.nickname);
     lbl->position = {0, 1.55f, 0};
     lbl->font_size = 38;

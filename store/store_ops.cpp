@@ -5,6 +5,9 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_pair.h"
+#include "progression/progression_modals.h"
+#include "store/store_modals.h"
 
 namespace zv {
 
@@ -30,21 +33,21 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (!m_.modal.is_open()) return;
   const std::string& kind = m_.modal._active_modal_kind;
   // The first rule that matches redraws the open dialog from the new profile.
-  if (garage && kind == ModalKind::garage) return _open_garage_modal(_active_garage_tab);
-  if (garage && kind == ModalKind::shop) return _open_shop_modal(_active_shop_tab);
-  if (kind == ModalKind::rookie) return _open_rookie_modal();
-  if (kind == ModalKind::topup_events) return _open_topup_events_modal(_active_topup_tab);
-  if (kind == ModalKind::fuben)
+  if (garage && kind == GARAGE_MODAL.name) return _open_garage_modal(_active_garage_tab);
+  if (garage && kind == SHOP_MODAL.name) return _open_shop_modal(_active_shop_tab);
+  if (kind == ROOKIE_MODAL.name) return _open_rookie_modal();
+  if (kind == TOPUP_EVENTS_MODAL.name) return _open_topup_events_modal(_active_topup_tab);
+  if (kind == FUBEN_MODAL.name)
     return m_.progression._open_boss_modal(m_.progression._boss_modal_tab);
-  if (kind == ModalKind::quick_topup) return _open_quick_topup_modal();
+  if (kind == QUICK_TOPUP_MODAL.name) return _open_quick_topup_modal();
 }
 
 void Store::_handle_shop_result(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
   if (jbool(d, "openTopupEvents", false)) return _open_quick_topup_modal();
-  if (m_.modal.shows(ModalKind::shop)) return _open_shop_modal(_active_shop_tab);
-  if (m_.modal.shows(ModalKind::vip)) return _open_vip_modal();
+  if (m_.modal.shows(SHOP_MODAL)) return _open_shop_modal(_active_shop_tab);
+  if (m_.modal.shows(VIP_MODAL)) return _open_vip_modal();
 }
 
 void Store::_handle_refit_result(const Json& d) {
@@ -59,8 +62,8 @@ void Store::_handle_refit_result(const Json& d) {
   _refit_flash_timer = 0.85;
   m_.showroom._showroom_yaw_vel = 5.2f;
   const std::string lvl = std::to_string(jint(d, "newVal", 0));
-  m_.kit._show_toast((m_.text_helpers._is_en() ? "Tuning +1 -> +" : "Độ xe thành công: +") + lvl +
-                     "!");
+  m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "Tuning +1 -> +", "Độ xe thành công: +") +
+                     lvl + "!");
   m_.login._update_profile_hud();
   if (m_.modal.is_open()) _open_refit_modal();
 }
@@ -68,17 +71,18 @@ void Store::_handle_refit_result(const Json& d) {
 void Store::_handle_payment_credited(const Json& d) {
   m_.assets.play_sfx("sfx_win.ogg");
   m_.login._update_profile_hud();
-  m_.kit._show_toast("♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
-                     (m_.text_helpers._is_en() ? " CP CREDITED!" : " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
-  if (m_.modal.shows(ModalKind::topup_events)) _open_topup_events_modal(_active_topup_tab);
+  m_.kit._show_toast(
+      "♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
+      en_vi(m_.text_helpers._is_en(), " CP CREDITED!", " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
+  if (m_.modal.shows(TOPUP_EVENTS_MODAL)) _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_event_gift_result(const Json& d) {
   m_.assets.play_sfx(jbool(d, "ok", false) ? "sfx_win.ogg" : "sfx_hit.ogg");
   m_.login._update_profile_hud();
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-  if (m_.modal.shows(ModalKind::rookie)) return _open_rookie_modal();
-  if (m_.modal.shows(ModalKind::topup_events)) return _open_topup_events_modal(_active_topup_tab);
+  if (m_.modal.shows(ROOKIE_MODAL)) return _open_rookie_modal();
+  if (m_.modal.shows(TOPUP_EVENTS_MODAL)) return _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_vip_result(const Json& d) {
@@ -86,7 +90,7 @@ void Store::_handle_vip_result(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
   if (!m_.modal.is_open()) return;
-  if (m_.modal._active_modal_kind == ModalKind::shop) return _open_shop_modal("vip");
+  if (m_.modal._active_modal_kind == SHOP_MODAL.name) return _open_shop_modal("vip");
   _open_vip_modal();
 }
 

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/dispatch_rig.h"
+#include "lobby/duel_modals.h"
+#include "lobby/room_modals.h"
+#include "lobby/social_modals.h"
+#include "progression/progression_modals.h"
+#include "store/store_modals.h"
 
 namespace zv::dispatchtest {
 namespace {
@@ -12,10 +17,10 @@ struct ModalCase {
   const char* name;
   std::string op;
   Json d;
-  std::string kind;  // the dialog open (or last opened) before the op
+  ModalKind kind;  // the dialog open (or last opened) before the op
   bool visible;
   After after;
-  std::string kind_after;  // the kind shown afterwards (when kept or redrawn)
+  ModalKind kind_after;  // the kind shown afterwards (when kept or redrawn)
 };
 void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -45,18 +50,18 @@ TEST_P(ModalRules, RedrawCloseOrLeave) {
     case After::closed: EXPECT_FALSE(m.modal.is_open()); break;
   }
   if (c.after != After::closed) {
-    EXPECT_EQ(m.modal._active_modal_kind, c.kind_after);
+    EXPECT_EQ(m.modal._active_modal_kind, c.kind_after.name);
   }
 }
 
 const Json OK = {{"ok", true}, {"message", "done"}};
 const Json FAIL = {{"ok", false}, {"message", "no"}};
-const std::string K_GARAGE(ModalKind::garage), K_SHOP(ModalKind::shop), K_VIP(ModalKind::vip),
-    K_ROOKIE(ModalKind::rookie), K_TOPUP_EV(ModalKind::topup_events),
-    K_QUICK(ModalKind::quick_topup), K_FUBEN(ModalKind::fuben), K_REFIT(ModalKind::refit),
-    K_EVO(ModalKind::evolution), K_FRIENDS(ModalKind::friends), K_ROOMS(ModalKind::rooms),
-    K_WAIT(ModalKind::duel_wait), K_INVITE(ModalKind::duel_invite),
-    K_MAIL(ModalKind::mail), K_BUG = "bug_report", K_PROFILE(ModalKind::profile);
+constexpr ModalKind K_GARAGE = GARAGE_MODAL, K_SHOP = SHOP_MODAL, K_VIP = VIP_MODAL,
+                    K_ROOKIE = ROOKIE_MODAL, K_TOPUP_EV = TOPUP_EVENTS_MODAL,
+                    K_QUICK = QUICK_TOPUP_MODAL, K_FUBEN = FUBEN_MODAL, K_REFIT = REFIT_MODAL,
+                    K_EVO = EVOLUTION_MODAL, K_FRIENDS = FRIENDS_MODAL, K_ROOMS = ROOMS_MODAL,
+                    K_WAIT = DUEL_WAIT_MODAL, K_INVITE = DUEL_INVITE_MODAL, K_MAIL = MAIL_MODAL,
+                    K_BUG = BUG_REPORT_MODAL, K_PROFILE = PROFILE_MODAL;
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ModalRules,
@@ -243,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   After::redrawn,
                   K_MAIL},
-        ModalCase{"bug_ack_ok_closes", "S2C_BUG_REPORT_ACK", OK, K_BUG, true, After::closed, ""},
+        ModalCase{"bug_ack_ok_closes", "S2C_BUG_REPORT_ACK", OK, K_BUG, true, After::closed,
+                  NO_MODAL_KIND},
         ModalCase{"bug_ack_fail_leaves", "S2C_BUG_REPORT_ACK", FAIL, K_BUG, true, After::kept,
                   K_BUG}),
     [](const ::testing::TestParamInfo<ModalCase>& i) { return std::string(i.param.name); });
@@ -252,7 +258,7 @@ TEST(ModalRules, RoomStateWhileRacingOnlyStoresTheRoom) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.modal._clear_modal("Rooms", ModalKind::rooms);
+  m.modal._clear_modal("Rooms", ROOMS_MODAL);
   m.screens._set_ui_state(UiState::racing);
   rig.feed("S2C_ROOM_STATE", {{"room", {{"id", 12}}}});
   EXPECT_EQ(m.screens.ui_state, UiState::racing);

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "dispatch/dispatch_rig.h"
+#include "lobby/duel_modals.h"
+#include "lobby/social_modals.h"
 
 namespace zv::dispatchtest {
 namespace {
@@ -322,7 +324,7 @@ TEST(Duels, WaitingWindowAndItsCancel) {
   Main& m = rig.m();
   m.screens._set_ui_state(UiState::lobby);
   rig.feed("S2C_DUEL_STATUS", {{"status", "waiting"}, {"duelId", "d-77"}, {"targetName", "Bo"}});
-  EXPECT_EQ(m.modal._active_modal_kind, ModalKind::duel_wait);
+  EXPECT_EQ(m.modal._active_modal_kind, DUEL_WAIT_MODAL.name);
   EXPECT_FALSE(m.duels._duel_wait_is_rematch);
   ASSERT_TRUE(m.duels._duel_wait_lbl.get());
   rig.step(1.5);
@@ -345,7 +347,7 @@ TEST(FriendRequest, PopupOutsideRacesToastWhileRacing) {
   m.screens._set_ui_state(UiState::lobby);
   rig.feed("S2C_FRIEND_REQUEST", {{"fromName", "Bo\u202E"}, {"fromUid", 42}});
   EXPECT_TRUE(m.modal.is_open());
-  EXPECT_EQ(m.modal._active_modal_kind, ModalKind::friend_req);
+  EXPECT_EQ(m.modal._active_modal_kind, FRIEND_REQ_MODAL.name);
   auto ops = rig.sent_ops();
   ASSERT_EQ(ops.back().op, "C2S_SOCIAL_LIST");
   EXPECT_EQ(ops.back().d, (Json{{"query", "ki"}}));
@@ -369,7 +371,7 @@ TEST(RoomInvite, FilteredPopupJoinsAndIsIgnoredWhileRacing) {
   rig.feed("S2C_ROOM_INVITE_POPUP",
            {{"roomId", 31}, {"fromName", "adm\u202Enim"}, {"roomName", "[b]Fast\u200B[/b]"}});
   ASSERT_TRUE(m.modal.is_open());
-  EXPECT_EQ(m.modal._active_modal_kind, ModalKind::invite);
+  EXPECT_EQ(m.modal._active_modal_kind, ROOM_INVITE_MODAL.name);
   ui::VBoxContainer& body = *m.modal.modal_body;
   auto* line = dynamic_cast<ui::Label*>(body.child(0));
   ASSERT_TRUE(line);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/dispatch_rig.h"
+#include "store/store_modals.h"
 
 namespace zv::dispatchtest {
 namespace {
@@ -176,7 +177,7 @@ TEST(AuthError, EndsTheSessionWithoutReconnecting) {
   Main& m = rig.m();
   rig.feed("S2C_HANDSHAKE_OK", {{"activeRoom", room(4, "waiting", "r4")}});
   ASSERT_EQ(m.screens.ui_state, UiState::room);
-  m.modal._clear_modal("Shop", ModalKind::shop);
+  m.modal._clear_modal("Shop", SHOP_MODAL);
   const int connects = rig.sockets_made();
   rig.feed("S2C_AUTH_ERROR", {{"message", "Signed in elsewhere."}});
   EXPECT_EQ(m.screens.ui_state, UiState::login);

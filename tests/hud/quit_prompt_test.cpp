@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hud/hud_fixture.h"
+#include "presentation/race_quit_prompt.h"
 
 namespace zv::testrig {
 namespace {
@@ -18,7 +19,7 @@ TEST(QuitPrompt, StayClosesItAndTheRaceGoesOn) {
   r.race();
   Main& m = r.m();
   ASSERT_TRUE(r.rig->click(*r.hud().btn_quit_race));
-  EXPECT_TRUE(m.modal.shows(ModalKind::quit_confirm));
+  EXPECT_TRUE(m.modal.shows(QUIT_CONFIRM_MODAL));
   EXPECT_EQ(m.modal.modal_title_lbl->text(),
             m.text_helpers._is_en() ? "LEAVE RACE?" : "RỜI TRẬN ĐUA?");
   ASSERT_TRUE(r.rig->click("btn_quit_race_stay"));
@@ -63,7 +64,7 @@ TEST(QuitPrompt, ReopeningRebuildsOneCardAndWorksOnTheFinishScreen) {
   r.hud().minimap_widget->hide();
   m.finish.finish_panel->show();
   ASSERT_TRUE(r.rig->click(*r.hud().btn_quit_race));
-  EXPECT_TRUE(m.modal.shows(ModalKind::quit_confirm));
+  EXPECT_TRUE(m.modal.shows(QUIT_CONFIRM_MODAL));
   ASSERT_TRUE(r.rig->click("btn_quit_race_leave"));
   EXPECT_EQ(m.screens.ui_state, UiState::lobby);
 }

@@ -4,6 +4,7 @@
 // session's end empties.
 #include "engine/platform/keys.h"
 #include "lobby/chat_rules.h"
+#include "lobby/duel_modals.h"
 #include "lobby/lobby_fixture.h"
 
 namespace zv::lobbytest {
@@ -205,7 +206,7 @@ TEST(ChatDock, LinksInTheLog) {
   log.meta_clicked.emit(log.metas()[3]);  // no roomId: nothing
   EXPECT_EQ(r.sent().size(), 1u);
   log.meta_clicked.emit(log.metas()[0]);  // the name keeps its colons
-  EXPECT_TRUE(r.m.modal.shows(ModalKind::duel_send));
+  EXPECT_TRUE(r.m.modal.shows(DUEL_SEND_MODAL));
   EXPECT_EQ(r.m.modal.modal_title_lbl->text(), "SOLO 1v1 • Kim:the:Great");
   r.m._on_packet("S2C_CHAT_MSG", Json::object());  // a record with no keys is drawn by defaults
   r.m.chat._on_chat_meta_clicked("player:5");

@@ -5,6 +5,9 @@
 
 #include "lobby/lobby_fixture.h"
 #include "lobby/lobby_rules.h"
+#include "lobby/room_modals.h"
+#include "progression/progression_modals.h"
+#include "store/store_modals.h"
 
 namespace zv::lobbytest {
 namespace {
@@ -33,12 +36,12 @@ TEST(LobbyScreen, TilesOpenTheirEvents) {
   LobbyRig r("en");
   r.enter_lobby();
   ASSERT_TRUE(r.click("btn_ev_rookie"));
-  EXPECT_TRUE(r.m.modal.shows(ModalKind::rookie));
+  EXPECT_TRUE(r.m.modal.shows(ROOKIE_MODAL));
   ASSERT_TRUE(r.click("btn_ev_vip"));
-  EXPECT_TRUE(r.m.modal.shows(ModalKind::vip));
+  EXPECT_TRUE(r.m.modal.shows(VIP_MODAL));
   if (!Main::PAYMENTS_ENABLED) return;
   ASSERT_TRUE(r.click("btn_ev_cumul"));
-  EXPECT_TRUE(r.m.modal.shows(ModalKind::topup_events));
+  EXPECT_TRUE(r.m.modal.shows(TOPUP_EVENTS_MODAL));
   EXPECT_EQ(r.m.store._active_topup_tab, "cumul");
   r.m.modal.close();
   ASSERT_TRUE(r.click("btn_ev_first"));
@@ -171,13 +174,13 @@ TEST(LobbyScreen, RoomBrowserPillAndTodayCard) {
   EXPECT_EQ(r.button("today_card_cnt_btn"), "XEM ►");
   EXPECT_EQ(r.w("today_card_rows_vbox")->child_count(), 0);
   ASSERT_TRUE(r.click("today_card_cnt_btn"));
-  EXPECT_TRUE(r.m.modal.shows(ModalKind::evolution));
+  EXPECT_TRUE(r.m.modal.shows(EVOLUTION_MODAL));
   EXPECT_EQ(r.m.progression._active_evo_tab, "daily");
   r.m.modal.close();
   r.mark();
   EXPECT_EQ(r.button("btn_room_list_pill"), "DS PHÒNG");
   ASSERT_TRUE(r.click("btn_room_list_pill"));
-  EXPECT_TRUE(r.m.modal.shows(ModalKind::rooms));
+  EXPECT_TRUE(r.m.modal.shows(ROOMS_MODAL));
   ASSERT_FALSE(r.sent().empty());
   EXPECT_EQ(r.sent().back().op, "C2S_ROOM_LIST");
   // The compact list stands in a panel that never shows.

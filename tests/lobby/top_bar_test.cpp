@@ -1,6 +1,9 @@
 // The top bar and the dock: what a profile shows on them, the currency "+", the channel selector
 // and its sync, the language badge, and what each badge and dock slot opens or sends.
 #include "lobby/lobby_fixture.h"
+#include "lobby/social_modals.h"
+#include "progression/progression_modals.h"
+#include "store/store_modals.h"
 
 namespace zv::lobbytest {
 namespace {
@@ -153,7 +156,7 @@ TEST(TopBar, OnlyTheCouponPillHasAPlusAndOnlyWithPayments) {
   EXPECT_EQ(r.w("btn_xu_plus") != nullptr, Main::PAYMENTS_ENABLED);
   if (Main::PAYMENTS_ENABLED) {
     ASSERT_TRUE(r.click("btn_xu_plus"));
-    EXPECT_TRUE(r.m.modal.shows(ModalKind::quick_topup));
+    EXPECT_TRUE(r.m.modal.shows(QUICK_TOPUP_MODAL));
   }
 }
 
@@ -218,30 +221,30 @@ TEST(TopBar, MailBadgeAsksEachTimeAndTheListOpensTheMailbox) {
   }
   EXPECT_FALSE(r.m.modal.is_open());  // only the server's list opens it
   r.feed("S2C_MAIL_LIST", {{"mails", Json::array()}});
-  EXPECT_TRUE(r.m.modal.shows(ModalKind::mail));
+  EXPECT_TRUE(r.m.modal.shows(MAIL_MODAL));
 }
 
 struct Opener {
   const char* key;
-  std::string_view kind;  // the dialog's kind, or "" for one without
-  const char* op;         // the op sent, or ""
+  ModalKind kind;  // the dialog's kind, or NO_MODAL_KIND for one without
+  const char* op;  // the op sent, or ""
   bool click_sound;
 };
 
 TEST(TopBar, EveryBadgeAndDockSlotOpensItsFeatureInLobbyAndRoom) {
   const Opener openers[] = {
-      {"btn_avatar_pill", ModalKind::none, "", true},
-      {"btn_top_friends_ref", ModalKind::friends, "C2S_SOCIAL_LIST", true},
-      {"btn_top_bug", ModalKind::bug_report, "", true},
-      {"btn_top_settings", ModalKind::none, "", true},
-      {"btn_dock_garage", ModalKind::garage, "", false},
-      {"btn_dock_shop", ModalKind::shop, "", false},
-      {"btn_dock_refit", ModalKind::refit, "", false},
-      {"btn_dock_quest", ModalKind::quests, "", false},
-      {"btn_dock_rank", ModalKind::leaderboard, "", false},
-      {"btn_dock_clan", ModalKind::none, "", false},
-      {"btn_dock_fuben", ModalKind::fuben, "", false},
-      {"btn_dock_auction", ModalKind::trade_auction, "", false},
+      {"btn_avatar_pill", NO_MODAL_KIND, "", true},
+      {"btn_top_friends_ref", FRIENDS_MODAL, "C2S_SOCIAL_LIST", true},
+      {"btn_top_bug", BUG_REPORT_MODAL, "", true},
+      {"btn_top_settings", NO_MODAL_KIND, "", true},
+      {"btn_dock_garage", GARAGE_MODAL, "", false},
+      {"btn_dock_shop", SHOP_MODAL, "", false},
+      {"btn_dock_refit", REFIT_MODAL, "", false},
+      {"btn_dock_quest", QUESTS_MODAL, "", false},
+      {"btn_dock_rank", LEADERBOARD_MODAL, "", false},
+      {"btn_dock_clan", NO_MODAL_KIND, "", false},
+      {"btn_dock_fuben", FUBEN_MODAL, "", false},
+      {"btn_dock_auction", TRADE_AUCTION_MODAL, "", false},
   };
   for (const char* state : {"lobby", "room"}) {
     LobbyRig r("en");
@@ -255,7 +258,7 @@ TEST(TopBar, EveryBadgeAndDockSlotOpensItsFeatureInLobbyAndRoom) {
       r.mark();
       ASSERT_TRUE(r.click(o.key));
       EXPECT_TRUE(r.m.modal.is_open());
-      EXPECT_EQ(r.m.modal._active_modal_kind, o.kind);
+      EXPECT_EQ(r.m.modal._active_modal_kind, o.kind.name);
       if (*o.op) {
         ASSERT_FALSE(r.sent().empty());
         EXPECT_EQ(r.sent()[0].op, o.op);

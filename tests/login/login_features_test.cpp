@@ -7,6 +7,7 @@
 #include "core/login_screen.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
+#include "store/store_modals.h"
 #include "support/game_rig.h"
 
 namespace zv::testrig {
@@ -161,13 +162,13 @@ TEST(AppShell, AccountActionsAndTheGuideFlag) {
   // back, rebuilt.
   m.shell._on_account_action_result("link", true, {{"ok", true}});
   EXPECT_FALSE(m.modal.is_open());
-  m.modal._clear_modal("Garage", ModalKind::garage);
+  m.modal._clear_modal("Garage", GARAGE_MODAL);
   m.shell._on_account_action_result("link", true, {{"ok", true}});
   EXPECT_EQ(rig.toasts().back(), "Account linked! +100 CP");
   EXPECT_EQ(rig.sounds().back(), "sfx_win.ogg");
   ASSERT_TRUE(m.modal.is_open());
   EXPECT_EQ(m.modal.modal_title_lbl->text(), "♦ SYSTEM SETTINGS");
-  EXPECT_EQ(m.modal._active_modal_kind, ModalKind::none);
+  EXPECT_EQ(m.modal._active_modal_kind, NO_MODAL_KIND.name);
   const size_t sounds = rig.sounds().size();
   m.shell._on_account_action_result("delete", true, {{"ok", true}, {"message", ""}});
   EXPECT_EQ(rig.toasts().back(), "Account permanently deleted.");

@@ -4,6 +4,7 @@
 // stack of static libraries the core call would not link, or would bind an empty stand-in.
 #include <gtest/gtest.h>
 
+#include "store/store_modals.h"
 #include "support/game_rig.h"
 
 namespace zv::maintest {
@@ -22,7 +23,7 @@ TEST(GameLink, LobbyFunctionRunsWhenCoreCallsIt) {
   // ModalWindow::_clear_modal (core/) -> the same lobby function
   m.chat._chat_maximized = true;
   m.chat.btn_chat_expand->set_text("▼ MIN");
-  m.modal._clear_modal("Shop", ModalKind::shop);
+  m.modal._clear_modal("Shop", SHOP_MODAL);
   EXPECT_FALSE(m.chat._chat_maximized);
   EXPECT_EQ(m.chat.btn_chat_expand->text(), chat_unmaximized_label(m.text_helpers._is_en()));
 }

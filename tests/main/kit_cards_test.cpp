@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/kit_fixture.h"
+#include "store/store_modals.h"
 
 namespace zv::maintest {
 namespace {
@@ -80,6 +81,39 @@ TEST_F(KitCards, TabRowChoosesOneTabAndReportsChanges) {
   EXPECT_EQ(picked, (std::vector<int>{2, 2}));
 }
 
+TEST_F(KitCards, ARebuildingDialogsTabsShareTheRowAndReportEveryClick) {
+  std::vector<int> picked;
+  TabRow tabs = m.kit.make_tab_row({"All", "Easy", "Hard"}, 0, [&](int i) { picked.push_back(i); },
+                                   {.chosen_fill = {0.98f, 0.52f, 0.08f, 1.0f},
+                                    .min_width = 80,
+                                    .fill_width = true,
+                                    .rechoose = true});
+  ui::HBoxContainer* row = m.kit.root_ctrl->add_child(std::move(tabs.row));
+  row->set_position({100, 100});
+  row->set_size({600, 34});
+  rig.step(1.0 / 60);
+  m.kit.canvas->update_layout();
+  // Equal widths across the row.
+  EXPECT_FLOAT_EQ(tabs.tabs[0]->size().x, tabs.tabs[2]->size().x);
+  EXPECT_NEAR(tabs.tabs[0]->size().x * 3 + 2 * 6, 600, 1);
+  // The chosen tab wears the face a kit button of the chosen fill has at rest.
+  auto face = [](const ui::Button& b, ui::ButtonState st) {
+    return dynamic_cast<const ui::StyleBoxFlat*>(b.style(st).get());
+  };
+  auto orange = m.kit._make_btn("x", {0.98f, 0.52f, 0.08f, 1.0f});
+  const ui::StyleBoxFlat* chosen = face(*tabs.tabs[0], ui::ButtonState::pressed);
+  const ui::StyleBoxFlat* rest = face(*orange, ui::ButtonState::normal);
+  EXPECT_EQ(chosen->bg_color, rest->bg_color);
+  EXPECT_EQ(chosen->border_color, rest->border_color);
+  EXPECT_FLOAT_EQ(chosen->shadow_size, rest->shadow_size);
+  EXPECT_EQ(chosen->shadow_offset, rest->shadow_offset);
+  // A click on the chosen tab is reported too.
+  click(*tabs.tabs[0]);
+  click(*tabs.tabs[2]);
+  EXPECT_EQ(picked, (std::vector<int>{0, 2}));
+  EXPECT_TRUE(tabs.tabs[2]->button_pressed());
+}
+
 TEST_F(KitCards, ItemCardShowsWhatItIsGivenAndActs) {
   int bought = 0;
   ItemCard card = m.kit.make_item_card({.icon = "assets/ui/pro_icons/ic_gem.png",
@@ -90,7 +124,7 @@ TEST_F(KitCards, ItemCardShowsWhatItIsGivenAndActs) {
                                         .price_icon = "assets/ui/pro_icons/ic_gold.png",
                                         .action = "Mua",
                                         .on_action = [&] { ++bought; }},
-                                       160);
+                                       {.width = 160});
   ASSERT_TRUE(card.icon && card.name && card.grade && card.price && card.action);
   EXPECT_EQ(card.name->text(), "Tia chớp");
   EXPECT_EQ(card.grade->font_color(), (Color{1.0f, 0.4f, 0.2f, 1}));
@@ -115,11 +149,59 @@ TEST_F(KitCards, ItemCardShowsWhatItIsGivenAndActs) {
   EXPECT_EQ(bare.card->child(0)->child_count(), 1);
 }
 
+TEST_F(KitCards, ItemCardTopLineAndPlainLook) {
+  ItemCard card = m.kit.make_item_card({.tag = "MAP12 • [DAY]",
+                                        .tag_color = {0.4f, 0.8f, 1.0f},
+                                        .badge = "♦♦ • 2L",
+                                        .icon = "assets/ui/map_preview_1.png",
+                                        .name = "City Circuit",
+                                        .name_color = {1.0f, 0.94f, 0.82f},
+                                        .action = "► SELECT"},
+                                       {.width = 0,
+                                        .picture_height = 92,
+                                        .picture_fills = true,
+                                        .plain_name = true,
+                                        .action_min_width = 96});
+  ASSERT_TRUE(card.tag && card.badge && card.icon && card.name && card.action);
+  // Top down: the tag and badge row, picture, name, button.
+  const ui::Control* col = card.card->child(0);
+  ASSERT_EQ(col->child_count(), 4);
+  EXPECT_EQ(col->child(0), card.tag->parent());
+  EXPECT_EQ(card.badge->parent(), card.tag->parent());
+  EXPECT_EQ(card.tag->font_color(), (Color{0.4f, 0.8f, 1.0f, 1}));
+  EXPECT_EQ(card.tag->h_size_flags(), ui::SIZE_EXPAND_FILL);
+  EXPECT_TRUE(card.icon->clip_contents());
+  EXPECT_EQ(card.icon->custom_minimum_size(), (ui::Vec2{0, 92}));
+  EXPECT_EQ(card.name->h_align(), ui::HAlign::left);
+  EXPECT_EQ(card.name->font_color(), (Color{1.0f, 0.94f, 0.82f, 1}));
+  EXPECT_EQ(card.action->custom_minimum_size(), (ui::Vec2{96, 32}));
+  // Without a tag or badge the card has no top line.
+  EXPECT_FALSE(m.kit.make_item_card({.name = "Kart"}).tag);
+}
+
+TEST_F(KitCards, ABareCardGridScrollsWithTheModalBody) {
+  m.modal._clear_modal("Tracks", SHOP_MODAL);
+  CardGrid g = m.kit.make_card_grid(3, 10, false);
+  EXPECT_FALSE(g.scroll);
+  EXPECT_EQ(g.root.get(), g.grid.get());
+  ui::GridContainer* grid = g.grid.get();
+  m.modal.modal_body->add_child(std::move(g.root));
+  for (int i = 0; i < 9; ++i) grid->add_child(m.kit.make_item_card({.name = "Track"}).card);
+  rig.step(1.0 / 60);
+  m.kit.canvas->update_layout();
+  // The grid is as tall as its rows, so the modal's scroll area carries it.
+  EXPECT_EQ(grid->columns(), 3);
+  EXPECT_GE(grid->size().y, 3 * grid->child(0)->size().y + 2 * 10);
+}
+
 TEST_F(KitCards, CardGridScrollsItsCardsByTouch) {
-  m.modal._clear_modal("Shop", "shop");
+  m.modal._clear_modal("Shop", SHOP_MODAL);
   CardGrid g = m.kit.make_card_grid(4, 12);
   ui::GridContainer* grid = g.grid.get();
-  ui::ScrollContainer* scroll = m.modal.modal_body->add_child(std::move(g.scroll));
+  m.modal.modal_body->add_child(std::move(g.root));
+  ui::ScrollContainer* scroll = g.scroll.get();
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(grid->parent(), scroll);
   EXPECT_EQ(grid->columns(), 4);
   EXPECT_EQ(scroll->horizontal_mode(), ui::ScrollMode::disabled);
   EXPECT_EQ(scroll->v_size_flags(), ui::SIZE_EXPAND_FILL);

@@ -1,5 +1,5 @@
 // The responsive layout at every size the screens are laid out for, the screen-state
-// visibility matrix and the modal window's sizing by kind.
+// visibility matrix and the modal window's two size classes.
 #include "core/layout_rules.h"
 
 #include <gtest/gtest.h>
@@ -151,46 +151,25 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"racing", false, false, false, false, true, true, ChatPopupRule::hide}),
     [](const ::testing::TestParamInfo<StateCase>& i) { return std::string(i.param.st); });
 
-struct ModalCase {
-  const char* kind;
-  bool small;
-};
-
-class ModalSizing : public ::testing::TestWithParam<ModalCase> {};
-
-TEST_P(ModalSizing, ByKind) {
-  const ModalCase& c = GetParam();
-  EXPECT_EQ(is_small_modal_kind(c.kind), c.small);
-  AnchorRect r = modal_rect_for_kind(c.kind, 16.0f);
-  // On a 1000 × 1000 screen: small boxes are 600 × 580 from (200, 200); large ones 900 − 12.8
-  // wide and 780 high from (56.4, 95).
-  const float W = 1000, H = 1000;
-  const float x0 = r.anchor_left * W + r.offset_left, x1 = r.anchor_right * W + r.offset_right;
-  const float y0 = r.anchor_top * H + r.offset_top, y1 = r.anchor_bottom * H + r.offset_bottom;
-  if (c.small) {
-    EXPECT_FLOAT_EQ(x0, 200);
-    EXPECT_FLOAT_EQ(x1 - x0, 600);
-    EXPECT_FLOAT_EQ(y0, 200);
-    EXPECT_FLOAT_EQ(y1 - y0, 580);
-  } else {
-    EXPECT_FLOAT_EQ(x0, 56.4f);
-    EXPECT_NEAR(x1 - x0, 900 - 12.8f, 1e-3);
-    EXPECT_FLOAT_EQ(y0, 95);
-    EXPECT_NEAR(y1 - y0, 780, 1e-3);
+TEST(ModalSizing, BySizeClass) {
+  // On a 1000 × 1000 screen: the small box is 600 × 580 from (200, 200); the large window
+  // 900 − 12.8 wide and 780 high from (56.4, 95).
+  const struct {
+    ModalSize size;
+    float x0, w, y0, h;
+  } cases[] = {{ModalSize::small_box, 200, 600, 200, 580},
+               {ModalSize::large_window, 56.4f, 900 - 12.8f, 95, 780}};
+  for (const auto& c : cases) {
+    const AnchorRect r = modal_rect_for_size(c.size, 16.0f);
+    const float W = 1000, H = 1000;
+    const float x0 = r.anchor_left * W + r.offset_left, x1 = r.anchor_right * W + r.offset_right;
+    const float y0 = r.anchor_top * H + r.offset_top, y1 = r.anchor_bottom * H + r.offset_bottom;
+    EXPECT_FLOAT_EQ(x0, c.x0);
+    EXPECT_NEAR(x1 - x0, c.w, 1e-3);
+    EXPECT_FLOAT_EQ(y0, c.y0);
+    EXPECT_NEAR(y1 - y0, c.h, 1e-3);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ModalSizing,
-    ::testing::Values(ModalCase{"", false}, ModalCase{"quit_confirm", true},
-                      ModalCase{"duel_send", true}, ModalCase{"duel_wait", true},
-                      ModalCase{"duel_invite", true}, ModalCase{"friend_req", true},
-                      ModalCase{"invite", false}, ModalCase{"shop", false},
-                      ModalCase{"rooms", false}, ModalCase{"trade_auction", false},
-                      ModalCase{"unknown_kind", false}),
-    [](const ::testing::TestParamInfo<ModalCase>& i) {
-      return i.param.kind[0] ? std::string(i.param.kind) : std::string("none");
-    });
 
 TEST(Channels, IndexAndUnknown) {
   EXPECT_EQ(channel_index("ch_rookie"), 0);

@@ -1,47 +1,97 @@
-// The modal window (sizing by kind, chips, chat un-maximise, body rebuilt safely from a button
-// inside it), the toast's timing and place, the kit's buttons and touch scrolling over real UI.
+// The modal window (sizing by a kind's size class, chips, chat un-maximise, body rebuilt safely
+// from a button inside it), the toast's timing and place, the kit's buttons and touch scrolling
+// over real UI.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
+#include "lobby/duel_modals.h"
+#include "lobby/room_modals.h"
+#include "lobby/social_modals.h"
 #include "main/kit_fixture.h"
+#include "presentation/race_quit_prompt.h"
+#include "progression/progression_modals.h"
+#include "store/store_modals.h"
 
 namespace zv::maintest {
 namespace {
 
-TEST_F(Kit, ModalSizedByKind) {
-  m.modal._clear_modal("Duel", "duel_send");
-  m.kit.canvas->update_layout();
-  ui::Rect2 r = m.modal.modal_holder->global_rect();
-  EXPECT_FLOAT_EQ(r.left(), 256);
-  EXPECT_FLOAT_EQ(r.size.x, 768);
-  EXPECT_FLOAT_EQ(r.top(), 144);
-  EXPECT_NEAR(r.size.y, 417.6f, 1e-3);
-  m.modal._clear_modal("Shop", "shop");
-  m.kit.canvas->update_layout();
-  r = m.modal.modal_holder->global_rect();
-  // 90% wide minus 0.8 × safe_x (16), 78% high.
-  EXPECT_NEAR(r.left(), 64 + 6.4f, 1e-3);
-  EXPECT_NEAR(r.size.x, 1152 - 12.8f, 1e-3);
-  EXPECT_NEAR(r.top(), 68.4f, 1e-3);
-  EXPECT_NEAR(r.size.y, 561.6f, 1e-3);
-  EXPECT_EQ(m.modal.modal_holder->z_index(), 40);
+// Dialogs of a feature that exists only here: core knows neither kind.
+constexpr ModalKind TEST_BOX{"test_box", ModalSize::small_box};
+constexpr ModalKind TEST_WINDOW{"test_window", ModalSize::large_window};
+
+TEST_F(Kit, ADialogKindDeclaredOutsideCoreOpensInItsSizeClass) {
+  const struct {
+    ModalKind kind;
+    float left, width, top, height;  // on the 1280 × 720 screen
+  } cases[] = {
+      // The centred box: 60% × 58% from (20%, 20%).
+      {TEST_BOX, 256, 768, 144, 417.6f},
+      // The window: 90% wide minus 0.8 × safe_x (16), 78% high.
+      {TEST_WINDOW, 64 + 6.4f, 1152 - 12.8f, 68.4f, 561.6f},
+      {TEST_BOX, 256, 768, 144, 417.6f},  // and back
+      {NO_MODAL_KIND, 64 + 6.4f, 1152 - 12.8f, 68.4f, 561.6f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind.name));
+    m.modal._clear_modal("Test", c.kind);
+    ui::Button* ok = m.modal.modal_body->add_child(m.kit._make_btn("OK"));
+    m.kit.canvas->update_layout();
+    const ui::Rect2 r = m.modal.modal_holder->global_rect();
+    EXPECT_NEAR(r.left(), c.left, 1e-3);
+    EXPECT_NEAR(r.size.x, c.width, 1e-3);
+    EXPECT_NEAR(r.top(), c.top, 1e-3);
+    EXPECT_NEAR(r.size.y, c.height, 1e-3);
+    EXPECT_EQ(m.modal.modal_holder->z_index(), 40);
+    // The body spans the window inside its margins, its first row under the header.
+    const ui::Rect2 b = ok->global_rect();
+    EXPECT_NEAR(b.left(), r.left() + 16, 1e-3);
+    EXPECT_NEAR(b.right(), r.right() - 16, 1e-3);
+    EXPECT_GT(b.top(), r.top() + 12 + 34);
+    EXPECT_EQ(m.modal._active_modal_kind, c.kind.name);
+    EXPECT_TRUE(m.modal.shows(c.kind));
+    EXPECT_EQ(m.modal.shows(TEST_BOX), c.kind.name == TEST_BOX.name);
+    EXPECT_EQ(m.modal.shows(TEST_WINDOW), c.kind.name == TEST_WINDOW.name);
+  }
+}
+
+TEST(ModalKinds, OnlyTheQuestionsAreSmallBoxesAndNoTwoFeaturesShareAName) {
+  const ModalKind small[] = {QUIT_CONFIRM_MODAL, DUEL_SEND_MODAL, DUEL_WAIT_MODAL,
+                             DUEL_INVITE_MODAL, FRIEND_REQ_MODAL};
+  const ModalKind large[] = {
+      ROOM_INVITE_MODAL, FRIENDS_MODAL,     PROFILE_MODAL,       MAIL_MODAL,      ROOMS_MODAL,
+      MAP_PICKER_MODAL,  GARAGE_MODAL,      SHOP_MODAL,          REFIT_MODAL,     ROOKIE_MODAL,
+      VIP_MODAL,         QUICK_TOPUP_MODAL, TOPUP_EVENTS_MODAL,  EVOLUTION_MODAL, FUBEN_MODAL,
+      QUESTS_MODAL,      LEADERBOARD_MODAL, TRADE_AUCTION_MODAL, BUG_REPORT_MODAL};
+  std::set<std::string_view> names;
+  for (const ModalKind& k : small) {
+    EXPECT_EQ(k.size, ModalSize::small_box) << k.name;
+    EXPECT_TRUE(names.insert(k.name).second) << k.name;
+  }
+  for (const ModalKind& k : large) {
+    EXPECT_EQ(k.size, ModalSize::large_window) << k.name;
+    EXPECT_TRUE(names.insert(k.name).second) << k.name;
+  }
+  EXPECT_FALSE(names.count(NO_MODAL_KIND.name));
 }
 
 TEST_F(Kit, ModalHeaderChipsTitleAndClose) {
   rig.net->profile = Json{{"gold", 12000}, {"coupons", 1500000}};
-  m.modal._clear_modal("  Garage ✈ ", "garage");
+  m.modal._clear_modal("  Garage ✈ ", GARAGE_MODAL);
   EXPECT_EQ(m.modal.modal_title_lbl->text(), "Garage");
   EXPECT_EQ(m.modal._modal_gold_lbl->text(), "12K");
   EXPECT_EQ(m.modal._modal_xu_lbl->text(), "1.5M");
   rig.net->profile = Json{{"gold", 99}};
   EXPECT_EQ(m.modal._modal_gold_lbl->text(), "12K");  // set at opening only
   m.modal.modal_close_btn->set_text("Back");
-  m.modal._clear_modal("Garage", "garage");
+  m.modal._clear_modal("Garage", GARAGE_MODAL);
   EXPECT_EQ(m.modal._modal_gold_lbl->text(), "99");
   EXPECT_EQ(m.modal._modal_xu_lbl->text(), "0");
   EXPECT_EQ(m.modal.modal_close_btn->text(), "X");
   click(*m.modal.modal_close_btn);
   EXPECT_FALSE(m.modal.is_open());
-  EXPECT_EQ(m.modal._active_modal_kind, "garage");
+  EXPECT_EQ(m.modal._active_modal_kind, GARAGE_MODAL.name);
 }
 
 TEST_F(Kit, OpeningUnmaximisesTheChatAndStopsTheGlide) {
@@ -53,7 +103,7 @@ TEST_F(Kit, OpeningUnmaximisesTheChatAndStopsTheGlide) {
   m.screens._apply_responsive_layout();
   EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, 700);
   m.touch._drag_scroll_vel_y = 900;
-  m.modal._clear_modal("Mail", "mail");
+  m.modal._clear_modal("Mail", MAIL_MODAL);
   EXPECT_FALSE(m.chat._chat_maximized);
   EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, 368);
   EXPECT_EQ(m.touch._drag_scroll_vel_y, 0.0);
@@ -63,7 +113,7 @@ TEST_F(Kit, OpeningUnmaximisesTheChatAndStopsTheGlide) {
 TEST_F(Kit, RebuildFromAButtonInsideTheModalIsSafe) {
   int opened = 0;
   std::function<void()> open_dialog = [&] {
-    m.modal._clear_modal("Friends", "friends");
+    m.modal._clear_modal("Friends", FRIENDS_MODAL);
     ++opened;
     auto btn = m.kit._make_btn("Refresh");
     // The handler runs inside the old button's own click and rebuilds the body under it.
@@ -169,7 +219,7 @@ TEST_F(Kit, ToastMovesDownUnderTheAutoDrivePillAndMirrorsAuction) {
   m.kit._show_toast("Auto");
   EXPECT_FLOAT_EQ(m.kit.toast_lbl->offset(ui::SIDE_TOP), 56);
 
-  m.modal._clear_modal("Auction", "trade_auction");
+  m.modal._clear_modal("Auction", TRADE_AUCTION_MODAL);
   auto* status = m.modal.modal_body->add<ui::Label>();
   m.set_widget("auction_status_lbl", status);
   m.kit._show_toast("Not enough gold");
@@ -251,7 +301,7 @@ TEST_F(Kit, PillsDotsAndMobileFont) {
 }
 
 TEST_F(Kit, DraggingTheModalBodyScrollsAndSwallowsTheClick) {
-  m.modal._clear_modal("Mail", "mail");
+  m.modal._clear_modal("Mail", MAIL_MODAL);
   int clicks = 0;
   for (int i = 0; i < 40; ++i) {
     auto btn = m.kit._make_btn("Row " + std::to_string(i));
@@ -333,7 +383,7 @@ TEST(KitToast, EmptyAfterFilteringStillRestartsAndClearsAuctionLine) {
   MainRig rig;
   Main& m = *rig.main;
   m.init_main_scene();
-  m.modal._clear_modal("Auction", "trade_auction");
+  m.modal._clear_modal("Auction", TRADE_AUCTION_MODAL);
   auto* status = m.modal.modal_body->add<ui::Label>("old");
   m.set_widget("auction_status_lbl", status);
   m.kit._show_toast("✈✈");
@@ -352,7 +402,7 @@ TEST(KitMobile, FingerDragMovesContentWithTheFinger) {
   Main& m = *rig.main;
   m.init_main_scene();
   ASSERT_FLOAT_EQ(m.kit.canvas->content_scale(), 1.24f);
-  m.modal._clear_modal("Mail", "mail");
+  m.modal._clear_modal("Mail", MAIL_MODAL);
   for (int i = 0; i < 40; ++i) m.modal.modal_body->add_child(m.kit._make_btn("Row"));
   rig.step(1.0 / 60);
   m.kit.canvas->update_layout();

@@ -6,6 +6,8 @@
 #include "engine/gfx/scene_nodes.h"
 #include "engine/text/font.h"
 #include "engine/ui/theme.h"
+#include "lobby/duel_modals.h"
+#include "store/store_modals.h"
 #include "support/game_rig.h"
 
 namespace zv::maintest {
@@ -115,7 +117,7 @@ TEST_F(Shots, LargeAndSmallModal) {
   Main& m = *rig->main;
   rig->net->profile = Json{{"gold", 125400}, {"coupons", 2350000}};
   m.screens._set_ui_state("lobby");
-  m.modal._clear_modal("Cửa hàng – Shop", "shop");
+  m.modal._clear_modal("Cửa hàng – Shop", SHOP_MODAL);
   fill_dialog(14);
   gfx::Image large = shot("modal_large");
   // Inside the window the panel's dark blue; outside it the sky.
@@ -123,7 +125,7 @@ TEST_F(Shots, LargeAndSmallModal) {
   EXPECT_LT(inside.r, 0.12f);
   EXPECT_GT(inside.b, inside.r);
   EXPECT_GT(luma(large, 75, 300), 0.0f);
-  m.modal._clear_modal("Thách đấu 1v1", "duel_send");
+  m.modal._clear_modal("Thách đấu 1v1", DUEL_SEND_MODAL);
   fill_dialog(3);
   gfx::Image small = shot("modal_small");
   // The small box starts 20% across: left of it the sky, right of it the panel.

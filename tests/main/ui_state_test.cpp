@@ -3,6 +3,7 @@
 // reset when a race is left.
 #include <gtest/gtest.h>
 
+#include "store/store_modals.h"
 #include "support/game_rig.h"
 
 namespace zv::maintest {
@@ -90,12 +91,12 @@ TEST_F(UiStates, ModalStaysOpenOnlyInRoom) {
   const bool stays[] = {false, false, true, false};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(states[i]);
-    m.modal._clear_modal("Shop", "shop");
+    m.modal._clear_modal("Shop", SHOP_MODAL);
     ASSERT_TRUE(m.modal.is_open());
     m.screens._set_ui_state(states[i]);
     EXPECT_EQ(m.modal.is_open(), stays[i]);
     // The kind outlives the window.
-    EXPECT_EQ(m.modal._active_modal_kind, "shop");
+    EXPECT_EQ(m.modal._active_modal_kind, SHOP_MODAL.name);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/keys.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
+#include "store/store_modals.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {
@@ -208,7 +209,7 @@ TEST(InputStream, CountdownSendsNoThrottleAndAutoDriveSendsAtOnce) {
 TEST(InputEvents, EscClosesTheDialogAndTheFirstTouchSwitchesToTouchMode) {
   RaceRig r;
   Main& m = r.m();
-  m.modal._clear_modal("Hi", "shop");
+  m.modal._clear_modal("Hi", SHOP_MODAL);
   ASSERT_TRUE(m.modal.is_open());
   r.rig->key(keys::KEY_ESCAPE);
   EXPECT_FALSE(m.modal.is_open());

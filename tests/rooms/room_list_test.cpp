@@ -2,8 +2,10 @@
 // fallbacks, and what the browser sends and when it closes.
 #include <gtest/gtest.h>
 
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "rooms/room_rig.h"
+#include "store/store_modals.h"
 
 namespace zv::roomtest {
 namespace {
@@ -62,7 +64,7 @@ TEST(RoomList, ShortListShowsFiveAndTheBrowserAllSevenInTheServersOrder) {
   r.w<ui::Button>("btn_rb_join_6")->pressed.emit();
   EXPECT_EQ(r.sent().at(0).op, "C2S_ROOM_JOIN");
   EXPECT_EQ(r.sent().at(0).d, (Json{{"roomId", 7}}));
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::rooms));  // a join leaves the browser open
+  EXPECT_TRUE(r.m().modal.shows(ROOMS_MODAL));  // a join leaves the browser open
 }
 
 TEST(RoomList, VietnameseRowsShowTheFilteredNameOrOnlyTheNumberAndTag) {
@@ -157,7 +159,7 @@ TEST(RoomList, TrackNamesAndPreviews) {
 TEST(RoomBrowser, OpensWithAFreshListCreatesRefreshesAndClosesOnTheRoomState) {
   RoomRig r("en");
   r.m().rooms._open_room_browser_modal();
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::rooms));
+  EXPECT_TRUE(r.m().modal.shows(ROOMS_MODAL));
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_LIST");
   EXPECT_EQ(r.sent()[0].d, Json::object());
@@ -170,7 +172,7 @@ TEST(RoomBrowser, OpensWithAFreshListCreatesRefreshesAndClosesOnTheRoomState) {
   r.feed("S2C_ROOM_LIST", {{"rooms", Json::array({summary(9, "item", "x")})}});
   EXPECT_EQ(r.w<ui::VBoxContainer>("room_browser_vbox"), rows);
   EXPECT_EQ(rows->child_count(), 1);
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::rooms));
+  EXPECT_TRUE(r.m().modal.shows(ROOMS_MODAL));
 
   // The join's answer closes the browser and enters the room.
   r.room_state(room(9, 7, {seat(0, 7, true), seat(1, ME)}));
@@ -195,16 +197,16 @@ TEST(RoomBrowser, OpensWithAFreshListCreatesRefreshesAndClosesOnTheRoomState) {
 TEST(RoomBrowser, AListArrivingUnderAnotherModalLeavesItAlone) {
   RoomRig r("en");
   r.m().rooms._open_room_browser_modal();
-  r.m().modal._clear_modal("Shop", ModalKind::shop);
+  r.m().modal._clear_modal("Shop", SHOP_MODAL);
   ui::flush_queued_frees();
   auto* shop_body = r.m().modal.modal_body.get();
   const int before = shop_body->child_count();
   r.feed("S2C_ROOM_LIST", {{"rooms", seven_rooms()}});
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::shop));
+  EXPECT_TRUE(r.m().modal.shows(SHOP_MODAL));
   EXPECT_EQ(shop_body->child_count(), before);
   // A room state closes only the browser's kind: the shop stays over the waiting room.
   r.room_state(room(9, ME, {seat(0, ME, true)}));
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::shop));
+  EXPECT_TRUE(r.m().modal.shows(SHOP_MODAL));
 }
 
 }  // namespace

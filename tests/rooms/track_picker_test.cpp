@@ -2,6 +2,7 @@
 // choice and random choice, and the toast that waits for the server's confirming room state.
 #include <gtest/gtest.h>
 
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "rooms/room_rig.h"
 
@@ -72,7 +73,7 @@ TEST(TrackPicker, StarFiltersAndTheirEdges) {
   r.m().modal.close();
   ASSERT_TRUE(r.click("btn_rm_pick_map"));
   EXPECT_EQ(r.m().rooms._map_star_filter, 0);
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::map_picker));
+  EXPECT_TRUE(r.m().modal.shows(MAP_PICKER_MODAL));
   EXPECT_EQ(cards_shown(r).size(), 6u);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/option_button.h"
+#include "lobby/duel_modals.h"
+#include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "rooms/room_rig.h"
 
@@ -154,7 +156,7 @@ TEST(WaitingRoom, TheHostsSeatMenuKicksAndPromotes) {
   r.room_state(room(6, ME, {seat(0, ME, true), seat(1, 7), seat(2, 904, true, true)}));
   EXPECT_FALSE(r.w("rm_seat_btn_0"));  // the host's own seat has no click area
   ASSERT_TRUE(r.click("rm_seat_btn_2"));
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::duel_wait));
+  EXPECT_TRUE(r.m().modal.shows(DUEL_WAIT_MODAL));
   EXPECT_EQ(r.m().modal.modal_title_lbl->text(), "ROOM HOST • Bot 904");
   EXPECT_TRUE(r.w("btn_seat_kick"));
   EXPECT_FALSE(r.w("btn_seat_make_host"));  // a bot is only kicked
@@ -260,7 +262,7 @@ TEST(WaitingRoom, ARoomStateDuringARaceChangesNeitherScreenNorModal) {
   r.m().rooms._open_room_browser_modal();
   r.room_state(room(11, ME, {seat(0, ME, true), seat(1, 7)}, "item"));
   EXPECT_EQ(r.m().screens.ui_state, UiState::racing);
-  EXPECT_TRUE(r.m().modal.shows(ModalKind::rooms));
+  EXPECT_TRUE(r.m().modal.shows(ROOMS_MODAL));
   EXPECT_EQ(jstr(r.m().rooms.current_room, "mode"), "item");
   // Leaving returns to the lobby with its music and keeps the last room.
   r.m().screens._set_ui_state(UiState::room);

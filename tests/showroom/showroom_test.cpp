@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "presentation/showroom_rules.h"
+#include "store/store_modals.h"
 #include "support/game_rig.h"
 
 namespace zv {
@@ -256,7 +257,7 @@ TEST(ShowroomRules, StageAndDrag) {
 TEST_F(ShowroomRig, CameraTakesTheTuningCloseUpAndGlidesBackToThePreset) {
   m.screens._set_ui_state("lobby");
   m.showroom._showroom_cam_idx = 1;
-  m.modal._clear_modal("Tuning", "refit");
+  m.modal._clear_modal("Tuning", REFIT_MODAL);
   rig.step(3.0);
   gfx::Camera3D* cam = m.main_cam.get();
   EXPECT_NEAR(cam->position.x, -0.58f, 1e-3f);
@@ -274,7 +275,7 @@ TEST_F(ShowroomRig, CameraTakesTheTuningCloseUpAndGlidesBackToThePreset) {
   EXPECT_NEAR(cam->position.z, 2.25f, 1e-3f);
   EXPECT_NEAR(cam->fov, 58.0f, 1e-2f);
   // Another dialog does not take the close-up.
-  m.modal._clear_modal("Shop", "shop");
+  m.modal._clear_modal("Shop", SHOP_MODAL);
   rig.step(3.0);
   EXPECT_NEAR(cam->position.z, 2.25f, 1e-3f);
 }
@@ -314,7 +315,7 @@ TEST_F(ShowroomRig, MouseDragHoldsTheTurntableThenItCoasts) {
   rig.step(3.0);
   EXPECT_NEAR(s._showroom_yaw_vel, 0.0f, 1e-3f);
   // With a dialog open, or in a race, a press starts no drag.
-  m.modal._clear_modal("Shop", "shop");
+  m.modal._clear_modal("Shop", SHOP_MODAL);
   send(platform::EventType::mouse_down, 640, 360);
   EXPECT_FALSE(s._showroom_drag_active);
 }
