@@ -27,8 +27,8 @@ class Social {
 
   const Json& social_data_cache() const { return _social_data_cache; }
 
-  // Sent as `query` of C2S_SOCIAL_LIST. Public until the friends dialog's search field, its
-  // writer, is built; "" until then (a test sets it).
+  // Sent as `query` of C2S_SOCIAL_LIST; "" in game code, which has no writer of it yet (the
+  // friends dialog has no search field), so public: a test gives it a query.
   std::string _social_search_query;
 
  private:

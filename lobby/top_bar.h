@@ -30,7 +30,7 @@ class TopBar {
 
   // The profile labels, badges, the drop-down (opt_channel) and the dock's captions (lbl_<text
   // key>) are reached by widget key: lbl_player_info, btn_top_mail, lbl_dock_refit, ...
-  ui::WeakRef<ui::Control> top_bar, bottom_dock;  // empty until built
+  ui::WeakRef<ui::Control> top_bar, bottom_dock;  // shown by the screen switch; empty until built
 
  private:
   void build_top_bar(ui::Control& root);      // avatar, currencies, channel, badges
