@@ -189,11 +189,7 @@ void LoginScreen::_update_profile_hud() {
                                                {"first", jbool(ev, "hasFirstClaimable")},
                                                {"cumul", jbool(ev, "hasCumulClaimable")},
                                                {"vip", jbool(p, "vipCanClaimToday")}};
-  for (auto& [id, on] : dots) {
-    auto it = m_.lobby_screen.event_red_dots.find(id);
-    if (it != m_.lobby_screen.event_red_dots.end())
-      if (auto* d = it->second.get()) d->set_visible(on);
-  }
+  for (auto& [id, on] : dots) m_.lobby_screen.show_event_red_dot(id, on);
   const Json& eq = jobj(p, "equipped");
   m_.showroom._refresh_showroom_models(
       jint(eq, "kartId", AssetMgr::STARTER_KART_ID),

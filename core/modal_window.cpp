@@ -60,7 +60,7 @@ void ModalWindow::_build_modal_window() {
 }
 
 void ModalWindow::_clear_modal(const std::string& title_str, ModalKind modal_kind) {
-  if (m_.chat._chat_maximized) {
+  if (m_.chat.chat_maximized()) {
     m_.chat._unmaximize_chat();
     m_.screens._apply_responsive_layout();
   }

@@ -17,8 +17,8 @@ OpDispatch::OpDispatch(Main& m) : m_(m) {
 }
 
 void OpDispatch::_handle_session_welcome(const Json& d) {
-  m_.rooms.rooms_cache = jarr(d, "rooms");
-  m_.screens._sync_channel_dropdown(jstr(d, "channelId", m_.bars.current_channel));
+  m_.rooms.set_room_list(jarr(d, "rooms"));
+  m_.screens._sync_channel_dropdown(jstr(d, "channelId", m_.bars.current_channel()));
   m_.login._update_profile_hud();
   m_.rooms._rebuild_room_list();
   const Json* load = jfind(d, "activeRaceLoad");
@@ -27,14 +27,14 @@ void OpDispatch::_handle_session_welcome(const Json& d) {
     // Still showing this very race (no podium yet): only the room record is new.
     if (m_.screens.ui_state == UiState::racing && !m_.podium.podium_active &&
         jint(m_.rooms.current_room, "id", -1) == jint(*room, "id", -2))
-      m_.rooms.current_room = *room;
+      m_.rooms.set_current_room(*room);
     else
       m_.race_load._start_3d_race_scene(*load);
     if (jstr(*room, "status") == "racing") m_.race_load._release_running_race();
     return;
   }
   if (room && room->is_object() && !room->empty()) {
-    m_.rooms.current_room = *room;
+    m_.rooms.set_current_room(*room);
     m_.rooms._rebuild_waiting_room();
     m_.screens._set_ui_state(UiState::room);
     return;

@@ -120,7 +120,7 @@ void ScreenStates::_apply_responsive_layout() {
   in.is_mobile = m_.device.is_mobile_device;
   in.current_scale = current;
   in.ui_state = ui_state;
-  in.chat_maximized = m_.chat._chat_maximized;
+  in.chat_maximized = m_.chat.chat_maximized();
   in.safe_x = m_.device.safe_x;
   in.safe_bot = m_.device.safe_bot;
   const float scale_now = ui_content_scale(in.is_mobile);
@@ -147,13 +147,7 @@ void ScreenStates::_apply_responsive_layout() {
   last_layout = r;
 }
 
-void ScreenStates::_sync_channel_dropdown(std::string_view ch_id) {
-  const int idx = channel_index(ch_id);
-  if (idx < 0) return;
-  m_.bars.current_channel = std::string(ch_id);
-  // select() does not report: a selection made here is not the player's and sends no op.
-  if (auto* dd = m_.bars.opt_channel.get(); dd && dd->selected() != idx) dd->select(idx);
-}
+void ScreenStates::_sync_channel_dropdown(std::string_view ch_id) { m_.bars.show_channel(ch_id); }
 
 void ScreenStates::_clear_podium_3d() {
   m_.podium.podium_active = false;

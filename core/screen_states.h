@@ -23,7 +23,8 @@ class ScreenStates {
   // Sizes the shared lobby and room widgets to the view and the safe margins; at start-up, on
   // every size change and screen switch, and when the chat changes size.
   void _apply_responsive_layout();
-  // Selects a known channel id in the drop-down without sending an op; others change nothing.
+  // The top bar takes a known channel id as current and selects it in the drop-down without
+  // sending an op; others change nothing.
   void _sync_channel_dropdown(std::string_view ch_id);
   // Ends the podium: timers zeroed, actors dropped, its root emptied, the HUD parts shown again.
   void _clear_podium_3d();

@@ -53,38 +53,47 @@ class Chat {
   // Frame section (every state): scrolls the shown ticker right to left, 82 px/s; the next
   // message starts at the right edge once the last one has gone by.
   void update_news_ticker(double dt);
-  float marquee_scroll_x() const { return _marquee_scroll_x; }
   // Server records: the chat's rows of the op table
   void _handle_world_history(const Json& d);  // buffer and ticker refilled whole
   void _handle_system_notice(const Json& d);  // a broadcast to the ticker, else a log line
   void _handle_dm_msg(const Json& d);         // a log line, a sound and a toast
+  // State, read-only
+  bool chat_expanded() const { return _chat_expanded; }
+  bool chat_maximized() const { return _chat_maximized; }
+  const std::string& chat_filter() const { return _chat_filter; }
+  const std::vector<Json>& world_chat_buffer() const { return _world_chat_buffer; }
+  const std::vector<std::string>& marquee_queue() const { return _marquee_queue; }
+  int marquee_idx() const { return _marquee_idx; }
+  float marquee_scroll_x() const { return _marquee_scroll_x; }
 
-  // Dock (empty until built)
-  ui::WeakRef<ui::Control> chat_bar_panel, chat_history_popup;
-  ui::WeakRef<ui::Button> btn_chat_expand, btn_chat_toggle;
-  ui::WeakRef<ui::LineEdit> chat_input;
-  std::map<std::string, ui::WeakRef<ui::Button>> _chat_tab_btns;  // by ChatFilter
-  ui::WeakRef<ui::RichText> chat_log;
-  ui::WeakRef<ChatLogScroll> chat_log_scroll;  // the log's scroll area; rests on the newest line
-  bool _chat_expanded = true;                  // the chat history popup is open
-  bool _chat_maximized = false;                // the dock takes the tall layout
-  // News ticker (empty until built)
-  ui::WeakRef<ui::Control> world_marquee_panel, world_marquee_clip;
-  ui::WeakRef<ui::Label> world_marquee_lbl;
-  std::vector<std::string> _marquee_queue;  // messages shown in turn
-  int _marquee_idx = 0;                     // index in _marquee_queue of the text shown
-  // World chat
-  std::vector<Json>
-      _world_chat_buffer;  // ChatMessage records, oldest first; a live one past 42 drops one
-  std::string _chat_filter = "all";  // the active chat tab, a ChatFilter
+  // The screen switch and the layout show and place these; the dock's other widgets are reached
+  // by widget key (chat_input, chat_log_scroll, btn_chat_toggle, world_marquee_lbl, ...).
+  ui::WeakRef<ui::Control> chat_bar_panel, chat_history_popup;  // empty until built
+  ui::WeakRef<ui::RichText> chat_log;                           // empty until built
+  ui::WeakRef<ui::Control> world_marquee_panel;                 // the ticker strip; ditto
 
  private:
   void _register_ops();
   void retranslate();
   // The one writer of _marquee_scroll_x: the label's left edge at x px inside the clip area.
   void set_marquee_scroll(float x);
-  ui::WeakRef<ui::Button> btn_chat_send;  // empty until built
-  float _marquee_scroll_x = 0.0f;         // px: the ticker label's left edge inside the clip
+  // Dock (empty until built)
+  ui::WeakRef<ui::Button> btn_chat_expand, btn_chat_toggle, btn_chat_send;
+  ui::WeakRef<ui::LineEdit> chat_input;
+  std::map<std::string, ui::WeakRef<ui::Button>> _chat_tab_btns;  // by ChatFilter
+  ui::WeakRef<ChatLogScroll> chat_log_scroll;  // the log's scroll area; rests on the newest line
+  bool _chat_expanded = true;                  // the chat history popup is open
+  bool _chat_maximized = false;                // the dock takes the tall layout
+  // News ticker (empty until built)
+  ui::WeakRef<ui::Control> world_marquee_clip;
+  ui::WeakRef<ui::Label> world_marquee_lbl;
+  std::vector<std::string> _marquee_queue;  // messages shown in turn
+  int _marquee_idx = 0;                     // index in _marquee_queue of the text shown
+  float _marquee_scroll_x = 0.0f;           // px: the ticker label's left edge inside the clip
+  // World chat
+  std::vector<Json>
+      _world_chat_buffer;  // ChatMessage records, oldest first; a live one past 42 drops one
+  std::string _chat_filter = "all";  // the active chat tab, a ChatFilter
   Main& m_;
 };
 

@@ -67,6 +67,7 @@ void Chat::build_news_ticker(ui::Control& root) {
   clip->set_anchors(0, 0, 1, 1);
   clip->set_offsets(82, 0, -8, 0);
   world_marquee_clip = clip;
+  m_.set_widget("world_marquee_clip", clip);
   auto* lbl = clip->add<ui::Label>(
       {.text = en_vi(en, "♦ Welcome to Zorvik • Tap any racer name in Chat to Duel 1v1!",
                      "♦ Chào mừng đến Zorvik • Bấm vào tên tay đua để Thách Đấu Solo 1v1!"),
@@ -77,6 +78,7 @@ void Chat::build_news_ticker(ui::Control& root) {
        .name = "world_marquee_lbl"});
   lbl->set_position({_marquee_scroll_x, 2});
   world_marquee_lbl = lbl;
+  m_.set_widget("world_marquee_lbl", lbl);
 }
 
 void Chat::build_chat_dock(ui::Control& root) {
@@ -114,6 +116,7 @@ void Chat::build_chat_dock(ui::Control& root) {
   scroll_own->set_v_size_flags(ui::SIZE_EXPAND_FILL);
   ChatLogScroll* scroll = col->add_child(std::move(scroll_own));
   chat_log_scroll = scroll;
+  m_.set_widget("chat_log_scroll", scroll);
   m_._register_touch_scroll(scroll);
   auto* log = scroll->add<ui::RichText>();
   log->set_fit_content(true);

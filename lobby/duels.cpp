@@ -84,6 +84,7 @@ void Duels::_open_duel_waiting_modal(const Json& d) {
   const int secs = static_cast<int>(std::ceil(_duel_wait_countdown));
   _duel_wait_lbl = add_modal_line(
       *body, en_vi(en, "Waiting... ", "Chờ đối thủ... ") + std::to_string(secs) + "s");
+  m_.set_widget("_duel_wait_lbl", _duel_wait_lbl.get());
   ui::HBoxContainer* row = add_modal_button_row(*body);
   row->add_child(m_.kit._make_btn(en_vi(en, "X CANCEL", "X HỦY KÈO"), {0.62f, 0.16f, 0.16f, 1}))
       ->pressed.connect([this, id = s.duel_id] {

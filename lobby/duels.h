@@ -26,12 +26,15 @@ class Duels {
   // Server records: the duels' rows of the op table
   void _handle_duel_status(const Json& d);  // waiting, accepted, or declined/ended
 
-  ui::WeakRef<ui::Label> _duel_wait_lbl;  // the wait window's countdown line
-  double _duel_wait_countdown = 0.0;      // s left, never below 0
-  bool _duel_wait_is_rematch = false;     // the wait is a rematch's auto-leave
+  // The wait, read-only; the wait window's countdown line is reached by widget key _duel_wait_lbl.
+  double duel_wait_countdown() const { return _duel_wait_countdown; }
+  bool duel_wait_is_rematch() const { return _duel_wait_is_rematch; }
 
  private:
   void _register_ops();
+  ui::WeakRef<ui::Label> _duel_wait_lbl;  // the wait window's countdown line
+  double _duel_wait_countdown = 0.0;      // s left, never below 0
+  bool _duel_wait_is_rematch = false;     // the wait is a rematch's auto-leave
   Main& m_;
 };
 

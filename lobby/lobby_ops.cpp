@@ -50,7 +50,7 @@ void Social::_register_ops() {
 
 void Rooms::_handle_room_list(const Json& d, bool left_room) {
   if (jhas(d, "channelId")) m_.screens._sync_channel_dropdown(jstr(d, "channelId"));
-  rooms_cache = jarr(d, "rooms");
+  rooms_cache_ = jarr(d, "rooms");
   _rebuild_room_list();
   if (!left_room) return;
   _pending_track_choice.active = false;

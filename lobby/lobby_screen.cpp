@@ -161,12 +161,15 @@ std::unique_ptr<ui::Button> LobbyScreen::_make_floating_event_tile(const std::st
   face->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
   face->set_offsets(2, 4, -2, -3);
   if (icon) face->add_child(std::move(icon));
-  event_labels[caption_key] = face->add_child(std::move(caption));
+  ui::Label* caption_lbl = face->add_child(std::move(caption));
+  event_labels[caption_key] = caption_lbl;
+  m_.set_widget("lbl_" + caption_key, caption_lbl);
   event_rail_tiles_.push_back({tile.get(), face});
   ui::Control* dot = tile->add_child(kit._make_red_dot());
   dot->set_anchors(1, 0, 1, 0);
   dot->set_offsets(-13, 1, -1, 13);
   event_red_dots[event_id] = dot;
+  m_.set_widget("ev_red_dot_" + event_id, dot);
   return tile;
 }
 
@@ -213,6 +216,7 @@ std::unique_ptr<ui::Button> LobbyScreen::_make_mode_emblem_card(const std::strin
   title->set_anchors(0, 0.5f, 1, 1);
   title->set_offsets(2, 0, -2, -2);
   mode_card_labels[card_id] = {title_key, title};
+  m_.set_widget("lbl_card_" + card_id, title);
   return card;
 }
 
@@ -330,6 +334,12 @@ void LobbyScreen::_quick_join(const std::string& mode) {
 
 void LobbyScreen::_quick_create(const std::string& mode) {
   m_.net.send_op("C2S_ROOM_CREATE", quick_create_payload(mode));
+}
+
+void LobbyScreen::show_event_red_dot(const std::string& event_id, bool on) {
+  auto it = event_red_dots.find(event_id);
+  if (it == event_red_dots.end()) return;
+  if (ui::Control* d = it->second.get()) d->set_visible(on);
 }
 
 void LobbyScreen::update_red_dots() {

@@ -33,19 +33,17 @@ class LobbyScreen {
   void _quick_join(const std::string& mode);
   // Sends C2S_ROOM_CREATE on a random track; "duel" adds the 500 gold stake.
   void _quick_create(const std::string& mode);
+  // Shows or hides the red dot of an event tile ("rookie", "first", "cumul", "vip"); an unknown
+  // or unbuilt tile changes nothing.
+  void show_event_red_dot(const std::string& event_id, bool on);
   // Frame section (outside races)
   void update_red_dots();  // the event tiles' shown dots pulse on the frame clock
 
-  ui::WeakRef<ui::Control> lobby_panel;                            // empty until built
-  ui::WeakRef<ui::Control> left_events_box;                        // the left event rail
-  ui::WeakRef<ui::VBoxContainer> right_stack_box;                  // the right column
-  std::map<std::string, ui::WeakRef<ui::Label>> event_labels;      // tile captions by text key
-  std::map<std::string, ui::WeakRef<ui::Control>> event_red_dots;  // by event id; hidden at start
-  struct ModeCardLabel {
-    std::string key;  // the title's text key
-    ui::WeakRef<ui::Label> label;
-  };
-  std::map<std::string, ModeCardLabel> mode_card_labels;  // by card id
+  // The tiles' captions, red dots and the mode cards' titles are reached by widget key:
+  // lbl_<caption text key>, ev_red_dot_<event id>, lbl_card_<card id>.
+  ui::WeakRef<ui::Control> lobby_panel;            // empty until built
+  ui::WeakRef<ui::Control> left_events_box;        // the left event rail
+  ui::WeakRef<ui::VBoxContainer> right_stack_box;  // the right column
 
  private:
   void build_lobby_panel(ui::Control& root);
@@ -67,8 +65,15 @@ class LobbyScreen {
     ui::WeakRef<ui::Button> tile;
     ui::WeakRef<EventTileFace> face;
   };
-  std::vector<EventRailTile> event_rail_tiles_;  // the rail's tiles, top to bottom
-  ui::WeakRef<ui::Control> lobby_logo_;          // empty when its picture did not load
+  std::vector<EventRailTile> event_rail_tiles_;                // the rail's tiles, top to bottom
+  std::map<std::string, ui::WeakRef<ui::Label>> event_labels;  // tile captions by text key
+  std::map<std::string, ui::WeakRef<ui::Control>> event_red_dots;  // by event id; hidden at start
+  struct ModeCardLabel {
+    std::string key;  // the title's text key
+    ui::WeakRef<ui::Label> label;
+  };
+  std::map<std::string, ModeCardLabel> mode_card_labels;  // by card id
+  ui::WeakRef<ui::Control> lobby_logo_;                   // empty when its picture did not load
   // Race-now and the room row's two pills; empty until built.
   ui::WeakRef<ui::Button> _lobby_evo_cta, btn_room_list_pill, btn_quick_create_pill;
   Main& m_;

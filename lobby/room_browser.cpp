@@ -64,7 +64,7 @@ void Rooms::_open_room_browser_modal() {
 void Rooms::_populate_room_browser_rows(ui::VBoxContainer& list) {
   list.queue_free_children();
   const bool en = m_.text_helpers._is_en();
-  const Json& rooms = rooms_cache;
+  const Json& rooms = rooms_cache_;
   if (!rooms.is_array() || rooms.empty()) {
     add_modal_line(list,
                    en_vi(en, "No active rooms yet — click [+ NEW ROOM] above to host instantly!",

@@ -24,10 +24,14 @@ Rooms::Rooms(Main& m) : m_(m) {
   // The room of the last session is no room of the next one, nor is its list.
   m_.session_resets.add("rooms", [this] {
     current_room = Json::object();
-    rooms_cache = Json::array();
+    rooms_cache_ = Json::array();
     _rebuild_room_list();
   });
 }
+
+void Rooms::set_room_list(const Json& rooms) { rooms_cache_ = rooms; }
+
+void Rooms::set_current_room(const Json& room) { current_room = room; }
 
 std::string Rooms::_mode_title_str(const std::string& mode) const {
   const ModeLook& look = mode_look(mode);
@@ -53,7 +57,7 @@ void Rooms::_rebuild_room_list() {
   if (auto* box = m_.find_widget<ui::VBoxContainer>("lobby_rooms_vbox")) {
     box->queue_free_children();
     const bool en = m_.text_helpers._is_en();
-    const Json& rooms = rooms_cache;
+    const Json& rooms = rooms_cache_;
     if (!rooms.is_array() || rooms.empty()) {
       box->add<ui::Label>(ui::LabelOptions{.text = en_vi(en, "No open rooms yet — tap [+ CREATE]!",
                                                          "Chưa có phòng mở — bấm [+ TẠO NHANH]!"),

@@ -52,13 +52,24 @@ class Rooms {
   void _handle_room_list(const Json& d, bool left_room);  // channel, list, left the room
   void _handle_room_state(const Json& d);                 // the room record; "room" outside races
 
+  // Room records
+  // The session welcome's room list becomes rooms_cache; redraws nothing.
+  void set_room_list(const Json& rooms);
+  // The room the player is in now (the welcome's, a race load's, the finish's return room)
+  // becomes current_room; redraws nothing.
+  void set_current_room(const Json& room);
+  const Json& rooms_cache() const { return rooms_cache_; }
+  int map_star_filter() const { return _map_star_filter; }
+
   ui::WeakRef<ui::Control> room_panel;  // empty until built
-  Json rooms_cache = Json::array();     // the RoomSummary list of the last welcome or list
-  Json current_room = Json::object();   // the RoomState the player is in; {} after sign-out
-  int _map_star_filter = 0;             // the track picker's filter: 0, 2, 3, 4 or 5
+  // The RoomState the player is in; {} after sign-out. Read anywhere; written only here (the room
+  // rows, set_current_room).
+  Json current_room = Json::object();
 
  private:
   void _register_ops();
+  Json rooms_cache_ = Json::array();  // the RoomSummary list of the last welcome or list
+  int _map_star_filter = 0;           // the track picker's filter: 0, 2, 3, 4 or 5
   struct PendingTrackChoice {
     bool active = false;
     std::string track_id;  // "" for a random choice: the next room state confirms it

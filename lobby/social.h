@@ -25,12 +25,16 @@ class Social {
   void _handle_social_list(const Json& d);     // cached; redraws the friends dialog
   void _handle_friend_request(const Json& d);  // popup, or a toast while racing; then a list
 
-  Json _social_data_cache = Json::object();  // the last SocialList as received; kept
-  std::string _social_search_query;          // sent as `query` of C2S_SOCIAL_LIST
+  const Json& social_data_cache() const { return _social_data_cache; }
+
+  // Sent as `query` of C2S_SOCIAL_LIST; "" in game code, which has no writer of it yet (the
+  // friends dialog has no search field), so public: a test gives it a query.
+  std::string _social_search_query;
 
  private:
   void _register_ops();
-  std::string _social_tab = "friends";  // the friends dialog's tab on re-opening
+  Json _social_data_cache = Json::object();  // the last SocialList as received; kept
+  std::string _social_tab = "friends";       // the friends dialog's tab on re-opening
   Main& m_;
 };
 

@@ -26,7 +26,8 @@ const Color GOLD_TEXT = palette::TITLE_GOLD;
 std::string icon(const char* file) { return std::string(ICONS) + file; }
 
 struct DockSlot {
-  const char* key;   // the caption's text key, also the slot's widget key after "btn_"
+  const char* key;   // the caption's text key; the slot's widget key after "btn_", its caption's
+                     // after "lbl_"
   const char* file;  // icon
 };
 constexpr DockSlot DOCK_SLOTS[8] = {
@@ -190,7 +191,7 @@ void TopBar::build_top_bar(ui::Control& root) {
   sel->set_style(ui::ButtonState::pressed,
                  kit._make_panel_style(BADGE_FILL.darkened(0.16f), WHITE, 999, 12, 4));
   for (int i = 0; i < 4; ++i) sel->add_item(m_.i18n.t("ch_" + std::to_string(i)));
-  sel->select(channel_index(current_channel));
+  sel->select(channel_index(current_channel_));
   sel->item_selected.connect([this](int idx) { _choose_channel(idx); });
   opt_channel = row->add_child(std::move(sel));
   m_.set_widget("opt_channel", opt_channel.get());
@@ -274,7 +275,7 @@ void TopBar::build_bottom_dock(ui::Control& root) {
                                  .expand = true,
                                  .min_size = {32, 32},
                                  .mouse_filter = ui::MouseFilter::ignore});
-    dock_labels[s.key] = col->add<ui::Label>({.text = m_.i18n.t(s.key),
+    ui::Label* caption = col->add<ui::Label>({.text = m_.i18n.t(s.key),
                                               .size = 11,
                                               .color = {0.90f, 0.95f, 1.0f, 1},
                                               .outline = {3, {0, 0, 0, 0.85f}},
@@ -282,13 +283,23 @@ void TopBar::build_bottom_dock(ui::Control& root) {
                                               .h_align = ui::HAlign::center,
                                               .clip_text = true,
                                               .mouse_filter = ui::MouseFilter::ignore});
+    dock_labels[s.key] = caption;
+    m_.set_widget(std::string("lbl_") + s.key, caption);
   }
 }
 
 void TopBar::_choose_channel(int index) {
   if (index < 0 || index >= 4) return;
-  current_channel = CHANNEL_IDS[index];
-  m_.net.send_op("C2S_SELECT_CHANNEL", {{"channelId", current_channel}});
+  current_channel_ = CHANNEL_IDS[index];
+  m_.net.send_op("C2S_SELECT_CHANNEL", {{"channelId", current_channel_}});
+}
+
+void TopBar::show_channel(std::string_view ch_id) {
+  const int idx = channel_index(ch_id);
+  if (idx < 0) return;
+  current_channel_ = std::string(ch_id);
+  // select() does not report: a selection made here is not the player's and sends no op.
+  if (auto* dd = opt_channel.get(); dd && dd->selected() != idx) dd->select(idx);
 }
 
 void TopBar::_toggle_lang() {

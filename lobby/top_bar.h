@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/option_button.h"
 #include "engine/ui/widgets.h"
@@ -22,12 +23,14 @@ class TopBar {
   void _choose_channel(int index);
   // Switches to the other language as the player's choice and sends C2S_SET_LANG.
   void _toggle_lang();
+  // The server's channel: a known id becomes current and is selected in the drop-down without
+  // sending an op; any other id changes nothing.
+  void show_channel(std::string_view ch_id);
+  const std::string& current_channel() const { return current_channel_; }
 
-  // The profile labels and badges are reached by widget key: lbl_player_info, btn_top_mail, ...
-  ui::WeakRef<ui::Control> top_bar, bottom_dock;  // empty until built
-  ui::WeakRef<ui::OptionButton> opt_channel;      // the channel drop-down, CHANNEL_IDS order
-  std::map<std::string, ui::WeakRef<ui::Label>> dock_labels;  // the dock's captions by text key
-  std::string current_channel = "ch_rookie";                  // a ChannelId
+  // The profile labels, badges, the drop-down (opt_channel) and the dock's captions (lbl_<text
+  // key>) are reached by widget key: lbl_player_info, btn_top_mail, lbl_dock_refit, ...
+  ui::WeakRef<ui::Control> top_bar, bottom_dock;  // shown by the screen switch; empty until built
 
  private:
   void build_top_bar(ui::Control& root);      // avatar, currencies, channel, badges
@@ -35,6 +38,9 @@ class TopBar {
   void retranslate();
   ui::WeakRef<ui::Button> btn_top_mail, btn_top_tut, btn_top_lang;  // empty until built
   ui::WeakRef<ui::Control> mail_red_dot;                            // on the mail badge
+  ui::WeakRef<ui::OptionButton> opt_channel;  // the channel drop-down, CHANNEL_IDS order
+  std::map<std::string, ui::WeakRef<ui::Label>> dock_labels;  // the dock's captions by text key
+  std::string current_channel_ = "ch_rookie";  // a ChannelId; the player's or the server's last
   Main& m_;
 };
 

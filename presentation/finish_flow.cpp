@@ -176,7 +176,7 @@ void FinishScreen::adopt_return_room() {
   // The room sent with the standings is older than any room op that came after them.
   if (m_.rooms.current_room != room_at_finish_) return;
   if (!_finish_last_room_payload.is_object() || _finish_last_room_payload.empty()) return;
-  m_.rooms.current_room = _finish_last_room_payload;
+  m_.rooms.set_current_room(_finish_last_room_payload);
 }
 
 void FinishScreen::back_to_room() {

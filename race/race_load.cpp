@@ -30,7 +30,7 @@ void RaceLoad::_start_3d_race_scene(const Json& load) {
   m_.modal.close();
   set_shown(m_.finish.finish_panel.get(), false);
   const Json& room = jobj(load, "room");
-  m_.rooms.current_room = room;
+  m_.rooms.set_current_room(room);
   const Json track = m_.assets.find_track(jstr(room, "trackId", AssetMgr::DEFAULT_TRACK_ID));
   // 3-14: effects, state, HUD, atmosphere and the countdown.
   reset_race_state(load, room, track);

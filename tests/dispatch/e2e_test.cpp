@@ -48,7 +48,7 @@ TEST(EndToEnd, GuestLobbyNoticeThenTheServerEndsTheSession) {
   ASSERT_TRUE(c.server.push_system_notice(client, "Welcome to the test server!"));
   ASSERT_TRUE(c.server.wait_until([&] { return c.toast() == "Welcome to the test server!"; }, WAIT,
                                   c.pump()));
-  ASSERT_EQ(m.chat._world_chat_buffer.size(), 1u);
+  ASSERT_EQ(m.chat.world_chat_buffer().size(), 1u);
 
   ASSERT_EQ(c.server.expire_session(user, "Your session has ended."), 1u);
   ASSERT_TRUE(

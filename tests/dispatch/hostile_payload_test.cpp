@@ -75,15 +75,16 @@ void expect_whole(Main& m, const std::string& what) {
   const std::string& st = m.screens.ui_state;
   EXPECT_TRUE(st == UiState::login || st == UiState::lobby || st == UiState::room ||
               st == UiState::racing);
-  EXPECT_TRUE(m.rooms.rooms_cache.is_array());
+  EXPECT_TRUE(m.rooms.rooms_cache().is_array());
   EXPECT_TRUE(m.rooms.current_room.is_object());
-  EXPECT_TRUE(m.social._social_data_cache.is_object());
+  EXPECT_TRUE(m.social.social_data_cache().is_object());
   EXPECT_TRUE(m.progression._evolution_data.is_object());
   EXPECT_TRUE(m.progression._last_challenge_result.is_object());
-  EXPECT_LE(m.chat._marquee_queue.size(), 10000u);
-  for (const std::string& t : m.chat._marquee_queue) EXPECT_EQ(t.find("\u202E"), std::string::npos);
-  EXPECT_GE(m.duels._duel_wait_countdown, 0.0);
-  EXPECT_LE(m.duels._duel_wait_countdown, 3600.0);
+  EXPECT_LE(m.chat.marquee_queue().size(), 10000u);
+  for (const std::string& t : m.chat.marquee_queue())
+    EXPECT_EQ(t.find("\u202E"), std::string::npos);
+  EXPECT_GE(m.duels.duel_wait_countdown(), 0.0);
+  EXPECT_LE(m.duels.duel_wait_countdown(), 3600.0);
 }
 
 class HostilePayloads : public ::testing::TestWithParam<const char*> {};
@@ -93,11 +94,11 @@ TEST_P(HostilePayloads, EveryArmEveryPayload) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  // The widgets the arms write, so that the drawing paths run too.
-  m.chat.chat_log = m.kit.root_ctrl->add<ui::RichText>();
-  m.set_widget("lobby_rooms_vbox", m.kit.root_ctrl->add<ui::VBoxContainer>());
-  m.chat.world_marquee_clip = m.kit.root_ctrl->add<ui::Control>();
-  m.chat.world_marquee_lbl = m.chat.world_marquee_clip->add<ui::Label>("welcome");
+  // The widgets the arms write are built, so that the drawing paths run too.
+  ASSERT_TRUE(m.chat.chat_log.get());
+  ASSERT_TRUE(m.find_widget("lobby_rooms_vbox"));
+  ASSERT_TRUE(m.find_widget("world_marquee_clip"));
+  ASSERT_TRUE(m.find_widget("world_marquee_lbl"));
   const std::vector<std::string> ops = table_ops(m);
   ASSERT_GE(ops.size(), 39u);
   for (const HostilePayload& p : payloads()) {

@@ -207,58 +207,60 @@ TEST(Notices, PlainNoticeBroadcastAndLoudspeakerPrefix) {
   Main& m = rig.m();
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "  Server restarts at 22:00 🚧 "}});
   EXPECT_EQ(rig.toast(), "Server restarts at 22:00");
-  ASSERT_EQ(m.chat._world_chat_buffer.size(), 1u);
-  const Json& rec = m.chat._world_chat_buffer[0];
+  ASSERT_EQ(m.chat.world_chat_buffer().size(), 1u);
+  const Json& rec = m.chat.world_chat_buffer()[0];
   EXPECT_EQ(rec, (Json{{"uid", 0},
                        {"sender", "SERVER"},
                        {"scope", "server"},
                        {"text", "Server restarts at 22:00"}}));
-  EXPECT_EQ(m.chat._marquee_queue, std::vector<std::string>{"Server restarts at 22:00"});
+  EXPECT_EQ(m.chat.marquee_queue(), std::vector<std::string>{"Server restarts at 22:00"});
   EXPECT_FALSE(has(rig.sounds(), "sfx_item_get.ogg"));
 
   rig.clear_records();
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Kim won 1,000,000 gold"}, {"broadcast", true}});
   EXPECT_EQ(rig.toast(), "♦ Kim won 1,000,000 gold");
   EXPECT_TRUE(has(rig.sounds(), "sfx_item_get.ogg"));
-  EXPECT_EQ(m.chat._world_chat_buffer.size(), 1u);  // no log line
-  EXPECT_EQ(m.chat._marquee_queue.front(), "Kim won 1,000,000 gold");
+  EXPECT_EQ(m.chat.world_chat_buffer().size(), 1u);  // no log line
+  EXPECT_EQ(m.chat.marquee_queue().front(), "Kim won 1,000,000 gold");
 
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "[Loa Toàn Máy Chủ] Bo: hi"}, {"broadcast", false}});
   EXPECT_EQ(rig.toast(), "♦ [Loa Toàn Máy Chủ] Bo: hi");
-  EXPECT_EQ(m.chat._world_chat_buffer.size(), 1u);
-  EXPECT_EQ(m.chat._marquee_queue.size(), 3u);
+  EXPECT_EQ(m.chat.world_chat_buffer().size(), 1u);
+  EXPECT_EQ(m.chat.marquee_queue().size(), 3u);
   // The same text again moves to the front instead of showing twice.
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Kim won 1,000,000 gold"}, {"broadcast", true}});
-  EXPECT_EQ(m.chat._marquee_queue.size(), 3u);
-  EXPECT_EQ(m.chat._marquee_queue.front(), "Kim won 1,000,000 gold");
+  EXPECT_EQ(m.chat.marquee_queue().size(), 3u);
+  EXPECT_EQ(m.chat.marquee_queue().front(), "Kim won 1,000,000 gold");
 }
 
 TEST(Notices, TickerShowsANewBroadcastFromTheRightEdge) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  ui::Control& root = *m.kit.root_ctrl;
-  m.chat.world_marquee_panel = root.add<ui::Control>();
-  m.chat.world_marquee_clip = m.chat.world_marquee_panel->add<ui::Control>();
-  m.chat.world_marquee_clip->set_custom_minimum_size({500, 20});
   rig.step(0.016);
-  m.chat.world_marquee_lbl = m.chat.world_marquee_clip->add<ui::Label>("welcome");
+  ui::Control* clip = m.find_widget("world_marquee_clip");
+  ui::Label* lbl = m.find_widget<ui::Label>("world_marquee_lbl");
+  ASSERT_TRUE(clip && lbl);
+  // The start lies past the clip's right edge, beyond the 260 px floor at this width.
+  const float right_edge = clip->size().x + 24.0f;
+  ASSERT_GT(right_edge, 260.0f);
   m.chat.world_marquee_panel->hide();  // the ticker does not move while hidden
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Big news"}, {"broadcast", true}});
-  EXPECT_EQ(m.chat.world_marquee_lbl->text(), "Big news");
-  EXPECT_EQ(m.chat._marquee_idx, 0);
-  EXPECT_FLOAT_EQ(m.chat.marquee_scroll_x(), 524.0f);
+  EXPECT_EQ(lbl->text(), "Big news");
+  EXPECT_EQ(m.chat.marquee_idx(), 0);
+  EXPECT_FLOAT_EQ(m.chat.marquee_scroll_x(), right_edge);
   for (int i = 0; i < 17; ++i)
     rig.feed("S2C_SYSTEM_NOTICE", {{"text", "news " + std::to_string(i)}, {"broadcast", true}});
-  EXPECT_EQ(m.chat._marquee_queue.size(), 16u);
-  EXPECT_EQ(m.chat._marquee_queue.front(), "news 16");
+  EXPECT_EQ(m.chat.marquee_queue().size(), 16u);
+  EXPECT_EQ(m.chat.marquee_queue().front(), "news 16");
 }
 
 TEST(WorldChat, LiveCapHistoryAndTicker) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.chat.world_marquee_lbl = m.kit.root_ctrl->add<ui::Label>("welcome");
+  ui::Label* lbl = m.find_widget<ui::Label>("world_marquee_lbl");
+  ASSERT_TRUE(lbl);
   Json history = Json::array();
   for (int i = 0; i < 50; ++i) history.push_back({{"scope", "world"}, {"text", std::to_string(i)}});
   history.push_back({{"scope", "achievement"}, {"text", " Kim hit S rank "}});
@@ -266,23 +268,23 @@ TEST(WorldChat, LiveCapHistoryAndTicker) {
   history.push_back({{"scope", "world"}, {"marquee", true}, {"text", "Sale!"}});
   history.push_back("not a record");
   rig.feed("S2C_WORLD_HISTORY", {{"messages", history}});
-  EXPECT_EQ(m.chat._world_chat_buffer.size(), 53u);  // the live cap is not applied here
-  EXPECT_EQ(m.chat._marquee_queue, (std::vector<std::string>{"Kim hit S rank", "Sale!"}));
-  EXPECT_EQ(m.chat.world_marquee_lbl->text(), "Kim hit S rank");
+  EXPECT_EQ(m.chat.world_chat_buffer().size(), 53u);  // the live cap is not applied here
+  EXPECT_EQ(m.chat.marquee_queue(), (std::vector<std::string>{"Kim hit S rank", "Sale!"}));
+  EXPECT_EQ(lbl->text(), "Kim hit S rank");
   EXPECT_FLOAT_EQ(m.chat.marquee_scroll_x(), 320.0f);
   rig.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "hi"}});
-  EXPECT_EQ(m.chat._world_chat_buffer.size(), 53u);  // one in, one out: a history keeps its length
-  EXPECT_EQ(jstr(m.chat._world_chat_buffer.back(), "text"), "hi");
+  EXPECT_EQ(m.chat.world_chat_buffer().size(), 53u);  // one in, one out: a history keeps its length
+  EXPECT_EQ(jstr(m.chat.world_chat_buffer().back(), "text"), "hi");
   rig.feed("S2C_WORLD_HISTORY", Json::object());
-  EXPECT_TRUE(m.chat._world_chat_buffer.empty());
-  EXPECT_TRUE(m.chat._marquee_queue.empty());
+  EXPECT_TRUE(m.chat.world_chat_buffer().empty());
+  EXPECT_TRUE(m.chat.marquee_queue().empty());
 }
 
 TEST(WorldChat, LogShowsOutsideTextLiterally) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.chat.chat_log = m.kit.root_ctrl->add<ui::RichText>();
+  ASSERT_TRUE(m.chat.chat_log.get());
   rig.feed("S2C_CHAT_MSG", {{"scope", "world"},
                             {"sender", "[url=evil]Kim[/url]"},
                             {"text", "[color=red]big[/color] \u202Eright"}});
@@ -290,8 +292,7 @@ TEST(WorldChat, LogShowsOutsideTextLiterally) {
   EXPECT_NE(log.parsed_text().find("[url=evil]Kim[/url]: [color=red]big[/color] right"),
             std::string::npos);
   EXPECT_TRUE(log.metas().empty());
-  m.chat._chat_filter = "recruit";
-  m.chat._render_world_chat_log();
+  m.chat._set_chat_filter("recruit");
   EXPECT_EQ(log.parsed_text(), "");
 }
 
@@ -299,21 +300,24 @@ TEST(PrivateMessage, EscapedLogLineSoundAndToast) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.chat.chat_log = m.kit.root_ctrl->add<ui::RichText>();
+  ASSERT_TRUE(m.chat.chat_log.get());
+  const size_t spans_before = m.chat.chat_log->spans().size();  // the welcome line's
   rig.feed("S2C_DM_MSG", {{"fromName", "[b]Bo[/b]"},
                           {"toName", "Kim\u200B"},
                           {"text", "meet [url=join:9]here[/url] 🚗"}});
   const std::string line = "[MẬT] [b]Bo[/b] -> Kim: meet [url=join:9]here[/url]";
   EXPECT_NE(m.chat.chat_log->parsed_text().find(line), std::string::npos);
   EXPECT_TRUE(m.chat.chat_log->metas().empty());
-  for (const ui::RichSpan& s : m.chat.chat_log->spans()) EXPECT_FALSE(s.bold);
+  const std::vector<ui::RichSpan>& spans = m.chat.chat_log->spans();
+  ASSERT_GT(spans.size(), spans_before);
+  for (size_t i = spans_before; i < spans.size(); ++i) EXPECT_FALSE(spans[i].bold) << i;
   EXPECT_EQ(rig.toast(), "[PM] [b]Bo[/b]: meet [url=join:9]here[/url]");
   bool pitched = false;
   for (const audio::AudioCall& c : rig.audio.calls)
     if (c.what == "pitch" && std::abs(c.value - 1.32) < 1e-4) pitched = true;
   EXPECT_TRUE(pitched);
   // Not in the buffer: the next redraw drops it.
-  EXPECT_TRUE(m.chat._world_chat_buffer.empty());
+  EXPECT_TRUE(m.chat.world_chat_buffer().empty());
   rig.feed("S2C_DM_MSG", Json::object());
   EXPECT_EQ(rig.toast(), "[PM] Racer:");
 }
@@ -325,17 +329,18 @@ TEST(Duels, WaitingWindowAndItsCancel) {
   m.screens._set_ui_state(UiState::lobby);
   rig.feed("S2C_DUEL_STATUS", {{"status", "waiting"}, {"duelId", "d-77"}, {"targetName", "Bo"}});
   EXPECT_EQ(m.modal._active_modal_kind, DUEL_WAIT_MODAL.name);
-  EXPECT_FALSE(m.duels._duel_wait_is_rematch);
-  ASSERT_TRUE(m.duels._duel_wait_lbl.get());
+  EXPECT_FALSE(m.duels.duel_wait_is_rematch());
+  ui::Label* wait_lbl = m.find_widget<ui::Label>("_duel_wait_lbl");
+  ASSERT_TRUE(wait_lbl);
   rig.step(1.5);
-  const double left = m.duels._duel_wait_countdown;
+  const double left = m.duels.duel_wait_countdown();
   EXPECT_GE(left, 28.0);
   EXPECT_LT(left, 30.0);
-  EXPECT_EQ(m.duels._duel_wait_lbl->text(),
+  EXPECT_EQ(wait_lbl->text(),
             "Invite expires in: " + std::to_string(static_cast<int>(std::ceil(left))) + "s");
   rig.feed("S2C_DUEL_STATUS", {{"status", "waiting"}, {"isRematch", true}, {"timeoutSec", 1e300}});
-  EXPECT_TRUE(m.duels._duel_wait_is_rematch);
-  EXPECT_LE(m.duels._duel_wait_countdown, 3600.0);
+  EXPECT_TRUE(m.duels.duel_wait_is_rematch());
+  EXPECT_LE(m.duels.duel_wait_countdown(), 3600.0);
   EXPECT_EQ(m.modal.modal_title_lbl->text(), "REMATCH 1v1");
 }
 
@@ -454,17 +459,17 @@ TEST(Rooms, ListLeftRoomAndMusic) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.rooms.current_room = {{"id", 5}};
+  rig.feed("S2C_ROOM_STATE", {{"room", {{"id", 5}}}});
   m.screens._set_ui_state(UiState::room);
   rig.clear_records();
   rig.feed("S2C_ROOM_LEFT", {{"rooms", {{{"id", 1}}}}, {"channelId", "ch_item"}});
   EXPECT_EQ(m.screens.ui_state, UiState::lobby);
-  EXPECT_EQ(m.bars.current_channel, "ch_item");
-  EXPECT_EQ(m.rooms.rooms_cache.size(), 1u);
+  EXPECT_EQ(m.bars.current_channel(), "ch_item");
+  EXPECT_EQ(m.rooms.rooms_cache().size(), 1u);
   EXPECT_EQ(jint(m.rooms.current_room, "id"), 5);  // the last room is kept
   EXPECT_TRUE(has(rig.sounds(), "bgm_lobby_1.ogg"));
   rig.feed("S2C_ROOM_LIST", {{"rooms", "none"}});
-  EXPECT_TRUE(m.rooms.rooms_cache.empty());
+  EXPECT_TRUE(m.rooms.rooms_cache().empty());
   EXPECT_EQ(m.screens.ui_state, UiState::lobby);
 }
 

@@ -38,10 +38,10 @@ TEST_P(WelcomeRouting, EntersTheStateTheServerReports) {
   rig.open_session();
   Main& m = rig.m();
   if (c.start_state == "racing_room_7") {
-    m.rooms.current_room = room(7, "racing", "old");
+    rig.feed("S2C_ROOM_STATE", {{"room", room(7, "racing", "old")}});
     m.screens._set_ui_state(UiState::racing);
   } else if (c.start_state == "podium_room_7") {
-    m.rooms.current_room = room(7, "racing", "old");
+    rig.feed("S2C_ROOM_STATE", {{"room", room(7, "racing", "old")}});
     m.screens._set_ui_state(UiState::racing);
     m.podium.podium_active = true;
   } else {
@@ -119,13 +119,13 @@ TEST(Welcome, RoomsAndChannel) {
   rig.open_session();
   Main& m = rig.m();
   rig.feed("S2C_HANDSHAKE_OK", {{"rooms", {{{"id", 1}}, {{"id", 2}}}}, {"channelId", "ch_pro"}});
-  EXPECT_EQ(m.rooms.rooms_cache.size(), 2u);
-  EXPECT_EQ(m.bars.current_channel, "ch_pro");
+  EXPECT_EQ(m.rooms.rooms_cache().size(), 2u);
+  EXPECT_EQ(m.bars.current_channel(), "ch_pro");
   // No channel keeps it; an unknown one changes nothing; no rooms empties the cache.
   rig.feed("S2C_RESUME_OK", {{"channelId", "ch_nowhere"}});
-  EXPECT_EQ(m.bars.current_channel, "ch_pro");
-  EXPECT_TRUE(m.rooms.rooms_cache.is_array());
-  EXPECT_TRUE(m.rooms.rooms_cache.empty());
+  EXPECT_EQ(m.bars.current_channel(), "ch_pro");
+  EXPECT_TRUE(m.rooms.rooms_cache().is_array());
+  EXPECT_TRUE(m.rooms.rooms_cache().empty());
 }
 
 struct GuideCase {

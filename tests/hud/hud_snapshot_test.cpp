@@ -14,7 +14,7 @@ class HudSnapshots : public ::testing::Test {
  protected:
   void SetUp() override {
     r.rig->net->profile = {{"id", ME}, {"nickname", "Ace"}};
-    r.m().rooms.current_room = {{"laps", 2}, {"mode", "speed"}};
+    r.m().rooms.set_current_room({{"laps", 2}, {"mode", "speed"}});
     r.race();
     r.m().race_load._last_seen_lap = 1;
   }
@@ -124,7 +124,7 @@ TEST_F(HudSnapshots, OwnLapTimeSpeedGaugesSlotsAndPads) {
 }
 
 TEST_F(HudSnapshots, CoopGaugeByTeamOnlyInCoopRooms) {
-  r.m().rooms.current_room = {{"laps", 3}, {"mode", "cooper"}};
+  r.m().rooms.set_current_room({{"laps", 3}, {"mode", "cooper"}});
   snap({{"racers", Json::array({racer(ME, {{"team", "red"}})})},
         {"cooperBlue", 12},
         {"cooperRed", 47}});
@@ -133,7 +133,7 @@ TEST_F(HudSnapshots, CoopGaugeByTeamOnlyInCoopRooms) {
   EXPECT_EQ(h.lbl_cooper_bar->text(), "♦ RED TEAM N2O: 47%");
   snap({{"racers", Json::array({racer(ME, {{"cooperGauge", 80}})})}, {"cooperBlue", 12}});
   EXPECT_EQ(h.lbl_cooper_bar->text(), "♦ BLUE TEAM N2O: 80%");
-  r.m().rooms.current_room = {{"mode", "speed"}};
+  r.m().rooms.set_current_room({{"mode", "speed"}});
   snap({{"racers", Json::array({racer(ME)})}});
   EXPECT_FALSE(h.cooper_bar_wrap->visible());
 }
@@ -185,7 +185,7 @@ TEST_F(HudSnapshots, ModeBannerByMode) {
 }
 
 TEST_F(HudSnapshots, LapsAreAnnouncedOnlyAfterTheGo) {
-  r.m().rooms.current_room = {{"laps", 3}};
+  r.m().rooms.set_current_room({{"laps", 3}});
   r.m().race_load.race_can_move = false;
   snap({{"racers", Json::array({racer(ME, {{"lap", 2}})})}});
   EXPECT_EQ(h.lbl_callout->text(), "");

@@ -25,15 +25,15 @@ TEST(ChatDock, SendTrimsScopesEmptiesAndNeverEchoes) {
   ASSERT_TRUE(r.rig.type("chat_input", "   "));
   press_enter(r);
   EXPECT_TRUE(r.sent().empty());
-  EXPECT_EQ(r.m.chat.chat_input->text(), "   ");  // the field keeps it
+  EXPECT_EQ(r.w<ui::LineEdit>("chat_input")->text(), "   ");  // the field keeps it
 
-  r.m.chat.chat_input->set_text("");
+  r.w<ui::LineEdit>("chat_input")->set_text("");
   ASSERT_TRUE(r.rig.type("chat_input", "  hello all  "));
   press_enter(r);
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].op, "C2S_CHAT_SEND");
   EXPECT_EQ(r.sent()[0].d, Json({{"text", "hello all"}, {"scope", "world"}}));
-  EXPECT_EQ(r.m.chat.chat_input->text(), "");
+  EXPECT_EQ(r.w<ui::LineEdit>("chat_input")->text(), "");
   EXPECT_EQ(log_text(r), before);  // only the server's copy shows
 
   r.m.screens._set_ui_state(UiState::room);
@@ -51,12 +51,12 @@ TEST(ChatDock, MacrosSendTheirMessageAndEmptyTheField) {
   ASSERT_TRUE(r.click("btn_chat_expand"));
   ASSERT_TRUE(r.w("chat_qbar")->is_visible_in_tree());
   EXPECT_EQ(r.button("chat_macro_1"), "♦ Solo 1v1!");
-  r.m.chat.chat_input->set_text("draft");
+  r.w<ui::LineEdit>("chat_input")->set_text("draft");
   ASSERT_TRUE(r.click("chat_macro_0"));
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].d,
             Json({{"text", "Ai đua Tốc Độ không vào phòng nào!"}, {"scope", "world"}}));
-  EXPECT_EQ(r.m.chat.chat_input->text(), "");
+  EXPECT_EQ(r.w<ui::LineEdit>("chat_input")->text(), "");
 }
 
 TEST(ChatDock, LogFromRecordsTabsAndTheWelcomeLine) {
@@ -68,13 +68,13 @@ TEST(ChatDock, LogFromRecordsTabsAndTheWelcomeLine) {
   EXPECT_EQ(log_text(r), "[TG] Kim: yo\n[LOA SV] Lan won a kart");
   ASSERT_TRUE(r.click("btn_chat_toggle"));
   ASSERT_TRUE(r.click("chat_tab_recruit"));
-  EXPECT_EQ(r.m.chat._chat_filter, "recruit");
+  EXPECT_EQ(r.m.chat.chat_filter(), "recruit");
   EXPECT_EQ(log_text(r), "");  // no recruitment yet: empty, no welcome
   ASSERT_TRUE(r.click("chat_tab_achievement"));
   EXPECT_EQ(log_text(r), "[LOA SV] Lan won a kart");
   // The active tab is drawn in its colour with the gold border, the others dark blue.
   auto fill = [&](const char* f) {
-    auto* b = r.m.chat._chat_tab_btns[f].get();
+    auto* b = r.w<ui::Button>(std::string("chat_tab_") + f);
     return std::static_pointer_cast<ui::StyleBoxFlat>(b->style(ui::ButtonState::normal))->bg_color;
   };
   EXPECT_GT(fill("achievement").r, 0.5f);
@@ -96,7 +96,7 @@ TEST(ChatDock, TheLogRestsOnTheNewestLine) {
     r.feed("S2C_CHAT_MSG",
            {{"scope", "world"}, {"sender", "K"}, {"text", "line " + std::to_string(i)}});
   r.rig.step(0.05);
-  ChatLogScroll& scroll = *r.m.chat.chat_log_scroll;
+  ChatLogScroll& scroll = *r.w<ChatLogScroll>("chat_log_scroll");
   ASSERT_GT(scroll.max_scroll().y, 100.0f);
   EXPECT_FLOAT_EQ(scroll.scroll_v(), scroll.max_scroll().y);
   scroll.set_scroll_v(0);  // the player reads back; the next line brings the view down again
@@ -137,7 +137,7 @@ TEST(ChatDock, NoticeRules) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const size_t lines = r.m.chat._world_chat_buffer.size();
+    const size_t lines = r.m.chat.world_chat_buffer().size();
     r.later();
     r.mark();
     r.feed("S2C_SYSTEM_NOTICE", row.d);
@@ -145,9 +145,9 @@ TEST(ChatDock, NoticeRules) {
     EXPECT_EQ(r.toasts().back(), row.toast);
     const auto s = r.sounds();
     EXPECT_EQ(std::count(s.begin(), s.end(), "sfx_item_get.ogg") > 0, row.sound);
-    EXPECT_EQ(r.m.chat._world_chat_buffer.size(), lines + (row.log_line ? 1 : 0));
-    EXPECT_EQ(r.m.chat._marquee_queue.front(), row.ticker);
-    EXPECT_EQ(r.m.chat.world_marquee_lbl->text(), row.ticker);
+    EXPECT_EQ(r.m.chat.world_chat_buffer().size(), lines + (row.log_line ? 1 : 0));
+    EXPECT_EQ(r.m.chat.marquee_queue().front(), row.ticker);
+    EXPECT_EQ(r.label("world_marquee_lbl"), row.ticker);
   }
   EXPECT_NE(log_text(r).find("[SERVER] Server restarts soon"), std::string::npos);
   EXPECT_EQ(log_text(r).find("Double gold"), std::string::npos);
@@ -219,7 +219,7 @@ TEST(ChatDock, OpenMaximiseCloseAndTheStatesThatRestore) {
   r.enter_lobby();
   Chat& l = r.m.chat;
   auto popup_shown = [&] { return l.chat_history_popup->visible(); };
-  EXPECT_FALSE(l._chat_expanded);
+  EXPECT_FALSE(l.chat_expanded());
   EXPECT_FALSE(popup_shown());
   EXPECT_EQ(r.button("btn_chat_toggle"), "Chat ▲");
   ASSERT_TRUE(r.click("btn_chat_toggle"));
@@ -227,14 +227,14 @@ TEST(ChatDock, OpenMaximiseCloseAndTheStatesThatRestore) {
   EXPECT_EQ(r.button("btn_chat_toggle"), "Chat ▼");
   const float normal_w = r.m.screens.last_layout.chat_w;
   ASSERT_TRUE(r.click("btn_chat_expand"));
-  EXPECT_TRUE(l._chat_maximized);
+  EXPECT_TRUE(l.chat_maximized());
   EXPECT_EQ(r.button("btn_chat_expand"), "▼ MIN");
   EXPECT_TRUE(r.w("chat_qbar")->visible());
   EXPECT_GT(r.m.screens.last_layout.chat_w, normal_w);
   EXPECT_EQ(r.m.screens.last_layout.chat_font_size, 15);
   ASSERT_TRUE(r.click("btn_chat_toggle"));  // closing un-maximises
   EXPECT_FALSE(popup_shown());
-  EXPECT_FALSE(l._chat_maximized);
+  EXPECT_FALSE(l.chat_maximized());
   EXPECT_EQ(r.button("btn_chat_expand"), "▲ MAX");
   ASSERT_TRUE(r.click("btn_chat_toggle"));
   EXPECT_EQ(r.m.screens.last_layout.chat_w, normal_w);
@@ -244,17 +244,17 @@ TEST(ChatDock, OpenMaximiseCloseAndTheStatesThatRestore) {
   r.m.screens._set_ui_state(UiState::lobby);
   EXPECT_FALSE(popup_shown());
   EXPECT_EQ(r.button("btn_chat_toggle"), "Chat ▲");
-  EXPECT_TRUE(l._chat_maximized);
+  EXPECT_TRUE(l.chat_maximized());
   // A dialog opening while maximised restores it.
   r.m.store._open_garage_modal();
-  EXPECT_FALSE(l._chat_maximized);
+  EXPECT_FALSE(l.chat_maximized());
   EXPECT_EQ(r.button("btn_chat_expand"), "▲ MAX");
   // Entering the room restores it too.
   r.m.modal.close();
   ASSERT_TRUE(r.click("btn_chat_toggle"));
   ASSERT_TRUE(r.click("btn_chat_expand"));
   r.m.screens._set_ui_state(UiState::room);
-  EXPECT_FALSE(l._chat_maximized);
+  EXPECT_FALSE(l.chat_maximized());
   EXPECT_FALSE(popup_shown());
 }
 
@@ -262,41 +262,46 @@ TEST(ChatDock, TickerRunsOverSteppedFrames) {
   LobbyRig r("en");
   r.enter_lobby();
   Chat& l = r.m.chat;
+  ui::Control* l_clip = r.w("world_marquee_clip");
+  auto* l_lbl = r.w<ui::Label>("world_marquee_lbl");
+  ASSERT_TRUE(l_clip && l_lbl);
   r.rig.step(0.1);
-  const float clip_w = l.world_marquee_clip->size().x;
+  const float clip_w = l_clip->size().x;
   ASSERT_GT(clip_w, 100.0f);
   // The welcome text runs from the left edge and is in no queue.
   EXPECT_LT(l.marquee_scroll_x(), 0.0f);
-  EXPECT_TRUE(l._marquee_queue.empty());
-  const std::string welcome = l.world_marquee_lbl->text();
+  EXPECT_TRUE(l.marquee_queue().empty());
+  const std::string welcome = l_lbl->text();
 
   r.feed("S2C_SYSTEM_NOTICE", {{"text", "first"}, {"broadcast", true}});
   r.feed("S2C_SYSTEM_NOTICE", {{"text", "second"}, {"broadcast", true}});
-  EXPECT_EQ(l.world_marquee_lbl->text(), "second");
+  EXPECT_EQ(l_lbl->text(), "second");
   const float start = l.marquee_scroll_x();
   EXPECT_FLOAT_EQ(start, std::max(260.0f, clip_w + 24.0f));
   r.rig.step(1.0);
   EXPECT_NEAR(l.marquee_scroll_x(), start - 82.0f, 2.0f);
-  EXPECT_NEAR(l.world_marquee_lbl->position().x, l.marquee_scroll_x(), 0.01f);
-  EXPECT_FLOAT_EQ(l.world_marquee_lbl->position().y, 2.0f);
+  EXPECT_NEAR(l_lbl->position().x, l.marquee_scroll_x(), 0.01f);
+  EXPECT_FLOAT_EQ(l_lbl->position().y, 2.0f);
   // Past its end the next queued text enters from the right.
-  const float lbl_w = std::max(260.0f, l.world_marquee_lbl->combined_minimum_size().x);
+  const float lbl_w = std::max(260.0f, l_lbl->combined_minimum_size().x);
   const float restart = std::max(240.0f, clip_w) + 28.0f;
-  while (l.world_marquee_lbl->text() == "second") {
+  while (l_lbl->text() == "second") {
     ASSERT_GT(l.marquee_scroll_x(), -(lbl_w + 36.0f) - 2.0f);
     r.rig.step(1.0 / 60);
   }
-  EXPECT_EQ(l.world_marquee_lbl->text(), "first");
-  EXPECT_EQ(l._marquee_idx, 1);
+  EXPECT_EQ(l_lbl->text(), "first");
+  EXPECT_EQ(l.marquee_idx(), 1);
   EXPECT_FLOAT_EQ(l.marquee_scroll_x(), restart);
 
   // With an empty queue the welcome text enters again from the right.
   LobbyRig q("en");
   q.enter_lobby();
   Chat& ql = q.m.chat;
-  const float w0 = std::max(260.0f, ql.world_marquee_lbl->combined_minimum_size().x);
+  auto* ql_lbl = q.w<ui::Label>("world_marquee_lbl");
+  ASSERT_TRUE(ql_lbl);
+  const float w0 = std::max(260.0f, ql_lbl->combined_minimum_size().x);
   q.rig.step((w0 + 36.0f - ql.marquee_scroll_x()) / 82.0f + 0.1);
-  EXPECT_EQ(ql.world_marquee_lbl->text(), welcome);
+  EXPECT_EQ(ql_lbl->text(), welcome);
   EXPECT_GT(ql.marquee_scroll_x(), 200.0f);
   // Hidden (racing), it stands still.
   q.m.screens._set_ui_state(UiState::racing);
@@ -313,25 +318,25 @@ TEST(ChatDock, HistoryRefillsBufferAndTickerWhole) {
     history.push_back({{"scope", i == 10 ? "server" : "world"}, {"text", "h" + std::to_string(i)}});
   history.push_back("not a record");
   r.feed("S2C_WORLD_HISTORY", {{"messages", history}});
-  EXPECT_EQ(r.m.chat._world_chat_buffer.size(), 60u);
-  EXPECT_EQ(r.m.chat._marquee_queue, std::vector<std::string>{"h10"});
-  EXPECT_EQ(r.m.chat.world_marquee_lbl->text(), "h10");
+  EXPECT_EQ(r.m.chat.world_chat_buffer().size(), 60u);
+  EXPECT_EQ(r.m.chat.marquee_queue(), std::vector<std::string>{"h10"});
+  EXPECT_EQ(r.label("world_marquee_lbl"), "h10");
   EXPECT_FLOAT_EQ(r.m.chat.marquee_scroll_x(), 320.0f);
   r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"text", "live"}});
-  EXPECT_EQ(r.m.chat._world_chat_buffer.size(), 60u);
-  EXPECT_EQ(jstr(r.m.chat._world_chat_buffer.back(), "text"), "live");
+  EXPECT_EQ(r.m.chat.world_chat_buffer().size(), 60u);
+  EXPECT_EQ(jstr(r.m.chat.world_chat_buffer().back(), "text"), "live");
 }
 
 TEST(ChatDock, SessionEndEmptiesWhatTheAccountHeard) {
   LobbyRig r("en");
   r.enter_lobby();
   r.feed("S2C_CHAT_MSG", {{"scope", "server"}, {"text", "for Kim"}});
-  ASSERT_FALSE(r.m.chat._marquee_queue.empty());
+  ASSERT_FALSE(r.m.chat.marquee_queue().empty());
   r.m.login._logout_to_switch_account();
-  EXPECT_TRUE(r.m.chat._world_chat_buffer.empty());
-  EXPECT_TRUE(r.m.chat._marquee_queue.empty());
+  EXPECT_TRUE(r.m.chat.world_chat_buffer().empty());
+  EXPECT_TRUE(r.m.chat.marquee_queue().empty());
   EXPECT_EQ(log_text(r), "[SERVER] [System] Welcome to Zorvik • 15 3D Day & Night Tracks!");
-  EXPECT_TRUE(r.m.rooms.rooms_cache.empty());
+  EXPECT_TRUE(r.m.rooms.rooms_cache().empty());
 }
 
 TEST(ChatDock, RetranslationRewordsTabsFieldAndSend) {
@@ -340,13 +345,13 @@ TEST(ChatDock, RetranslationRewordsTabsFieldAndSend) {
   // The start-up's re-translation already gave the bare word.
   EXPECT_EQ(r.button("btn_chat_send"), "Gửi");
   EXPECT_EQ(r.button("chat_tab_achievement"), "LOA SV");
-  EXPECT_EQ(r.m.chat.chat_input->placeholder(), "Nhập tin nhắn trò chuyện...");
+  EXPECT_EQ(r.w<ui::LineEdit>("chat_input")->placeholder(), "Nhập tin nhắn trò chuyện...");
   r.rig.i18n->set_lang("en", true);
   EXPECT_EQ(r.button("btn_chat_send"), "Send");
   EXPECT_EQ(r.button("chat_tab_all"), "ALL");
   EXPECT_EQ(r.button("chat_tab_achievement"), "FEED");
   EXPECT_EQ(r.button("chat_tab_recruit"), "RACE");
-  EXPECT_EQ(r.m.chat.chat_input->placeholder(), "Chat with global racers...");
+  EXPECT_EQ(r.w<ui::LineEdit>("chat_input")->placeholder(), "Chat with global racers...");
   EXPECT_EQ(r.button("chat_macro_0"), "► Ai đua không?");  // the start-up language stays
 }
 

@@ -38,7 +38,8 @@ TEST(LobbyLive, GuestSeesItsProfileChatsAndHearsABroadcast) {
 
   ASSERT_TRUE(rig.server->push_system_notice(me, "Double gold weekend!", true));
   ASSERT_TRUE(rig.wait_for_op("S2C_SYSTEM_NOTICE"));
-  ui::Label* ticker = m.chat.world_marquee_lbl.get();
+  auto* ticker = m.find_widget<ui::Label>("world_marquee_lbl");
+  ASSERT_TRUE(ticker);
   EXPECT_EQ(ticker->text(), "Double gold weekend!");
   EXPECT_EQ(rig.toasts().back(), "♦ Double gold weekend!");
   const float x0 = ticker->position().x;

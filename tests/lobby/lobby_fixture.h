@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,16 @@ inline Json sample_profile() {
           {"rankNameVi", "Bạc"},
           {"rankPoints", 120},
           {"tutorialDone", true}};
+}
+
+// Every widget stored under a key that starts with `prefix` and is a T, by key.
+template <typename T = ui::Control>
+std::map<std::string, T*> keyed(const Main& m, const std::string& prefix) {
+  std::map<std::string, T*> out;
+  for (const auto& [key, ref] : m.widgets)
+    if (key.rfind(prefix, 0) == 0)
+      if (T* w = dynamic_cast<T*>(ref.get())) out[key] = w;
+  return out;
 }
 
 class LobbyRig {

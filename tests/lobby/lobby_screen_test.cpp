@@ -24,7 +24,7 @@ TEST(LobbyScreen, EventTilesFollowPayments) {
   // The built rail is the table of this build's constant.
   LobbyRig r("en");
   std::vector<std::string> built;
-  for (auto& [id, dot] : r.m.lobby_screen.event_red_dots) built.push_back(id);
+  for (auto& [key, dot] : keyed(r.m, "ev_red_dot_")) built.push_back(key.substr(11));
   std::vector<std::string> want = tile_ids(Main::PAYMENTS_ENABLED);
   std::sort(want.begin(), want.end());
   EXPECT_EQ(built, want);
@@ -50,22 +50,25 @@ TEST(LobbyScreen, TilesOpenTheirEvents) {
 
 TEST(LobbyScreen, RedDotsFromTheProfileAndTheirPulse) {
   LobbyRig r("en");
-  for (auto& [id, dot] : r.m.lobby_screen.event_red_dots) EXPECT_FALSE(dot->visible()) << id;
+  const auto dots = keyed(r.m, "ev_red_dot_");
+  EXPECT_EQ(dots.size(), Main::PAYMENTS_ENABLED ? 4u : 2u);
+  for (auto& [key, dot] : dots) EXPECT_FALSE(dot->visible()) << key;
   Json p = sample_profile();
   p["events"] = {{"hasFirstClaimable", true}, {"hasCumulClaimable", false}};
   p["vipCanClaimToday"] = true;
   r.enter_lobby(p);
   auto shown = [&](const char* id) {
-    auto it = r.m.lobby_screen.event_red_dots.find(id);
-    return it != r.m.lobby_screen.event_red_dots.end() && it->second->visible();
+    ui::Control* dot = r.w(std::string("ev_red_dot_") + id);
+    return dot && dot->visible();
   };
   EXPECT_FALSE(shown("rookie"));  // no key: hidden
   EXPECT_TRUE(shown("vip"));
   EXPECT_EQ(shown("first"), Main::PAYMENTS_ENABLED);
   EXPECT_FALSE(shown("cumul"));
 
-  ui::Control* vip = r.m.lobby_screen.event_red_dots["vip"].get();
-  ui::Control* rookie = r.m.lobby_screen.event_red_dots["rookie"].get();
+  ui::Control* vip = r.w("ev_red_dot_vip");
+  ui::Control* rookie = r.w("ev_red_dot_rookie");
+  ASSERT_TRUE(vip && rookie);
   const Vec2 rookie_scale = rookie->scale();
   for (int i = 0; i < 6; ++i) {
     r.rig.step(0.05);
@@ -190,13 +193,13 @@ TEST(LobbyScreen, RoomBrowserPillAndTodayCard) {
 TEST(LobbyScreen, LanguageChangeRetextsCardsTilesAndPillsButNotSubModes) {
   LobbyRig r("vi");
   r.enter_lobby();
-  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["cooper"].label->text(), "HỢP LỰC");
-  EXPECT_EQ(r.m.lobby_screen.event_labels["ev_rookie"]->text(), "TÂN THỦ");
+  EXPECT_EQ(r.label("lbl_card_cooper"), "HỢP LỰC");
+  EXPECT_EQ(r.label("lbl_ev_rookie"), "TÂN THỦ");
   r.rig.i18n->set_lang("en", true);
-  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["speed"].label->text(), "SPEED");
-  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["item"].label->text(), "ITEM");
-  EXPECT_EQ(r.m.lobby_screen.mode_card_labels["cooper"].label->text(), "DUO 2V2");
-  EXPECT_EQ(r.m.lobby_screen.event_labels["ev_rookie"]->text(), "ROOKIE");
+  EXPECT_EQ(r.label("lbl_card_speed"), "SPEED");
+  EXPECT_EQ(r.label("lbl_card_item"), "ITEM");
+  EXPECT_EQ(r.label("lbl_card_cooper"), "DUO 2V2");
+  EXPECT_EQ(r.label("lbl_ev_rookie"), "ROOKIE");
   EXPECT_EQ(r.button("btn_room_list_pill"), "ROOMS");
   EXPECT_EQ(r.button("btn_quick_create_pill"), "+ CREATE");
   EXPECT_EQ(r.button("btn_sub_knockout"), "Sinh Tồn");     // worded once, at start-up

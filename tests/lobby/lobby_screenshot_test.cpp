@@ -83,11 +83,15 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
               0.6f)
         << key;
   }
-  for (auto& [k, lbl] : m.bars.dock_labels) EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
-  for (auto& [k, lbl] : m.lobby_screen.event_labels)
-    EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
-  for (auto& [k, card] : m.lobby_screen.mode_card_labels)
-    EXPECT_LE(text_width(*card.label), card.label->size().x + 0.5f) << k;
+  // The dock's eight captions, the rail's captions and the three mode cards' titles.
+  const auto dock_captions = keyed<ui::Label>(m, "lbl_dock_");
+  const auto rail_captions = keyed<ui::Label>(m, "lbl_ev_");
+  const auto card_titles = keyed<ui::Label>(m, "lbl_card_");
+  EXPECT_EQ(dock_captions.size(), 8u);
+  EXPECT_EQ(rail_captions.size(), Main::PAYMENTS_ENABLED ? 4u : 2u);
+  EXPECT_EQ(card_titles.size(), 3u);
+  for (const auto* labels : {&dock_captions, &rail_captions, &card_titles})
+    for (auto& [k, lbl] : *labels) EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
   auto* title = m.find_widget<ui::Label>("today_card_title_lbl");
   EXPECT_LE(text_width(*title), title->size().x + 0.5f);
   // The avatar pill holds a whole 14-character name with its level, on the compact window too.
@@ -136,7 +140,7 @@ TEST_P(LobbyShots, FoldedAndOpenChat) {
   // The open history leaves every rail tile in view, and each caption fits its tile.
   const ui::Rect2 rail_open = m.lobby_screen.left_events_box->global_rect();
   EXPECT_LE(rail_open.pos.y + rail_open.size.y, popup.pos.y);
-  for (auto& [k, lbl] : m.lobby_screen.event_labels)
+  for (auto& [k, lbl] : keyed<ui::Label>(m, "lbl_ev_"))
     EXPECT_LE(text_width(*lbl), lbl->size().x + 0.5f) << k;
   EXPECT_GT(spread(open, {{popup.pos.x + 10, popup.pos.y + 40}, {popup.size.x - 20, 60}}), 0.6f);
 

@@ -163,7 +163,7 @@ TEST(TopBar, OnlyTheCouponPillHasAPlusAndOnlyWithPayments) {
 TEST(TopBar, ChannelChoiceSendsAndServerReportSyncs) {
   LobbyRig r("en");
   r.enter_lobby();
-  ui::OptionButton* sel = r.m.bars.opt_channel.get();
+  auto* sel = r.w<ui::OptionButton>("opt_channel");
   ASSERT_TRUE(sel);
   ASSERT_EQ(sel->item_count(), 4);
   EXPECT_EQ(sel->item_text(2), "Item Ch.");
@@ -172,16 +172,16 @@ TEST(TopBar, ChannelChoiceSendsAndServerReportSyncs) {
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].op, "C2S_SELECT_CHANNEL");
   EXPECT_EQ(r.sent()[0].d, Json({{"channelId", "ch_item"}}));
-  EXPECT_EQ(r.m.bars.current_channel, "ch_item");  // before any answer
+  EXPECT_EQ(r.m.bars.current_channel(), "ch_item");  // before any answer
   EXPECT_EQ(sel->selected(), 2);
 
   r.feed("S2C_CHANNEL_SELECTED", {{"channelId", "ch_pro"}});
   EXPECT_EQ(sel->selected(), 1);
   EXPECT_EQ(sel->text(), "Pro Ch.");
-  EXPECT_EQ(r.m.bars.current_channel, "ch_pro");
+  EXPECT_EQ(r.m.bars.current_channel(), "ch_pro");
   r.feed("S2C_ROOM_LIST", {{"channelId", "ch_vip"}, {"rooms", Json::array()}});
   EXPECT_EQ(sel->selected(), 1);
-  EXPECT_EQ(r.m.bars.current_channel, "ch_pro");
+  EXPECT_EQ(r.m.bars.current_channel(), "ch_pro");
   EXPECT_EQ(r.sent().size(), 1u);  // syncing sends nothing
 }
 
@@ -189,8 +189,8 @@ TEST(TopBar, LanguageBadgeSwitchesAndRetextsTheBars) {
   LobbyRig r("vi");
   r.enter_lobby();
   EXPECT_EQ(r.button("btn_top_lang"), "EN");
-  EXPECT_EQ(r.m.bars.dock_labels["dock_refit"]->text(), "ĐỘ XE");
-  EXPECT_EQ(r.m.bars.opt_channel->item_text(3), "Kênh Tự Do");
+  EXPECT_EQ(r.label("lbl_dock_refit"), "ĐỘ XE");
+  EXPECT_EQ(r.w<ui::OptionButton>("opt_channel")->item_text(3), "Kênh Tự Do");
   ASSERT_TRUE(r.click("btn_top_lang"));
   ASSERT_EQ(r.sent().size(), 1u);
   EXPECT_EQ(r.sent()[0].op, "C2S_SET_LANG");
@@ -198,9 +198,9 @@ TEST(TopBar, LanguageBadgeSwitchesAndRetextsTheBars) {
   EXPECT_EQ(r.rig.i18n->lang(), "en");
   EXPECT_TRUE(r.rig.i18n->user_locked_lang());
   EXPECT_EQ(r.button("btn_top_lang"), "VN");
-  EXPECT_EQ(r.m.bars.dock_labels["dock_refit"]->text(), "TUNE");
-  EXPECT_EQ(r.m.bars.dock_labels["dock_fuben"]->text(), "TRIALS");
-  EXPECT_EQ(r.m.bars.opt_channel->item_text(3), "Global Ch.");
+  EXPECT_EQ(r.label("lbl_dock_refit"), "TUNE");
+  EXPECT_EQ(r.label("lbl_dock_fuben"), "TRIALS");
+  EXPECT_EQ(r.w<ui::OptionButton>("opt_channel")->item_text(3), "Global Ch.");
   EXPECT_EQ(r.label("lbl_player_sub"), "Silver (120 RP)");
   for (const char* k : {"btn_top_friends_ref", "btn_top_mail", "btn_top_tut"})
     EXPECT_EQ(r.button(k), "") << k;

@@ -14,35 +14,45 @@ TEST(GameLink, LobbyFunctionRunsWhenCoreCallsIt) {
   MainRig rig;
   Main& m = *rig.main;
   m.init_main_scene();
-  m.chat.btn_chat_expand = m.kit.root_ctrl->add<ui::Button>("▼ MIN");
+  auto* expand = m.find_widget<ui::Button>("btn_chat_expand");
+  ASSERT_TRUE(expand);
+  const std::string restored = chat_unmaximized_label(m.text_helpers._is_en());
   // ScreenStates::_set_ui_state (core/) -> Chat::_unmaximize_chat (lobby/)
-  m.chat._chat_maximized = true;
+  m.chat._toggle_chat_maximize();
+  ASSERT_TRUE(m.chat.chat_maximized());
+  ASSERT_NE(expand->text(), restored);
   m.screens._set_ui_state(UiState::racing);
-  EXPECT_FALSE(m.chat._chat_maximized);
-  EXPECT_EQ(m.chat.btn_chat_expand->text(), chat_unmaximized_label(m.text_helpers._is_en()));
+  EXPECT_FALSE(m.chat.chat_maximized());
+  EXPECT_EQ(expand->text(), restored);
   // ModalWindow::_clear_modal (core/) -> the same lobby function
-  m.chat._chat_maximized = true;
-  m.chat.btn_chat_expand->set_text("▼ MIN");
+  m.chat._toggle_chat_maximize();
+  ASSERT_TRUE(m.chat.chat_maximized());
+  ASSERT_NE(expand->text(), restored);
   m.modal._clear_modal("Shop", SHOP_MODAL);
-  EXPECT_FALSE(m.chat._chat_maximized);
-  EXPECT_EQ(m.chat.btn_chat_expand->text(), chat_unmaximized_label(m.text_helpers._is_en()));
+  EXPECT_FALSE(m.chat.chat_maximized());
+  EXPECT_EQ(expand->text(), restored);
 }
 
 TEST(GameLink, LobbyFrameSectionRunsWhenCoresFrameUpdateCallsIt) {
   MainRig rig;
   Main& m = *rig.main;
   m.init_main_scene();
-  ui::Control& root = *m.kit.root_ctrl;
-  m.chat.world_marquee_panel = root.add<ui::Panel>();
-  m.chat.world_marquee_clip = m.chat.world_marquee_panel->add<ui::Control>();
-  m.chat.world_marquee_lbl = m.chat.world_marquee_clip->add<ui::Label>("first");
-  m.chat._marquee_queue = {"first", "second"};
+  auto* lbl = m.find_widget<ui::Label>("world_marquee_lbl");
+  ASSERT_TRUE(lbl);
   m.screens._set_ui_state(UiState::lobby);
+  rig.step(1.0 / 60);  // the strip laid out
+  m.chat._show_world_marquee("second");
+  m.chat._show_world_marquee("first");  // first in the queue, shown from the right edge
+  ASSERT_EQ(m.chat.marquee_queue(), (std::vector<std::string>{"first", "second"}));
+  ASSERT_EQ(lbl->text(), "first");
   // Main::update_frame (core/) -> Chat::update_news_ticker -> Chat::_show_next_marquee_entry
-  // (lobby/) once the text has left the strip: at 82 px/s past -(260 + 36) px, a little over 3.6 s.
-  for (int i = 0; i < 60 * 4; ++i) rig.step(1.0 / 60);
-  EXPECT_EQ(m.chat._marquee_idx, 1);
-  EXPECT_EQ(m.chat.world_marquee_lbl->text(), "second");
+  // (lobby/) once the text has left the strip: at 82 px/s past -(260 + 36) px.
+  const double gone_sec = (m.chat.marquee_scroll_x() + 260.0 + 36.0) / 82.0;
+  const double t0 = m.now();
+  while (m.chat.marquee_idx() == 0 && m.now() - t0 < gone_sec + 1.0) rig.step(1.0 / 60);
+  EXPECT_NEAR(m.now() - t0, gone_sec, 0.1);
+  EXPECT_EQ(m.chat.marquee_idx(), 1);
+  EXPECT_EQ(lbl->text(), "second");
   EXPECT_GT(m.chat.marquee_scroll_x(), 200.0f);  // restarted from the right edge
 }
 

@@ -95,16 +95,15 @@ TEST_F(Kit, ModalHeaderChipsTitleAndClose) {
 }
 
 TEST_F(Kit, OpeningUnmaximisesTheChatAndStopsTheGlide) {
-  auto* bar = m.kit.root_ctrl->add<ui::Panel>();
-  m.chat.chat_bar_panel = bar;
-  m.chat.btn_chat_expand = m.kit.root_ctrl->add<ui::Button>("▼ MIN");
+  ui::Control* bar = m.chat.chat_bar_panel.get();
+  ASSERT_TRUE(bar);
   m.screens._set_ui_state("lobby");
-  m.chat._chat_maximized = true;
-  m.screens._apply_responsive_layout();
+  m.chat._toggle_chat_maximize();  // lays the dock out maximised
+  ASSERT_TRUE(m.chat.chat_maximized());
   EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, 700);
   m.touch._drag_scroll_vel_y = 900;
   m.modal._clear_modal("Mail", MAIL_MODAL);
-  EXPECT_FALSE(m.chat._chat_maximized);
+  EXPECT_FALSE(m.chat.chat_maximized());
   EXPECT_FLOAT_EQ(m.screens.last_layout.chat_w, 368);
   EXPECT_EQ(m.touch._drag_scroll_vel_y, 0.0);
   EXPECT_FLOAT_EQ(bar->offset(ui::SIDE_RIGHT), 16 + 368);

@@ -9,7 +9,8 @@
 namespace zv::maintest {
 namespace {
 
-// Stand-ins for the screens other features build, stored where their builders store them.
+// Stand-ins for the screens other features build, stored where their builders store them; the
+// lobby's bars, screen, chat and room panel are the built ones.
 struct Screens {
   explicit Screens(Main& m) {
     ui::Control& root = *m.kit.root_ctrl;
@@ -19,15 +20,6 @@ struct Screens {
       return c;
     };
     m.login.login_panel = mk("login");
-    m.bars.top_bar = mk("top_bar");
-    m.bars.bottom_dock = mk("bottom_dock");
-    m.chat.world_marquee_panel = mk("news");
-    m.chat.chat_bar_panel = mk("chat_bar");
-    m.lobby_screen.lobby_panel = mk("lobby");
-    m.rooms.room_panel = mk("room");
-    m.chat.chat_history_popup = mk("chat_popup");
-    m.chat.btn_chat_toggle = root.add<ui::Button>("Chat ▼");
-    m.chat.btn_chat_expand = root.add<ui::Button>("▼ MIN");
     m.hud.race_hud = mk("race_hud");
     m.hud.left_touch_pad = m.hud.race_hud->add<ui::Control>();
     m.hud.right_touch_pad = m.hud.race_hud->add<ui::Control>();
@@ -102,22 +94,31 @@ TEST_F(UiStates, ModalStaysOpenOnlyInRoom) {
 
 TEST_F(UiStates, SameStateRepeatsEveryStep) {
   m.screens._set_ui_state("room");
-  m.chat._chat_expanded = true;
-  m.chat.chat_history_popup->show();
-  m.chat._chat_maximized = true;
+  auto* toggle = m.find_widget<ui::Button>("btn_chat_toggle");
+  auto* expand = m.find_widget<ui::Button>("btn_chat_expand");
+  ASSERT_TRUE(toggle && expand);
+  // The history opened and maximised by the dock's own controls.
+  ASSERT_FALSE(m.chat.chat_expanded());
+  m.chat._toggle_chat_history();
+  m.chat._toggle_chat_maximize();
+  ASSERT_TRUE(m.chat.chat_expanded());
+  ASSERT_TRUE(m.chat.chat_history_popup->visible());
+  ASSERT_TRUE(m.chat.chat_maximized());
+  ASSERT_EQ(toggle->text(), "Chat ▼");
   m.screens._set_ui_state("room");
-  EXPECT_FALSE(m.chat._chat_expanded);
+  EXPECT_FALSE(m.chat.chat_expanded());
   EXPECT_FALSE(m.chat.chat_history_popup->visible());
-  EXPECT_FALSE(m.chat._chat_maximized);
-  EXPECT_EQ(m.chat.btn_chat_toggle->text(), "Chat ▲");
+  EXPECT_FALSE(m.chat.chat_maximized());
+  EXPECT_EQ(toggle->text(), "Chat ▲");
   // In the lobby the popup collapses but the maximised flag stays.
-  m.chat._chat_maximized = true;
+  m.chat._toggle_chat_maximize();
+  ASSERT_TRUE(m.chat.chat_maximized());
   m.screens._set_ui_state("lobby");
-  EXPECT_TRUE(m.chat._chat_maximized);
+  EXPECT_TRUE(m.chat.chat_maximized());
   // Anywhere else the chat is un-maximised with its label.
   m.screens._set_ui_state("racing");
-  EXPECT_FALSE(m.chat._chat_maximized);
-  EXPECT_EQ(m.chat.btn_chat_expand->text(), rig.i18n->lang() == "en" ? "▲ MAX" : "▲ TO");
+  EXPECT_FALSE(m.chat.chat_maximized());
+  EXPECT_EQ(expand->text(), rig.i18n->lang() == "en" ? "▲ MAX" : "▲ TO");
 }
 
 TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
@@ -222,17 +223,16 @@ TEST_F(UiStates, LayoutPlacesSharedWidgetsAndChannelSync) {
   EXPECT_FLOAT_EQ(room.left(), 1280 - 464);
   EXPECT_FLOAT_EQ(room.right(), 1280 - 16);
 
-  auto* dd = m.kit.root_ctrl->add<ui::OptionButton>();
-  for (const char* id : CHANNEL_IDS) dd->add_item(id);
-  dd->select(0);
+  auto* dd = m.find_widget<ui::OptionButton>("opt_channel");
+  ASSERT_TRUE(dd);
+  ASSERT_EQ(dd->selected(), 0);
   int reported = 0;
   dd->item_selected.connect([&](int) { ++reported; });
-  m.bars.opt_channel = dd;
   m.screens._sync_channel_dropdown("ch_item");
-  EXPECT_EQ(m.bars.current_channel, "ch_item");
+  EXPECT_EQ(m.bars.current_channel(), "ch_item");
   EXPECT_EQ(dd->selected(), 2);
   m.screens._sync_channel_dropdown("ch_vip");
-  EXPECT_EQ(m.bars.current_channel, "ch_item");
+  EXPECT_EQ(m.bars.current_channel(), "ch_item");
   EXPECT_EQ(dd->selected(), 2);
   EXPECT_EQ(reported, 0);
 }

@@ -92,7 +92,7 @@ TEST(RoomList, AListWithoutRoomsEmptiesBothLists) {
     r.m().rooms._open_room_browser_modal();
     r.feed("S2C_ROOM_LIST", {{"rooms", seven_rooms()}});
     r.feed("S2C_ROOM_LIST", Json::object());
-    EXPECT_TRUE(r.m().rooms.rooms_cache.empty()) << lang;
+    EXPECT_TRUE(r.m().rooms.rooms_cache().empty()) << lang;
     ASSERT_EQ(box->child_count(), 1) << lang;
     auto* rows = r.w<ui::VBoxContainer>("room_browser_vbox");
     ASSERT_TRUE(rows);

@@ -111,7 +111,7 @@ TEST_F(RoomsEndToEnd, TwoPlayersShareARoomRaceAndLeave) {
   ASSERT_TRUE(both_until([&] { return a->m().screens.ui_state == UiState::lobby; }));
   EXPECT_EQ(a->rig.sounds().back(), "bgm_lobby_1.ogg");
   EXPECT_FALSE(server.rooms().room(room_id));
-  ASSERT_TRUE(both_until([&] { return b->m().rooms.rooms_cache.empty(); }));
+  ASSERT_TRUE(both_until([&] { return b->m().rooms.rooms_cache().empty(); }));
 }
 
 }  // namespace

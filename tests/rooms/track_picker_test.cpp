@@ -50,7 +50,7 @@ TEST(TrackPicker, StarFiltersAndTheirEdges) {
   for (const auto& c : cases) {
     r.m().rooms._open_map_picker_modal(c.filter);
     ui::flush_queued_frees();
-    EXPECT_EQ(r.m().rooms._map_star_filter, c.filter);
+    EXPECT_EQ(r.m().rooms.map_star_filter(), c.filter);
     EXPECT_EQ(cards_shown(r), c.shown) << c.filter;
     EXPECT_EQ(r.text("btn_mp_filter_" + std::to_string(c.filter)), c.label);
     // The counts are the whole catalog's whatever the filter.
@@ -72,7 +72,7 @@ TEST(TrackPicker, StarFiltersAndTheirEdges) {
   // The map button always opens on all tracks.
   r.m().modal.close();
   ASSERT_TRUE(r.click("btn_rm_pick_map"));
-  EXPECT_EQ(r.m().rooms._map_star_filter, 0);
+  EXPECT_EQ(r.m().rooms.map_star_filter(), 0);
   EXPECT_TRUE(r.m().modal.shows(MAP_PICKER_MODAL));
   EXPECT_EQ(cards_shown(r).size(), 6u);
 }
