@@ -138,6 +138,16 @@ class Main {
   OpTable ops;                  // op name -> handler, with its owner's name
   OrderedSteps translations;    // re-translation steps in their order
   OrderedSteps session_resets;  // caches emptied when a session ends
+  // Lifecycle steps, each feature's own fields only, run in the features' construction order.
+  // A race load, after the switch to "racing" and before the old race's nodes go: each race
+  // feature's fresh timers, flags and widgets for the race the load describes.
+  StepList<const RaceStart&> race_starts;
+  // Every switch to a state other than "racing": what a race left behind, before the lobby's
+  // look and camera come back.
+  OrderedSteps race_ends;
+  // Every screen switch, with the new state, after the shared screens were shown or hidden and
+  // before a race's leftovers go.
+  StepList<std::string_view> screen_changes;
 
   // Timers
   // Runs fn once after `seconds` of frames, unless the owner is gone by then; kill() the result

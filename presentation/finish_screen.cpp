@@ -20,6 +20,12 @@ const Color GOLD_NAME{1.0f, 0.92f, 0.30f, 1}, PALE_NAME{0.92f, 0.96f, 1.0f, 1};
 
 }  // namespace
 
+FinishScreen::FinishScreen(Main& m) : m_(m) {
+  // The panel of an earlier finish never shows over a new race or outside races.
+  m_.race_starts.add("finish", [this](const RaceStart&) { set_shown(finish_panel.get(), false); });
+  m_.race_ends.add("finish", [this] { set_shown(finish_panel.get(), false); });
+}
+
 void FinishScreen::_show_race_finish_standings(const Json& d) {
   ++generation_;
   finish_ = d;

@@ -17,7 +17,7 @@ class Main;
 
 class FinishScreen {
  public:
-  explicit FinishScreen(Main& m) : m_(m) {}
+  explicit FinishScreen(Main& m);  // registers its race-start and race-end steps
   // S2C_RACE_FINISH: stops the race, builds the podium, fills the finish panel and deals the
   // reward cards (or shows the panel at once when none are offered). Rebuilt from scratch by
   // each finish.
@@ -30,6 +30,8 @@ class FinishScreen {
   void _on_room_state_while_racing();
   // Ends the time-trial wait and its notice; every change of the screen state calls it.
   void end_time_trial_wait();
+  // The podium went: the time-trial wait ends, the card timers stop, the card popup hides.
+  void end_podium_cards();
   // On the web the page draws and shares the card; natively the link is shared.
   void _share_race_card_png(const Json& card);
 

@@ -34,6 +34,10 @@ class Podium {
   // While the podium shows (instead of the race section): actors, confetti, camera, then the
   // finish screen's timers.
   void update_podium(double dt);
+  // Ends the podium (every screen switch, a new podium, the time trial): its actors and
+  // confetti dropped, its root emptied and hidden, the finish cards' timers stopped and the HUD
+  // parts the finish screen hid shown again.
+  void _clear_podium_3d();
 
   bool podium_active = false;              // the podium is up; the race section stands still
   float _podium_aim_y = PODIUM_AIM_CARDS;  // m: the height the camera looks at, eased

@@ -1,5 +1,5 @@
-// presentation/race_hud.h: the race HUD, built once at start-up and never rebuilt; the race
-// features write its elements directly (race load resets, snapshots write, the frame animates).
+// presentation/race_hud.h: the race HUD, built once at start-up and never rebuilt; it resets
+// its own elements at race starts and ends, snapshots write them and the frame animates them.
 // Also its alerts and pulses and the leave-race prompt.
 #pragma once
 
@@ -31,7 +31,7 @@ class TextureGauge final : public ui::Range {
 
 class RaceHud {
  public:
-  explicit RaceHud(Main& m);
+  explicit RaceHud(Main& m);  // registers its re-translation and lifecycle steps
   // Building
   // Once, from the UI build, after the device detection: every element below at the margins in
   // force then (the HUD never moves after), hidden until the state is "racing".
@@ -42,6 +42,8 @@ class RaceHud {
   // Feeds the speed lines with the own speed (km/h), BoostMode and the frame time; (0, "", 1)
   // drops them at once (leaving a race, the finish screen).
   void _set_speed_state(float speed_kmh, const std::string& boost, float dt);
+  // The item slots, rank, minimap and gauges the finish screen hid, shown again (the podium's end).
+  void show_race_parts();
   // Snapshots
   // What one S2C_RACE_SNAPSHOT shows on the HUD, after the racers' entries took it: minimap
   // dots, mode banner, position badge and rank list, and (with an own record) lap, time, speed,
@@ -125,6 +127,9 @@ class RaceHud {
   void build_quick_chat_bar(ui::Control& hud);
   void build_coach_and_finish(ui::Control& hud);
   void retranslate();
+  // A race start: alert inputs zeroed, countdown shown empty, warnings hidden, the co-op gauge
+  // for "cooper" rooms, and speed, lap (of the track's laps), time and dial at their start.
+  void start_race(const Json& room, const Json& track);
   void write_rank_list(const std::vector<RacerSnap>& racers, int64_t own_uid);
   void write_own_hud(const RaceSnapshot& snap, const Json& own);
   struct RankRow {

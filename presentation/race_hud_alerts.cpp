@@ -53,4 +53,12 @@ void RaceHud::_set_speed_state(float speed_kmh, const std::string& boost, float 
   if (SpeedLinesOverlay* lines = speed_lines()) lines->set_speed_state(speed_kmh, boost, dt);
 }
 
+void RaceHud::show_race_parts() {
+  for (ui::Control* c : {race_slot_frame.get(), minimap_widget.get(), tacho_widget.get(),
+                         tex_n2o_bar.get(), static_cast<ui::Control*>(rank_list_vbox.get())})
+    if (c) c->set_visible(true);
+  if (auto* rank = lbl_rank.get())
+    if (auto* holder = rank->parent()) holder->show();
+}
+
 }  // namespace zv

@@ -7,6 +7,14 @@
 
 namespace zv {
 
+RaceVfx::RaceVfx(Main& m) : m_(m) {
+  m_.race_starts.add("vfx", [this](const RaceStart& r) {
+    _cleanup_transient_race_fx();
+    _apply_track_atmosphere(r.track);
+  });
+  m_.race_ends.add("vfx", [this] { _cleanup_transient_race_fx(); });
+}
+
 void RaceVfx::_cleanup_transient_race_fx() {
   if (gfx::Node3D* ghost = m_.playback.ghost_car_node.get()) ghost->free();
   m_.playback.ghost_car_node.reset();

@@ -35,7 +35,7 @@ struct SkidPiece {
 
 class RaceVfx {
  public:
-  explicit RaceVfx(Main& m) : m_(m) {}
+  explicit RaceVfx(Main& m);  // registers its race-start and race-end steps
   // Removes every transient race effect (ghost car, boost pads, particles, marks, missiles,
   // magnet beams); when a race is loaded or left. A second call in a row does nothing.
   void _cleanup_transient_race_fx();

@@ -18,7 +18,7 @@ class Main;
 
 class Showroom {
  public:
-  explicit Showroom(Main& m) : m_(m) {}
+  explicit Showroom(Main& m);  // registers its screen-change step
   // Building
   // Once, at start-up, before the screens: the hangar, the default previews and the standard
   // camera pose. A second call does nothing.

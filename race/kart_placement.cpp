@@ -10,6 +10,18 @@
 
 namespace zv {
 
+KartPlacement::KartPlacement(Main& m) : m_(m) {
+  // A new race: the camera and the prediction start again from the first frame's pose (the
+  // start camera seeds the camera), and no start boost or wall shake carries over.
+  m_.race_starts.add("placement", [this](const RaceStart&) {
+    _cam_yaw_inited = _cam_y_inited = _cam_look_inited = false;
+    _pred_inited = false;
+    _rocket_pitch_timer = 0.0;
+    _wall_shake_timer = 0.0;
+    _wall_shake_intensity = 0.0;
+  });
+}
+
 void KartPlacement::update_effect_timers(double dt) {
   _rocket_pitch_timer = std::max(0.0, _rocket_pitch_timer - dt);
   _vfx_emit_timer += dt;

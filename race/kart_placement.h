@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/gfx/math.h"
 #include "engine/gfx/scene_nodes.h"
@@ -19,7 +20,9 @@ struct RacerNodeEntry;
 
 class KartPlacement {
  public:
-  explicit KartPlacement(Main& m) : m_(m) {}
+  explicit KartPlacement(Main& m);  // registers its race-start step
+  // The race load, once the racers stand: the camera behind the own kart, its smoothing seeded.
+  void place_start_camera(const std::vector<gfx::Vec3>& cps);
   // Race frame sections, in the order the race section calls them
   void update_effect_timers(double dt);            // start-boost pitch and emission timers
   void update_drift_timers(double dt);             // skid and drift-sound timers
@@ -34,7 +37,7 @@ class KartPlacement {
   double _skid_timer = 0.0;            // skid marks, drift smoke and sparks, period 0.06 s
   double _prev_drift_sfx_timer = 0.0;  // s before the drift sound may play again
   std::map<int64_t, gfx::NodeRef<>> magnet_beams;  // by racer uid
-  // Chase camera smoothing; each flag false until its value was taken (the race load clears them)
+  // Chase camera smoothing; each flag false until its value was taken (cleared at a race start)
   float _cam_smooth_yaw = 0.0f;  // rad
   bool _cam_yaw_inited = false;
   float _cam_smooth_y = 0.0f;  // m

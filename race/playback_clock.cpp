@@ -8,6 +8,11 @@
 
 namespace zv {
 
+PlaybackClock::PlaybackClock(Main& m) : m_(m) {
+  // A new race's first timed snapshot starts the clock again.
+  m_.race_starts.add("playback", [this](const RaceStart&) { _srv_clock_inited = false; });
+}
+
 ServerClock PlaybackClock::clock_state() const {
   return {_srv_clock_inited, _srv_clock_offset_sec, _srv_render_time_sec};
 }

@@ -18,7 +18,7 @@ struct RacerNodeEntry;
 
 class PlaybackClock {
  public:
-  explicit PlaybackClock(Main& m) : m_(m) {}
+  explicit PlaybackClock(Main& m);  // registers its race-start step
   // Each race frame, before the racers are placed: advances the draw time on the server timeline.
   void update_playback_clock(double dt);
   // Every incoming snapshot, before it is applied: the arrival jitter estimate.
@@ -45,7 +45,7 @@ class PlaybackClock {
   double _net_snap_last_t = 0.0;  // client clock of the last snapshot arrival, s; 0 none yet
   double _net_jitter_sec = 0.0;   // smoothed deviation of the arrival gaps from 1/30 s
 
-  bool _srv_clock_inited = false;      // started by the first timed snapshot of a race
+  bool _srv_clock_inited = false;      // set by a race's first timed snapshot, cleared at its start
   double _srv_clock_offset_sec = 0.0;  // estimated server time minus client time, s
   double _srv_render_time_sec = 0.0;   // the playback time racers are drawn at, server s
 

@@ -16,10 +16,12 @@ class Main;
 
 class RaceControls {
  public:
-  explicit RaceControls(Main& m) : m_(m) {}
+  explicit RaceControls(Main& m);  // registers its race-start, race-end and screen steps
   // Auto-drive
   void _toggle_auto_drive();      // flips auto-drive and redraws its button and pill
   void _sync_auto_hud_visuals();  // the auto-drive button and pill in the current language
+  // The tutorial race (the coach's start): the touch pads shown and the gas held.
+  void begin_tutorial_controls();
   // Touch pads
   // A round pad button of the given diameter (minimum and actual size, pivot at its centre)
   // with the pad's three faces and the kit's press feel (no haptic, no click sound).

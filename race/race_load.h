@@ -18,7 +18,7 @@ class Main;
 
 class RaceLoad {
  public:
-  explicit RaceLoad(Main& m) : m_(m) {}
+  explicit RaceLoad(Main& m);  // registers its race-end step
   // Starts the race a RaceLoad describes: its room becomes current_room, the state "racing".
   // Never fails: missing keys take their defaults, a missing model leaves the placeholder road.
   void _start_3d_race_scene(const Json& load);
@@ -38,8 +38,7 @@ class RaceLoad {
 
  private:
   // Steps, in the order the load runs them
-  void reset_race_state(const Json& load, const Json& room, const Json& track);
-  void reset_hud(const Json& track);
+  void start_race_state(const Json& load, const Json& room, const Json& track);
   void clear_old_race();
   void build_track_model(const Json& track, const Json& room, const std::vector<gfx::Vec3>& cps);
   void on_track_pack(uint64_t generation, const std::string& model_path,
@@ -48,7 +47,6 @@ class RaceLoad {
   void build_start_arch(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
   void build_turn_boards(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
   void build_item_boxes(const Json& load);
-  void place_start_camera(const std::vector<gfx::Vec3>& cps);
 
   Main& m_;
   Lifetime life_;
