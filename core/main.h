@@ -20,6 +20,7 @@
 #include "core/modal_window.h"
 #include "core/op_dispatch.h"
 #include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "core/touch_scroll.h"
 #include "core/ui_state.h"
 #include "core/widget_kit.h"
@@ -50,7 +51,6 @@
 #include "race/race_load.h"
 #include "race/race_ops.h"
 #include "race/racer_nodes.h"
-#include "race/text_helpers.h"
 #include "race/track_prep.h"
 #include "store/store.h"
 
@@ -177,7 +177,7 @@ class Main {
 
   // Features, each built with *this after the registries, so its constructor may fill them.
   // Core: the screen layer and its kit, screen states, the modal, graphics, touch scrolling,
-  // the device and page bridge, the login screen, the app shell.
+  // the device and page bridge, the login screen, the app shell, the dispatch, text helpers.
   WidgetKit kit{*this};
   ScreenStates screens{*this};
   ModalWindow modal{*this};
@@ -186,7 +186,8 @@ class Main {
   HostBridge device{*this};
   LoginScreen login{*this};
   AppShell shell{*this};
-  OpDispatch dispatch{*this};  // the session's op rows and the records every screen reads
+  OpDispatch dispatch{*this};       // the session's op rows and the records every screen reads
+  TextHelpers text_helpers{*this};  // language test, glyph filter, names, titles, haptics
   // Race view and controls
   FrameUpdate frame_state{*this};
   PlaybackClock playback{*this};
@@ -196,7 +197,6 @@ class Main {
   RaceOps race_ops{*this};  // the race rows of the op table
   TrackPrep track_prep{*this};
   Racers racers{*this};
-  TextHelpers text_helpers{*this};
   // Race presentation
   RaceHud hud{*this};
   Coach coach{*this};
