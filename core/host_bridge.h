@@ -48,13 +48,13 @@ class HostBridge {
   MobileKeyboard keyboard{page};                  // the open page text-input request
   bool _voice_mic_on = false;                     // voice is being captured and sent (web only)
   bool _voice_speaker_muted = false;              // incoming voice is muted; for the run
-  VoicePollClock voice_poll;                      // 0.12 s cadence while the microphone is on
   ui::WeakRef<ui::Control> _voice_speaking_pill;  // the banner, built on first use
   ui::WeakRef<ui::Label> _voice_speaking_lbl;
-  double _voice_speaking_t = 0.0;  // s the banner still shows, never below 0
 
  private:
   std::string tr(const char* en, const char* vi) const;
+  VoicePollClock voice_poll;       // 0.12 s cadence while the microphone is on
+  double _voice_speaking_t = 0.0;  // s the banner still shows, never below 0
   Main& m_;
 };
 

@@ -67,7 +67,6 @@ class LoginScreen {
   // is saved or the attempt fails.
   std::string _last_login_user, _last_login_pass;
   std::optional<SavedAccountStore> _saved_accounts;  // none without a data folder and a vault
-  bool friend_toast_shown_ = false;                  // the waiting-requests toast, once a run
 
  private:
   void register_translation_steps();
@@ -79,6 +78,7 @@ class LoginScreen {
   void enable_entry_buttons();
   std::string tr(const char* en, const char* vi) const;
 
+  bool friend_toast_shown_ = false;  // the waiting-requests toast, once a run
   Main& m_;
   EntryDebounce debounce_;
   bool layout_hooked_ = false;

@@ -72,15 +72,15 @@ class TouchScroll {
   bool _drag_scroll_active = false;             // a press that began on a registered area is held
   bool _drag_scroll_dragging = false;           // that press moved more than 9 px
   int _drag_scroll_touch_idx = TOUCH_IDX_NONE;  // finger index, -2 mouse, -1 none
-  Vec2 _drag_scroll_start_pos;                  // UI-layer px
-  Vec2 _drag_scroll_last_pos;
-  double _drag_scroll_vel_y = 0.0;  // px/s, positive moves the content toward its end
-  double _drag_scroll_vel_x = 0.0;  // px/s
+  double _drag_scroll_vel_y = 0.0;              // px/s, positive moves the content toward its end
+  double _drag_scroll_vel_x = 0.0;              // px/s
 
  private:
   bool begin_press(Vec2 p, int idx);
   bool end_press();
   bool drag_to(Vec2 p, bool mouse);
+  Vec2 _drag_scroll_start_pos;  // UI-layer px
+  Vec2 _drag_scroll_last_pos;
 };
 
 }  // namespace zv

@@ -81,12 +81,7 @@ void FinishScreen::_show_race_finish_standings(const Json& d) {
 
 void FinishScreen::stop_race() {
   m_.race_load.race_can_move = false;
-  RaceHud& h = m_.hud;
-  h._finish_countdown_sec = 0;
-  if (ui::Label* l = h.lbl_countdown.get()) l->set_text(""), l->hide();
-  for (ui::Label* l : {h.lbl_wrong_way.get(), h.lbl_turn_warn.get(), h.lbl_hazard_warn.get(),
-                       h.lbl_finish_countdown.get()})
-    set_shown(l, false);
+  m_.hud.end_race_alerts();
   m_.assets.stop_engine_loop();
   m_.assets.play_sfx("sfx_finish.ogg", 1.0f, 0.95f);
   m_.assets.play_sfx("sfx_win.ogg", 1.0f, 0.85f);

@@ -38,14 +38,11 @@ class FinishScreen {
   std::vector<ui::WeakRef<ui::Button>> _finish_card_btns;  // the reward cards, in index order
   ui::WeakRef<ui::Label> _finish_card_status_lbl;
   ui::WeakRef<ui::Button> _finish_card_close_btn;  // the popup's skip button
-  ui::WeakRef<ui::Button> _finish_back_btn;        // its text counts the return down
   ui::WeakRef<ui::Control> finish_panel, _finish_card_popup;
-  double _finish_card_hide_t = 0.0;                 // s until the card popup hides, 0 when none
-  double _finish_auto_room_t = 0.0;                 // s until the return to the room, 0 when none
-  Json _finish_last_room_payload = Json::object();  // the room to return to; {} for none
-  Json _finish_share_card = Json::object();         // the RaceShareCard of the last finish
+  double _finish_card_hide_t = 0.0;          // s until the card popup hides, 0 when none
+  double _finish_auto_room_t = 0.0;          // s until the return to the room, 0 when none
+  Json _finish_share_card = Json::object();  // the RaceShareCard of the last finish
   bool _time_trial_pending = false;  // the ghost room was asked for; the server has not answered
-  ui::WeakRef<ui::Control> time_trial_notice;  // "waiting" pill while pending
 
  private:
   void stop_race();
@@ -62,6 +59,9 @@ class FinishScreen {
   void share();
   // The room to go back to: the payload's unless a room op has replaced the room since.
   void adopt_return_room();
+  ui::WeakRef<ui::Button> _finish_back_btn;         // its text counts the return down
+  Json _finish_last_room_payload = Json::object();  // the room to return to; {} for none
+  ui::WeakRef<ui::Control> time_trial_notice;       // "waiting" pill while pending
   Main& m_;
   Lifetime life_;
   Json finish_ = Json::object();          // the last RaceFinish payload

@@ -52,14 +52,14 @@ class RaceControls {
   bool touch_swap_prop = false;  // a press on the item slots: the next send asks for a swap
   bool auto_drive_enabled = false;
   // The stream
-  double _input_send_accum = 0.0;  // s since the last send
-  std::string _prev_input_sig;     // signature of the last send
   float _last_local_steer = 0.0f;  // the last gather's steer, read by the prediction
   bool _last_local_drift = false;
-  bool _prev_t_key = false, _prev_v_key = false, _prev_w_key = false, _prev_up_arrow = false;
-  HeldOneShots _held_one_shots;  // key-held nitro, item, swap and reset, once per input tick
 
  private:
+  double _input_send_accum = 0.0;  // s since the last send
+  std::string _prev_input_sig;     // signature of the last send
+  bool _prev_t_key = false, _prev_v_key = false, _prev_w_key = false, _prev_up_arrow = false;
+  HeldOneShots _held_one_shots;  // key-held nitro, item, swap and reset, once per input tick
   Main& m_;
 };
 
