@@ -42,7 +42,7 @@ class FinishScreen {
   double _finish_card_hide_t = 0.0;          // s until the card popup hides, 0 when none
   double _finish_auto_room_t = 0.0;          // s until the return to the room, 0 when none
   Json _finish_share_card = Json::object();  // the RaceShareCard of the last finish
-  bool _time_trial_pending = false;  // the ghost room was asked for; the server has not answered
+  bool time_trial_pending() const { return _time_trial_pending; }
 
  private:
   void stop_race();
@@ -62,6 +62,7 @@ class FinishScreen {
   ui::WeakRef<ui::Button> _finish_back_btn;         // its text counts the return down
   Json _finish_last_room_payload = Json::object();  // the room to return to; {} for none
   ui::WeakRef<ui::Control> time_trial_notice;       // "waiting" pill while pending
+  bool _time_trial_pending = false;  // the ghost room was asked for; the server has not answered
   Main& m_;
   Lifetime life_;
   Json finish_ = Json::object();          // the last RaceFinish payload

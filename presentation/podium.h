@@ -39,8 +39,8 @@ class Podium {
   // parts the finish screen hid shown again.
   void _clear_podium_3d();
 
-  bool podium_active = false;              // the podium is up; the race section stands still
-  float _podium_aim_y = PODIUM_AIM_CARDS;  // m: the height the camera looks at, eased
+  bool podium_active = false;  // the podium is up; the race section stands still
+  float podium_aim_y() const { return _podium_aim_y; }
   std::vector<PodiumActor> _podium_actors;
   std::vector<ConfettiPiece> _podium_confetti;
 
@@ -49,6 +49,7 @@ class Podium {
   void build_pedestal(gfx::Node3D& root, int place, const Json* standing);
   void build_actor(gfx::Node3D& holder, int place, const Json& s, gfx::Color tint);
   void build_confetti(gfx::Node3D& root);
+  float _podium_aim_y = PODIUM_AIM_CARDS;  // m: the height the camera looks at, eased
   Main& m_;
 };
 

@@ -16,17 +16,14 @@ RaceVfx::RaceVfx(Main& m) : m_(m) {
 }
 
 void RaceVfx::_cleanup_transient_race_fx() {
-  if (gfx::Node3D* ghost = m_.playback.ghost_car_node.get()) ghost->free();
-  m_.playback.ghost_car_node.reset();
+  m_.playback.free_ghost_car();
   m_.boost_pads._clear_race_objects();
   FxResources& fx = m_.fx_res;
   for (const VfxPuff& p : vfx_puffs) fx._release_vfx_mesh(p.node);
   vfx_puffs.clear();
   for (const SkidPiece& s : skid_marks) fx._release_vfx_mesh(s.node);
   skid_marks.clear();
-  for (auto& [uid, beam] : m_.placement.magnet_beams)
-    if (gfx::Node3D* n = beam.get()) n->free();
-  m_.placement.magnet_beams.clear();
+  m_.placement.free_magnet_beams();
 }
 
 bool RaceVfx::spawn_frame(const gfx::NodeRef<>& kart, bool marks, KartFrame& out) const {

@@ -90,6 +90,12 @@ void KartPlacement::update_racers_and_chase_camera(double dt) {
   }
 }
 
+void KartPlacement::free_magnet_beams() {
+  for (auto& [uid, beam] : magnet_beams)
+    if (gfx::Node3D* n = beam.get()) n->free();
+  magnet_beams.clear();
+}
+
 void KartPlacement::update_magnet_beams(double) {
   for (auto it = magnet_beams.begin(); it != magnet_beams.end();) {
     if (beams_active_.count(it->first)) {

@@ -31,16 +31,18 @@ class KartPlacement {
   void reset_effect_timers(double dt);
   // The own racer is predicted this frame: in control, not auto-driven, finished or stunned.
   bool prediction_applies() const;
+  // The own kart's prediction starts again from the drawn pose at its next predicted frame.
+  void restart_prediction() { _pred_inited = false; }
+  void free_magnet_beams();  // every magnet beam node freed (the race's effects clean-up)
+  // The chase camera and the prediction as they stand
+  float cam_smooth_yaw() const { return _cam_smooth_yaw; }
+  bool cam_yaw_inited() const { return _cam_yaw_inited; }
+  bool cam_look_inited() const { return _cam_look_inited; }
+  bool pred_inited() const { return _pred_inited; }
 
   double _rocket_pitch_timer = 0.0;                // s of nose-up after the own start boost
   std::map<int64_t, gfx::NodeRef<>> magnet_beams;  // by racer uid
-  // Chase camera smoothing; each flag false until its value was taken (cleared at a race start)
-  float _cam_smooth_yaw = 0.0f;  // rad
-  bool _cam_yaw_inited = false;
-  bool _cam_look_inited = false;
   double _wall_shake_timer = 0.0, _wall_shake_intensity = 0.0;  // s, 0..1
-  // The own kart's prediction; `_pred_inited` false restarts it from the drawn pose
-  bool _pred_inited = false;
 
  private:
   float predict_own(RacerNodeEntry& e, double dt);
@@ -54,10 +56,15 @@ class KartPlacement {
   double _vfx_emit_timer = 0.0;        // wall sparks and nitro trails, period 0.05 s
   double _skid_timer = 0.0;            // skid marks, drift smoke and sparks, period 0.06 s
   double _prev_drift_sfx_timer = 0.0;  // s before the drift sound may play again
-  // The rest of the chase camera smoothing and the own kart's prediction
+  // Chase camera smoothing; each flag false until its value was taken (cleared at a race start)
+  float _cam_smooth_yaw = 0.0f;  // rad
+  bool _cam_yaw_inited = false;
   float _cam_smooth_y = 0.0f;  // m
   bool _cam_y_inited = false;
   gfx::Vec3 _cam_look_smooth;
+  bool _cam_look_inited = false;
+  // The own kart's prediction; `_pred_inited` false restarts it from the drawn pose
+  bool _pred_inited = false;
   gfx::Vec3 _pred_pos;
   float _pred_yaw = 0.0f, _pred_slip = 0.0f, _pred_speed_ms = 0.0f;
   Main& m_;
