@@ -29,11 +29,14 @@ class Coach {
   bool tutorial_active = false;  // the race is the tutorial (its load says so); off when left
   int tutorial_step = 0;         // 1..5 while the coach runs
   bool _tut_steered_left = false, _tut_steered_right = false;
-  double _tut_drift_accum = 0.0, _tut_finish_timer = 0.0;  // s
+  double tut_drift_accum() const { return _tut_drift_accum; }
+  double tut_finish_timer() const { return _tut_finish_timer; }
 
  private:
   void advance_step(const char* sfx, const std::string& callout, Color colour);
-  void end_coach_pads();  // the steering, drift and nitro pads back to scale 1
+  void end_coach_pads();           // the steering, drift and nitro pads back to scale 1
+  double _tut_drift_accum = 0.0;   // s of drift held in the drift step
+  double _tut_finish_timer = 0.0;  // s in the last step
   Main& m_;
 };
 

@@ -14,8 +14,8 @@ PlaybackClock::PlaybackClock(Main& m) : m_(m) {
 }
 
 void PlaybackClock::free_ghost_car() {
-  if (gfx::Node3D* ghost = ghost_car_node.get()) ghost->free();
-  ghost_car_node.reset();
+  if (gfx::Node3D* ghost = ghost_car_node_.get()) ghost->free();
+  ghost_car_node_.reset();
 }
 
 ServerClock PlaybackClock::clock_state() const {

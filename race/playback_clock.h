@@ -50,7 +50,7 @@ class PlaybackClock {
   double srv_clock_offset_sec() const { return _srv_clock_offset_sec; }
   double srv_render_time_sec() const { return _srv_render_time_sec; }
 
-  gfx::NodeRef<> ghost_car_node;  // the record holder's ghost; freed with the race's effects
+  const gfx::NodeRef<>& ghost_car_node() const { return ghost_car_node_; }
 
  private:
   ServerClock clock_state() const;
@@ -64,6 +64,7 @@ class PlaybackClock {
   bool _srv_clock_inited = false;      // set by a race's first timed snapshot, cleared at its start
   double _srv_clock_offset_sec = 0.0;  // estimated server time minus client time, s
   double _srv_render_time_sec = 0.0;   // the playback time racers are drawn at, server s
+  gfx::NodeRef<> ghost_car_node_;      // the record holder's ghost; freed with the race's effects
   Main& m_;
   RaceSnapshot snap_;  // the last decoded snapshot, its room reused; its racers' texts point
                        // into the frame being handled and are stale after it

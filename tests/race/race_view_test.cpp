@@ -89,8 +89,8 @@ TEST(SnapshotApply, GhostNameIsFilteredAndBannerModes) {
                   {{"mode", "ghost"},
                    {"ghost", {{"nickname", "Ace\xF0\x9F\x98\x80"}, {"bestMs", 65432}, {"x", 3}}}}));
   EXPECT_EQ(m.hud.lbl_mode_hud_banner->text(), "TOP 1 GHOST: Ace (65.43s)");
-  ASSERT_TRUE(m.playback.ghost_car_node.get());
-  EXPECT_EQ(m.playback.ghost_car_node->position.x, 3.0f);
+  ASSERT_TRUE(m.playback.ghost_car_node().get());
+  EXPECT_EQ(m.playback.ghost_car_node()->position.x, 3.0f);
   const struct {
     Json extra;
     const char* text;
@@ -104,7 +104,7 @@ TEST(SnapshotApply, GhostNameIsFilteredAndBannerModes) {
     r.feed("S2C_RACE_SNAPSHOT", snapshot(t += 33, {racer(ME)}, row.extra));
     EXPECT_EQ(m.hud.lbl_mode_hud_banner->text(), row.text);
   }
-  EXPECT_FALSE(m.playback.ghost_car_node->visible);
+  EXPECT_FALSE(m.playback.ghost_car_node()->visible);
   r.feed("S2C_RACE_SNAPSHOT", snapshot(t += 33, {racer(ME)}));
   EXPECT_FALSE(m.hud.lbl_mode_hud_banner->visible());
 }
