@@ -1,5 +1,6 @@
 // The race load's steps in their order, and the track model with its pack. The pieces built
-// along the checkpoints (road, arch, boards, boxes, start camera) are in race_track.cpp.
+// along the checkpoints (road, arch, boards, boxes) are in race_track.cpp; the start camera is
+// the placement's.
 #include "race/race_load.h"
 
 #include <algorithm>

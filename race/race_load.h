@@ -1,6 +1,7 @@
-// race/race_load.h: the race load: it turns a RaceLoad into a ready scene: state, HUD and camera
-// resets, the track (or a placeholder road while its pack downloads), the start arch, boost
-// pads, turn boards, item boxes, one node per racer and the start camera.
+// race/race_load.h: the race load: it turns a RaceLoad into a ready scene: the switch to
+// "racing" and every race feature's race-start step, the track (or a placeholder road while its
+// pack downloads), the start arch, boost pads, turn boards, item boxes, one node per racer and
+// the start camera.
 #pragma once
 
 #include <cstdint>
