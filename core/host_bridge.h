@@ -41,20 +41,21 @@ class HostBridge {
   // oversized chunks are dropped.
   void _on_voice_audio(const Json& d);
 
-  bool is_mobile_device = false;                  // phone or tablet; a first touch also sets it
-  float safe_x = 18.0f;                           // px kept free at the left and right edges
-  float safe_bot = 8.0f;                          // px kept free above the bottom edge
-  PageBridge page;                                // typed calls into the host page (none natively)
-  MobileKeyboard keyboard{page};                  // the open page text-input request
-  bool _voice_mic_on = false;                     // voice is being captured and sent (web only)
+  bool is_mobile_device = false;  // phone or tablet; a first touch also sets it
+  float safe_x = 18.0f;           // px kept free at the left and right edges
+  float safe_bot = 8.0f;          // px kept free above the bottom edge
+  PageBridge page;                // typed calls into the host page (none natively)
+  MobileKeyboard keyboard{page};  // the open page text-input request
+  bool voice_mic_on() const { return _voice_mic_on; }
   bool _voice_speaker_muted = false;              // incoming voice is muted; for the run
-  VoicePollClock voice_poll;                      // 0.12 s cadence while the microphone is on
   ui::WeakRef<ui::Control> _voice_speaking_pill;  // the banner, built on first use
   ui::WeakRef<ui::Label> _voice_speaking_lbl;
-  double _voice_speaking_t = 0.0;  // s the banner still shows, never below 0
 
  private:
   std::string tr(const char* en, const char* vi) const;
+  VoicePollClock voice_poll;       // 0.12 s cadence while the microphone is on
+  double _voice_speaking_t = 0.0;  // s the banner still shows, never below 0
+  bool _voice_mic_on = false;      // voice is being captured and sent (web only)
   Main& m_;
 };
 

@@ -61,13 +61,12 @@ class LoginScreen {
   ui::WeakRef<ui::Control>
       _login_auth_overlay;  // the dim layer with the auth card; hidden at first
   ui::WeakRef<ui::HBoxContainer> _login_slots_box;  // saved-account strip; hidden with no slots
-  std::string _login_mode = "login";                // "login" or "register"
+  const std::string& login_mode() const { return _login_mode; }
   // The credentials of the sign-in in flight that should be remembered: set by the forms and
   // the slots, cleared by the guest entry, and the password cleared again as soon as its slot
   // is saved or the attempt fails.
   std::string _last_login_user, _last_login_pass;
   std::optional<SavedAccountStore> _saved_accounts;  // none without a data folder and a vault
-  bool friend_toast_shown_ = false;                  // the waiting-requests toast, once a run
 
  private:
   void register_translation_steps();
@@ -79,6 +78,8 @@ class LoginScreen {
   void enable_entry_buttons();
   std::string tr(const char* en, const char* vi) const;
 
+  bool friend_toast_shown_ = false;   // the waiting-requests toast, once a run
+  std::string _login_mode = "login";  // "login" or "register"
   Main& m_;
   EntryDebounce debounce_;
   bool layout_hooked_ = false;

@@ -19,6 +19,7 @@
 #include "core/modal_window.h"
 #include "core/op_dispatch.h"
 #include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "core/touch_scroll.h"
 #include "core/ui_state.h"
 #include "core/widget_kit.h"
@@ -54,7 +55,6 @@
 #include "race/race_load.h"
 #include "race/race_ops.h"
 #include "race/racer_nodes.h"
-#include "race/text_helpers.h"
 #include "race/track_prep.h"
 #include "store/store.h"
 
@@ -142,6 +142,16 @@ class Main {
   OpTable ops;                  // op name -> handler, with its owner's name
   OrderedSteps translations;    // re-translation steps in their order
   OrderedSteps session_resets;  // caches emptied when a session ends
+  // Lifecycle steps, each feature's own fields only, run in the features' construction order.
+  // A race load, after the switch to "racing" and before the old race's nodes go: each race
+  // feature's fresh timers, flags and widgets for the race the load describes.
+  StepList<const RaceStart&> race_starts;
+  // Every switch to a state other than "racing": what a race left behind, before the lobby's
+  // look and camera come back.
+  OrderedSteps race_ends;
+  // Every screen switch, with the new state, after the shared screens were shown or hidden and
+  // before a race's leftovers go.
+  StepList<std::string_view> screen_changes;
 
   // Timers
   // Runs fn once after `seconds` of frames, unless the owner is gone by then; kill() the result
@@ -170,7 +180,7 @@ class Main {
 
   // Features, each built with *this after the registries, so its constructor may fill them.
   // Core: the screen layer and its kit, screen states, the modal, graphics, touch scrolling,
-  // the device and page bridge, the login screen, the app shell.
+  // the device and page bridge, the login screen, the app shell, the dispatch, text helpers.
   WidgetKit kit{*this};
   ScreenStates screens{*this};
   ModalWindow modal{*this};
@@ -179,7 +189,8 @@ class Main {
   HostBridge device{*this};
   LoginScreen login{*this};
   AppShell shell{*this};
-  OpDispatch dispatch{*this};  // the session's own op rows
+  OpDispatch dispatch{*this};       // the session's own op rows
+  TextHelpers text_helpers{*this};  // language test, glyph filter, names, titles, haptics
   // Race view and controls
   FrameUpdate frame_state{*this};
   PlaybackClock playback{*this};
@@ -189,7 +200,6 @@ class Main {
   RaceOps race_ops{*this};  // the race rows of the op table
   TrackPrep track_prep{*this};
   Racers racers{*this};
-  TextHelpers text_helpers{*this};
   // Race presentation
   RaceHud hud{*this};
   Coach coach{*this};

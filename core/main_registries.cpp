@@ -5,7 +5,7 @@
 namespace zv {
 
 bool OpTable::add(const std::string& op, const std::string& owner, OpHandler handler) {
-  if (!rows_.emplace(op, Row{owner, std::move(handler)}).second) {
+  if (!rows_.emplace(op, Row{owner, std::move(handler), {}}).second) {
     duplicates_.push_back(op + " (" + owner + ")");
     return false;
   }
@@ -53,23 +53,6 @@ std::string OpTable::describe() const {
   std::string out;
   for (const auto& [op, owner] : rows)
     out += op + std::string(w - op.size() + 2, ' ') + owner + "\n";
-  return out;
-}
-
-void OrderedSteps::add(const std::string& owner, std::function<void()> step) {
-  steps_.push_back({owner, std::move(step)});
-}
-
-void OrderedSteps::run() const {
-  // By index: a step may add another, which runs from the next run on.
-  const size_t n = steps_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (auto fn = steps_[i].fn) fn();
-}
-
-std::vector<std::string> OrderedSteps::owners() const {
-  std::vector<std::string> out;
-  for (const auto& s : steps_) out.push_back(s.owner);
   return out;
 }
 

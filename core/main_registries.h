@@ -1,6 +1,7 @@
-// The three registries that tie features to the main scene without one growing function: the op
-// table behind `_on_packet`, the re-translation steps and the session resets. Each feature fills
-// them in plain code in its constructor (never through static registrar objects).
+// The registries that tie features to the main scene without one growing function: the op table
+// behind `_on_packet`, the re-translation steps and the lifecycle steps (session reset, race
+// start, race end, screen change). Each feature fills them in plain code in its constructor
+// (never through static registrar objects) and resets only its own fields there.
 #pragma once
 
 #include <functional>
@@ -45,20 +46,41 @@ class OpTable {
   std::vector<std::string> duplicates_;
 };
 
-// Steps run in the order they were added (the features' construction order).
-class OrderedSteps {
+// Steps run in the order they were added (the features' construction order), each given what
+// the point it runs at knows.
+template <typename... Args>
+class StepList {
  public:
-  void add(const std::string& owner, std::function<void()> step);
-  void run() const;
-  std::vector<std::string> owners() const;  // in run order
+  void add(const std::string& owner, std::function<void(Args...)> step) {
+    steps_.push_back({owner, std::move(step)});
+  }
+  void run(Args... args) const {
+    // By index and on a copy: a step may add another, which runs from the next run on.
+    const size_t n = steps_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (auto fn = steps_[i].fn) fn(args...);
+  }
+  std::vector<std::string> owners() const {  // in run order
+    std::vector<std::string> out;
+    for (const auto& s : steps_) out.push_back(s.owner);
+    return out;
+  }
   size_t size() const { return steps_.size(); }
 
  private:
   struct Step {
     std::string owner;
-    std::function<void()> fn;
+    std::function<void(Args...)> fn;
   };
   std::vector<Step> steps_;
+};
+using OrderedSteps = StepList<>;
+
+// What a race start knows; all three outlive the steps.
+struct RaceStart {
+  const Json& load;   // the RaceLoad payload
+  const Json& room;   // its room (an object, {} when missing)
+  const Json& track;  // the catalog's record of the room's track
 };
 
 }  // namespace zv

@@ -69,7 +69,7 @@ void ModalWindow::_clear_modal(const std::string& title_str, ModalKind modal_kin
   if (auto* g = _modal_gold_lbl.get()) g->set_text(fmt_compact(jint(m_.net.profile, "gold", 0)));
   if (auto* x = _modal_xu_lbl.get()) x->set_text(fmt_compact(jint(m_.net.profile, "coupons", 0)));
   if (auto* s = modal_scroll.get()) s->set_scroll_v(0);
-  m_.touch._drag_scroll_vel_y = 0.0;
+  m_.touch.stop_glide();
   if (auto* c = modal_close_btn.get()) c->set_text("X");
   ui::PanelContainer* holder = modal_holder.get();
   if (!holder) return;

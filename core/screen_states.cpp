@@ -37,18 +37,16 @@ void ScreenStates::_set_ui_state(std::string_view st) {
   const UiStateVisibility v = ui_state_visibility(st);
   ui_state = std::string(st);
   if (v.unmaximize_chat) m_.chat._unmaximize_chat();
-  _clear_podium_3d();
+  // The podium ends with every switch, before the screens are shown or hidden.
+  m_.podium._clear_podium_3d();
   apply_visibility(v);
   _apply_responsive_layout();
-  set_shown(m_.hud.race_hud.get(), v.race_hud);
-  set_shown(m_.hud.left_touch_pad.get(), m_.controls.show_touch_controls);
-  set_shown(m_.hud.right_touch_pad.get(), m_.controls.show_touch_controls);
-  if (auto* n = m_.showroom.showroom_root.get()) n->visible = v.showroom_root;
   if (auto* n = m_.race_root.get()) n->visible = v.race_root;
   if (v.hide_modal) m_.modal.close();
-  m_.showroom._update_showroom_title();
-  if (v.reset_race_leftovers) reset_race_leftovers();
-  if (st == UiState::racing) m_.controls._sync_auto_hud_visuals();
+  // On a copy: a step that switches again must not pull the state from under the others.
+  const std::string state = ui_state;
+  m_.screen_changes.run(state);
+  if (v.reset_race_leftovers) leave_race();
 }
 
 void ScreenStates::apply_visibility(const UiStateVisibility& v) {
@@ -67,22 +65,10 @@ void ScreenStates::apply_visibility(const UiStateVisibility& v) {
   l.collapse_chat_history(v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize);
 }
 
-void ScreenStates::reset_race_leftovers() {
-  m_.assets.stop_engine_loop();
-  m_.vfx._cleanup_transient_race_fx();
+void ScreenStates::leave_race() {
+  m_.race_ends.run();
+  // The lobby's look and camera come back once every race feature cleared its part.
   restore_lobby_look();
-  m_.coach.tutorial_active = false;
-  m_.race_load.active_exam_tier = 0;
-  m_.race_load.active_exam_limit_ms = 0;
-  set_shown(m_.hud.cooper_bar_wrap.get(), false);
-  set_shown(m_.coach.coach_panel.get(), false);
-  set_shown(m_.coach.tut_pointer_panel.get(), false);
-  set_shown(m_.hud.auto_status_pill.get(), false);
-  m_.hud._set_speed_state(0.0f, "", 1.0f);
-  RaceControls& c = m_.controls;
-  c.touch_fingers.clear();
-  c.touch_left = c.touch_right = c.touch_drift = c.touch_brake = false;
-  set_shown(m_.finish.finish_panel.get(), false);
   if (auto* cam = m_.main_cam.get()) {
     const LobbyLook& look = LOBBY_LOOK;
     cam->fov = look.cam_fov_deg;
@@ -148,26 +134,5 @@ void ScreenStates::_apply_responsive_layout() {
 }
 
 void ScreenStates::_sync_channel_dropdown(std::string_view ch_id) { m_.bars.show_channel(ch_id); }
-
-void ScreenStates::_clear_podium_3d() {
-  m_.podium.podium_active = false;
-  m_.finish.end_time_trial_wait();
-  m_.finish._finish_card_hide_t = 0.0;
-  m_.finish._finish_auto_room_t = 0.0;
-  set_shown(m_.finish._finish_card_popup.get(), false);
-  m_.podium._podium_actors.clear();
-  m_.podium._podium_confetti.clear();
-  if (auto* root = m_.podium_root.get()) {
-    root->visible = false;
-    // Queued: the podium's own update may be the caller.
-    for (size_t i = 0; i < root->child_count(); ++i) root->child(i)->queue_free();
-  }
-  RaceHud& h = m_.hud;
-  for (ui::Control* c : {h.race_slot_frame.get(), h.minimap_widget.get(), h.tacho_widget.get(),
-                         h.tex_n2o_bar.get(), static_cast<ui::Control*>(h.rank_list_vbox.get())})
-    set_shown(c, true);
-  if (auto* rank = h.lbl_rank.get())
-    if (auto* holder = rank->parent()) holder->show();
-}
 
 }  // namespace zv

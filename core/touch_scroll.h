@@ -63,24 +63,28 @@ class TouchScroll {
   bool _handle_touch_scroll_input(const TouchScrollInput& ev);
   // The per-frame glide of the last dragged area while no press is held.
   void _glide_touch_scroll(double dt);
+  // Stops the vertical glide at once (a modal window that changes its body).
+  void stop_glide() { _drag_scroll_vel_y = 0.0; }
   // Called when a press turns into a drag: the control under the pointer is told the pointer
   // left and the UI focus is released.
   std::function<void(Vec2)> on_drag_started;
 
   std::vector<std::shared_ptr<TouchScrollArea>> _touch_scroll_targets;  // oldest first
   std::shared_ptr<TouchScrollArea> _drag_scroll_sc;  // area of the current or last drag
-  bool _drag_scroll_active = false;             // a press that began on a registered area is held
+  bool drag_scroll_active() const { return _drag_scroll_active; }
   bool _drag_scroll_dragging = false;           // that press moved more than 9 px
   int _drag_scroll_touch_idx = TOUCH_IDX_NONE;  // finger index, -2 mouse, -1 none
-  Vec2 _drag_scroll_start_pos;                  // UI-layer px
-  Vec2 _drag_scroll_last_pos;
-  double _drag_scroll_vel_y = 0.0;  // px/s, positive moves the content toward its end
-  double _drag_scroll_vel_x = 0.0;  // px/s
+  double _drag_scroll_vel_y = 0.0;              // px/s, positive moves the content toward its end
+  double drag_scroll_vel_x() const { return _drag_scroll_vel_x; }
 
  private:
   bool begin_press(Vec2 p, int idx);
   bool end_press();
   bool drag_to(Vec2 p, bool mouse);
+  Vec2 _drag_scroll_start_pos;  // UI-layer px
+  Vec2 _drag_scroll_last_pos;
+  bool _drag_scroll_active = false;  // a press that began on a registered area is held
+  double _drag_scroll_vel_x = 0.0;   // px/s
 };
 
 }  // namespace zv

@@ -21,6 +21,27 @@ void set_pad_scale(ui::Button* pad, float k) {
 
 }  // namespace
 
+Coach::Coach(Main& m) : m_(m) {
+  // The load says whether the race is the tutorial; the tutorial shows the touch pads and holds
+  // the gas before its first step.
+  m_.race_starts.add("coach", [this](const RaceStart& r) {
+    tutorial_active = jbool(r.load, "isTutorial", false);
+    _tut_steered_left = _tut_steered_right = false;
+    _tut_drift_accum = _tut_finish_timer = 0.0;
+    if (tutorial_active) {
+      m_.controls.begin_tutorial_controls();
+      _set_tutorial_step(1);
+    } else if (ui::Control* panel = coach_panel.get()) {
+      panel->set_visible(false);
+    }
+  });
+  m_.race_ends.add("coach", [this] {
+    tutorial_active = false;
+    for (ui::Control* c : {coach_panel.get(), tut_pointer_panel.get()})
+      if (c) c->set_visible(false);
+  });
+}
+
 void Coach::_set_tutorial_step(int step) { tutorial_step = step; }
 
 void Coach::_handle_tutorial_reward(const Json&) {}

@@ -12,7 +12,7 @@ class Main;
 
 class Coach {
  public:
-  explicit Coach(Main& m) : m_(m) {}
+  explicit Coach(Main& m);  // registers its race-start and race-end steps
   // Steps
   void _set_tutorial_step(int step);  // 1..5; writes the coach's captions
   // S2C_TUTORIAL_REWARD: closes the tutorial, in every screen state.
@@ -26,14 +26,17 @@ class Coach {
   void _tick_tutorial_coach(double dt, double steer, bool drift, bool wjet, bool nitro);
 
   ui::WeakRef<ui::Control> coach_panel, tut_pointer_panel;  // hidden when a race is left
-  bool tutorial_active = false;  // the race is the tutorial; reset when a race is left
+  bool tutorial_active = false;  // the race is the tutorial (its load says so); off when left
   int tutorial_step = 0;         // 1..5 while the coach runs
   bool _tut_steered_left = false, _tut_steered_right = false;
-  double _tut_drift_accum = 0.0, _tut_finish_timer = 0.0;  // s
+  double tut_drift_accum() const { return _tut_drift_accum; }
+  double tut_finish_timer() const { return _tut_finish_timer; }
 
  private:
   void advance_step(const char* sfx, const std::string& callout, Color colour);
-  void end_coach_pads();  // the steering, drift and nitro pads back to scale 1
+  void end_coach_pads();           // the steering, drift and nitro pads back to scale 1
+  double _tut_drift_accum = 0.0;   // s of drift held in the drift step
+  double _tut_finish_timer = 0.0;  // s in the last step
   Main& m_;
 };
 

@@ -189,7 +189,7 @@ void FinishScreen::back_to_room() {
 
 void FinishScreen::start_time_trial() {
   if (ui::Control* p = finish_panel.get()) p->hide();
-  m_.screens._clear_podium_3d();
+  m_.podium._clear_podium_3d();
   m_.net.send_op("C2S_ROOM_CREATE", {{"mode", "ghost"}, {"trackId", track_id_}});
   _time_trial_pending = true;
   ui::Control* hud = m_.hud.race_hud.get();
@@ -217,6 +217,13 @@ void FinishScreen::_on_room_state_while_racing() {
   // The server answered the ghost room without a race: the player waits in that room.
   m_.screens._set_ui_state(UiState::room);
   m_.assets.play_bgm("bgm_lobby_1.ogg");
+}
+
+void FinishScreen::end_podium_cards() {
+  end_time_trial_wait();
+  _finish_card_hide_t = 0.0;
+  _finish_auto_room_t = 0.0;
+  if (ui::Control* popup = _finish_card_popup.get()) popup->set_visible(false);
 }
 
 void FinishScreen::end_time_trial_wait() {

@@ -21,6 +21,12 @@ const Color GOLD_NAME{1.0f, 0.92f, 0.30f, 1}, PALE_NAME{0.92f, 0.96f, 1.0f, 1};
 
 }  // namespace
 
+FinishScreen::FinishScreen(Main& m) : m_(m) {
+  // The panel of an earlier finish never shows over a new race or outside races.
+  m_.race_starts.add("finish", [this](const RaceStart&) { set_shown(finish_panel.get(), false); });
+  m_.race_ends.add("finish", [this] { set_shown(finish_panel.get(), false); });
+}
+
 void FinishScreen::_show_race_finish_standings(const Json& d) {
   ++generation_;
   finish_ = d;
@@ -76,12 +82,7 @@ void FinishScreen::_show_race_finish_standings(const Json& d) {
 
 void FinishScreen::stop_race() {
   m_.race_load.race_can_move = false;
-  RaceHud& h = m_.hud;
-  h._finish_countdown_sec = 0;
-  if (ui::Label* l = h.lbl_countdown.get()) l->set_text(""), l->hide();
-  for (ui::Label* l : {h.lbl_wrong_way.get(), h.lbl_turn_warn.get(), h.lbl_hazard_warn.get(),
-                       h.lbl_finish_countdown.get()})
-    set_shown(l, false);
+  m_.hud.end_race_alerts();
   m_.assets.stop_engine_loop();
   m_.assets.play_sfx("sfx_finish.ogg", 1.0f, 0.95f);
   m_.assets.play_sfx("sfx_win.ogg", 1.0f, 0.85f);

@@ -17,7 +17,7 @@ class Main;
 
 class FinishScreen {
  public:
-  explicit FinishScreen(Main& m) : m_(m) {}
+  explicit FinishScreen(Main& m);  // registers its race-start and race-end steps
   // S2C_RACE_FINISH: stops the race, builds the podium, fills the finish panel and deals the
   // reward cards (or shows the panel at once when none are offered). Rebuilt from scratch by
   // each finish.
@@ -30,20 +30,19 @@ class FinishScreen {
   void _on_room_state_while_racing();
   // Ends the time-trial wait and its notice; every change of the screen state calls it.
   void end_time_trial_wait();
+  // The podium went: the time-trial wait ends, the card timers stop, the card popup hides.
+  void end_podium_cards();
   // On the web the page draws and shares the card; natively the link is shared.
   void _share_race_card_png(const Json& card);
 
   std::vector<ui::WeakRef<ui::Button>> _finish_card_btns;  // the reward cards, in index order
   ui::WeakRef<ui::Label> _finish_card_status_lbl;
   ui::WeakRef<ui::Button> _finish_card_close_btn;  // the popup's skip button
-  ui::WeakRef<ui::Button> _finish_back_btn;        // its text counts the return down
   ui::WeakRef<ui::Control> finish_panel, _finish_card_popup;
-  double _finish_card_hide_t = 0.0;                 // s until the card popup hides, 0 when none
-  double _finish_auto_room_t = 0.0;                 // s until the return to the room, 0 when none
-  Json _finish_last_room_payload = Json::object();  // the room to return to; {} for none
-  Json _finish_share_card = Json::object();         // the RaceShareCard of the last finish
-  bool _time_trial_pending = false;  // the ghost room was asked for; the server has not answered
-  ui::WeakRef<ui::Control> time_trial_notice;  // "waiting" pill while pending
+  double _finish_card_hide_t = 0.0;          // s until the card popup hides, 0 when none
+  double _finish_auto_room_t = 0.0;          // s until the return to the room, 0 when none
+  Json _finish_share_card = Json::object();  // the RaceShareCard of the last finish
+  bool time_trial_pending() const { return _time_trial_pending; }
 
  private:
   void stop_race();
@@ -60,6 +59,10 @@ class FinishScreen {
   void share();
   // The room to go back to: the payload's unless a room op has replaced the room since.
   void adopt_return_room();
+  ui::WeakRef<ui::Button> _finish_back_btn;         // its text counts the return down
+  Json _finish_last_room_payload = Json::object();  // the room to return to; {} for none
+  ui::WeakRef<ui::Control> time_trial_notice;       // "waiting" pill while pending
+  bool _time_trial_pending = false;  // the ghost room was asked for; the server has not answered
   Main& m_;
   Lifetime life_;
   Json finish_ = Json::object();          // the last RaceFinish payload

@@ -55,7 +55,7 @@ class FxResources {
   gfx::MaterialRef _mat_smoke, _mat_spark_gold, _mat_spark_purple, _mat_skid, _mat_trail_cyan,
       _mat_trail_purple, _mat_shockwave;
   // Race materials
-  gfx::TextureId _tex_checker_finish;  // 128 x 32, 8-pixel squares, no mipmaps
+  const gfx::TextureId& tex_checker_finish() const { return _tex_checker_finish; }
   gfx::MaterialRef _mat_gate_pillar, _mat_gate_neon, _mat_gate_gold, _mat_gate_banner,
       _mat_gate_strip;
   gfx::MaterialRef _mat_racer_flame_sprite, _mat_racer_flame_core;  // drawn by the warm-up only
@@ -64,10 +64,13 @@ class FxResources {
 
   // Hidden mesh nodes under race_root, newest last; at most VFX_POOL_CAP; may hold freed entries.
   std::vector<gfx::NodeRef<gfx::MeshInstance3D>> _vfx_pool;
-  gfx::NodeRef<> _prewarm_holder;  // "ShaderPrewarmCluster" while a warm-up runs, else empty
-  int _prewarm_frames_left = 0;    // race frames of warm-up left, 0 when none
+  const gfx::NodeRef<>& prewarm_holder() const { return _prewarm_holder; }
+  int prewarm_frames_left() const { return _prewarm_frames_left; }
 
  private:
+  gfx::TextureId _tex_checker_finish;  // 128 x 32, 8-pixel squares, no mipmaps
+  gfx::NodeRef<> _prewarm_holder;      // "ShaderPrewarmCluster" while a warm-up runs, else empty
+  int _prewarm_frames_left = 0;        // race frames of warm-up left, 0 when none
   Main& m_;
 };
 

@@ -42,8 +42,21 @@ const Color CONFETTI_COLORS[4] = {{1.0f, 0.86f, 0.18f, 1},
 
 }  // namespace
 
+void Podium::_clear_podium_3d() {
+  podium_active = false;
+  m_.finish.end_podium_cards();
+  _podium_actors.clear();
+  _podium_confetti.clear();
+  if (auto* root = m_.podium_root.get()) {
+    root->visible = false;
+    // Queued: the podium's own update may be the caller.
+    for (size_t i = 0; i < root->child_count(); ++i) root->child(i)->queue_free();
+  }
+  m_.hud.show_race_parts();
+}
+
 void Podium::_build_3d_victory_podium(const Json& standings) {
-  m_.screens._clear_podium_3d();
+  _clear_podium_3d();
   Node3D* root = m_.podium_root.get();
   if (!root) return;
   podium_active = true;

@@ -34,9 +34,13 @@ class Podium {
   // While the podium shows (instead of the race section): actors, confetti, camera, then the
   // finish screen's timers.
   void update_podium(double dt);
+  // Ends the podium (every screen switch, a new podium, the time trial): its actors and
+  // confetti dropped, its root emptied and hidden, the finish cards' timers stopped and the HUD
+  // parts the finish screen hid shown again.
+  void _clear_podium_3d();
 
-  bool podium_active = false;              // the podium is up; the race section stands still
-  float _podium_aim_y = PODIUM_AIM_CARDS;  // m: the height the camera looks at, eased
+  bool podium_active = false;  // the podium is up; the race section stands still
+  float podium_aim_y() const { return _podium_aim_y; }
   std::vector<PodiumActor> _podium_actors;
   std::vector<ConfettiPiece> _podium_confetti;
 
@@ -45,6 +49,7 @@ class Podium {
   void build_pedestal(gfx::Node3D& root, int place, const Json* standing);
   void build_actor(gfx::Node3D& holder, int place, const Json& s, gfx::Color tint);
   void build_confetti(gfx::Node3D& root);
+  float _podium_aim_y = PODIUM_AIM_CARDS;  // m: the height the camera looks at, eased
   Main& m_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "presentation/race_hud_rules.h"
@@ -46,6 +47,36 @@ RaceHud::RaceHud(Main& m) : m_(m) {
     if (MinimapWidget* map = minimap()) map->update_racers(Json::array(), -999);
     if (ui::Control* bar = quick_chat_bar.get()) bar->hide();
   });
+  m_.race_starts.add("race_hud", [this](const RaceStart& r) { start_race(r.room, r.track); });
+  m_.race_ends.add("race_hud", [this] {
+    for (ui::Control* c : {cooper_bar_wrap.get(), auto_status_pill.get()})
+      if (c) c->set_visible(false);
+    _set_speed_state(0.0f, "", 1.0f);
+  });
+  m_.screen_changes.add("race_hud", [this](std::string_view st) {
+    if (ui::Control* hud = race_hud.get()) hud->set_visible(ui_state_visibility(st).race_hud);
+    for (ui::Control* pad : {left_touch_pad.get(), right_touch_pad.get()})
+      if (pad) pad->set_visible(m_.controls.show_touch_controls);
+  });
+}
+
+void RaceHud::start_race(const Json& room, const Json& track) {
+  _missile_warn_timer = 0.0;
+  _finish_countdown_sec = 0;
+  if (ui::Label* l = lbl_countdown.get()) l->set_text(""), l->set_visible(true);
+  for (ui::Label* warn : {lbl_wrong_way.get(), lbl_turn_warn.get(), lbl_hazard_warn.get(),
+                          lbl_finish_countdown.get()})
+    if (warn) warn->set_visible(false);
+  if (ui::Control* bar = cooper_bar_wrap.get())
+    bar->set_visible(jstr(room, "mode", "speed") == "cooper");
+  auto set_text = [](ui::Label* l, const std::string& text) {
+    if (l) l->set_text(text);
+  };
+  set_text(lbl_speed.get(), "000");
+  set_text(lbl_boost_badge.get(), "KM/H");
+  set_text(lbl_lap.get(), m_.i18n.t("hud_lap") + "1 / " + std::to_string(jint(track, "laps", 2)));
+  set_text(lbl_timer.get(), "00:00.00");
+  if (TachometerWidget* t = tacho()) t->set_telemetry(0.0f, "");
 }
 
 ui::TextureRef RaceHud::prop_icon(const std::string& kind) const {

@@ -1,5 +1,5 @@
-// presentation/race_hud.h: the race HUD, built once at start-up and never rebuilt; the race
-// features write its elements directly (race load resets, snapshots write, the frame animates).
+// presentation/race_hud.h: the race HUD, built once at start-up and never rebuilt; it resets
+// its own elements at race starts and ends, snapshots write them and the frame animates them.
 // Also its alerts and pulses and the leave-race prompt.
 #pragma once
 
@@ -31,7 +31,7 @@ class TextureGauge final : public ui::Range {
 
 class RaceHud {
  public:
-  explicit RaceHud(Main& m);
+  explicit RaceHud(Main& m);  // registers its re-translation and lifecycle steps
   // Building
   // Once, from the UI build, after the device detection: every element below at the margins in
   // force then (the HUD never moves after), hidden until the state is "racing".
@@ -42,6 +42,10 @@ class RaceHud {
   // Feeds the speed lines with the own speed (km/h), BoostMode and the frame time; (0, "", 1)
   // drops them at once (leaving a race, the finish screen).
   void _set_speed_state(float speed_kmh, const std::string& boost, float dt);
+  // The race is over (the finish): the countdown and every warning hidden, the finish count 0.
+  void end_race_alerts();
+  // The item slots, rank, minimap and gauges the finish screen hid, shown again (the podium's end).
+  void show_race_parts();
   // Snapshots
   // What one S2C_RACE_SNAPSHOT shows on the HUD, after the racers' entries took it: minimap
   // dots, mode banner, position badge and rank list, and (with an own record) lap, time, speed,
@@ -77,7 +81,6 @@ class RaceHud {
   ui::WeakRef<ui::VBoxContainer> rank_list_vbox;   // one row per racer; rows only added
   ui::WeakRef<ui::Control> minimap_widget;         // a MinimapWidget
   ui::WeakRef<ui::Control> tacho_widget;           // a TachometerWidget
-  ui::WeakRef<ui::Control> speed_lines_widget;     // a SpeedLinesOverlay, the lowest layer
   ui::WeakRef<ui::Control> tex_n2o_bar;            // a TextureGauge, own n2oGauge 0..100
   ui::WeakRef<ui::TextureRect> tex_n2o_full_glow;  // full gauge or any boost
   ui::WeakRef<ui::Control> cooper_bar_wrap;        // the co-op gauge, only in "cooper"
@@ -102,9 +105,7 @@ class RaceHud {
   ui::WeakRef<ui::Button> btn_pad_left, btn_pad_right, btn_pad_reverse, btn_pad_drift,
       btn_pad_nitro, btn_pad_wjet, btn_pad_brake;
   ui::WeakRef<ui::TextureRect> tex_pad_nitro_icon;  // the first slot's icon, or NITRO's
-  // The coach banner's parts (the coach writes them) and the finish screen's column
-  ui::WeakRef<ui::Label> lbl_coach_step, lbl_coach_desc, lbl_tut_pointer;
-  ui::WeakRef<ui::Button> btn_coach_done;
+  // The finish screen's column
   ui::WeakRef<ui::VBoxContainer> finish_vbox;  // filled by the finish screen, 5 px gaps
   // Art
   std::map<std::string, ui::TextureRef> prop_tex_map;       // PropKind -> icon; loaded icons only
@@ -125,6 +126,9 @@ class RaceHud {
   void build_quick_chat_bar(ui::Control& hud);
   void build_coach_and_finish(ui::Control& hud);
   void retranslate();
+  // A race start: alert inputs zeroed, countdown shown empty, warnings hidden, the co-op gauge
+  // for "cooper" rooms, and speed, lap (of the track's laps), time and dial at their start.
+  void start_race(const Json& room, const Json& track);
   void write_rank_list(const std::vector<RacerSnap>& racers, int64_t own_uid);
   void write_own_hud(const RaceSnapshot& snap, const Json& own);
   struct RankRow {
@@ -136,6 +140,10 @@ class RaceHud {
   ui::WeakRef<ui::VBoxContainer> rank_rows_list_;  // the list they were added to
   std::vector<const RacerSnap*> sorted_scratch_;   // the snapshot's racers by rank, per write
   ui::Button* make_icon_button(const std::string& icon, bool quit);
+  ui::WeakRef<ui::Control> speed_lines_widget;  // a SpeedLinesOverlay, the lowest layer
+  // The coach banner's parts (reached by widget key)
+  ui::WeakRef<ui::Label> lbl_coach_step, lbl_coach_desc, lbl_tut_pointer;
+  ui::WeakRef<ui::Button> btn_coach_done;
   Main& m_;
   Lifetime life_;
 };

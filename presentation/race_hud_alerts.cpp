@@ -53,4 +53,20 @@ void RaceHud::_set_speed_state(float speed_kmh, const std::string& boost, float 
   if (SpeedLinesOverlay* lines = speed_lines()) lines->set_speed_state(speed_kmh, boost, dt);
 }
 
+void RaceHud::end_race_alerts() {
+  _finish_countdown_sec = 0;
+  if (ui::Label* l = lbl_countdown.get()) l->set_text(""), l->hide();
+  for (ui::Label* l : {lbl_wrong_way.get(), lbl_turn_warn.get(), lbl_hazard_warn.get(),
+                       lbl_finish_countdown.get()})
+    if (l) l->set_visible(false);
+}
+
+void RaceHud::show_race_parts() {
+  for (ui::Control* c : {race_slot_frame.get(), minimap_widget.get(), tacho_widget.get(),
+                         tex_n2o_bar.get(), static_cast<ui::Control*>(rank_list_vbox.get())})
+    if (c) c->set_visible(true);
+  if (auto* rank = lbl_rank.get())
+    if (auto* holder = rank->parent()) holder->show();
+}
+
 }  // namespace zv

@@ -7,18 +7,23 @@
 
 namespace zv {
 
+RaceVfx::RaceVfx(Main& m) : m_(m) {
+  m_.race_starts.add("vfx", [this](const RaceStart& r) {
+    _cleanup_transient_race_fx();
+    _apply_track_atmosphere(r.track);
+  });
+  m_.race_ends.add("vfx", [this] { _cleanup_transient_race_fx(); });
+}
+
 void RaceVfx::_cleanup_transient_race_fx() {
-  if (gfx::Node3D* ghost = m_.playback.ghost_car_node.get()) ghost->free();
-  m_.playback.ghost_car_node.reset();
+  m_.playback.free_ghost_car();
   m_.boost_pads._clear_race_objects();
   FxResources& fx = m_.fx_res;
   for (const VfxPuff& p : vfx_puffs) fx._release_vfx_mesh(p.node);
   vfx_puffs.clear();
   for (const SkidPiece& s : skid_marks) fx._release_vfx_mesh(s.node);
   skid_marks.clear();
-  for (auto& [uid, beam] : m_.placement.magnet_beams)
-    if (gfx::Node3D* n = beam.get()) n->free();
-  m_.placement.magnet_beams.clear();
+  m_.placement.free_magnet_beams();
 }
 
 bool RaceVfx::spawn_frame(const gfx::NodeRef<>& kart, bool marks, KartFrame& out) const {

@@ -35,7 +35,7 @@ struct SkidPiece {
 
 class RaceVfx {
  public:
-  explicit RaceVfx(Main& m) : m_(m) {}
+  explicit RaceVfx(Main& m);  // registers its race-start and race-end steps
   // Removes every transient race effect (ghost car, boost pads, particles, marks, missiles,
   // magnet beams); when a race is loaded or left. A second call in a row does nothing.
   void _cleanup_transient_race_fx();
@@ -65,9 +65,13 @@ class RaceVfx {
   // Live effects; entries leave when they expire, and only the clean-up empties a list at once.
   std::vector<VfxPuff> vfx_puffs;     // smoke, sparks, rings and missile smoke share one cap
   std::vector<SkidPiece> skid_marks;  // skid marks and trail pieces, each spawner its own cap
-  // Drift id -> a copy of the spark or trail material in that drift's colour; made on first use
-  // and kept for the run (ids without a colour get no entry).
-  std::unordered_map<int64_t, gfx::MaterialRef> _custom_spark_mats, _custom_trail_mats;
+  // The drift colours' materials as they stand
+  const std::unordered_map<int64_t, gfx::MaterialRef>& custom_spark_mats() const {
+    return _custom_spark_mats;
+  }
+  const std::unordered_map<int64_t, gfx::MaterialRef>& custom_trail_mats() const {
+    return _custom_trail_mats;
+  }
 
  private:
   // The kart's world frame when a spawner may run: the race root and the kart node live, and for
@@ -84,6 +88,10 @@ class RaceVfx {
                 const gfx::Vec3& rot, double life);
   FxRandom rnd_;
   ui::TweenPtr callout_tween_;  // the running callout animation, or null
+  // Drift id -> a copy of the spark or trail material in that drift's colour; made on first use
+  // and kept for the run (ids without a colour get no entry).
+  std::unordered_map<int64_t, gfx::MaterialRef> _custom_spark_mats;  // spark copies by drift id
+  std::unordered_map<int64_t, gfx::MaterialRef> _custom_trail_mats;  // trail copies by drift id
   Main& m_;
 };
 

@@ -5,12 +5,21 @@
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "presentation/showroom_rules.h"
 #include "store/store_modals.h"
 
 namespace zv {
+
+Showroom::Showroom(Main& m) : m_(m) {
+  m_.screen_changes.add("showroom", [this](std::string_view st) {
+    if (gfx::Node3D* root = showroom_root.get())
+      root->visible = ui_state_visibility(st).showroom_root;
+    _update_showroom_title();
+  });
+}
 
 void Showroom::_update_showroom_title() {
   const std::string& st = m_.screens.ui_state;

@@ -18,7 +18,7 @@ class Main;
 
 class Showroom {
  public:
-  explicit Showroom(Main& m) : m_(m) {}
+  explicit Showroom(Main& m);  // registers its screen-change step
   // Building
   // Once, at start-up, before the screens: the hangar, the default previews and the standard
   // camera pose. A second call does nothing.
@@ -48,18 +48,19 @@ class Showroom {
   // The hangar
   gfx::NodeRef<> showroom_root;   // hidden in "racing" and under the podium
   gfx::NodeRef<> turntable_node;  // turns; holds the previews and their shadows
+  // The title's colour, the kart's rig and the variant as they stand
+  const Color& showroom_title_base_col() const { return _showroom_title_base_col; }
+  const KartRig& showroom_kart_rig() const { return _showroom_kart_rig; }
+  const std::string& shown_variant() const { return _shown_variant; }
   gfx::NodeRef<> preview_kart_node, preview_racer_node, preview_pet_node;  // empty: none
   gfx::MaterialRef _showroom_ring_outer_mat, _showroom_ring_inner_mat;     // glow pulsed
   gfx::NodeRef<gfx::Label3D> _showroom_title_lbl, _showroom_name_lbl;      // beside the racer
-  Color _showroom_title_base_col{1.0f, 0.88f, 0.22f, 1};  // the title's colour; glows to white
   // Parts of the previews the idle animation moves (empty: none)
-  KartRig _showroom_kart_rig;
   gfx::NodeRef<> _showroom_head_node, _showroom_balloon_node, _showroom_wing_node;
   gfx::NodeRef<gfx::MeshInstance3D> _showroom_underglow_node;
   // Last shown ids, -1 (and "") before the first refresh; kept even when a load failed.
   int64_t _shown_kart_id = -1, _shown_tail_id = -1, _shown_underpan_id = -1;
   int64_t _shown_glass_id = -1, _shown_wing_id = -1, _shown_pet_id = -1;
-  std::string _shown_variant;
   // Motion
   bool _showroom_drag_active = false;  // a mouse drag holds the turntable
   float _showroom_yaw_vel = 0.0f;      // rad/s of extra turntable spin, eased back to 0
@@ -75,6 +76,9 @@ class Showroom {
                                   float alpha);
   void free_turntable_child(const char* name);
 
+  Color _showroom_title_base_col{1.0f, 0.88f, 0.22f, 1};  // the title's colour; glows to white
+  KartRig _showroom_kart_rig;  // the kart preview's moving parts; empty without a kart
+  std::string _shown_variant;  // the last shown racer variant, "" before the first refresh
   Main& m_;
 };
 

@@ -1,9 +1,11 @@
 // The chase camera on the main scene: reads the own racer and the camera node, runs one step
-// of the chase arithmetic and writes the node.
+// of the chase arithmetic and writes the node; and the start camera a race load places.
 #include <cmath>
 
 #include "core/main.h"
+#include "presentation/race_time.h"
 #include "race/kart_placement.h"
+#include "race/race_rules.h"
 
 namespace zv {
 
@@ -48,6 +50,25 @@ void KartPlacement::update_chase_camera(RacerNodeEntry& e, float slip, double dt
   cam->fov = out.fov;
   cam->position = out.position;
   cam->look_at(out.look_at);
+}
+
+void KartPlacement::place_start_camera(const std::vector<gfx::Vec3>& cps) {
+  auto it = m_.racers.racer_nodes.find(m_.racers.own_uid());
+  gfx::Camera3D* cam = m_.main_cam.get();
+  if (it == m_.racers.racer_nodes.end() || !cam) return;
+  const gfx::Node3D* root = it->second.root.get();
+  if (!root) return;
+  const float yaw = it->second.target_yaw;
+  _cam_smooth_yaw = yaw;
+  _cam_yaw_inited = true;
+  const CameraFraming& f = camera_preset(m_.hud._cam_preset_idx);
+  const StartCamera sc = start_camera(root->position, yaw, f.distance_factor, f.height, cps);
+  cam->fov = 62.0f;
+  cam->look_at_from_position(sc.position, sc.look_at);
+  _cam_smooth_y = sc.position.y;
+  _cam_y_inited = true;
+  _cam_look_smooth = sc.look_at;
+  _cam_look_inited = true;
 }
 
 }  // namespace zv

@@ -34,11 +34,11 @@ class FrameUpdate {
   void place_kart_bubble(int64_t uid, const std::string& text, int font_size, int outline_size,
                          gfx::Color color, gfx::Color outline, double life);
 
-  double _fps_accum = 0.0;                           // s since the last FPS line update
-  int _fps_frames = 0;                               // frames counted since then
   std::map<int64_t, ChatBubble> _kart_chat_bubbles;  // by racer uid; at most one each
 
  private:
+  double _fps_accum = 0.0;  // s since the last FPS line update
+  int _fps_frames = 0;      // frames counted since then
   Main& m_;
 };
 

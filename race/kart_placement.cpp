@@ -10,6 +10,18 @@
 
 namespace zv {
 
+KartPlacement::KartPlacement(Main& m) : m_(m) {
+  // A new race: the camera and the prediction start again from the first frame's pose (the
+  // start camera seeds the camera), and no start boost or wall shake carries over.
+  m_.race_starts.add("placement", [this](const RaceStart&) {
+    _cam_yaw_inited = _cam_y_inited = _cam_look_inited = false;
+    _pred_inited = false;
+    _rocket_pitch_timer = 0.0;
+    _wall_shake_timer = 0.0;
+    _wall_shake_intensity = 0.0;
+  });
+}
+
 void KartPlacement::update_effect_timers(double dt) {
   _rocket_pitch_timer = std::max(0.0, _rocket_pitch_timer - dt);
   _vfx_emit_timer += dt;
@@ -76,6 +88,12 @@ void KartPlacement::update_racers_and_chase_camera(double dt) {
     animate_racer(uid, e, slip, own, dt);
     if (own) update_chase_camera(e, slip, dt);
   }
+}
+
+void KartPlacement::free_magnet_beams() {
+  for (auto& [uid, beam] : magnet_beams)
+    if (gfx::Node3D* n = beam.get()) n->free();
+  magnet_beams.clear();
 }
 
 void KartPlacement::update_magnet_beams(double) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/gfx/math.h"
 #include "engine/gfx/scene_nodes.h"
@@ -19,7 +20,9 @@ struct RacerNodeEntry;
 
 class KartPlacement {
  public:
-  explicit KartPlacement(Main& m) : m_(m) {}
+  explicit KartPlacement(Main& m);  // registers its race-start step
+  // The race load, once the racers stand: the camera behind the own kart, its smoothing seeded.
+  void place_start_camera(const std::vector<gfx::Vec3>& cps);
   // Race frame sections, in the order the race section calls them
   void update_effect_timers(double dt);            // start-boost pitch and emission timers
   void update_drift_timers(double dt);             // skid and drift-sound timers
@@ -28,24 +31,18 @@ class KartPlacement {
   void reset_effect_timers(double dt);
   // The own racer is predicted this frame: in control, not auto-driven, finished or stunned.
   bool prediction_applies() const;
+  // The own kart's prediction starts again from the drawn pose at its next predicted frame.
+  void restart_prediction() { _pred_inited = false; }
+  void free_magnet_beams();  // every magnet beam node freed (the race's effects clean-up)
+  // The chase camera and the prediction as they stand
+  float cam_smooth_yaw() const { return _cam_smooth_yaw; }
+  bool cam_yaw_inited() const { return _cam_yaw_inited; }
+  bool cam_look_inited() const { return _cam_look_inited; }
+  bool pred_inited() const { return _pred_inited; }
 
-  double _rocket_pitch_timer = 0.0;    // s of nose-up after the own start boost
-  double _vfx_emit_timer = 0.0;        // wall sparks and nitro trails, period 0.05 s
-  double _skid_timer = 0.0;            // skid marks, drift smoke and sparks, period 0.06 s
-  double _prev_drift_sfx_timer = 0.0;  // s before the drift sound may play again
+  double _rocket_pitch_timer = 0.0;                // s of nose-up after the own start boost
   std::map<int64_t, gfx::NodeRef<>> magnet_beams;  // by racer uid
-  // Chase camera smoothing; each flag false until its value was taken (the race load clears them)
-  float _cam_smooth_yaw = 0.0f;  // rad
-  bool _cam_yaw_inited = false;
-  float _cam_smooth_y = 0.0f;  // m
-  bool _cam_y_inited = false;
-  gfx::Vec3 _cam_look_smooth;
-  bool _cam_look_inited = false;
   double _wall_shake_timer = 0.0, _wall_shake_intensity = 0.0;  // s, 0..1
-  // The own kart's prediction; `_pred_inited` false restarts it from the drawn pose
-  bool _pred_inited = false;
-  gfx::Vec3 _pred_pos;
-  float _pred_yaw = 0.0f, _pred_slip = 0.0f, _pred_speed_ms = 0.0f;
 
  private:
   float predict_own(RacerNodeEntry& e, double dt);
@@ -55,7 +52,21 @@ class KartPlacement {
   // The racer's continuous effects when their gates are open, and the own drift sound.
   void emit_effects(RacerNodeEntry& e, float slip, bool own);
   void update_chase_camera(RacerNodeEntry& e, float slip, double dt);
-  std::set<int64_t> beams_active_;  // racers whose magnet showed this frame
+  std::set<int64_t> beams_active_;     // racers whose magnet showed this frame
+  double _vfx_emit_timer = 0.0;        // wall sparks and nitro trails, period 0.05 s
+  double _skid_timer = 0.0;            // skid marks, drift smoke and sparks, period 0.06 s
+  double _prev_drift_sfx_timer = 0.0;  // s before the drift sound may play again
+  // Chase camera smoothing; each flag false until its value was taken (cleared at a race start)
+  float _cam_smooth_yaw = 0.0f;  // rad
+  bool _cam_yaw_inited = false;
+  float _cam_smooth_y = 0.0f;  // m
+  bool _cam_y_inited = false;
+  gfx::Vec3 _cam_look_smooth;
+  bool _cam_look_inited = false;
+  // The own kart's prediction; `_pred_inited` false restarts it from the drawn pose
+  bool _pred_inited = false;
+  gfx::Vec3 _pred_pos;
+  float _pred_yaw = 0.0f, _pred_slip = 0.0f, _pred_speed_ms = 0.0f;
   Main& m_;
 };
 

@@ -8,6 +8,16 @@
 
 namespace zv {
 
+PlaybackClock::PlaybackClock(Main& m) : m_(m) {
+  // A new race's first timed snapshot starts the clock again.
+  m_.race_starts.add("playback", [this](const RaceStart&) { _srv_clock_inited = false; });
+}
+
+void PlaybackClock::free_ghost_car() {
+  if (gfx::Node3D* ghost = ghost_car_node_.get()) ghost->free();
+  ghost_car_node_.reset();
+}
+
 ServerClock PlaybackClock::clock_state() const {
   return {_srv_clock_inited, _srv_clock_offset_sec, _srv_render_time_sec};
 }
@@ -40,7 +50,7 @@ float PlaybackClock::place_racer(RacerNodeEntry& e, bool own, const FrameFactors
   gfx::Node3D* root = e.root.get();
   PlaybackPose pose;
   if (_srv_clock_inited && e.snap_buf.size() >= 2) {
-    if (own) m_.placement._pred_inited = false;
+    if (own) m_.placement.restart_prediction();
     pose = interpolate_samples(e.snap_buf, _srv_render_time_sec);
   } else {
     const double since = e.snap_time > 0 ? m_.now() - e.snap_time : 0.0;

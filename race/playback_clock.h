@@ -18,7 +18,7 @@ struct RacerNodeEntry;
 
 class PlaybackClock {
  public:
-  explicit PlaybackClock(Main& m) : m_(m) {}
+  explicit PlaybackClock(Main& m);  // registers its race-start step
   // Each race frame, before the racers are placed: advances the draw time on the server timeline.
   void update_playback_clock(double dt);
   // Every incoming snapshot, before it is applied: the arrival jitter estimate.
@@ -41,15 +41,16 @@ class PlaybackClock {
   // follow before the text goes.
   bool _decode_race_snapshot_text(std::string_view d);
   void _apply_decoded_snapshot() { _apply_race_snapshot(snap_); }
+  // The record holder's ghost freed (the race's effects clean-up).
+  void free_ghost_car();
+  // The arrivals and the clock as they stand
+  double net_snap_last_t() const { return _net_snap_last_t; }
+  double net_jitter_sec() const { return _net_jitter_sec; }
+  bool srv_clock_inited() const { return _srv_clock_inited; }
+  double srv_clock_offset_sec() const { return _srv_clock_offset_sec; }
+  double srv_render_time_sec() const { return _srv_render_time_sec; }
 
-  double _net_snap_last_t = 0.0;  // client clock of the last snapshot arrival, s; 0 none yet
-  double _net_jitter_sec = 0.0;   // smoothed deviation of the arrival gaps from 1/30 s
-
-  bool _srv_clock_inited = false;      // started by the first timed snapshot of a race
-  double _srv_clock_offset_sec = 0.0;  // estimated server time minus client time, s
-  double _srv_render_time_sec = 0.0;   // the playback time racers are drawn at, server s
-
-  gfx::NodeRef<> ghost_car_node;  // the record holder's ghost; freed with the race's effects
+  const gfx::NodeRef<>& ghost_car_node() const { return ghost_car_node_; }
 
  private:
   ServerClock clock_state() const;
@@ -57,6 +58,13 @@ class PlaybackClock {
   // Snapshot steps
   void apply_ghost(const GhostSnap& g);
   void apply_boxes_and_hazards(const RaceSnapshot& snap);
+  // Arrivals and the server clock
+  double _net_snap_last_t = 0.0;       // client clock of the last snapshot arrival, s; 0 none yet
+  double _net_jitter_sec = 0.0;        // smoothed deviation of the arrival gaps from 1/30 s
+  bool _srv_clock_inited = false;      // set by a race's first timed snapshot, cleared at its start
+  double _srv_clock_offset_sec = 0.0;  // estimated server time minus client time, s
+  double _srv_render_time_sec = 0.0;   // the playback time racers are drawn at, server s
+  gfx::NodeRef<> ghost_car_node_;      // the record holder's ghost; freed with the race's effects
   Main& m_;
   RaceSnapshot snap_;  // the last decoded snapshot, its room reused; its racers' texts point
                        // into the frame being handled and are stale after it

@@ -15,6 +15,28 @@ namespace zv {
 
 namespace keys = platform::keys;
 
+RaceControls::RaceControls(Main& m) : m_(m) {
+  m_.race_starts.add("controls", [this](const RaceStart&) {
+    auto_drive_enabled = false;
+    _sync_auto_hud_visuals();
+  });
+  // No finger or pad press outlives the race.
+  m_.race_ends.add("controls", [this] {
+    touch_fingers.clear();
+    touch_left = touch_right = touch_drift = touch_brake = false;
+  });
+  m_.screen_changes.add("controls", [this](std::string_view st) {
+    if (st == UiState::racing) _sync_auto_hud_visuals();
+  });
+}
+
+void RaceControls::begin_tutorial_controls() {
+  show_touch_controls = true;
+  if (ui::Control* pad = m_.hud.left_touch_pad.get()) pad->set_visible(true);
+  if (ui::Control* pad = m_.hud.right_touch_pad.get()) pad->set_visible(true);
+  auto_gas_latched = true;
+}
+
 void RaceControls::_toggle_auto_drive() {
   auto_drive_enabled = !auto_drive_enabled;
   _sync_auto_hud_visuals();

@@ -16,10 +16,12 @@ class Main;
 
 class RaceControls {
  public:
-  explicit RaceControls(Main& m) : m_(m) {}
+  explicit RaceControls(Main& m);  // registers its race-start, race-end and screen steps
   // Auto-drive
   void _toggle_auto_drive();      // flips auto-drive and redraws its button and pill
   void _sync_auto_hud_visuals();  // the auto-drive button and pill in the current language
+  // The tutorial race (the coach's start): the touch pads shown and the gas held.
+  void begin_tutorial_controls();
   // Touch pads
   // A round pad button of the given diameter (minimum and actual size, pivot at its centre)
   // with the pad's three faces and the kit's press feel (no haptic, no click sound).
@@ -50,14 +52,14 @@ class RaceControls {
   bool touch_swap_prop = false;  // a press on the item slots: the next send asks for a swap
   bool auto_drive_enabled = false;
   // The stream
-  double _input_send_accum = 0.0;  // s since the last send
-  std::string _prev_input_sig;     // signature of the last send
   float _last_local_steer = 0.0f;  // the last gather's steer, read by the prediction
   bool _last_local_drift = false;
-  bool _prev_t_key = false, _prev_v_key = false, _prev_w_key = false, _prev_up_arrow = false;
-  HeldOneShots _held_one_shots;  // key-held nitro, item, swap and reset, once per input tick
 
  private:
+  double _input_send_accum = 0.0;  // s since the last send
+  std::string _prev_input_sig;     // signature of the last send
+  bool _prev_t_key = false, _prev_v_key = false, _prev_w_key = false, _prev_up_arrow = false;
+  HeldOneShots _held_one_shots;  // key-held nitro, item, swap and reset, once per input tick
   Main& m_;
 };
 

@@ -1,5 +1,6 @@
 // The race load's steps in their order, and the track model with its pack. The pieces built
-// along the checkpoints (road, arch, boards, boxes, start camera) are in race_track.cpp.
+// along the checkpoints (road, arch, boards, boxes) are in race_track.cpp; the start camera is
+// the placement's.
 #include "race/race_load.h"
 
 #include <algorithm>
@@ -13,27 +14,23 @@
 
 namespace zv {
 
-namespace {
-
-void set_shown(ui::Control* c, bool on) {
-  if (c) c->set_visible(on);
+RaceLoad::RaceLoad(Main& m) : m_(m) {
+  m_.race_ends.add("race_load", [this] {
+    m_.assets.stop_engine_loop();
+    active_exam_tier = 0;
+    active_exam_limit_ms = 0;
+  });
 }
-void set_text(ui::Label* l, const std::string& text) {
-  if (l) l->set_text(text);
-}
-
-}  // namespace
 
 void RaceLoad::_start_3d_race_scene(const Json& load) {
   ++generation_;
   // 1-2: the dialogs close and the load's room is the room.
   m_.modal.close();
-  set_shown(m_.finish.finish_panel.get(), false);
   const Json& room = jobj(load, "room");
   m_.rooms.set_current_room(room);
   const Json track = m_.assets.find_track(jstr(room, "trackId", AssetMgr::DEFAULT_TRACK_ID));
-  // 3-14: effects, state, HUD, atmosphere and the countdown.
-  reset_race_state(load, room, track);
+  // 3-14: state, every race feature's fresh start (effects, HUD, coach, atmosphere), the sounds.
+  start_race_state(load, room, track);
   // 15: the old race goes.
   clear_old_race();
   // 16-21: the track and what stands along it.
@@ -47,75 +44,32 @@ void RaceLoad::_start_3d_race_scene(const Json& load) {
     if (cps.size() >= 6) build_turn_boards(*holder, cps);
   }
   if (jstr(room, "mode", "speed") == "item") build_item_boxes(load);
-  // 22-23: the clock, the camera's look-at and the prediction start again; then the racers.
-  m_.playback._srv_clock_inited = false;
-  m_.placement._cam_look_inited = false;
-  m_.placement._pred_inited = false;
+  // 22-23: the racers (the clock, camera and prediction started again with the race).
   for (const Json& r : jarr(load, "racers")) m_.racers._spawn_or_update_racer_3d(r, true, -1.0);
   // 24-25: the start camera behind the own kart, then the shader warm-up.
-  place_start_camera(cps);
+  m_.placement.place_start_camera(cps);
   m_.fx_res._prewarm_race_pipelines();
 }
 
-void RaceLoad::reset_race_state(const Json& load, const Json& room, const Json& track) {
-  m_.vfx._cleanup_transient_race_fx();
-  m_.placement._cam_yaw_inited = false;
-  m_.placement._cam_y_inited = false;
+void RaceLoad::start_race_state(const Json& load, const Json& room, const Json& track) {
   m_.screens._set_ui_state(UiState::racing);
   if (auto* sun = m_.sun_light.get()) sun->shadow_enabled = false;
   active_exam_tier = static_cast<int>(jint(load, "licenseExamTier", 0));
   active_exam_limit_ms = jint(load, "licenseTimeLimitMs", 0);
-  m_.placement._rocket_pitch_timer = 0.0;
-  m_.placement._wall_shake_timer = 0.0;
-  m_.placement._wall_shake_intensity = 0.0;
-  m_.hud._missile_warn_timer = 0.0;
-  m_.hud._finish_countdown_sec = 0;
-  RaceHud& hud = m_.hud;
-  set_text(hud.lbl_countdown.get(), "");
-  set_shown(hud.lbl_countdown.get(), true);
   _prev_start_qte = false;
-  for (ui::Label* warn : {hud.lbl_wrong_way.get(), hud.lbl_turn_warn.get(),
-                          hud.lbl_hazard_warn.get(), hud.lbl_finish_countdown.get()})
-    set_shown(warn, false);
-  set_shown(hud.cooper_bar_wrap.get(), jstr(room, "mode", "speed") == "cooper");
-  m_.assets.start_engine_loop();
-  Coach& coach = m_.coach;
-  coach.tutorial_active = jbool(load, "isTutorial", false);
-  coach._tut_steered_left = coach._tut_steered_right = false;
-  coach._tut_drift_accum = coach._tut_finish_timer = 0.0;
-  m_.controls.auto_drive_enabled = false;
-  m_.controls._sync_auto_hud_visuals();
   _last_seen_lap = 1;
-  reset_hud(track);
-  if (coach.tutorial_active) {
-    m_.controls.show_touch_controls = true;
-    set_shown(hud.left_touch_pad.get(), true);
-    set_shown(hud.right_touch_pad.get(), true);
-    m_.controls.auto_gas_latched = true;
-    coach._set_tutorial_step(1);
-  } else {
-    set_shown(coach.coach_panel.get(), false);
-  }
-  m_.controls._sync_auto_hud_visuals();
-  // Before the racers: their headlights depend on it.
-  m_.vfx._apply_track_atmosphere(track);
   race_can_move = false;
   // A countdown from the server sizes nothing but a timer; keep it finite and non-negative.
   race_countdown_left = std::clamp(jfloat(load, "countdownMs", 3500.0), 0.0, 3.6e6) / 1000.0;
   _last_countdown_sec = -1;
-  _last_seen_lap = 1;
+  // In construction order: the race view's timers and flags, the controls, the HUD, the coach
+  // (which shows the touch pads for the tutorial), then the effects and the atmosphere, which
+  // the racers' headlights read.
+  m_.race_starts.run(RaceStart{load, room, track});
+  // The sounds last.
+  m_.assets.start_engine_loop();
   m_.assets.play_sfx("sfx_countdown.ogg");
   m_.assets.play_bgm(jstr(track, "bgm", "bgm_race_1.ogg"));
-}
-
-void RaceLoad::reset_hud(const Json& track) {
-  RaceHud& hud = m_.hud;
-  set_text(hud.lbl_speed.get(), "000");
-  set_text(hud.lbl_boost_badge.get(), "KM/H");
-  set_text(hud.lbl_lap.get(),
-           m_.i18n.t("hud_lap") + "1 / " + std::to_string(jint(track, "laps", 2)));
-  set_text(hud.lbl_timer.get(), "00:00.00");
-  if (TachometerWidget* tacho = m_.hud.tacho()) tacho->set_telemetry(0.0f, "");
 }
 
 void RaceLoad::clear_old_race() {

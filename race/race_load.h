@@ -1,6 +1,7 @@
-// race/race_load.h: the race load: it turns a RaceLoad into a ready scene: state, HUD and camera
-// resets, the track (or a placeholder road while its pack downloads), the start arch, boost
-// pads, turn boards, item boxes, one node per racer and the start camera.
+// race/race_load.h: the race load: it turns a RaceLoad into a ready scene: the switch to
+// "racing" and every race feature's race-start step, the track (or a placeholder road while its
+// pack downloads), the start arch, boost pads, turn boards, item boxes, one node per racer and
+// the start camera.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class Main;
 
 class RaceLoad {
  public:
-  explicit RaceLoad(Main& m) : m_(m) {}
+  explicit RaceLoad(Main& m);  // registers its race-end step
   // Starts the race a RaceLoad describes: its room becomes current_room, the state "racing".
   // Never fails: missing keys take their defaults, a missing model leaves the placeholder road.
   void _start_3d_race_scene(const Json& load);
@@ -38,8 +39,7 @@ class RaceLoad {
 
  private:
   // Steps, in the order the load runs them
-  void reset_race_state(const Json& load, const Json& room, const Json& track);
-  void reset_hud(const Json& track);
+  void start_race_state(const Json& load, const Json& room, const Json& track);
   void clear_old_race();
   void build_track_model(const Json& track, const Json& room, const std::vector<gfx::Vec3>& cps);
   void on_track_pack(uint64_t generation, const std::string& model_path,
@@ -48,7 +48,6 @@ class RaceLoad {
   void build_start_arch(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
   void build_turn_boards(gfx::Node3D& holder, const std::vector<gfx::Vec3>& cps);
   void build_item_boxes(const Json& load);
-  void place_start_camera(const std::vector<gfx::Vec3>& cps);
 
   Main& m_;
   Lifetime life_;

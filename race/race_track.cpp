@@ -1,5 +1,5 @@
 // What the race load builds along the checkpoints: the placeholder road, the start arch, the
-// turn boards, the item boxes and the start camera.
+// turn boards and the item boxes.
 #include <cmath>
 
 #include "core/asset_mgr.h"
@@ -107,26 +107,6 @@ void RaceLoad::build_item_boxes(const Json& load) {
     model->position = read_vec3(jarr(spec, "pos"));
     prop_box_nodes[id] = race_root->add_child(std::move(model));
   }
-}
-
-void RaceLoad::place_start_camera(const std::vector<Vec3>& cps) {
-  auto it = m_.racers.racer_nodes.find(m_.racers.own_uid());
-  gfx::Camera3D* cam = m_.main_cam.get();
-  if (it == m_.racers.racer_nodes.end() || !cam) return;
-  const Node3D* root = it->second.root.get();
-  if (!root) return;
-  const float yaw = it->second.target_yaw;
-  KartPlacement& p = m_.placement;
-  p._cam_smooth_yaw = yaw;
-  p._cam_yaw_inited = true;
-  const CameraFraming& f = camera_preset(m_.hud._cam_preset_idx);
-  const StartCamera sc = start_camera(root->position, yaw, f.distance_factor, f.height, cps);
-  cam->fov = 62.0f;
-  cam->look_at_from_position(sc.position, sc.look_at);
-  p._cam_smooth_y = sc.position.y;
-  p._cam_y_inited = true;
-  p._cam_look_smooth = sc.look_at;
-  p._cam_look_inited = true;
 }
 
 }  // namespace zv

@@ -79,11 +79,9 @@ class Racers {
   // The soft round contact-shadow texture, built on first use and shared.
   gfx::TextureId _get_contact_shadow_tex();
 
-  std::map<int64_t, RacerNodeEntry> racer_nodes;        // by uid
-  std::vector<int64_t> racer_order;                     // uids in the order they were added
-  Json my_racer_state = Json::object();                 // the own racer's last record, whole
-  std::map<int64_t, double> _kart_ground_offset_cache;  // kart id -> unscaled lift, for the run
-  gfx::TextureId _tex_contact_shadow;                   // invalid until first asked for
+  std::map<int64_t, RacerNodeEntry> racer_nodes;  // by uid
+  std::vector<int64_t> racer_order;               // uids in the order they were added
+  Json my_racer_state = Json::object();           // the own racer's last record, whole
 
  private:
   void build_racer(int64_t uid, const Json& r, double first_t, bool server_timed);
@@ -97,6 +95,8 @@ class Racers {
   void build_lights(RacerNodeEntry& e, gfx::Node3D& chassis, bool own);
   void apply_boost_look(RacerNodeEntry& e);
 
+  std::map<int64_t, double> _kart_ground_offset_cache;  // kart id -> unscaled lift, for the run
+  gfx::TextureId _tex_contact_shadow;                   // invalid until first asked for
   Main& m_;
 };
 

@@ -48,7 +48,7 @@ void PlaybackClock::_apply_race_snapshot(const RaceSnapshot& snap) {
 }
 
 void PlaybackClock::apply_ghost(const GhostSnap& g) {
-  gfx::Node3D* car = ghost_car_node.get();
+  gfx::Node3D* car = ghost_car_node_.get();
   if (!g.present) {
     if (car) car->visible = false;
     return;
@@ -73,7 +73,7 @@ void PlaybackClock::apply_ghost(const GhostSnap& g) {
     lbl->font_size = 38;
     lbl->modulate = {0.32f, 0.98f, 1.0f, 1};
     lbl->billboard = gfx::Billboard::enabled;
-    ghost_car_node = car;
+    ghost_car_node_ = car;
   }
   car->visible = true;
   car->position = {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.z)};

@@ -29,11 +29,14 @@ class TrackPrep {
   // The end of the warm-up: every cell is culled again, and later cells from the start.
   void release_chunk_margins();
 
-  static constexpr float PREWARM_CULL_MARGIN = 16384.0f;              // m: always in view
-  std::vector<gfx::NodeRef<gfx::MeshInstance3D>> _track_chunk_nodes;  // this race's cells
+  static constexpr float PREWARM_CULL_MARGIN = 16384.0f;  // m: always in view
+  const std::vector<gfx::NodeRef<gfx::MeshInstance3D>>& track_chunk_nodes() const {
+    return _track_chunk_nodes;
+  }
   std::string _track_chunk_stats;  // statistics of the last preparation; "" before one
 
  private:
+  std::vector<gfx::NodeRef<gfx::MeshInstance3D>> _track_chunk_nodes;  // this race's cells
   Main& m_;
   bool prewarm_pending_ = false;  // cells made now get the warm-up margin
 };

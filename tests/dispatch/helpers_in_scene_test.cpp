@@ -41,7 +41,7 @@ TEST(ShowroomTitle, ShownWithAProfileInLobbyAndRoomOnly) {
   EXPECT_EQ(title->text, "♦ [VIP4] ♦");
   EXPECT_EQ(title->modulate, title_tier_colors("vip_high").color);
   EXPECT_EQ(title->outline_modulate, title_tier_colors("vip_high").outline);
-  EXPECT_EQ(m.showroom._showroom_title_base_col, title_tier_colors("vip_high").color);
+  EXPECT_EQ(m.showroom.showroom_title_base_col(), title_tier_colors("vip_high").color);
   EXPECT_TRUE(name->visible);
   EXPECT_EQ(name->text, "Tí");
   m.screens._set_ui_state(UiState::racing);

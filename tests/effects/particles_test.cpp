@@ -268,15 +268,15 @@ TEST(RaceParticles, DriftColoursMakeOneMaterialPerIdAndOverrideTheDefaults) {
   // 10100 is red (1.0, 0.26, 0.18, 0.64): sparks take it at alpha 0.96, even at high charge.
   vfx._spawn_drift_sparks(race.kart(), true, 10100);
   const gfx::MaterialRef spark = race.puff(0)->material_override;
-  ASSERT_EQ(vfx._custom_spark_mats.size(), 1u);
-  EXPECT_EQ(spark, vfx._custom_spark_mats.at(10100));
+  ASSERT_EQ(vfx.custom_spark_mats().size(), 1u);
+  EXPECT_EQ(spark, vfx.custom_spark_mats().at(10100));
   EXPECT_EQ(spark->albedo, (Color{1.0f, 0.26f, 0.18f, 0.96f}));
   EXPECT_EQ(spark->blend, gfx::BlendMode::add);
   EXPECT_EQ(race.puff(1)->material_override, spark);
   // Trails take it unchanged, alpha included, even for a CWW boost.
   vfx._spawn_nitro_trail_pair(race.kart(), true, 10100);
   const gfx::MaterialRef trail = race.mark(0)->material_override;
-  EXPECT_EQ(trail, vfx._custom_trail_mats.at(10100));
+  EXPECT_EQ(trail, vfx.custom_trail_mats().at(10100));
   EXPECT_EQ(trail->albedo, (Color{1.0f, 0.26f, 0.18f, 0.64f}));
   EXPECT_EQ(trail->cull, gfx::CullMode::disabled);
   // Later calls reuse the cached copies; the shared templates stay as they were.
@@ -296,11 +296,11 @@ TEST(RaceParticles, DriftColoursMakeOneMaterialPerIdAndOverrideTheDefaults) {
     vfx._spawn_drift_sparks(race.kart(), false, id);
     EXPECT_EQ(vfx.vfx_puffs.back().node->material_override, fx._mat_spark_gold) << id;
   }
-  EXPECT_EQ(vfx._custom_spark_mats.size(), 1u);
-  EXPECT_EQ(vfx._custom_trail_mats.size(), 1u);
+  EXPECT_EQ(vfx.custom_spark_mats().size(), 1u);
+  EXPECT_EQ(vfx.custom_trail_mats().size(), 1u);
   // The caches outlive the race's clean-up and the next race.
   race.r.load(race_load());
-  EXPECT_EQ(vfx._custom_spark_mats.at(10100), spark);
+  EXPECT_EQ(vfx.custom_spark_mats().at(10100), spark);
 }
 
 TEST(RaceEffectsCleanup, EmptiesEverythingOnceAndASecondCallDoesNothing) {
@@ -311,7 +311,7 @@ TEST(RaceEffectsCleanup, EmptiesEverythingOnceAndASecondCallDoesNothing) {
   race.r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 1000000},
                                     {"racers", Json::array({racer(ME)})},
                                     {"ghost", {{"x", 1}, {"z", 2}, {"nickname", "Top"}}}});
-  ASSERT_TRUE(m.playback.ghost_car_node.is_valid());
+  ASSERT_TRUE(m.playback.ghost_car_node().is_valid());
   gfx::NodeRef<> beam = m.race_root->add_child(gfx::make_node<gfx::Node3D>("MagnetBeam"));
   m.placement.magnet_beams[202] = beam;
   vfx._spawn_wall_sparks(race.kart());
@@ -328,7 +328,7 @@ TEST(RaceEffectsCleanup, EmptiesEverythingOnceAndASecondCallDoesNothing) {
   vfx._cleanup_transient_race_fx();
   EXPECT_TRUE(vfx.vfx_puffs.empty());
   EXPECT_TRUE(vfx.skid_marks.empty());
-  EXPECT_FALSE(m.playback.ghost_car_node.is_valid());
+  EXPECT_FALSE(m.playback.ghost_car_node().is_valid());
   EXPECT_FALSE(beam.is_valid());
   EXPECT_TRUE(m.placement.magnet_beams.empty());
   EXPECT_EQ(fx._vfx_pool.size(), pooled + 8);

@@ -96,7 +96,7 @@ TEST(FxResources, BuiltOnceWithTheirLooks) {
   // The flame sprite took the HUD's blue flame image; the checker's squares are hard 8 px ones.
   EXPECT_EQ(fx._mat_racer_flame_sprite->albedo_texture, r.m().hud.tex_flame_blue);
   EXPECT_EQ(fx._mat_racer_flame_core->blend, gfx::BlendMode::add);
-  const gfx::Image* checker = gfx::texture_image(fx._tex_checker_finish);
+  const gfx::Image* checker = gfx::texture_image(fx.tex_checker_finish());
   ASSERT_NE(checker, nullptr);
   EXPECT_EQ(checker->width, 128);
   EXPECT_EQ(checker->height, 32);
@@ -195,7 +195,7 @@ TEST(PipelineWarmup, ClusterBeforeTheCameraPoolFillAndTeardown) {
   // Straight to the dispatcher, outside a frame, so no race frame runs after the load yet.
   m._on_packet("S2C_RACE_LOAD", race_load());
   FxResources& fx = m.fx_res;
-  gfx::Node3D* cluster = fx._prewarm_holder.get();
+  gfx::Node3D* cluster = fx.prewarm_holder().get();
   ASSERT_NE(cluster, nullptr);
   EXPECT_EQ(cluster->name, "ShaderPrewarmCluster");
   EXPECT_EQ(cluster->parent(), m.race_root.get());
@@ -233,22 +233,22 @@ TEST(PipelineWarmup, ClusterBeforeTheCameraPoolFillAndTeardown) {
     EXPECT_FALSE(n->visible);
     EXPECT_EQ(n->parent(), m.race_root.get());
   }
-  EXPECT_EQ(fx._prewarm_frames_left, 3);
+  EXPECT_EQ(fx.prewarm_frames_left(), 3);
 
   // A second load at once: still one cluster, and the count starts again.
   r.step(1.0 / 60);
-  EXPECT_EQ(fx._prewarm_frames_left, 2);
+  EXPECT_EQ(fx.prewarm_frames_left(), 2);
   m._on_packet("S2C_RACE_LOAD", race_load());
   EXPECT_EQ(racetest::count_named(m.race_root.get(), "ShaderPrewarmCluster"), 1);
-  EXPECT_EQ(fx._prewarm_frames_left, 3);
+  EXPECT_EQ(fx.prewarm_frames_left(), 3);
   EXPECT_EQ(fx._vfx_pool.size(), 24u);  // already full: nothing new
   r.step(2.0 / 60);
-  EXPECT_TRUE(fx._prewarm_holder.is_valid());
+  EXPECT_TRUE(fx.prewarm_holder().is_valid());
   r.step(1.0 / 60);
-  EXPECT_FALSE(fx._prewarm_holder.is_valid());
+  EXPECT_FALSE(fx.prewarm_holder().is_valid());
   EXPECT_EQ(racetest::count_named(m.race_root.get(), "ShaderPrewarmCluster"), 0);
-  EXPECT_EQ(fx._prewarm_frames_left, 0);
-  for (auto& cell : m.track_prep._track_chunk_nodes) {
+  EXPECT_EQ(fx.prewarm_frames_left(), 0);
+  for (auto& cell : m.track_prep.track_chunk_nodes()) {
     if (auto* c = cell.get()) {
       EXPECT_EQ(c->extra_cull_margin, 0.0f);
     }

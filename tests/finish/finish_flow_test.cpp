@@ -208,7 +208,7 @@ TEST(FinishTimeTrial, ARaceLoadStartsTheTrialAndEndsTheWait) {
   ASSERT_TRUE(r.rig->click("finish_btn_time_trial"));
   r.load(racetest::race_load("ghost"));
   EXPECT_EQ(r.m().screens.ui_state, UiState::racing);
-  EXPECT_FALSE(r.m().finish._time_trial_pending);
+  EXPECT_FALSE(r.m().finish.time_trial_pending());
   EXPECT_FALSE(r.shown("finish_time_trial_notice"));
   // A room state during the new race stays a room update.
   r.feed("S2C_ROOM_STATE", {{"room", {{"id", 9}, {"status", "racing"}}}});

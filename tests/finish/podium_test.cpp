@@ -76,10 +76,10 @@ TEST(PodiumScene, TheCameraLiftsThePedestalsAboveTheFinishPanel) {
   r.feed("S2C_RACE_FINISH", finish_payload());
   Main& m = r.m();
   r.tick(1.0);
-  EXPECT_FLOAT_EQ(m.podium._podium_aim_y, PODIUM_AIM_CARDS);
+  EXPECT_FLOAT_EQ(m.podium.podium_aim_y(), PODIUM_AIM_CARDS);
   ASSERT_TRUE(r.rig->click("finish_card_skip"));
   r.tick(2.0);
-  EXPECT_NEAR(m.podium._podium_aim_y, PODIUM_AIM_PANEL, 0.01);
+  EXPECT_NEAR(m.podium.podium_aim_y(), PODIUM_AIM_PANEL, 0.01);
   // Each plaque's lowest point projects above the panel's top (58 % of the height).
   const gfx::Camera3D& cam = *m.main_cam.get();
   for (const gfx::Vec3 p :

@@ -254,10 +254,10 @@ TEST(HostBridge, VoicePollCadenceAndTheMicOutsideRooms) {
   // Turning the mic on in the lobby: the toast, then off again at the next frame.
   m.screens._set_ui_state(UiState::lobby);
   d._toggle_voice_mic();
-  EXPECT_TRUE(d._voice_mic_on);
+  EXPECT_TRUE(d.voice_mic_on());
   EXPECT_EQ(w.rig->toasts().back(), "Mic ON — Teammates in room can hear you!");
   w.rig->step(1.0 / 60);
-  EXPECT_FALSE(d._voice_mic_on);
+  EXPECT_FALSE(d.voice_mic_on());
   ASSERT_EQ(w.page.calls.back().name, "__zvVoiceToggleMic");
   EXPECT_EQ(w.page.calls.back().args, Json::array({true}));
   // In a room: at 60 fps the page is polled every 8th frame, one chunk sent per poll.
@@ -271,7 +271,7 @@ TEST(HostBridge, VoicePollCadenceAndTheMicOutsideRooms) {
   const size_t toggles = w.calls("__zvVoiceToggleMic");
   w.page.results["__zvVoiceGetState"] = R"({"status":"denied"})";
   for (int i = 0; i < 8; ++i) m.update_frame(1.0 / 60);
-  EXPECT_FALSE(d._voice_mic_on);
+  EXPECT_FALSE(d.voice_mic_on());
   EXPECT_EQ(w.calls("__zvVoiceToggleMic"), toggles);
   EXPECT_EQ(w.rig->toasts().back(), "Mic permission denied by browser!");
 }
@@ -322,7 +322,7 @@ TEST(HostBridge, NativeMicOpensQuickChatToastAndBannerStillShows) {
   Main& m = *rig.main;
   m.init_main_scene();
   m.device._toggle_voice_mic();
-  EXPECT_FALSE(m.device._voice_mic_on);
+  EXPECT_FALSE(m.device.voice_mic_on());
   EXPECT_EQ(rig.toasts().back(), "Quick Chat opened! Live Voice Mic runs on Web/PWA.");
   m.device._on_voice_audio({{"uid", 1}, {"nickname", "Nat"}, {"chunk", "zz"}});
   EXPECT_TRUE(m.device._voice_speaking_pill->visible());

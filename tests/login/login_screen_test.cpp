@@ -76,7 +76,7 @@ TEST(LoginScreen, BuildsEveryKeyedWidgetWithTheCardHidden) {
     EXPECT_NE(r.m().find_widget(key), nullptr) << key;
   EXPECT_FALSE(r.login()._login_auth_overlay->visible());
   EXPECT_FALSE(r.login()._login_slots_box->visible());
-  EXPECT_EQ(r.login()._login_mode, "login");
+  EXPECT_EQ(r.login().login_mode(), "login");
   EXPECT_TRUE(r.m().find_widget<ui::LineEdit>("login_pass_inp")->secret());
   // The logo loaded, so the text title stays hidden.
   EXPECT_FALSE(r.m().find_widget("login_title_lbl")->visible());
@@ -199,7 +199,7 @@ TEST(LoginScreen, RegisterModeByEnterWithItsDefaults) {
     return net::HttpResponse{net::HttpResult::ok, 400, R"({"ok":false,"error":"taken"})"};
   });
   r.rig.click("btn_open_reg_ref");
-  EXPECT_EQ(r.login()._login_mode, "register");
+  EXPECT_EQ(r.login().login_mode(), "register");
   EXPECT_TRUE(r.m().find_widget("login_reg_row")->visible());
   EXPECT_TRUE(r.m().find_widget("btn_reg_ref")->visible());
   EXPECT_FALSE(r.m().find_widget("btn_login_ref")->visible());

@@ -313,7 +313,7 @@ TEST_F(Kit, DraggingTheModalBodyScrollsAndSwallowsTheClick) {
   ui::Vec2 p = row->global_rect().center();
   mouse(platform::EventType::mouse_motion, p);
   mouse(platform::EventType::mouse_down, p);
-  EXPECT_TRUE(m.touch._drag_scroll_active);
+  EXPECT_TRUE(m.touch.drag_scroll_active());
   auto* row_btn = dynamic_cast<ui::Button*>(row);
   ASSERT_NE(row_btn, nullptr);
   EXPECT_TRUE(row_btn->is_hovered());

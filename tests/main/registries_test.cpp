@@ -1,5 +1,6 @@
 // The main scene's registries: the op table (golden, no op handled twice, unknown ops ignored),
-// the re-translation steps and session resets in their order, and the timer helper after().
+// the re-translation steps, session resets and lifecycle steps in their order, and the timer
+// helper after().
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,6 +70,37 @@ TEST(Registries, TranslationsAndSessionResetsRunInOrder) {
   m._reset_session_state();
   EXPECT_EQ(trace, "12r");
   EXPECT_EQ(m.translations.owners().back(), "second");
+}
+
+// Each lifecycle point runs its owners' steps in the features' order, and a step added later
+// (a throwaway one here) runs at that point with what the point knows.
+TEST(Registries, LifecycleStepsRunInTheirOwnersOrderAtEachPoint) {
+  MainRig rig;
+  Main& m = *rig.main;
+  m.init_main_scene();
+  using Owners = std::vector<std::string>;
+  EXPECT_EQ(m.race_starts.owners(),
+            (Owners{"playback", "placement", "controls", "race_hud", "coach", "vfx", "finish"}));
+  EXPECT_EQ(m.race_ends.owners(),
+            (Owners{"controls", "race_load", "race_hud", "coach", "vfx", "finish"}));
+  EXPECT_EQ(m.screen_changes.owners(), (Owners{"controls", "race_hud", "showroom"}));
+
+  std::string trace;
+  m.race_starts.add("test", [&](const RaceStart& r) {
+    // After every owner's step, before the race's sounds.
+    trace += "start " + jstr(r.room, "trackId") + "/" + jstr(r.track, "id") + " tutorial " +
+             (m.coach.tutorial_active ? "on" : "off") + " in " + m.screens.ui_state + " bgm " +
+             m.assets.current_bgm() + "; ";
+  });
+  m.race_ends.add("test", [&] { trace += "end in " + m.screens.ui_state + "; "; });
+  m.screen_changes.add("test",
+                       [&](std::string_view st) { trace += "screen " + std::string(st) + "; "; });
+  const std::string lobby_bgm = m.assets.current_bgm();
+  m.race_load._start_3d_race_scene(
+      Json{{"room", {{"id", 7}, {"trackId", "MAP12"}}}, {"isTutorial", true}});
+  m.screens._set_ui_state(UiState::lobby);
+  EXPECT_EQ(trace, "screen racing; start MAP12/MAP12 tutorial on in racing bgm " + lobby_bgm +
+                       "; screen lobby; end in lobby; ");
 }
 
 TEST(Registries, AfterRunsOnceUnlessItsOwnerIsGone) {

@@ -59,13 +59,13 @@ class TouchScrollScript : public ::testing::Test {
 
 TEST_F(TouchScrollScript, SmallMoveIsATap) {
   EXPECT_FALSE(ts._handle_touch_scroll_input(finger(K::press, 100, 300)));
-  EXPECT_TRUE(ts._drag_scroll_active);
+  EXPECT_TRUE(ts.drag_scroll_active());
   EXPECT_FALSE(ts._handle_touch_scroll_input(finger(K::move, 100, 291)));  // 9 px: still a tap
   EXPECT_FALSE(ts._drag_scroll_dragging);
   EXPECT_FALSE(ts._handle_touch_scroll_input(finger(K::release, 100, 291)));
   EXPECT_EQ(area->v, 100);
   EXPECT_EQ(drag_starts, 0);
-  EXPECT_FALSE(ts._drag_scroll_active);
+  EXPECT_FALSE(ts.drag_scroll_active());
   EXPECT_EQ(ts._drag_scroll_touch_idx, TOUCH_IDX_NONE);
 }
 
@@ -145,7 +145,7 @@ TEST_F(TouchScrollScript, MouseDragGlidesOnlyVertically) {
   EXPECT_EQ(wide->h, 120);
   EXPECT_EQ(wide->v, 110);
   EXPECT_NEAR(ts._drag_scroll_vel_y, 0.55 * 500, 1e-9);
-  EXPECT_EQ(ts._drag_scroll_vel_x, 0.0);
+  EXPECT_EQ(ts.drag_scroll_vel_x(), 0.0);
   EXPECT_TRUE(ts._handle_touch_scroll_input(mouse(K::release, 180, 290)));
   ts._glide_touch_scroll(1.0 / 60.0);
   EXPECT_EQ(wide->h, 120);
@@ -158,7 +158,7 @@ TEST_F(TouchScrollScript, FingerDragGlidesSideways) {
   ts._handle_touch_scroll_input(finger(K::press, 200, 300));
   ts._handle_touch_scroll_input(finger(K::move, 180, 300));
   EXPECT_EQ(wide->h, 120);
-  EXPECT_NEAR(ts._drag_scroll_vel_x, 0.55 * 1040, 1e-9);
+  EXPECT_NEAR(ts.drag_scroll_vel_x(), 0.55 * 1040, 1e-9);
   ts._handle_touch_scroll_input(finger(K::release, 180, 300));
   ts._glide_touch_scroll(1.0 / 60.0);
   EXPECT_GT(wide->h, 120);
@@ -174,9 +174,9 @@ TEST_F(TouchScrollScript, EmulatedMouseAndOtherButtonsIgnored) {
   TouchScrollInput in = mouse(K::press, 100, 300);
   in.emulated = true;
   ts._handle_touch_scroll_input(in);
-  EXPECT_FALSE(ts._drag_scroll_active);
+  EXPECT_FALSE(ts.drag_scroll_active());
   ts._handle_touch_scroll_input(mouse(K::press, 100, 300, /*left=*/false));
-  EXPECT_FALSE(ts._drag_scroll_active);
+  EXPECT_FALSE(ts.drag_scroll_active());
   // A finger drag is not continued by the mouse, nor by another finger.
   ts._handle_touch_scroll_input(finger(K::press, 100, 300, 0));
   EXPECT_FALSE(ts._handle_touch_scroll_input(mouse(K::move, 100, 200)));
@@ -190,7 +190,7 @@ TEST_F(TouchScrollScript, FreedAreaDuringPress) {
   EXPECT_FALSE(ts._handle_touch_scroll_input(finger(K::move, 100, 200)));
   EXPECT_EQ(area->v, 100);
   ts._handle_touch_scroll_input(finger(K::release, 100, 200));
-  EXPECT_FALSE(ts._drag_scroll_active);
+  EXPECT_FALSE(ts.drag_scroll_active());
 }
 
 TEST_F(TouchScrollScript, PressOutsideDoesNotStopGlideButNewPressDoes) {

@@ -197,7 +197,7 @@ TEST_F(UiStates, PodiumCleanUpShowsTheHudPartsItHid) {
   m.podium._podium_actors.resize(3);
   m.podium._podium_confetti.resize(20);
 
-  m.screens._clear_podium_3d();
+  m.podium._clear_podium_3d();
   EXPECT_TRUE(m.hud.race_slot_frame->visible());
   EXPECT_TRUE(m.hud.minimap_widget->visible());
   EXPECT_TRUE(m.hud.tacho_widget->visible());

@@ -50,8 +50,9 @@ TEST(ChaseShots, StartTurnAndFinishOrbit) {
   bool turned = false;
   for (int i = 0; i < 40 && !turned; ++i) {
     run(0.25);
-    turned = jint(m.racers.my_racer_state, "turnWarn", 0) != 0 ||
-             std::fabs(m.placement._cam_smooth_yaw - m.racers.racer_nodes.at(ME).interp_yaw) > 0.05;
+    turned =
+        jint(m.racers.my_racer_state, "turnWarn", 0) != 0 ||
+        std::fabs(m.placement.cam_smooth_yaw() - m.racers.racer_nodes.at(ME).interp_yaw) > 0.05;
   }
   shot("turn");
   rig.feed("S2C_RACER_FINISHED", {{"uid", ME}, {"nickname", "Me"}, {"timeMs", 61000}, {"rank", 1}});

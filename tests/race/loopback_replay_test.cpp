@@ -140,8 +140,8 @@ TEST(LoopbackReplay, BotsFollowTheServersPathThroughJitterAndAStall) {
   for (int f = 0; f < total; ++f) {
     ASSERT_TRUE(lb.frame()) << "frames stopped arriving at frame " << f;
     Drawn d{f * FRAME - COUNTDOWN_MS / 1000.0,
-            m.playback._srv_render_time_sec,
-            playback_delay(m.playback._net_jitter_sec),
+            m.playback.srv_render_time_sec(),
+            playback_delay(m.playback.net_jitter_sec()),
             {}};
     for (const auto& [uid, e] : m.racers.racer_nodes)
       if (uid != lb.me && e.root.get()) d.pos[uid] = e.root->position;
@@ -220,7 +220,7 @@ TEST(LoopbackReplay, OwnKartDrivenByKeysStaysWithinTheReconcileDistance) {
       "loopback own kart: mean distance %.3f, max %.3f units from the server's pose; "
       "top speed %.0f km/h\n",
       sum / n, worst, top_kmh);
-  EXPECT_TRUE(m.placement._pred_inited);
+  EXPECT_TRUE(m.placement.pred_inited());
   // The kart drove (its speed at the last frame depends on what it last ran into).
   EXPECT_GT(top_kmh, 30.0);
   EXPECT_LT(worst, 5.5);  // the prediction's reset distance: never reached

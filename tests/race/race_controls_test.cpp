@@ -83,11 +83,11 @@ TEST(Coach, StepsAdvanceByTheDriversInputAndEndOnceAfterTwoSeconds) {
   // Step 2: drifting straight charges nothing; drifting while steering does, by send times.
   hold(m, keys::KEY_LSHIFT, true);
   r.step(1.0);
-  EXPECT_EQ(c._tut_drift_accum, 0.0);
+  EXPECT_EQ(c.tut_drift_accum(), 0.0);
   hold(m, keys::KEY_A, true);
   r.step(0.2);
   EXPECT_EQ(c.tutorial_step, 2);
-  EXPECT_GT(c._tut_drift_accum, 0.15);
+  EXPECT_GT(c.tut_drift_accum(), 0.15);
   r.step(0.2);
   EXPECT_EQ(c.tutorial_step, 3);
   EXPECT_EQ(callout(r), "OK! STEP 3: TAP BOOST!");
@@ -164,11 +164,11 @@ TEST(Coach, EachTickCountsAtLeastAFrame) {
     r.step(0.004);
   };
   flip(0);
-  const double t0 = m.coach._tut_finish_timer;
+  const double t0 = m.coach.tut_finish_timer();
   const size_t before = r.rig->sent_ops().size();
   for (int i = 1; i <= 20; ++i) flip(i);
   EXPECT_EQ(r.rig->sent_ops().size() - before, 20u);
-  EXPECT_NEAR(m.coach._tut_finish_timer - t0, 0.016 * 20, 1e-9);
+  EXPECT_NEAR(m.coach.tut_finish_timer() - t0, 0.016 * 20, 1e-9);
 }
 
 TEST(AutoHud, TheButtonCarriesTheAutoIconAndItsFaceInBothStates) {

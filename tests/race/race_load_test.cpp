@@ -45,7 +45,7 @@ TEST(RaceLoad, StateHudAndCountdownAreReset) {
   EXPECT_EQ(m.hud.lbl_countdown->text(), "5");
   EXPECT_FALSE(m.hud.lbl_wrong_way->visible());
   EXPECT_EQ(m.assets.current_bgm(), "bgm_race_1.ogg");
-  EXPECT_EQ(m.fx_res._prewarm_frames_left, 2);
+  EXPECT_EQ(m.fx_res.prewarm_frames_left(), 2);
   EXPECT_EQ(m.racers.racer_nodes.size(), 2u);
   EXPECT_EQ(jint(m.racers.my_racer_state, "uid"), ME);
 }
@@ -170,7 +170,7 @@ TEST(RaceLoad, StartCameraBehindTheOwnKartAndNeverNaN) {
   EXPECT_FLOAT_EQ(cam->fov, 62.0f);
   EXPECT_NEAR(cam->position.z, 2.95f, 1e-3f);
   EXPECT_NEAR(cam->position.y, 1.24f, 1e-3f);
-  EXPECT_TRUE(r.m().placement._cam_yaw_inited && r.m().placement._cam_look_inited);
+  EXPECT_TRUE(r.m().placement.cam_yaw_inited() && r.m().placement.cam_look_inited());
   // Checkpoints 0 and 1 on one point, the own kart 5 m off: no corridor, no NaN.
   Json load = race_load("speed", "MAP12", Json::array({{0, 0, 0}, {0, 1, 0}, {10, 0, 0}}));
   load["racers"][0]["x"] = 5.0;

@@ -279,17 +279,17 @@ TEST(SnapshotArm, MeasuresTheArrivalThenHandsTheRacersOver) {
   r.load(race_load());
   PlaybackClock& clock = r.m().playback;
   r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 5000}, {"racers", {racer(202, {{"x", 1.0}})}}});
-  const double first = clock._net_snap_last_t;
+  const double first = clock.net_snap_last_t();
   EXPECT_GT(first, 0.0);
   r.rig->clock.advance_sec(0.0533);
   r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 5053}, {"racers", {racer(202, {{"x", 2.0}})}}});
-  EXPECT_NEAR(clock._net_jitter_sec, 0.18 * 0.02, 1e-3);
+  EXPECT_NEAR(clock.net_jitter_sec(), 0.18 * 0.02, 1e-3);
   EXPECT_FLOAT_EQ(r.m().racers.racer_nodes.at(202).target_pos.x, 2.0f);
   // A pause of a second between races restarts the measurement without counting.
-  const double jitter = clock._net_jitter_sec;
+  const double jitter = clock.net_jitter_sec();
   r.rig->clock.advance_sec(1.0);
   r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 6100}});
-  EXPECT_DOUBLE_EQ(clock._net_jitter_sec, jitter);
+  EXPECT_DOUBLE_EQ(clock.net_jitter_sec(), jitter);
 }
 
 TEST(EngineFeed, FollowsTheOwnRecord) {

@@ -41,7 +41,7 @@ TEST(SnapshotApply, ClockRacersRankListBoxesAndHazards) {
   RaceRig r;
   r.load(race_load());
   Main& m = r.m();
-  EXPECT_FALSE(m.playback._srv_clock_inited);
+  EXPECT_FALSE(m.playback.srv_clock_inited());
   // Twenty racers, ranks tied in pairs: the list holds 16 rows in the server's order per rank.
   Json racers = Json::array();
   for (int i = 0; i < 20; ++i)
@@ -51,9 +51,9 @@ TEST(SnapshotApply, ClockRacersRankListBoxesAndHazards) {
          snapshot(500000, racers,
                   {{"activeBoxes", {3.0, 7}},
                    {"hazards", Json::array({{{"id", 4}, {"x", 1}}, {{"id", 5}}})}}));
-  EXPECT_TRUE(m.playback._srv_clock_inited);
-  EXPECT_NEAR(m.playback._srv_render_time_sec, 499.895, 1e-6);
-  EXPECT_NEAR(m.playback._srv_clock_offset_sec, 500.0 - m.clock.now_sec(), 1e-6);
+  EXPECT_TRUE(m.playback.srv_clock_inited());
+  EXPECT_NEAR(m.playback.srv_render_time_sec(), 499.895, 1e-6);
+  EXPECT_NEAR(m.playback.srv_clock_offset_sec(), 500.0 - m.clock.now_sec(), 1e-6);
   EXPECT_FALSE(m.racers.racer_nodes.count(318));  // beyond 16
   ui::VBoxContainer* list = m.hud.rank_list_vbox.get();
   ASSERT_NE(list, nullptr);
@@ -90,8 +90,8 @@ TEST(SnapshotApply, GhostNameIsFilteredAndBannerModes) {
                   {{"mode", "ghost"},
                    {"ghost", {{"nickname", "Ace\xF0\x9F\x98\x80"}, {"bestMs", 65432}, {"x", 3}}}}));
   EXPECT_EQ(m.hud.lbl_mode_hud_banner->text(), "TOP 1 GHOST: Ace (65.43s)");
-  ASSERT_TRUE(m.playback.ghost_car_node.get());
-  EXPECT_EQ(m.playback.ghost_car_node->position.x, 3.0f);
+  ASSERT_TRUE(m.playback.ghost_car_node().get());
+  EXPECT_EQ(m.playback.ghost_car_node()->position.x, 3.0f);
   const struct {
     Json extra;
     const char* text;
@@ -105,7 +105,7 @@ TEST(SnapshotApply, GhostNameIsFilteredAndBannerModes) {
     r.feed("S2C_RACE_SNAPSHOT", snapshot(t += 33, {racer(ME)}, row.extra));
     EXPECT_EQ(m.hud.lbl_mode_hud_banner->text(), row.text);
   }
-  EXPECT_FALSE(m.playback.ghost_car_node->visible);
+  EXPECT_FALSE(m.playback.ghost_car_node()->visible);
   r.feed("S2C_RACE_SNAPSHOT", snapshot(t += 33, {racer(ME)}));
   EXPECT_FALSE(m.hud.lbl_mode_hud_banner->visible());
 }
@@ -129,14 +129,14 @@ TEST(RaceView, RemoteKartsFollowTheDelayedPathAndTheCameraSitsBehind) {
     if (i > 20) {
       // Drawn at about 0.1 s behind the newest state.
       const double drawn = m.racers.racer_nodes[202].root->position.z;
-      const double expected = -6 * (m.playback._srv_render_time_sec - base / 1000);
+      const double expected = -6 * (m.playback.srv_render_time_sec() - base / 1000);
       max_err = std::max(max_err, std::fabs(drawn - expected));
     }
   }
   // The drawn kart trails its target by the smoothing lag, speed / 26 (0.23 units here).
   EXPECT_LT(max_err, 6.0 / 26 + 0.05);
   // The own kart is predicted (it sits still on the server) and the camera is behind it (+z).
-  EXPECT_TRUE(m.placement._pred_inited);
+  EXPECT_TRUE(m.placement.pred_inited());
   gfx::Camera3D* cam = m.main_cam.get();
   EXPECT_GT(cam->position.z, m.racers.racer_nodes[ME].root->position.z + 2.0f);
   EXPECT_GT(cam->position.y, 0.84f);

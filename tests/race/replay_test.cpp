@@ -68,7 +68,7 @@ TEST(Replay, TwentySecondsWithJitterAndAGap) {
     prev = drawn;
     have_prev = true;
     if (t > 1.0) {
-      const double err = gfx::length(drawn - path(m.playback._srv_render_time_sec - base));
+      const double err = gfx::length(drawn - path(m.playback.srv_render_time_sec() - base));
       max_err = std::max(max_err, err);
       sum_err += err;
       ++samples;
@@ -135,7 +135,7 @@ TEST(Replay, OwnKartByKeysStaysWithinTheReconcileThreshold) {
   }
   std::printf("own kart: mean distance %.3f, max %.3f units from the server's pose\n", sum / n,
               max_err);
-  EXPECT_TRUE(m.placement._pred_inited);
+  EXPECT_TRUE(m.placement.pred_inited());
   EXPECT_GT(m.racers.racer_nodes.at(ME).speed_kmh, 30.0f);  // it drove
   EXPECT_LT(max_err, 5.5);
 }

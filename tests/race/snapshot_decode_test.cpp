@@ -177,7 +177,7 @@ TEST(SnapshotDecode, NetHandsSnapshotFramesToTheDecoder) {
   r.step(0.016);
   EXPECT_EQ(m.racers.racer_nodes.at(202).target_pos.x, 8.0f);
   EXPECT_EQ(jfloat(m.racers.my_racer_state, "x"), 3.0);
-  EXPECT_TRUE(m.playback._srv_clock_inited);
+  EXPECT_TRUE(m.playback.srv_clock_inited());
   EXPECT_EQ(m.hud.lbl_timer->text(), "00:01.50");
 
   // A batch: the snapshot, a chat line and a second snapshot, in order.

@@ -52,7 +52,7 @@ TEST(TrackPrep, SixteenSurfacesStayWholeSeventeenSplit) {
   // Each surface keeps its own material, and the cells the mesh's place.
   EXPECT_EQ(c1->mesh->surfaces[0].material->name, "m1");
   EXPECT_EQ(c0->position, (gfx::Vec3{0, 1, 0}));
-  ASSERT_EQ(prep._track_chunk_nodes.size(), 2u);
+  ASSERT_EQ(prep.track_chunk_nodes().size(), 2u);
   // The lamp that hung under the road survives the split, where it stood.
   gfx::Node3D* lamp = model->find_descendant("Lamp");
   ASSERT_TRUE(lamp);
@@ -87,16 +87,16 @@ TEST(TrackPrep, CellsCountAsInViewUntilTheWarmUpEnds) {
   m.track_prep.begin_race();
   auto model = road_model(17);
   m.track_prep._optimize_and_enhance_track_3d(model.get(), "day");
-  for (auto& c : m.track_prep._track_chunk_nodes)
+  for (auto& c : m.track_prep.track_chunk_nodes())
     EXPECT_FLOAT_EQ(c->extra_cull_margin, TrackPrep::PREWARM_CULL_MARGIN);
   m.fx_res._prewarm_race_pipelines();
   m.screens._set_ui_state(UiState::racing);
   r.step(3.0 / 60);
-  for (auto& c : m.track_prep._track_chunk_nodes) EXPECT_FLOAT_EQ(c->extra_cull_margin, 0.0f);
+  for (auto& c : m.track_prep.track_chunk_nodes()) EXPECT_FLOAT_EQ(c->extra_cull_margin, 0.0f);
   // A pack prepared after the warm-up gets cells that are culled from the start.
   auto late = road_model(17);
   m.track_prep._optimize_and_enhance_track_3d(late.get(), "day");
-  EXPECT_FLOAT_EQ(m.track_prep._track_chunk_nodes.back()->extra_cull_margin, 0.0f);
+  EXPECT_FLOAT_EQ(m.track_prep.track_chunk_nodes().back()->extra_cull_margin, 0.0f);
 }
 
 TEST(TrackPrep, SoftPuffTextureFallsOffFromTheCentre) {

@@ -98,7 +98,7 @@ TEST_F(ShowroomShots, DressedKartAndRacer) {
               {"wingId", 12045},
               {"underpanId", 11814}});
   Showroom& s = m.showroom;
-  EXPECT_EQ(s._shown_variant, "boy_3");
+  EXPECT_EQ(s.shown_variant(), "boy_3");
   ASSERT_TRUE(s._showroom_balloon_node && s._showroom_underglow_node && s._showroom_wing_node);
   ASSERT_TRUE(s._showroom_head_node);
   EXPECT_TRUE(s._showroom_head_node->find_descendant("AnimeHeadFace3D"));
@@ -129,7 +129,7 @@ TEST_F(ShowroomShots, DressedKartAndRacer) {
   rig->server->send_op(rig->server->last_client(), "S2C_PROFILE_SYNC",
                        {{"profile", rig->server->profile_of(user)}});
   ASSERT_TRUE(rig->wait_for_op("S2C_PROFILE_SYNC"));
-  EXPECT_EQ(s._shown_variant, "girl_2");
+  EXPECT_EQ(s.shown_variant(), "girl_2");
   shot("dressed_girl", 3.0f);
 }
 

@@ -47,7 +47,7 @@ TEST_F(ShowroomRig, SetupBuildsTheHangarAndTheDefaultSet) {
     EXPECT_EQ(count_named(*s.showroom_root.get(), n), 1u) << n;
   EXPECT_EQ(count_named(*s.showroom_root.get(), "FloorLine"), 6u);
   EXPECT_EQ(s._shown_kart_id, 26144);
-  EXPECT_EQ(s._shown_variant, "boy_1");
+  EXPECT_EQ(s.shown_variant(), "boy_1");
   EXPECT_EQ(s._shown_pet_id, 14337);
   EXPECT_EQ(s._shown_wing_id, 12044);
   ASSERT_TRUE(s.preview_kart_node && s.preview_racer_node && s.preview_pet_node);
@@ -57,7 +57,7 @@ TEST_F(ShowroomRig, SetupBuildsTheHangarAndTheDefaultSet) {
   EXPECT_TRUE(s._showroom_wing_node);
   EXPECT_TRUE(s._showroom_head_node);
   EXPECT_FALSE(s._showroom_balloon_node);
-  EXPECT_FALSE(s._showroom_kart_rig.wheels.empty());
+  EXPECT_FALSE(s.showroom_kart_rig().wheels.empty());
   // The wheels stand on the turntable's upper face: the generated karts lift by 0.2.
   EXPECT_NEAR(s.preview_kart_node->position.y, 0.2f + 0.025f, 0.005f);
   EXPECT_EQ(count_named(table(), "ShowroomKartShadow"), 1u);
@@ -134,7 +134,7 @@ TEST_F(ShowroomRig, FailedLoadsLeaveTheGroupEmptyAndAreNotRetried) {
   EXPECT_FALSE(s._showroom_head_node);
   EXPECT_FALSE(s._showroom_wing_node);
   EXPECT_EQ(count_named(table(), "ShowroomRacerShadow"), 0u) << "no model, no shadow";
-  EXPECT_EQ(s._shown_variant, "boy_9");
+  EXPECT_EQ(s.shown_variant(), "boy_9");
   EXPECT_EQ(s._shown_pet_id, 424242);
   EXPECT_TRUE(s.preview_kart_node) << "the kart group is untouched";
   s._refresh_showroom_models(26144, "boy_9", 424242, 0, 0, 12044, 0);
@@ -161,7 +161,7 @@ TEST_F(ShowroomRig, ProfileHeaderDressesTheShowroom) {
                             {"underpanId", 11188}}}};
   m.login._update_profile_hud();
   EXPECT_EQ(s._shown_kart_id, 11376);
-  EXPECT_EQ(s._shown_variant, "girl_3");
+  EXPECT_EQ(s.shown_variant(), "girl_3");
   EXPECT_EQ(s._shown_pet_id, 13711);
   EXPECT_EQ(s._shown_glass_id, 10038);
   EXPECT_EQ(s._shown_tail_id, 10009);
@@ -171,7 +171,7 @@ TEST_F(ShowroomRig, ProfileHeaderDressesTheShowroom) {
   rig.net->profile = Json{{"nickname", "Ace"}};
   m.login._update_profile_hud();
   EXPECT_EQ(s._shown_kart_id, 10020);
-  EXPECT_EQ(s._shown_variant, "boy_1");
+  EXPECT_EQ(s.shown_variant(), "boy_1");
   EXPECT_EQ(s._shown_pet_id, 13710);
   EXPECT_EQ(s._shown_wing_id, 0);
   EXPECT_FALSE(s._showroom_wing_node);
@@ -343,7 +343,7 @@ TEST_F(ShowroomRig, TuningFlashAndIdleAnimation) {
   EXPECT_NEAR(s._showroom_head_node->rotation.y, 0.14 * std::sin(1.25 * t2), 1e-4);
   EXPECT_NEAR(s._showroom_wing_node->scale.x, 0.86 + 0.035 * std::sin(3.2 * t2), 1e-4);
   EXPECT_NEAR(s._showroom_underglow_node->scale.z, 1.16 * (1 + 0.035 * std::sin(3.8 * t2)), 1e-4);
-  EXPECT_NEAR(s._showroom_kart_rig.steer_fl->rotation.y, 0.22 * std::sin(1.15 * t2), 1e-4);
+  EXPECT_NEAR(s.showroom_kart_rig().steer_fl->rotation.y, 0.22 * std::sin(1.15 * t2), 1e-4);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "race/text_helpers.h"
+#include "core/text_helpers.h"
 
 #include "core/i18n.h"
 #include "core/main.h"

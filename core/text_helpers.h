@@ -1,4 +1,4 @@
-// race/text_helpers.h: the small text, name and feedback helpers every screen uses: the language
+// core/text_helpers.h: the small text, name and feedback helpers every screen uses: the language
 // test behind inline text pairs, the glyph filter and the page's vibration pulse.
 #pragma once
 
