@@ -6,7 +6,10 @@
 
 #include "app/web_probe.h"
 #include "core/i18n.h"
+#include "core/login_screen.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/screen.h"
 

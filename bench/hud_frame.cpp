@@ -8,7 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/ui/vector_mesh.h"
+#include "presentation/race_hud.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 #include "support/game_rig.h"
 
 namespace {

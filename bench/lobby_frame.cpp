@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/lobby_chat.h"
+#include "lobby/chat.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/gfx/draw_list.h"
 #include "store/store_modals.h"
 #include "support/game_rig.h"

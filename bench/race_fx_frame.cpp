@@ -10,6 +10,8 @@
 
 #include "bench/support/game_race.h"
 #include "core/net.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_vfx.h"
 #include "support/game_rig.h"
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include "bench/support/game_race.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "race/racer_nodes.h"
 #include "race/snapshot_decode.h"
 #include "support/game_rig.h"
 

@@ -23,6 +23,7 @@
 #include "core/main_render.h"
 #include "engine/gfx/gl_renderer.h"
 #include "engine/platform/window.h"
+#include "presentation/showroom.h"
 #include "support/game_rig.h"
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "core/screen_states.h"
+#include "presentation/showroom.h"
 #include "support/game_rig.h"
 
 namespace {

@@ -2,7 +2,12 @@
 
 #include "core/app_shell_rules.h"
 #include "core/asset_mgr.h"
+#include "core/login_screen.h"
 #include "core/main.h"
+#include "core/modal_window.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
+#include "core/widget_kit.h"
 
 namespace zv {
 namespace {

@@ -2,9 +2,12 @@
 
 #include <unordered_set>
 
+#include "core/host_bridge.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "engine/gfx/scene_nodes.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,15 @@
 
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/touch_scroll.h"
+#include "core/widget_kit.h"
+#include "engine/ui/containers.h"
+#include "lobby/chat.h"
+#include "race/frame_update.h"
+#include "race/race_controls.h"
 
 namespace zv {
 namespace {

@@ -6,10 +6,17 @@
 #include "core/i18n.h"
 #include "core/login_screen.h"
 #include "core/main.h"
+#include "core/modal_window.h"
 #include "core/net.h"
 #include "core/panel_styles.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
+#include "core/widget_kit.h"
+#include "engine/ui/option_button.h"
 #include "engine/util/utf8.h"
+#include "lobby/lobby_screen.h"
+#include "presentation/showroom.h"
 #include "presentation/showroom_rules.h"
 
 namespace zv {

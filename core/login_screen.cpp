@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/palette.h"
 #include "core/panel_styles.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "engine/ui/option_button.h"
+#include "engine/ui/screen.h"
 
 namespace zv {
 namespace {

@@ -5,11 +5,48 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/app_shell.h"
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
+#include "core/login_screen.h"
+#include "core/modal_window.h"
 #include "core/net.h"
+#include "core/op_dispatch.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
+#include "core/touch_scroll.h"
+#include "core/widget_kit.h"
 #include "engine/audio/audio.h"
 #include "engine/net/http.h"
+#include "engine/ui/screen.h"
+#include "lobby/chat.h"
+#include "lobby/duels.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/rooms.h"
+#include "lobby/social.h"
+#include "lobby/top_bar.h"
+#include "presentation/boost_pads.h"
+#include "presentation/coach.h"
+#include "presentation/finish_screen.h"
+#include "presentation/fx_resources.h"
+#include "presentation/kart_cosmetics.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
+#include "presentation/racer_face.h"
+#include "presentation/showroom.h"
+#include "progression/progression.h"
+#include "race/frame_update.h"
+#include "race/kart_placement.h"
+#include "race/playback_clock.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
+#include "race/race_ops.h"
+#include "race/racer_nodes.h"
+#include "race/track_prep.h"
+#include "store/store.h"
 
 namespace zv {
 namespace {
@@ -17,6 +54,18 @@ namespace {
 constexpr double MAX_FRAME_DT = 0.25;  // a stall (debugger, window drag) is not replayed
 
 }  // namespace
+
+template <typename T>
+T& Main::own() {
+  std::shared_ptr<T> f;
+  if constexpr (std::is_constructible_v<T, Main&>)
+    f = std::make_shared<T>(*this);
+  else
+    f = std::make_shared<T>();
+  T& ref = *f;
+  features_.add(std::move(f));
+  return ref;
+}
 
 Main::Main(MainDeps d)
     : net(d.net),
@@ -27,6 +76,42 @@ Main::Main(MainDeps d)
       host(d.host),
       storage(d.storage),
       vault(d.vault),
+      kit(own<WidgetKit>()),
+      screens(own<ScreenStates>()),
+      modal(own<ModalWindow>()),
+      graphics(own<GfxProfile>()),
+      touch(own<TouchScroll>()),
+      device(own<HostBridge>()),
+      login(own<LoginScreen>()),
+      shell(own<AppShell>()),
+      dispatch(own<OpDispatch>()),
+      text_helpers(own<TextHelpers>()),
+      frame_state(own<FrameUpdate>()),
+      playback(own<PlaybackClock>()),
+      placement(own<KartPlacement>()),
+      controls(own<RaceControls>()),
+      race_load(own<RaceLoad>()),
+      race_ops(own<RaceOps>()),
+      track_prep(own<TrackPrep>()),
+      racers(own<Racers>()),
+      hud(own<RaceHud>()),
+      coach(own<Coach>()),
+      vfx(own<RaceVfx>()),
+      boost_pads(own<BoostPads>()),
+      podium(own<Podium>()),
+      finish(own<FinishScreen>()),
+      fx_res(own<FxResources>()),
+      kart_cosmetics(own<KartCosmetics>()),
+      racer_face(own<RacerFace>()),
+      showroom(own<Showroom>()),
+      bars(own<TopBar>()),
+      lobby_screen(own<LobbyScreen>()),
+      chat(own<Chat>()),
+      rooms(own<Rooms>()),
+      duels(own<Duels>()),
+      social(own<Social>()),
+      store(own<Store>()),
+      progression(own<Progression>()),
       http_(d.http),
       audio_(d.audio),
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}

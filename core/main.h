@@ -9,20 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/app_shell.h"
-#include "core/gfx_profile.h"
-#include "core/host_bridge.h"
 #include "core/kart_rig.h"
 #include "core/lifetime.h"
-#include "core/login_screen.h"
 #include "core/main_registries.h"
-#include "core/modal_window.h"
-#include "core/op_dispatch.h"
-#include "core/screen_states.h"
-#include "core/text_helpers.h"
-#include "core/touch_scroll.h"
 #include "core/ui_state.h"
-#include "core/widget_kit.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/events.h"
@@ -30,33 +20,8 @@
 #include "engine/platform/password_vault.h"
 #include "engine/platform/storage.h"
 #include "engine/platform/window.h"
+#include "engine/ui/control.h"
 #include "engine/ui/tween.h"
-#include "lobby/chat.h"
-#include "lobby/duels.h"
-#include "lobby/lobby_screen.h"
-#include "lobby/rooms.h"
-#include "lobby/social.h"
-#include "lobby/top_bar.h"
-#include "presentation/boost_pads.h"
-#include "presentation/coach.h"
-#include "presentation/finish_screen.h"
-#include "presentation/fx_resources.h"
-#include "presentation/kart_cosmetics.h"
-#include "presentation/podium.h"
-#include "presentation/race_hud.h"
-#include "presentation/race_vfx.h"
-#include "presentation/racer_face.h"
-#include "presentation/showroom.h"
-#include "progression/progression.h"
-#include "race/frame_update.h"
-#include "race/kart_placement.h"
-#include "race/playback_clock.h"
-#include "race/race_controls.h"
-#include "race/race_load.h"
-#include "race/race_ops.h"
-#include "race/racer_nodes.h"
-#include "race/track_prep.h"
-#include "store/store.h"
 
 #ifndef ZV_PAYMENTS_ENABLED
 #define ZV_PAYMENTS_ENABLED 1
@@ -64,11 +29,50 @@
 
 namespace zv {
 
+class AppShell;
+class BoostPads;
+class Chat;
+class Coach;
+class Duels;
+class FinishScreen;
+class FrameUpdate;
+class FxResources;
+class GfxProfile;
+class HostBridge;
+class KartCosmetics;
+class KartPlacement;
+class LobbyScreen;
+class LoginScreen;
+class ModalWindow;
+class OpDispatch;
+class PlaybackClock;
+class Podium;
+class Progression;
+class RaceControls;
+class RaceHud;
+class RaceLoad;
+class RaceOps;
+class RaceVfx;
+class RacerFace;
+class Racers;
+class Rooms;
+class ScreenStates;
+class Showroom;
+class Social;
+class Store;
+class TextHelpers;
+class TopBar;
+class TouchScroll;
+class TrackPrep;
+class WidgetKit;
 class Net;
 class I18n;
 class AssetMgr;
 namespace net {
 class HttpClient;
+}
+namespace ui {
+class ScrollContainer;
 }
 namespace audio {
 class AudioDevice;
@@ -178,49 +182,73 @@ class Main {
   gfx::NodeRef<> podium_root;                     // hidden until a podium shows
   platform::HostPage* _js_win = nullptr;          // the page's window on the web; null natively
 
-  // Features, each built with *this after the registries, so its constructor may fill them.
+ private:
+  // Owns the features; destroys them newest first, as members would be.
+  class FeatureStore {
+   public:
+    FeatureStore() = default;
+    FeatureStore(const FeatureStore&) = delete;
+    FeatureStore& operator=(const FeatureStore&) = delete;
+    ~FeatureStore() { clear(); }
+    void add(std::shared_ptr<void> f) { owned_.push_back(std::move(f)); }
+    void clear() {
+      while (!owned_.empty()) owned_.pop_back();
+    }
+
+   private:
+    std::vector<std::shared_ptr<void>> owned_;
+  };
+  template <typename T>
+  T& own();                // builds one feature (core/main.cpp)
+  FeatureStore features_;  // before the references below, so it outlives none of them
+
+ public:
+  // Features, each built with *this after the registries and the features above it, so its
+  // constructor may fill the registries and reach those features. Main owns them; each
+  // lives as long as Main. Their headers are not included here: a file includes the
+  // headers of the features it uses, so touching one header rebuilds only its users.
   // Core: the screen layer and its kit, screen states, the modal, graphics, touch scrolling,
   // the device and page bridge, the login screen, the app shell, the dispatch, text helpers.
-  WidgetKit kit{*this};
-  ScreenStates screens{*this};
-  ModalWindow modal{*this};
-  GfxProfile graphics{*this};
-  TouchScroll touch;
-  HostBridge device{*this};
-  LoginScreen login{*this};
-  AppShell shell{*this};
-  OpDispatch dispatch{*this};       // the session's own op rows
-  TextHelpers text_helpers{*this};  // language test, glyph filter, names, titles, haptics
+  WidgetKit& kit;
+  ScreenStates& screens;
+  ModalWindow& modal;
+  GfxProfile& graphics;
+  TouchScroll& touch;
+  HostBridge& device;
+  LoginScreen& login;
+  AppShell& shell;
+  OpDispatch& dispatch;       // the session's own op rows
+  TextHelpers& text_helpers;  // language test, glyph filter, names, titles, haptics
   // Race view and controls
-  FrameUpdate frame_state{*this};
-  PlaybackClock playback{*this};
-  KartPlacement placement{*this};
-  RaceControls controls{*this};
-  RaceLoad race_load{*this};
-  RaceOps race_ops{*this};  // the race rows of the op table
-  TrackPrep track_prep{*this};
-  Racers racers{*this};
+  FrameUpdate& frame_state;
+  PlaybackClock& playback;
+  KartPlacement& placement;
+  RaceControls& controls;
+  RaceLoad& race_load;
+  RaceOps& race_ops;  // the race rows of the op table
+  TrackPrep& track_prep;
+  Racers& racers;
   // Race presentation
-  RaceHud hud{*this};
-  Coach coach{*this};
-  RaceVfx vfx{*this};
-  BoostPads boost_pads{*this};
-  Podium podium{*this};
-  FinishScreen finish{*this};
-  FxResources fx_res{*this};
-  KartCosmetics kart_cosmetics{*this};
-  RacerFace racer_face{*this};
-  Showroom showroom{*this};
+  RaceHud& hud;
+  Coach& coach;
+  RaceVfx& vfx;
+  BoostPads& boost_pads;
+  Podium& podium;
+  FinishScreen& finish;
+  FxResources& fx_res;
+  KartCosmetics& kart_cosmetics;
+  RacerFace& racer_face;
+  Showroom& showroom;
   // Lobby: the bars, the lobby screen, the chat, rooms, duels and social popups
-  TopBar bars{*this};
-  LobbyScreen lobby_screen{*this};
-  Chat chat{*this};
-  Rooms rooms{*this};
-  Duels duels{*this};
-  Social social{*this};
+  TopBar& bars;
+  LobbyScreen& lobby_screen;
+  Chat& chat;
+  Rooms& rooms;
+  Duels& duels;
+  Social& social;
   // Store, progression
-  Store store{*this};
-  Progression progression{*this};
+  Store& store;
+  Progression& progression;
 
   // The start-up's steps in the order they ran (tests read it).
   std::vector<std::string> startup_trace;

@@ -1,6 +1,9 @@
 #include "core/main_render.h"
 
+#include "core/gfx_profile.h"
 #include "core/main.h"
+#include "core/widget_kit.h"
+#include "engine/ui/screen.h"
 
 namespace zv {
 

@@ -1,12 +1,17 @@
 #include "core/modal_window.h"
 
 #include "core/format.h"
+#include "core/host_bridge.h"
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/palette.h"
 #include "core/panel_styles.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
+#include "core/touch_scroll.h"
+#include "core/widget_kit.h"
+#include "lobby/chat.h"
 
 namespace zv {
 

@@ -1,9 +1,18 @@
 #include "core/op_dispatch.h"
 
+#include "core/app_shell.h"
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/login_screen.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
+#include "lobby/rooms.h"
+#include "lobby/top_bar.h"
+#include "presentation/podium.h"
+#include "progression/progression.h"
+#include "race/race_load.h"
 
 namespace zv {
 

@@ -3,10 +3,21 @@
 #include <cmath>
 
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
+#include "core/host_bridge.h"
+#include "core/login_screen.h"
 #include "core/main.h"
+#include "core/modal_window.h"
 #include "core/ui_state.h"
+#include "core/widget_kit.h"
 #include "core/world_rules.h"
+#include "engine/ui/screen.h"
 #include "engine/util/log.h"
+#include "lobby/chat.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/rooms.h"
+#include "lobby/top_bar.h"
+#include "presentation/podium.h"
 
 namespace zv {
 namespace {

@@ -3,6 +3,10 @@
 
 #include "core/main.h"
 #include "core/panel_styles.h"
+#include "core/touch_scroll.h"
+#include "core/widget_kit.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/screen.h"
 
 namespace zv {
 namespace {

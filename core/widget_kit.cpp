@@ -2,10 +2,22 @@
 
 #include "core/asset_mgr.h"
 #include "core/format.h"
+#include "core/host_bridge.h"
+#include "core/login_screen.h"
 #include "core/main.h"
+#include "core/modal_window.h"
 #include "core/palette.h"
 #include "core/panel_styles.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
+#include "lobby/chat.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/top_bar.h"
+#include "presentation/finish_screen.h"
+#include "presentation/race_hud.h"
+#include "progression/progression.h"
+#include "store/store.h"
 
 namespace zv {
 namespace {

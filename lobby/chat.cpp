@@ -5,7 +5,9 @@
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/layout_rules.h"
 #include "core/main.h"
+#include "core/text_helpers.h"
 #include "lobby/chat_rules.h"
 
 namespace zv {

@@ -1,13 +1,18 @@
 // The chat dock (the one-line bar, the history with its tabs, log and macros) and the news ticker
 // strip; their controls: send, tabs, open/close, maximise/restore, log links.
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/palette.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
 #include "lobby/chat.h"
 #include "lobby/chat_rules.h"
+#include "lobby/duels.h"
 
 namespace zv {
 namespace {

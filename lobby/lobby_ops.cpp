@@ -4,8 +4,11 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
 #include "lobby/chat.h"
 #include "lobby/chat_rules.h"
 #include "lobby/duel_modals.h"
@@ -14,6 +17,7 @@
 #include "lobby/rooms.h"
 #include "lobby/social.h"
 #include "lobby/social_modals.h"
+#include "presentation/finish_screen.h"
 
 namespace zv {
 

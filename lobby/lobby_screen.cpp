@@ -6,14 +6,22 @@
 #include <cmath>
 
 #include "core/asset_mgr.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/palette.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "lobby/chat.h"
 #include "lobby/event_tile_face.h"
 #include "lobby/lobby_rules.h"
+#include "lobby/rooms.h"
+#include "presentation/showroom.h"
+#include "progression/progression.h"
+#include "store/store.h"
 
 namespace zv {
 namespace {

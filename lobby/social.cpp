@@ -9,7 +9,9 @@
 #include "core/net.h"
 #include "core/palette.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
 #include "lobby/social_modals.h"
 #include "race/racer_names.h"
 

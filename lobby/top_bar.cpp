@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "core/asset_mgr.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/palette.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "engine/ui/containers.h"
+#include "lobby/social.h"
+#include "progression/progression.h"
+#include "store/store.h"
 
 namespace zv {
 namespace {

@@ -1,14 +1,20 @@
 // The waiting room: the panel at the right edge in "room" (title, track card, the host's track
 // and mode controls, the six seats, the action row) and its redraw from current_room.
 #include "core/asset_mgr.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/palette.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "engine/ui/option_button.h"
+#include "lobby/chat.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
+#include "lobby/social.h"
 #include "lobby/waiting_room_parts.h"
 
 namespace zv {

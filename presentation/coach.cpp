@@ -7,7 +7,13 @@
 #include "core/asset_mgr.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "engine/ui/widgets.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
+#include "race/race_controls.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

@@ -8,11 +8,20 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/tween.h"
+#include "lobby/rooms.h"
 #include "presentation/finish_rules.h"
 #include "presentation/finish_screen.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "progression/progression.h"
 
 namespace zv {
 

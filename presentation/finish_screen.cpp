@@ -5,10 +5,19 @@
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/login_screen.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "lobby/rooms.h"
+#include "presentation/coach.h"
 #include "presentation/finish_rules.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "progression/progression.h"
+#include "race/race_load.h"
 
 namespace zv {
 namespace {

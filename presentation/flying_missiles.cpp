@@ -6,6 +6,9 @@
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
 #include "presentation/boost_pads.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_vfx.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 namespace {

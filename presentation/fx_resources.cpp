@@ -3,6 +3,8 @@
 
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
+#include "presentation/race_hud.h"
+#include "race/track_prep.h"
 
 namespace zv {
 

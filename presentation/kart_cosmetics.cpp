@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
 

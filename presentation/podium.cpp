@@ -6,12 +6,18 @@
 #include <random>
 
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
 #include "core/main.h"
+#include "core/text_helpers.h"
 #include "engine/gfx/primitives.h"
 #include "presentation/finish_rules.h"
+#include "presentation/finish_screen.h"
 #include "presentation/kart_cosmetics.h"
+#include "presentation/race_hud.h"
 #include "presentation/racer_face.h"
+#include "presentation/showroom.h"
 #include "race/race_rules.h"
+#include "race/racer_names.h"
 
 namespace zv {
 namespace {

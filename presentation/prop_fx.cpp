@@ -7,8 +7,14 @@
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
+#include "core/text_helpers.h"
+#include "core/widget_kit.h"
+#include "presentation/boost_pads.h"
 #include "presentation/prop_fx_rules.h"
+#include "presentation/race_hud.h"
 #include "presentation/race_vfx.h"
+#include "race/kart_placement.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

@@ -1,5 +1,9 @@
 // The race callout: one big coloured line at the top of the HUD that pops in, holds and fades.
 #include "core/main.h"
+#include "core/widget_kit.h"
+#include "engine/ui/label.h"
+#include "engine/ui/screen.h"
+#include "presentation/race_hud.h"
 #include "presentation/race_vfx.h"
 
 namespace zv {

@@ -1,12 +1,15 @@
 #include "presentation/race_hud.h"
 
 #include "core/asset_mgr.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/layout_rules.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/widget_kit.h"
 #include "presentation/race_hud_rules.h"
 #include "presentation/race_time.h"
+#include "race/race_controls.h"
 
 namespace zv {
 namespace {

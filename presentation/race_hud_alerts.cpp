@@ -6,6 +6,8 @@
 #include "core/main.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

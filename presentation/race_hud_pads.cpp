@@ -1,13 +1,19 @@
 // The race HUD's touch pads, quick-chat bar, coach banner and finish column, the N2O gauge's
 // drawing and the HUD's re-translation.
 #include "core/asset_mgr.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "presentation/coach.h"
+#include "presentation/finish_screen.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
 #include "presentation/race_time.h"
+#include "race/race_controls.h"
 
 namespace zv {
 namespace {

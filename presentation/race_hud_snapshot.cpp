@@ -7,10 +7,16 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "lobby/rooms.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
+#include "presentation/race_vfx.h"
 #include "race/kart_anim_rules.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 namespace {

@@ -1,6 +1,9 @@
 // The race's flat marks: tyre skid marks and nitro-trail pieces in the drift item's colour, each a
 // pooled node that narrows and shortens with its life; and the frame step that ages them.
+#include "core/host_bridge.h"
 #include "core/main.h"
+#include "presentation/fx_resources.h"
+#include "presentation/kart_cosmetics.h"
 #include "presentation/race_vfx.h"
 
 namespace zv {

@@ -1,7 +1,10 @@
 // The race's particles: drift smoke, wall sparks, drift sparks in the drift item's colour and
 // shockwave rings, each a pooled node that flies, grows or shrinks and expires; and the frame step
 // that moves them.
+#include "core/host_bridge.h"
 #include "core/main.h"
+#include "presentation/fx_resources.h"
+#include "presentation/kart_cosmetics.h"
 #include "presentation/race_vfx.h"
 
 namespace zv {

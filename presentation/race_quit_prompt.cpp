@@ -3,7 +3,10 @@
 
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
 #include "presentation/race_hud.h"
 
 namespace zv {

@@ -4,6 +4,10 @@
 #include "presentation/race_vfx.h"
 
 #include "core/main.h"
+#include "presentation/boost_pads.h"
+#include "presentation/fx_resources.h"
+#include "race/kart_placement.h"
+#include "race/playback_clock.h"
 
 namespace zv {
 

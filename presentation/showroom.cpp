@@ -4,11 +4,22 @@
 #include <cmath>
 
 #include "core/asset_mgr.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/layout_rules.h"
+#include "core/login_screen.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
+#include "core/widget_kit.h"
+#include "engine/ui/screen.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/rooms.h"
+#include "presentation/kart_cosmetics.h"
 #include "presentation/showroom_rules.h"
+#include "race/racer_names.h"
+#include "store/store.h"
 #include "store/store_modals.h"
 
 namespace zv {

@@ -1,9 +1,13 @@
 // The showroom's previews, refreshed by group from the equipped set: an unchanged group keeps its
 // nodes, materials and animation state; a changed one is replaced whole with its one shadow.
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
+#include "presentation/kart_cosmetics.h"
+#include "presentation/racer_face.h"
 #include "presentation/showroom.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 namespace {

@@ -2,6 +2,7 @@
 #include "presentation/track_atmosphere.h"
 
 #include "core/main.h"
+#include "presentation/race_vfx.h"
 
 namespace zv {
 namespace {

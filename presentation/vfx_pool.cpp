@@ -5,6 +5,7 @@
 
 #include "core/main.h"
 #include "presentation/fx_resources.h"
+#include "race/track_prep.h"
 
 namespace zv {
 

@@ -1,13 +1,18 @@
 // Progression's dialogs and views as the dispatcher calls them: quest rows, leaderboards, the clan
 // view, auction rows and trade sessions, the lobby's Today card, evolution and trials, the
 // tutorial entry. Each draws only into what exists; the progression screens fill the bodies.
+#include "core/app_shell.h"
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "progression/progression.h"
 #include "progression/progression_modals.h"
 
 namespace zv {

@@ -3,15 +3,22 @@
 #include <cctype>
 #include <string_view>
 
+#include "core/app_shell.h"
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/login_screen.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
+#include "core/widget_kit.h"
 #include "core/widget_rules.h"
 #include "engine/util/utf8.h"
 #include "lobby/chat.h"
+#include "progression/progression.h"
 #include "progression/progression_modals.h"
+#include "store/store.h"
 
 namespace zv {
 namespace {

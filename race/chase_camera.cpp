@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "core/main.h"
+#include "presentation/race_hud.h"
 #include "presentation/race_time.h"
 #include "race/kart_placement.h"
+#include "race/race_ops.h"
 #include "race/race_rules.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

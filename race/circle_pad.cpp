@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/main.h"
+#include "core/widget_kit.h"
 #include "race/race_controls.h"
 
 namespace zv {

@@ -5,11 +5,19 @@
 #include <cstdio>
 
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/util/utf8.h"
 #include "lobby/duel_modals.h"
+#include "presentation/race_hud.h"
+#include "progression/progression.h"
+#include "race/race_load.h"
 #include "race/race_rules.h"
+#include "race/racer_nodes.h"
+#include "race/track_prep.h"
 
 namespace zv {
 

@@ -2,8 +2,14 @@
 // client into touch mode, and race touches are tracked finger by finger on the pads.
 #include <string>
 
+#include "core/host_bridge.h"
 #include "core/main.h"
+#include "core/modal_window.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/platform/keys.h"
+#include "engine/ui/screen.h"
+#include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
 #include "race/race_controls.h"
 

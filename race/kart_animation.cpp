@@ -6,10 +6,15 @@
 #include <cmath>
 
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
+#include "presentation/race_vfx.h"
 #include "race/kart_anim_rules.h"
 #include "race/kart_placement.h"
+#include "race/playback_rules.h"
+#include "race/race_controls.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/host_bridge.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "race/playback_clock.h"
+#include "race/playback_rules.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/main.h"
+#include "race/kart_placement.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

@@ -6,10 +6,18 @@
 #include <cmath>
 
 #include "core/asset_mgr.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/main.h"
+#include "core/modal_window.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/platform/keys.h"
+#include "presentation/coach.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
+#include "race/race_load.h"
 
 namespace zv {
 

@@ -8,9 +8,22 @@
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/main.h"
+#include "core/modal_window.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "engine/ui/label.h"
+#include "lobby/rooms.h"
+#include "presentation/boost_pads.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_hud_widgets.h"
+#include "race/kart_placement.h"
 #include "race/race_rules.h"
+#include "race/racer_nodes.h"
+#include "race/track_prep.h"
 
 namespace zv {
 

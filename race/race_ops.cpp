@@ -4,7 +4,19 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "engine/ui/label.h"
+#include "presentation/coach.h"
+#include "presentation/finish_screen.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
+#include "race/frame_update.h"
+#include "race/playback_clock.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

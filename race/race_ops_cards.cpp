@@ -2,9 +2,17 @@
 #include <algorithm>
 
 #include "core/asset_mgr.h"
+#include "core/login_screen.h"
 #include "core/main.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "engine/ui/containers.h"
 #include "engine/ui/gfx_textures.h"
+#include "engine/ui/label.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/widgets.h"
+#include "presentation/finish_screen.h"
 #include "race/race_ops.h"
 
 namespace zv {

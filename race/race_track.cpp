@@ -5,6 +5,7 @@
 #include "core/asset_mgr.h"
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
+#include "presentation/fx_resources.h"
 #include "presentation/race_time.h"
 #include "race/race_load.h"
 #include "race/race_rules.h"

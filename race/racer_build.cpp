@@ -5,8 +5,17 @@
 #include <cmath>
 
 #include "core/asset_mgr.h"
+#include "core/gfx_profile.h"
+#include "core/host_bridge.h"
 #include "core/main.h"
+#include "core/text_helpers.h"
 #include "engine/gfx/primitives.h"
+#include "presentation/fx_resources.h"
+#include "presentation/kart_cosmetics.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
+#include "presentation/racer_face.h"
+#include "race/racer_names.h"
 #include "race/racer_nodes.h"
 
 namespace zv {

@@ -7,6 +7,7 @@
 
 #include "core/main.h"
 #include "core/net.h"
+#include "presentation/race_hud.h"
 
 namespace zv {
 

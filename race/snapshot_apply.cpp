@@ -6,10 +6,15 @@
 
 #include "core/main.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "engine/gfx/primitives.h"
+#include "engine/ui/widgets.h"
 #include "engine/util/log.h"
+#include "presentation/race_hud.h"
 #include "race/playback_clock.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 
 namespace zv {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/gfx_profile.h"
 #include "core/main.h"
 #include "race/race_rules.h"
 

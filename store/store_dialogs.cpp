@@ -6,7 +6,10 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/palette.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "store/store.h"
 #include "store/store_modals.h"
 
 namespace zv {

@@ -2,11 +2,17 @@
 // VIP and treasure results. Each refreshes the header and redraws the store dialog that is open.
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
+#include "core/login_screen.h"
 #include "core/main.h"
 #include "core/net.h"
 #include "core/text_filter.h"
+#include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "presentation/showroom.h"
+#include "progression/progression.h"
 #include "progression/progression_modals.h"
+#include "store/store.h"
 #include "store/store_modals.h"
 
 namespace zv {

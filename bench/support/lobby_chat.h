@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "lobby/chat.h"
 #include "support/game_rig.h"
 
 namespace zv::bench {

@@ -9,6 +9,7 @@
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/platform/window.h"
+#include "presentation/showroom.h"
 #include "support/game_rig.h"
 #include "tests/assets/asset_test_util.h"
 

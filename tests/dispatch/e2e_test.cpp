@@ -3,6 +3,10 @@
 // the client shows both, returns to the login screen and stays off the server.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "lobby/chat.h"
+#include "lobby/rooms.h"
+#include "race/race_load.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/test_server.h"
 

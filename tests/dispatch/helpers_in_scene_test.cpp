@@ -2,7 +2,15 @@
 // title and name, and a voice chunk that plays nothing.
 #include <gtest/gtest.h>
 
+#include "core/host_bridge.h"
+#include "core/page_bridge.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "dispatch/dispatch_rig.h"
+#include "engine/ui/widgets.h"
+#include "presentation/race_hud.h"
+#include "presentation/showroom.h"
+#include "race/racer_names.h"
 
 namespace zv::dispatchtest {
 namespace {

@@ -5,7 +5,13 @@
 #include <limits>
 #include <sstream>
 
+#include "core/screen_states.h"
 #include "dispatch/dispatch_rig.h"
+#include "lobby/chat.h"
+#include "lobby/duels.h"
+#include "lobby/rooms.h"
+#include "lobby/social.h"
+#include "progression/progression.h"
 #include "support/hostile_payloads.h"
 
 namespace zv::dispatchtest {

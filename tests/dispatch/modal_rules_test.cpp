@@ -1,9 +1,11 @@
 // Which open dialog each result op redraws, closes or leaves, by ModalKind and visibility.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
 #include "dispatch/dispatch_rig.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"
+#include "lobby/rooms.h"
 #include "lobby/social_modals.h"
 #include "progression/progression_modals.h"
 #include "store/store_modals.h"

@@ -5,9 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "dispatch/dispatch_rig.h"
+#include "engine/ui/rich_text.h"
+#include "lobby/chat.h"
 #include "lobby/duel_modals.h"
+#include "lobby/duels.h"
+#include "lobby/rooms.h"
+#include "lobby/social.h"
 #include "lobby/social_modals.h"
+#include "lobby/top_bar.h"
+#include "presentation/showroom.h"
+#include "progression/progression.h"
+#include "store/store.h"
 
 namespace zv::dispatchtest {
 namespace {

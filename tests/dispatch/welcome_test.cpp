@@ -2,7 +2,12 @@
 // fed through Net's frame reading as the running client receives them.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
 #include "dispatch/dispatch_rig.h"
+#include "lobby/rooms.h"
+#include "lobby/top_bar.h"
+#include "presentation/podium.h"
+#include "race/race_load.h"
 #include "store/store_modals.h"
 
 namespace zv::dispatchtest {

@@ -2,6 +2,8 @@
 // text kept as it came (headlights compare it exactly), and the looks through real race loads.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "presentation/race_vfx.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/screen_states.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

@@ -4,6 +4,8 @@
 
 #include "effects/fx_core_fixture.h"
 #include "engine/ui/widgets.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
 
 namespace zv::fxtest {
 namespace {

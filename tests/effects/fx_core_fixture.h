@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/host_bridge.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_vfx.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 
 namespace zv::fxtest {

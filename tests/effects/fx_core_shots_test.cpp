@@ -5,6 +5,8 @@
 
 #include "core/main_render.h"
 #include "effects/fx_core_fixture.h"
+#include "presentation/race_vfx.h"
+#include "race/racer_nodes.h"
 #include "support/race_shot_test.h"
 
 namespace zv::fxtest {

@@ -4,7 +4,10 @@
 // age them in the race frame.
 #include <gtest/gtest.h>
 
+#include "core/gfx_profile.h"
 #include "effects/fx_core_fixture.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_vfx.h"
 
 namespace zv::fxtest {
 namespace {

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "presentation/boost_pads.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_vfx.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

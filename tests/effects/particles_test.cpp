@@ -5,7 +5,13 @@
 
 #include <functional>
 
+#include "core/screen_states.h"
 #include "effects/fx_core_fixture.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_fx_rules.h"
+#include "presentation/race_vfx.h"
+#include "race/kart_placement.h"
+#include "race/playback_clock.h"
 
 namespace zv::fxtest {
 namespace {

@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "core/main_render.h"
+#include "presentation/boost_pads.h"
+#include "presentation/race_hud.h"
 #include "race/race_rules.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 #include "tools/test_server/lib/race_sim.h"
 

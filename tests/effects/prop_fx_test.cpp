@@ -10,7 +10,12 @@
 #include "core/i18n.h"
 #include "engine/platform/host_page.h"
 #include "engine/ui/widgets.h"
+#include "presentation/boost_pads.h"
 #include "presentation/prop_fx_rules.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_vfx.h"
+#include "race/kart_placement.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 
 namespace zv {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/screen_states.h"
+#include "race/race_load.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/race_server.h"
 

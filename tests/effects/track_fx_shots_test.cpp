@@ -7,6 +7,8 @@
 
 #include "core/main_render.h"
 #include "presentation/boost_pads.h"
+#include "presentation/race_vfx.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 #include "support/race_shot_test.h"
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "effects/fx_core_fixture.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_hud.h"
+#include "race/track_prep.h"
 
 namespace zv::fxtest {
 namespace {

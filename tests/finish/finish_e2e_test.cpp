@@ -6,6 +6,12 @@
 #include <chrono>
 #include <thread>
 
+#include "core/screen_states.h"
+#include "engine/ui/label.h"
+#include "lobby/rooms.h"
+#include "presentation/finish_screen.h"
+#include "presentation/podium.h"
+#include "race/race_load.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/race_server.h"

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/main.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widgets.h"
 #include "support/race_rig.h"
 
 namespace zv::finishtest {

@@ -3,7 +3,16 @@
 // payloads, the texts, the stale-room guard, the ghost button and the time-trial wait.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/widgets.h"
 #include "finish/finish_fixture.h"
+#include "lobby/rooms.h"
+#include "presentation/finish_screen.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "race/race_load.h"
 
 namespace zv::finishtest {
 namespace {

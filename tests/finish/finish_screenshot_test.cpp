@@ -8,6 +8,7 @@
 
 #include "core/main_render.h"
 #include "finish/finish_fixture.h"
+#include "presentation/finish_screen.h"
 
 namespace zv::finishtest {
 namespace {

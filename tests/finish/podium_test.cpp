@@ -1,8 +1,12 @@
 // The podium scene: stage, pedestals, actors by occupancy, confetti; its clean-up on a state
 // change; the actors bobbing on the game clock; hostile variant keys.
+#include "presentation/podium.h"
+
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
 #include "finish/finish_fixture.h"
+#include "presentation/finish_rules.h"
 
 namespace zv::finishtest {
 namespace {

@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n.h"
+#include "core/screen_states.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widgets.h"
 #include "hud/hud_fixture.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_hud_widgets.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 
 namespace zv::testrig {
 namespace {

@@ -2,8 +2,18 @@
 // mobile profile, the pads' flags, the slot swap, quick chat and its op, re-translation.
 #include <gtest/gtest.h>
 
+#include "core/host_bridge.h"
 #include "core/i18n.h"
+#include "core/modal_window.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
+#include "core/widget_kit.h"
+#include "engine/ui/widgets.h"
 #include "hud/hud_fixture.h"
+#include "presentation/coach.h"
+#include "presentation/finish_screen.h"
+#include "presentation/race_hud.h"
+#include "race/race_controls.h"
 
 namespace zv::testrig {
 namespace {

@@ -9,8 +9,13 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/platform/host_page.h"
+#include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
 #include "support/game_rig.h"
 
 namespace zv::testrig {

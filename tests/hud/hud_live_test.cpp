@@ -7,6 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include "core/screen_states.h"
+#include "lobby/rooms.h"
+#include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/race_server.h"

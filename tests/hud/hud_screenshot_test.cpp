@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/gfx/image.h"
 #include "hud/hud_fixture.h"
+#include "presentation/race_hud.h"
+#include "race/race_controls.h"
 
 namespace zv::testrig {
 namespace {

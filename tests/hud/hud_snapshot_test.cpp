@@ -3,7 +3,12 @@
 // and the lap and rocket-start callouts.
 #include <gtest/gtest.h>
 
+#include "engine/ui/label.h"
 #include "hud/hud_fixture.h"
+#include "lobby/rooms.h"
+#include "presentation/race_hud.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 
 namespace zv::testrig {
 namespace {

@@ -2,7 +2,10 @@
 // lobby at once, reopening rebuilds one card, and the finish screen keeps the quit button usable.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
 #include "hud/hud_fixture.h"
+#include "presentation/finish_screen.h"
 #include "presentation/race_quit_prompt.h"
 
 namespace zv::testrig {

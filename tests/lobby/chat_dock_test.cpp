@@ -2,10 +2,20 @@
 // echo of its own), the log from server records and tabs, the notice rules, links clicked in the
 // log, the dock's open/maximise transitions, the ticker's motion over stepped frames, and what a
 // session's end empties.
+#include "core/login_screen.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/platform/keys.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/rich_text.h"
+#include "lobby/chat.h"
+#include "lobby/chat_log_scroll.h"
 #include "lobby/chat_rules.h"
 #include "lobby/duel_modals.h"
 #include "lobby/lobby_fixture.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/rooms.h"
+#include "store/store.h"
 
 namespace zv::lobbytest {
 namespace {

@@ -3,6 +3,9 @@
 // session on the channel), and a broadcast the server pushes scrolls in the ticker.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "engine/ui/label.h"
+#include "lobby/chat.h"
 #include "support/game_rig.h"
 #include "support/live_net.h"
 #include "tools/test_server/lib/test_server.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/label.h"
+#include "engine/ui/widgets.h"
 #include "support/game_rig.h"
 
 namespace zv::lobbytest {

@@ -1,12 +1,18 @@
 // The lobby screen: the event rail with and without payments and its pulsing dots, the payloads
 // of the mode cards, sub-mode pills, race-now and quick create, the "360°" camera cycle, the room
 // row and the Today card's frame, and what a language change re-texts.
+#include "lobby/lobby_screen.h"
+
 #include <cmath>
 
+#include "core/screen_states.h"
 #include "lobby/lobby_fixture.h"
 #include "lobby/lobby_rules.h"
 #include "lobby/room_modals.h"
+#include "presentation/showroom.h"
+#include "progression/progression.h"
 #include "progression/progression_modals.h"
+#include "store/store.h"
 #include "store/store_modals.h"
 
 namespace zv::lobbytest {

@@ -6,7 +6,11 @@
 
 #include "core/main_render.h"
 #include "engine/gfx/image.h"
+#include "engine/ui/label.h"
+#include "lobby/chat.h"
 #include "lobby/lobby_fixture.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/top_bar.h"
 
 namespace zv::lobbytest {
 namespace {

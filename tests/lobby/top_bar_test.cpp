@@ -1,5 +1,9 @@
 // The top bar and the dock: what a profile shows on them, the currency "+", the channel selector
 // and its sync, the language badge, and what each badge and dock slot opens or sends.
+#include "lobby/top_bar.h"
+
+#include "core/screen_states.h"
+#include "engine/ui/option_button.h"
 #include "lobby/lobby_fixture.h"
 #include "lobby/social_modals.h"
 #include "progression/progression_modals.h"

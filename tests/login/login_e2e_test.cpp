@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/login_screen.h"
+#include "core/screen_states.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/test_server.h"
 

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
+#include "core/widget_kit.h"
 #include "engine/platform/keys.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"

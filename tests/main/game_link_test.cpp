@@ -4,6 +4,9 @@
 // stack of static libraries the core call would not link, or would bind an empty stand-in.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
+#include "lobby/chat.h"
 #include "store/store_modals.h"
 #include "support/game_rig.h"
 

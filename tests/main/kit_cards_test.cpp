@@ -2,6 +2,8 @@
 // while it is held.
 #include <gtest/gtest.h>
 
+#include "core/touch_scroll.h"
+#include "core/widget_kit.h"
 #include "main/kit_fixture.h"
 #include "store/store_modals.h"
 

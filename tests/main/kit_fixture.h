@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/widget_kit.h"
 #include "support/game_rig.h"
 
 namespace zv::maintest {

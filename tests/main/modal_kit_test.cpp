@@ -6,10 +6,17 @@
 #include <set>
 #include <string_view>
 
+#include "core/host_bridge.h"
+#include "core/screen_states.h"
+#include "core/touch_scroll.h"
+#include "core/widget_kit.h"
+#include "lobby/chat.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"
+#include "lobby/rooms.h"
 #include "lobby/social_modals.h"
 #include "main/kit_fixture.h"
+#include "presentation/race_hud.h"
 #include "presentation/race_quit_prompt.h"
 #include "progression/progression_modals.h"
 #include "store/store_modals.h"

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/screen_states.h"
+#include "presentation/coach.h"
+#include "race/race_load.h"
 #include "support/game_rig.h"
 
 namespace zv::maintest {

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/platform/keys.h"
 #include "engine/ui/line_edit.h"
+#include "engine/ui/widgets.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/test_server.h"
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/text/font.h"
 #include "engine/ui/theme.h"

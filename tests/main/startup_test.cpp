@@ -2,6 +2,12 @@
 // with the lobby music requested in either language, and the page's challenge code.
 #include <gtest/gtest.h>
 
+#include "core/gfx_profile.h"
+#include "core/host_bridge.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
+#include "progression/progression.h"
+#include "race/race_controls.h"
 #include "support/game_rig.h"
 
 namespace zv::maintest {

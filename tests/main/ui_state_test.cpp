@@ -3,6 +3,21 @@
 // reset when a race is left.
 #include <gtest/gtest.h>
 
+#include "core/login_screen.h"
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
+#include "engine/ui/option_button.h"
+#include "lobby/chat.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/rooms.h"
+#include "lobby/top_bar.h"
+#include "presentation/coach.h"
+#include "presentation/finish_screen.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "presentation/showroom.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
 #include "store/store_modals.h"
 #include "support/game_rig.h"
 

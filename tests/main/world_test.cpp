@@ -2,9 +2,12 @@
 // applied to the world, and the model material tuning.
 #include <gtest/gtest.h>
 
+#include "core/gfx_profile.h"
+#include "core/screen_states.h"
 #include "engine/gfx/glb_loader.h"
 #include "engine/gfx/glb_writer.h"
 #include "engine/gfx/primitives.h"
+#include "race/racer_nodes.h"
 #include "support/game_rig.h"
 
 namespace zv::maintest {

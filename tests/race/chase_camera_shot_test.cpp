@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
+#include "race/kart_placement.h"
+#include "race/race_controls.h"
+#include "race/race_ops.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 #include "tools/test_server/lib/race_sim.h"
 

@@ -5,6 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/screen_states.h"
+#include "lobby/rooms.h"
+#include "race/frame_update.h"
+#include "race/race_load.h"
+#include "race/race_rules.h"
+#include "race/racer_nodes.h"
 #include "support/hostile_payloads.h"
 #include "support/race_rig.h"
 

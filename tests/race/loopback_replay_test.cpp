@@ -16,6 +16,12 @@
 
 #include "core/main.h"
 #include "core/net.h"
+#include "core/palette.h"
+#include "core/screen_states.h"
+#include "race/kart_placement.h"
+#include "race/playback_clock.h"
+#include "race/playback_rules.h"
+#include "race/racer_nodes.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/race_server.h"
 

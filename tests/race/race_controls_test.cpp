@@ -1,13 +1,19 @@
 // The race controls on the main scene: the tutorial coach ticked by the input stream, the AUTO
 // button's face in both states, and the phone's tilt read from the host page into the stream.
+#include "race/race_controls.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "core/main.h"
+#include "core/widget_kit.h"
 #include "engine/platform/host_page.h"
 #include "engine/platform/keys.h"
+#include "engine/ui/widgets.h"
+#include "presentation/coach.h"
+#include "presentation/race_hud.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

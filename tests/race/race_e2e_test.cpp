@@ -6,6 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "core/screen_states.h"
+#include "lobby/rooms.h"
+#include "presentation/race_hud.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/race_server.h"
 

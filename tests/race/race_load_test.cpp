@@ -1,10 +1,22 @@
 // The race load: state and HUD resets, the placeholder road and the track pack's paths (built,
 // failed, built-but-broken, stale), the start arch, turn boards, item boxes and the start camera.
+#include "race/race_load.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/asset_mgr.h"
+#include "core/screen_states.h"
+#include "lobby/rooms.h"
+#include "presentation/coach.h"
+#include "presentation/fx_resources.h"
+#include "presentation/race_hud.h"
+#include "race/kart_placement.h"
+#include "race/race_controls.h"
+#include "race/race_rules.h"
+#include "race/racer_nodes.h"
+#include "race/track_prep.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

@@ -1,10 +1,22 @@
 // The race rows of the op table and the race sections of the frame: the countdown and its
 // sounds, GO, laps with the final-lap pitch, finisher callouts in both languages, the reward
 // cards turning, quick-chat bubbles and their fade, and what the podium and the lobby stop.
+#include "race/race_ops.h"
+
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "engine/platform/host_page.h"
 #include "engine/ui/widgets.h"
+#include "presentation/finish_screen.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "race/frame_update.h"
+#include "race/playback_clock.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

@@ -6,6 +6,7 @@
 
 #include "core/main_render.h"
 #include "race/race_rules.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 #include "support/race_shot_test.h"
 

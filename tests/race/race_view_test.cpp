@@ -3,10 +3,18 @@
 // the kart, the input stream from keys and pads (wire order, cadence, one-shots), input events.
 #include <gtest/gtest.h>
 
+#include "core/host_bridge.h"
 #include "core/net.h"
+#include "core/widget_kit.h"
 #include "engine/platform/keys.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
+#include "presentation/race_hud.h"
+#include "race/kart_placement.h"
+#include "race/playback_clock.h"
+#include "race/race_controls.h"
+#include "race/race_load.h"
+#include "race/racer_nodes.h"
 #include "store/store_modals.h"
 #include "support/race_rig.h"
 

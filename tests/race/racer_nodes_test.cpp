@@ -1,9 +1,14 @@
 // Racer nodes from RacerState fixtures: the tree and its defaults, flames by boost mode, item
 // effects from the second record on, headlights by atmosphere, the variant whitelist, the kart
 // lift, the shadow texture, and the sample buffer across the load and the snapshots.
+#include "race/racer_nodes.h"
+
 #include <gtest/gtest.h>
 
+#include "core/host_bridge.h"
 #include "engine/gfx/primitives.h"
+#include "presentation/race_hud.h"
+#include "presentation/racer_face.h"
 #include "race/kart_anim_rules.h"
 #include "support/race_rig.h"
 

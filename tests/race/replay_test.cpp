@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <random>
 
+#include "race/kart_placement.h"
+#include "race/playback_clock.h"
+#include "race/race_controls.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 #include "tools/test_server/lib/race_sim.h"
 

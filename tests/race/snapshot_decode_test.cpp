@@ -10,6 +10,9 @@
 
 #include "core/net.h"
 #include "engine/util/json_scan.h"
+#include "presentation/race_hud.h"
+#include "race/playback_clock.h"
+#include "race/racer_nodes.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

@@ -1,8 +1,12 @@
 // Track preparation: the 16/17-surface threshold, the cells and their names, the materials kept
 // per surface, children kept where they stood, the statistics line and the warm-up margins.
+#include "race/track_prep.h"
+
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
 #include "engine/gfx/primitives.h"
+#include "presentation/fx_resources.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {

@@ -2,8 +2,11 @@
 // fallbacks, and what the browser sends and when it closes.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 #include "rooms/room_rig.h"
 #include "store/store_modals.h"
 

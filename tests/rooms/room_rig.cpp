@@ -1,6 +1,9 @@
 #include "rooms/room_rig.h"
 
+#include "core/screen_states.h"
 #include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widgets.h"
 
 namespace zv::roomtest {
 

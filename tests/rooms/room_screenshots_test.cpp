@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
+#include "core/modal_window.h"
+#include "core/screen_states.h"
 #include "engine/gfx/image.h"
+#include "engine/ui/widgets.h"
+#include "lobby/rooms.h"
 #include "rooms/room_rig.h"
 
 namespace zv::roomtest {

@@ -2,7 +2,10 @@
 // screens: a quick join, a join from the browser, ready, start, a kick, a leave on each side.
 #include <gtest/gtest.h>
 
+#include "core/modal_window.h"
+#include "core/screen_states.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 #include "rooms/room_rig.h"
 #include "tools/test_server/lib/rooms.h"
 #include "tools/test_server/lib/test_server.h"

@@ -4,6 +4,7 @@
 
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 #include "rooms/room_rig.h"
 
 namespace zv::roomtest {

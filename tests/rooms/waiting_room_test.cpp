@@ -3,10 +3,13 @@
 // the room state's own rules.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
 #include "engine/ui/option_button.h"
+#include "lobby/chat.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
+#include "lobby/rooms.h"
 #include "rooms/room_rig.h"
 
 namespace zv::roomtest {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/gfx/primitives.h"
+#include "presentation/kart_cosmetics.h"
+#include "presentation/racer_face.h"
 #include "support/game_rig.h"
 
 namespace zv {

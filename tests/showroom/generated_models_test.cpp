@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "presentation/kart_cosmetics.h"
 #include "support/game_rig.h"
 
 namespace zv {

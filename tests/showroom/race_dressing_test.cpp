@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
+#include "core/screen_states.h"
+#include "race/racer_nodes.h"
 #include "support/game_rig.h"
 
 namespace zv {

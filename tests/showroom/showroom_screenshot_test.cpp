@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/main_render.h"
+#include "core/screen_states.h"
+#include "presentation/showroom.h"
 #include "support/game_rig.h"
 #include "tools/test_server/lib/test_server.h"
 

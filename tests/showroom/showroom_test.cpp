@@ -2,11 +2,18 @@
 // stay, replaced whole when one changes, one shadow per group, a failed load not retried), the
 // profile header dressing it, the camera targets and easing with the tuning close-up, and the
 // turntable's idle turn, drag and spin decay.
+#include "presentation/showroom.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/login_screen.h"
+#include "core/screen_states.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/rooms.h"
 #include "presentation/showroom_rules.h"
+#include "store/store.h"
 #include "store/store_modals.h"
 #include "support/game_rig.h"
 

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "core/app_fonts.h"
+#include "core/palette.h"
+#include "core/widget_kit.h"
 #include "engine/net/http.h"
 #include "engine/net/websocket.h"
 #include "tools/test_server/lib/test_server.h"
