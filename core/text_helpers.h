@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "race/racer_names.h"
+#include "core/racer_names.h"
 
 namespace zv {
 

@@ -8,12 +8,12 @@
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/palette.h"
+#include "core/racer_names.h"
 #include "core/text_filter.h"
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "lobby/social_modals.h"
-#include "race/racer_names.h"
 
 namespace zv {
 

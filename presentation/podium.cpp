@@ -8,6 +8,7 @@
 #include "core/asset_mgr.h"
 #include "core/gfx_profile.h"
 #include "core/main.h"
+#include "core/racer_names.h"
 #include "core/text_helpers.h"
 #include "engine/gfx/primitives.h"
 #include "presentation/finish_rules.h"
@@ -17,7 +18,6 @@
 #include "presentation/racer_face.h"
 #include "presentation/showroom.h"
 #include "race/race_rules.h"
-#include "race/racer_names.h"
 
 namespace zv {
 namespace {

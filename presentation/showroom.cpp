@@ -10,6 +10,7 @@
 #include "core/login_screen.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/racer_names.h"
 #include "core/screen_states.h"
 #include "core/text_helpers.h"
 #include "core/widget_kit.h"
@@ -18,7 +19,6 @@
 #include "lobby/rooms.h"
 #include "presentation/kart_cosmetics.h"
 #include "presentation/showroom_rules.h"
-#include "race/racer_names.h"
 #include "store/store.h"
 #include "store/store_modals.h"
 

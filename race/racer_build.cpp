@@ -8,6 +8,7 @@
 #include "core/gfx_profile.h"
 #include "core/host_bridge.h"
 #include "core/main.h"
+#include "core/racer_names.h"
 #include "core/text_helpers.h"
 #include "engine/gfx/primitives.h"
 #include "presentation/fx_resources.h"
@@ -15,7 +16,6 @@
 #include "presentation/race_hud.h"
 #include "presentation/race_vfx.h"
 #include "presentation/racer_face.h"
-#include "race/racer_names.h"
 #include "race/racer_nodes.h"
 
 namespace zv {

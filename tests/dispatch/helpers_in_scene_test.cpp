@@ -4,13 +4,13 @@
 
 #include "core/host_bridge.h"
 #include "core/page_bridge.h"
+#include "core/racer_names.h"
 #include "core/screen_states.h"
 #include "core/widget_kit.h"
 #include "dispatch/dispatch_rig.h"
 #include "engine/ui/widgets.h"
 #include "presentation/race_hud.h"
 #include "presentation/showroom.h"
-#include "race/racer_names.h"
 
 namespace zv::dispatchtest {
 namespace {

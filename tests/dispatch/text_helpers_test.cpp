@@ -1,8 +1,8 @@
 // The glyph filter, racer display names and title badges, on tables at their edges.
 #include <gtest/gtest.h>
 
+#include "core/racer_names.h"
 #include "core/text_filter.h"
-#include "race/racer_names.h"
 
 namespace zv {
 namespace {

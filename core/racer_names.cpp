@@ -1,4 +1,4 @@
-#include "race/racer_names.h"
+#include "core/racer_names.h"
 
 #include "core/text_filter.h"
 #include "core/text_pair.h"

@@ -1,4 +1,4 @@
-// race/racer_names.h: a racer's shown name and title badge, read from any player record (a
+// core/racer_names.h: a racer's shown name and title badge, read from any player record (a
 // profile, a racer of a race, a standing). Pure functions of the record and the language; the
 // main scene's `_racer_display_name` and `_racer_title_info` pass the current language.
 #pragma once
