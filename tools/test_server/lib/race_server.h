@@ -30,8 +30,8 @@ namespace zv::testsrv {
 struct RaceServerOptions {
   uint64_t seed = 1;
   int countdown_ms = 3500;
-  int laps = 0;                     // 0: the room's `laps`, else 2
-  std::vector<SimVec> checkpoints;  // empty: the built-in loop
+  int laps = 0;                       // 0: the room's `laps`, else 2
+  std::vector<SimVec> checkpoints{};  // empty: the built-in loop
   double snapshot_hz = 30.0;
   int fill_bots_to = 0;  // bots added until the race has this many racers
   bool manual = false;   // no thread: the test calls advance()

@@ -38,7 +38,7 @@ struct RaceSimRacer {
 struct RaceSimSetup {
   uint64_t seed = 1;
   int laps = 2;
-  std::vector<SimVec> checkpoints;  // empty: the built-in loop
+  std::vector<SimVec> checkpoints{};  // empty: the built-in loop
   std::vector<RaceSimRacer> racers;
   bool props = false;   // boost pads, walls, bumps, the N2O gauge and rocket starts
   bool items = false;   // item boxes and the items they hand out (the "item" mode), with props
