@@ -7,7 +7,7 @@
 #include "core/asset_mgr.h"
 #include "engine/audio/recording_audio.h"
 #include "fuzz/silence_log.h"
-#include "net/net_fakes.h"
+#include "support/net_fakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv;

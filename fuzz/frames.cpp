@@ -8,8 +8,8 @@
 
 #include "core/net.h"
 #include "fuzz/silence_log.h"
-#include "net/net_fakes.h"
 #include "race/snapshot_decode.h"
+#include "support/net_fakes.h"
 
 namespace {
 
