@@ -25,6 +25,9 @@ class AppShell {
   bool _has_seen_v13_guide() const;
   // Sets the flag for the run and, on the web, stores "1" (a storage error is ignored).
   void _mark_guide_seen();
+  void note_newbie_prompted() {
+    _prompted_newbie_once = true;
+  }  // the guide was offered in this run
 
   bool _prompted_newbie_once = false;  // the guide was offered or marked seen in this run
   // Rebuilds the settings dialog after a successful link while the modal shows; set by

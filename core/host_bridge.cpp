@@ -48,9 +48,7 @@ void HostBridge::_detect_device_and_safe_area() {
                                  .touch_screen = false,
                                  .page_says_mobile = page.global_is_true("__KESTROM_IS_MOBILE__")});
   is_mobile_device = s.is_mobile_device;
-  m_.controls.show_touch_controls = s.show_touch_controls;
-  m_.controls.auto_gas_latched = s.auto_gas_latched;
-  m_.controls.tilt_steer_enabled = s.tilt_steer_enabled;
+  m_.controls.apply_device_setup(s.show_touch_controls, s.auto_gas_latched, s.tilt_steer_enabled);
   safe_x = s.safe_x;
   safe_bot = s.safe_bot;
 }

@@ -22,6 +22,12 @@ class HostBridge {
   // Device
   // Mobile flag, touch defaults and first safe margins; first step of the start-up.
   void _detect_device_and_safe_area();
+  void mark_mobile_device() { is_mobile_device = true; }  // a first touch: mobile from now on
+  // The layout's safe margins (px) kept free at the side edges and above the bottom edge.
+  void set_safe_area(float x, float bot) {
+    safe_x = x;
+    safe_bot = bot;
+  }
   // Keyboard
   // Prepares a text field: on the web a tap on it opens the page's text input, whose confirmed
   // result fills the field and runs on_submit (when set). Natively the platform keyboard is used.

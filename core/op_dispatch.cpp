@@ -55,7 +55,7 @@ void OpDispatch::_handle_session_welcome(const Json& d) {
   // start would send the player into the tutorial race again.
   const bool seen = m_.shell._has_seen_v13_guide() || (!m_.host && tutorial_done);
   if (m_.shell._prompted_newbie_once || (tutorial_done && seen)) return;
-  m_.shell._prompted_newbie_once = true;
+  m_.shell.note_newbie_prompted();
   m_.progression._open_tutorial_welcome_modal();
 }
 

@@ -131,8 +131,7 @@ void ScreenStates::_apply_responsive_layout() {
   in.view_h = px.y / scale;
   LayoutResult r = compute_responsive_layout(in);
   if (!r.placed) return;
-  m_.device.safe_x = r.safe_x;
-  m_.device.safe_bot = r.safe_bot;
+  m_.device.set_safe_area(r.safe_x, r.safe_bot);
   Chat& l = m_.chat;
   place(m_.lobby_screen.left_events_box.get(), r.left_event_rail);
   place(m_.lobby_screen.right_stack_box.get(), r.right_column);

@@ -235,6 +235,11 @@ void FinishScreen::end_podium_cards() {
   if (ui::Control* popup = _finish_card_popup.get()) popup->set_visible(false);
 }
 
+void FinishScreen::start_card_result_timers() {
+  _finish_card_hide_t = 1.85;
+  _finish_auto_room_t = 10.0;
+}
+
 void FinishScreen::end_time_trial_wait() {
   _time_trial_pending = false;
   if (ui::Control* n = time_trial_notice.get()) n->queue_free();

@@ -32,6 +32,8 @@ class FinishScreen {
   void end_time_trial_wait();
   // The podium went: the time-trial wait ends, the card timers stop, the card popup hides.
   void end_podium_cards();
+  // The cards turned: the popup hides in 1.85 s and the return to the room comes in 10 s.
+  void start_card_result_timers();
   // On the web the page draws and shares the card; natively the link is shared.
   void _share_race_card_png(const Json& card);
 

@@ -2,7 +2,6 @@
 // sounds, a missile flight, rings and sparks, a camera shake, the pet's shield bubble, a callout
 // and a toast. What each type does is decided by plan_prop_fx; this reads the event and carries
 // the plan out on the racers' karts.
-#include <algorithm>
 
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
@@ -39,22 +38,17 @@ void RaceVfx::_handle_prop_fx(const Json& d) {
 
   if (!p.haptic.empty()) m_.text_helpers._haptic(p.haptic);
   if (p.missile) m_.boost_pads._spawn_flying_missile(src, dst);
-  if (p.missile_warn_sec > 0) m_.hud._missile_warn_timer = p.missile_warn_sec;
+  if (p.missile_warn_sec > 0) m_.hud.warn_missile(p.missile_warn_sec);
   if (RacerNodeEntry* e = kart_of(p.ring))
     if (gfx::Node3D* root = e->root.get()) _spawn_shockwave_sphere(root->global_position());
   if (RacerNodeEntry* e = kart_of(p.sparks)) _spawn_wall_sparks(e->root);
-  if (p.shake_sec > 0) {
-    // Only ever raised: a weaker hit during a stronger shake shortens and weakens nothing.
-    m_.placement._wall_shake_intensity =
-        std::max(m_.placement._wall_shake_intensity, p.shake_intensity);
-    m_.placement._wall_shake_timer = std::max(m_.placement._wall_shake_timer, p.shake_sec);
-  }
+  if (p.shake_sec > 0) m_.placement.shake_camera(p.shake_intensity, p.shake_sec);
   if (p.pet_shield_sec > 0)
     if (RacerNodeEntry* e = kart_of(FxSpot::target)) {
       e->pet_shield_timer = p.pet_shield_sec;
       if (gfx::Node3D* s = e->shield.get()) s->visible = true;
     }
-  if (p.rocket_pitch_sec > 0) m_.placement._rocket_pitch_timer = p.rocket_pitch_sec;
+  if (p.rocket_pitch_sec > 0) m_.placement.pitch_rocket(p.rocket_pitch_sec);
   for (const PropFxSound& s : p.sounds) m_.assets.play_sfx(s.file, s.pitch, s.volume);
   if (!p.callout_key.empty()) _flash_callout(m_.i18n.t(p.callout_key), p.callout_color);
   if (p.hit_toast) m_.kit._show_toast(prop_hit_toast(type, m_.text_helpers._is_en()));

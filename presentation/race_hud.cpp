@@ -135,7 +135,7 @@ void RaceHud::build_top_left(ui::Control& hud) {
     const bool press = (e.kind == ui::InputEvent::Kind::mouse_button && e.pressed) ||
                        (e.kind == ui::InputEvent::Kind::touch && e.pressed);
     if (!press) return;
-    m_.controls.touch_swap_prop = true;
+    m_.controls.request_prop_swap();
     e.accept();
   });
   race_slot_frame = frame;

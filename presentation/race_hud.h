@@ -39,6 +39,7 @@ class RaceHud {
   // Alerts and pulses (race frame sections)
   void update_wjet_pad_pulse(double dt);  // the W-Jet pad's readiness pulse
   void update_hud_alerts(double dt);      // missile timer, wrong way, turn, hazard, finish count
+  void warn_missile(double sec);          // the missile warning shows for sec s from now
   // Feeds the speed lines with the own speed (km/h), BoostMode and the frame time; (0, "", 1)
   // drops them at once (leaving a race, the finish screen).
   void _set_speed_state(float speed_kmh, const std::string& boost, float dt);

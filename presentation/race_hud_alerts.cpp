@@ -20,6 +20,8 @@ void RaceHud::update_wjet_pad_pulse(double) {
   pad->set_scale({s, s});
 }
 
+void RaceHud::warn_missile(double sec) { _missile_warn_timer = sec; }
+
 void RaceHud::update_hud_alerts(double dt) {
   const double now = m_.now();
   const Json& me = m_.racers.my_racer_state;

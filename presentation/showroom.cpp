@@ -83,6 +83,8 @@ void Showroom::handle_showroom_drag(const platform::Event& e) {
   }
 }
 
+void Showroom::spin_showroom(float yaw_vel) { _showroom_yaw_vel = yaw_vel; }
+
 void Showroom::update_turntable(double dt) {
   gfx::Node3D* t = turntable_node.get();
   if (!t) return;

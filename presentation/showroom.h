@@ -41,6 +41,8 @@ class Showroom {
   void update_turntable(double dt);       // idle turn and spin decay, unless dragged
   void update_cameras(double dt);         // login camera, else the preset or tuning close-up
   void update_idle_animation(double dt);  // flash, rings, title glow, previews' idle motion
+  // Effects
+  void spin_showroom(float yaw_vel);  // an extra turntable spin (rad/s) that eases back to 0
   // Slides the title and name tag left just enough to end before the right-hand panel (the
   // lobby's column, the waiting room), which would otherwise cover part of it.
   void keep_tag_clear_of_panel();

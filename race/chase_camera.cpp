@@ -47,7 +47,7 @@ void KartPlacement::update_chase_camera(RacerNodeEntry& e, float slip, double dt
   _cam_y_inited = st.y_inited;
   _cam_look_smooth = st.look;
   _cam_look_inited = st.look_inited;
-  m_.race_ops._finish_celebrate_t = st.celebrate_t;
+  m_.race_ops.set_finish_celebrate_left(st.celebrate_t);
   _wall_shake_timer = st.shake_timer;
   _wall_shake_intensity = st.shake_intensity;
   cam->fov = out.fov;

@@ -38,6 +38,14 @@ void KartPlacement::update_drift_timers(double dt) {
   _prev_drift_sfx_timer = std::max(0.0, _prev_drift_sfx_timer - dt);
 }
 
+void KartPlacement::shake_camera(double intensity, double sec) {
+  // Only ever raised: a weaker hit during a stronger shake shortens and weakens nothing.
+  _wall_shake_intensity = std::max(_wall_shake_intensity, intensity);
+  _wall_shake_timer = std::max(_wall_shake_timer, sec);
+}
+
+void KartPlacement::pitch_rocket(double sec) { _rocket_pitch_timer = sec; }
+
 void KartPlacement::reset_effect_timers(double) {
   if (_vfx_emit_timer >= 0.05) _vfx_emit_timer = 0;
   if (_skid_timer >= 0.06) _skid_timer = 0;

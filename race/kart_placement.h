@@ -29,6 +29,10 @@ class KartPlacement {
   void update_racers_and_chase_camera(double dt);  // every racer in order, then the camera
   void update_magnet_beams(double dt);             // beams of ended magnets removed
   void reset_effect_timers(double dt);
+  // Item hits on the own kart
+  // The chase camera shakes; intensity (0..1) and time (s) are only ever raised, never lowered.
+  void shake_camera(double intensity, double sec);
+  void pitch_rocket(double sec);  // the own kart's nose-up for sec s from now
   // The own racer is predicted this frame: in control, not auto-driven, finished or stunned.
   bool prediction_applies() const;
   // The own kart's prediction starts again from the drawn pose at its next predicted frame.

@@ -38,6 +38,12 @@ RaceControls::RaceControls(Main& m) : m_(m) {
   });
 }
 
+void RaceControls::apply_device_setup(bool show_touch, bool auto_gas, bool tilt_steer) {
+  show_touch_controls = show_touch;
+  auto_gas_latched = auto_gas;
+  tilt_steer_enabled = tilt_steer;
+}
+
 void RaceControls::begin_tutorial_controls() {
   show_touch_controls = true;
   if (ui::Control* pad = m_.hud.left_touch_pad.get()) pad->set_visible(true);

@@ -22,6 +22,10 @@ class RaceControls {
   void _sync_auto_hud_visuals();  // the auto-drive button and pill in the current language
   // The tutorial race (the coach's start): the touch pads shown and the gas held.
   void begin_tutorial_controls();
+  // Device defaults: the detected device's touch pads, latched gas and tilt steering.
+  void apply_device_setup(bool show_touch, bool auto_gas, bool tilt_steer);
+  // A press on the item slots: the next input send asks for a swap.
+  void request_prop_swap() { touch_swap_prop = true; }
   // Touch pads
   // A round pad button of the given diameter (minimum and actual size, pivot at its centre)
   // with the pad's three faces and the kit's press feel (no haptic, no click sound).

@@ -141,6 +141,13 @@ void RaceLoad::on_track_pack(uint64_t generation, const std::string& model_path,
                            "Lỗi tải gói đường đua — kiểm tra mạng!"));
 }
 
+void RaceLoad::release_karts() {
+  race_can_move = true;
+  race_countdown_left = 0.0;
+}
+
+void RaceLoad::stop_karts() { race_can_move = false; }
+
 void RaceLoad::_release_running_race() {
   race_can_move = true;
   race_countdown_left = 0.0;

@@ -25,6 +25,8 @@ class RaceLoad {
   void _start_3d_race_scene(const Json& load);
   // A race rejoined while it runs: the karts may move at once and the countdown is over.
   void _release_running_race();
+  void release_karts();  // S2C_RACE_GO: the karts may move, the countdown is over
+  void stop_karts();     // the finish: the karts may no longer move
 
   int active_exam_tier = 0;          // a LicenseTier; 0 outside licence exams
   int64_t active_exam_limit_ms = 0;  // the exam's time limit, 0 outside exams

@@ -44,8 +44,7 @@ void RaceOps::_handle_race_load(const Json& d) {
 }
 
 void RaceOps::_handle_race_go(const Json&) {
-  m_.race_load.race_can_move = true;
-  m_.race_load.race_countdown_left = 0.0;
+  m_.race_load.release_karts();
   if (ui::Label* lbl = m_.hud.lbl_countdown.get()) lbl->set_text("GO!!");
   m_.assets.play_sfx("sfx_nitro.ogg");
   m_.after(

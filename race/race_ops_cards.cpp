@@ -40,8 +40,7 @@ void RaceOps::_handle_finish_card_result(const Json& d) {
     status->set_text(label.empty() ? "♦ +" + WidgetKit::_fmt_num(jint(reward, "amount", 0)) + " ♦"
                                    : "♦ " + label + " ♦");
   if (ui::Button* close = m_.finish._finish_card_close_btn.get()) close->set_visible(false);
-  m_.finish._finish_card_hide_t = 1.85;
-  m_.finish._finish_auto_room_t = 10.0;
+  m_.finish.start_card_result_timers();
   m_.kit._show_toast(en_vi(en, "♦ Lucky Card: ", "♦ Nhận Thẻ Quà: ") + label);
 }
 

@@ -66,7 +66,7 @@ void Store::_handle_refit_result(const Json& d) {
   m_.text_helpers._haptic("heavy");
   // The showroom flashes and spins the tuned kart.
   _refit_flash_timer = 0.85;
-  m_.showroom._showroom_yaw_vel = 5.2f;
+  m_.showroom.spin_showroom(5.2f);
   const std::string lvl = std::to_string(jint(d, "newVal", 0));
   m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "Tuning +1 -> +", "Độ xe thành công: +") +
                      lvl + "!");
