@@ -34,7 +34,7 @@ struct HudFrame {
     main = rig->main.get();
     main->init_main_scene();
     main->controls.show_touch_controls = true;
-    main->race_load.race_can_move = true;
+    main->race_load.release_karts();
     main->screens._set_ui_state(UiState::racing);
     main->kit.canvas->update_layout();
     Json cps = Json::array();
@@ -53,7 +53,7 @@ struct HudFrame {
       racer_frames.push_back(racers);
     }
     main->racers.my_racer_state = {{"uid", 1}, {"wjetReady", 1}, {"cursed", true}};
-    main->hud._missile_warn_timer = 100.0;
+    main->hud.warn_missile(100.0);
     main->hud._finish_countdown_sec = 5;
   }
   void frame(bool tessellate) {

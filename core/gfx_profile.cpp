@@ -50,7 +50,7 @@ void walk(gfx::Node3D* n, const std::function<void(gfx::Node3D*)>& fn) {
 
 void GfxProfile::_apply_graphics_profile(std::string_view name) {
   GraphicsSettings s =
-      graphics_profile_settings(name, m_.device.is_mobile_device, m_.screens.ui_state);
+      graphics_profile_settings(name, m_.device.is_mobile_device(), m_.screens.ui_state);
   _gfx_profile = s.profile;
   _high_graphics = s.high_graphics;
   viewport.render_scale = s.render_scale;

@@ -47,10 +47,10 @@ void HostBridge::_detect_device_and_safe_area() {
   DeviceSetup s = detect_device({.platform_mobile = false,
                                  .touch_screen = false,
                                  .page_says_mobile = page.global_is_true("__KESTROM_IS_MOBILE__")});
-  is_mobile_device = s.is_mobile_device;
+  is_mobile_device_ = s.is_mobile_device;
   m_.controls.apply_device_setup(s.show_touch_controls, s.auto_gas_latched, s.tilt_steer_enabled);
-  safe_x = s.safe_x;
-  safe_bot = s.safe_bot;
+  safe_x_ = s.safe_x;
+  safe_bot_ = s.safe_bot;
 }
 
 void HostBridge::_bind_mobile_input(ui::LineEdit* field, MobileKeyboard::SubmitFn on_submit,
@@ -61,7 +61,7 @@ void HostBridge::_bind_mobile_input(ui::LineEdit* field, MobileKeyboard::SubmitF
   field->input_seen.connect([this, ref, on_submit, ok_label](const ui::InputEvent& e) {
     const bool tap = (e.kind == ui::InputEvent::Kind::touch && e.pressed) ||
                      (e.kind == ui::InputEvent::Kind::mouse_button && e.pressed &&
-                      e.button == platform::MouseButton::left && is_mobile_device);
+                      e.button == platform::MouseButton::left && is_mobile_device_);
     // A tap that ends a drag scroll is the scroll's, not the field's.
     if (!tap || m_.touch._drag_scroll_dragging) return;
     keyboard._open_mobile_kb_for(ref.get(), on_submit, ok_label);

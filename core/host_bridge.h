@@ -22,11 +22,11 @@ class HostBridge {
   // Device
   // Mobile flag, touch defaults and first safe margins; first step of the start-up.
   void _detect_device_and_safe_area();
-  void mark_mobile_device() { is_mobile_device = true; }  // a first touch: mobile from now on
+  void mark_mobile_device() { is_mobile_device_ = true; }  // a first touch: mobile from now on
   // The layout's safe margins (px) kept free at the side edges and above the bottom edge.
   void set_safe_area(float x, float bot) {
-    safe_x = x;
-    safe_bot = bot;
+    safe_x_ = x;
+    safe_bot_ = bot;
   }
   // Keyboard
   // Prepares a text field: on the web a tap on it opens the page's text input, whose confirmed
@@ -47,9 +47,9 @@ class HostBridge {
   // oversized chunks are dropped.
   void _on_voice_audio(const Json& d);
 
-  bool is_mobile_device = false;  // phone or tablet; a first touch also sets it
-  float safe_x = 18.0f;           // px kept free at the left and right edges
-  float safe_bot = 8.0f;          // px kept free above the bottom edge
+  bool is_mobile_device() const { return is_mobile_device_; }
+  float safe_x() const { return safe_x_; }
+  float safe_bot() const { return safe_bot_; }
   PageBridge page;                // typed calls into the host page (none natively)
   MobileKeyboard keyboard{page};  // the open page text-input request
   bool voice_mic_on() const { return _voice_mic_on; }
@@ -58,6 +58,9 @@ class HostBridge {
   ui::WeakRef<ui::Label> _voice_speaking_lbl;
 
  private:
+  bool is_mobile_device_ = false;  // phone or tablet; a first touch also sets it
+  float safe_x_ = 18.0f;           // px kept free at the left and right edges
+  float safe_bot_ = 8.0f;          // px kept free above the bottom edge
   std::string tr(const char* en, const char* vi) const;
   VoicePollClock voice_poll;       // 0.12 s cadence while the microphone is on
   double _voice_speaking_t = 0.0;  // s the banner still shows, never below 0

@@ -178,7 +178,7 @@ void LoginScreen::_build_login_ui() {
 }
 
 void LoginScreen::build_brand(ui::Control& panel) {
-  const float sx = m_.device.safe_x;  // fixed at build time, as the badges'
+  const float sx = m_.device.safe_x();  // fixed at build time, as the badges'
   // 3. Brand column.
   auto* brand = panel.add<ui::VBoxContainer>(
       ui::BoxOptions{.separation = 0, .alignment = ui::BoxAlign::center});
@@ -408,7 +408,7 @@ void LoginScreen::_layout_login_responsive() {
   if (!canvas) return;
   const ui::Vec2 view = canvas->size();
   const LoginLayout l =
-      compute_login_layout({view.x, view.y, m_.device.safe_bot, _login_mode == "register"});
+      compute_login_layout({view.x, view.y, m_.device.safe_bot(), _login_mode == "register"});
   if (auto* dock = m_.find_widget("login_entry_dock")) {
     // Its content (and the slot strip once shown) may need more than the table's height: the
     // dock then grows upward, its bottom edge staying where the table puts it.

@@ -78,7 +78,7 @@ void ModalWindow::_clear_modal(const std::string& title_str, ModalKind modal_kin
   if (auto* c = modal_close_btn.get()) c->set_text("X");
   ui::PanelContainer* holder = modal_holder.get();
   if (!holder) return;
-  const AnchorRect r = modal_rect_for_size(modal_kind.size, m_.device.safe_x);
+  const AnchorRect r = modal_rect_for_size(modal_kind.size, m_.device.safe_x());
   holder->set_anchors(r.anchor_left, r.anchor_top, r.anchor_right, r.anchor_bottom);
   holder->set_offsets(r.offset_left, r.offset_top, r.offset_right, r.offset_bottom);
   // Freed at the end of the frame: the button that asked for this may belong to the old body.

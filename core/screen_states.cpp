@@ -114,12 +114,12 @@ void ScreenStates::_apply_responsive_layout() {
   ui::UiScreen* canvas = m_.kit.canvas.get();
   const float current = canvas ? canvas->content_scale() : 1.0f;
   LayoutInput in;
-  in.is_mobile = m_.device.is_mobile_device;
+  in.is_mobile = m_.device.is_mobile_device();
   in.current_scale = current;
   in.ui_state = ui_state;
   in.chat_maximized = m_.chat.chat_maximized();
-  in.safe_x = m_.device.safe_x;
-  in.safe_bot = m_.device.safe_bot;
+  in.safe_x = m_.device.safe_x();
+  in.safe_bot = m_.device.safe_bot();
   const float scale_now = ui_content_scale(in.is_mobile);
   const bool set_scale = std::fabs(scale_now - current) > 0.01f;
   if (canvas && set_scale) canvas->set_content_scale(scale_now);

@@ -56,7 +56,7 @@ ui::StyleBoxPtr WidgetKit::_make_tex_btn_style(const std::string& path, Color ti
 }
 
 void WidgetKit::_setup_ui() {
-  const float scale = m_.device.is_mobile_device ? 1.24f : 1.0f;
+  const float scale = m_.device.is_mobile_device() ? 1.24f : 1.0f;
   canvas = std::make_unique<ui::UiScreen>(
       ui::Vec2{float(m_.window.width()), float(m_.window.height())}, scale);
   clipboard_ = std::make_unique<ui::WindowClipboard>(m_.window);
@@ -98,7 +98,7 @@ void WidgetKit::_setup_ui() {
                                    .name = "_lbl_fps_hud"});
   _lbl_fps_hud->set_anchors(0, 1, 0, 1);
   // The left edge keeps the margin in force at build time.
-  _lbl_fps_hud->set_offsets(m_.device.safe_x, -18, m_.device.safe_x + 400, -2);
+  _lbl_fps_hud->set_offsets(m_.device.safe_x(), -18, m_.device.safe_x() + 400, -2);
 }
 
 void WidgetKit::_wire_btn_feedback(ui::Button& btn, ui::Control* visual_target, std::string haptic,
@@ -146,7 +146,7 @@ std::unique_ptr<ui::Button> WidgetKit::_make_btn(const std::string& label, Color
   auto face = make_button_face_box;
   auto btn = std::make_unique<ui::Button>(ui::ButtonOptions{
       .text = label,
-      .size = static_cast<float>(kit_font_size(font_size, m_.device.is_mobile_device)),
+      .size = static_cast<float>(kit_font_size(font_size, m_.device.is_mobile_device())),
       .color = {0.98f, 0.99f, 1.0f},
       .disabled_color = {0.60f, 0.66f, 0.76f, 0.68f},
       .styles = {face(look.normal), face(look.hover), face(look.pressed), face(look.disabled)},

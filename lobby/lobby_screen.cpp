@@ -97,7 +97,7 @@ void LobbyScreen::build_event_rail(ui::Control& panel) {
 
 void LobbyScreen::place_logo(float rail_w) {
   if (ui::Control* img = lobby_logo_.get()) {
-    const float x = m_.device.safe_x + rail_w + 22;
+    const float x = m_.device.safe_x() + rail_w + 22;
     img->set_offsets(x, 130, x + 148, 180);
   }
 }
@@ -107,7 +107,7 @@ void LobbyScreen::_fit_event_rail() {
   ui::Control* panel = lobby_panel.get();
   if (!rail || !panel) return;
   // The history's place while not maximised: maximised, it is raised over the rail on purpose.
-  const float top = chat_history_top(panel->size().y, m_.device.safe_bot, false, false);
+  const float top = chat_history_top(panel->size().y, m_.device.safe_bot(), false, false);
   const EventRailFit fit = fit_event_rail(top - 60 - 6, static_cast<int>(event_rail_tiles_.size()));
   rail->set_separation(fit.separation);
   float rail_w = EVENT_TILE_W;

@@ -115,7 +115,7 @@ void TopBar::_build_top_and_bottom_bars() {
 
 void TopBar::build_top_bar(ui::Control& root) {
   WidgetKit& kit = m_.kit;
-  const float sx = m_.device.safe_x;
+  const float sx = m_.device.safe_x();
   const bool en = m_.text_helpers._is_en();
 
   auto* bar = root.add<ui::PanelContainer>(
@@ -241,7 +241,7 @@ void TopBar::build_top_bar(ui::Control& root) {
 
 void TopBar::build_bottom_dock(ui::Control& root) {
   WidgetKit& kit = m_.kit;
-  const float b = m_.device.safe_bot;
+  const float b = m_.device.safe_bot();
   auto* dock = root.add<ui::PanelContainer>(
       {.style = kit._make_panel_style({0.03f, 0.07f, 0.17f, 0.86f},
                                       palette::PANEL_EDGE.with_alpha(0.45f), 20, 8, 4),

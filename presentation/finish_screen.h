@@ -41,12 +41,14 @@ class FinishScreen {
   ui::WeakRef<ui::Label> _finish_card_status_lbl;
   ui::WeakRef<ui::Button> _finish_card_close_btn;  // the popup's skip button
   ui::WeakRef<ui::Control> finish_panel, _finish_card_popup;
-  double _finish_card_hide_t = 0.0;          // s until the card popup hides, 0 when none
-  double _finish_auto_room_t = 0.0;          // s until the return to the room, 0 when none
+  double finish_card_hide_t() const { return _finish_card_hide_t; }  // s, 0 when none
+  double finish_auto_room_t() const { return _finish_auto_room_t; }  // s, 0 when none
   Json _finish_share_card = Json::object();  // the RaceShareCard of the last finish
   bool time_trial_pending() const { return _time_trial_pending; }
 
  private:
+  double _finish_card_hide_t = 0.0;  // s until the card popup hides, 0 when none
+  double _finish_auto_room_t = 0.0;  // s until the return to the room, 0 when none
   void stop_race();
   void build_header(ui::VBoxContainer& box, const Json& d);
   ui::Control* build_progress_pill(ui::Control& row);

@@ -105,7 +105,7 @@ void RaceHud::_build_race_hud() {
   auto* lines = hud->add<SpeedLinesOverlay>();
   lines->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
   speed_lines_widget = lines;
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   lbl_mode_hud_banner = add_alert(*hud, lay.mode_banner, 18, GOLD);
   build_top_left(*hud);
   build_top_right(*hud);
@@ -118,7 +118,7 @@ void RaceHud::_build_race_hud() {
 }
 
 void RaceHud::build_top_left(ui::Control& hud) {
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   auto* stack = hud.add<ui::VBoxContainer>({.separation = 6});
   stack->set_mouse_filter(ui::MouseFilter::ignore);
   place(*stack, lay.top_left_stack);
@@ -183,7 +183,7 @@ ui::Button* RaceHud::make_icon_button(const std::string& icon, bool quit) {
 }
 
 void RaceHud::build_top_right(ui::Control& hud) {
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   auto* stack = hud.add<ui::VBoxContainer>({.separation = 6});
   stack->set_mouse_filter(ui::MouseFilter::ignore);
   place(*stack, lay.top_right_stack);
@@ -253,7 +253,7 @@ void RaceHud::build_top_right(ui::Control& hud) {
 }
 
 void RaceHud::build_bottom_centre(ui::Control& hud) {
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   // Packed against the bottom with overlapping edges, so the gauge, dial and co-op bar touch.
   auto* stack = hud.add<ui::VBoxContainer>({.separation = -2, .alignment = ui::BoxAlign::end});
   stack->set_mouse_filter(ui::MouseFilter::ignore);
@@ -331,7 +331,7 @@ void RaceHud::build_bottom_centre(ui::Control& hud) {
 }
 
 void RaceHud::build_alert_labels(ui::Control& hud) {
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   lbl_countdown = add_alert(hud, lay.countdown, 64, GOLD, {8, DARK_OUTLINE});
   lbl_countdown->show();
   lbl_callout = add_alert(hud, lay.callout, 26, {0.25f, 0.96f, 1.0f});

@@ -40,6 +40,7 @@ class RaceHud {
   void update_wjet_pad_pulse(double dt);  // the W-Jet pad's readiness pulse
   void update_hud_alerts(double dt);      // missile timer, wrong way, turn, hazard, finish count
   void warn_missile(double sec);          // the missile warning shows for sec s from now
+  double missile_warn_timer() const { return _missile_warn_timer; }  // s, never below 0
   // Feeds the speed lines with the own speed (km/h), BoostMode and the frame time; (0, "", 1)
   // drops them at once (leaving a race, the finish screen).
   void _set_speed_state(float speed_kmh, const std::string& boost, float dt);
@@ -114,11 +115,11 @@ class RaceHud {
   ui::TextureRef prop_icon(const std::string& kind) const;  // invalid for "" and unknown kinds
 
   // Alert inputs
-  double _missile_warn_timer = 0.0;   // s the missile warning still shows, never below 0
   int64_t _finish_countdown_sec = 0;  // the server's last finish count; 0 when none
   int _cam_preset_idx = 1;            // a CameraPreset: 0 near, 1 mid, 2 far; lasts for the run
 
  private:
+  double _missile_warn_timer = 0.0;  // s the missile warning still shows, never below 0
   void build_top_left(ui::Control& hud);
   void build_top_right(ui::Control& hud);
   void build_bottom_centre(ui::Control& hud);

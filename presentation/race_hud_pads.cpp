@@ -23,17 +23,6 @@ void place(ui::Control& c, const AnchorRect& r) {
   c.set_offsets(r.offset_left, r.offset_top, r.offset_right, r.offset_bottom);
 }
 
-void apply_flags(RaceControls& c, const PadFlags& f, bool on) {
-  if (f.left) c.touch_left = on;
-  if (f.right) c.touch_right = on;
-  if (f.reverse) c.touch_reverse = on;
-  if (f.drift) c.touch_drift = on;
-  if (f.nitro) c.touch_nitro = on;
-  if (f.wjet) c.touch_wjet = on;
-  if (f.brake) c.touch_brake = on;
-  if (on && f.latch_gas) c.auto_gas_latched = true;
-}
-
 }  // namespace
 
 void TextureGauge::draw(ui::DrawContext& ctx) {
@@ -46,7 +35,7 @@ void TextureGauge::draw(ui::DrawContext& ctx) {
 }
 
 void RaceHud::build_touch_pads(ui::Control& hud) {
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   auto cluster = [&](const AnchorRect& r, const char* name) {
     auto* c = hud.add<ui::Control>();
     c->name = name;
@@ -67,13 +56,14 @@ void RaceHud::build_touch_pads(ui::Control& hud) {
     ui::Button* b = (pad_def.right_cluster ? right : left)->add_child(std::move(pad));
     const TouchPad* s = &pad_def;
     b->button_down.connect(life_.guard([this, s] {
-      apply_flags(m_.controls, s->press, true);
+      m_.controls.apply_pad_flags(s->press, true);
       if (*s->haptic) m_.text_helpers._haptic(s->haptic);
     }));
-    b->button_up.connect(life_.guard([this, s] { apply_flags(m_.controls, s->release, false); }));
+    b->button_up.connect(
+        life_.guard([this, s] { m_.controls.apply_pad_flags(s->release, false); }));
     // A mouse click raises a tap again when it completes: the press alone may fall between sends.
     if (pad_def.repeat_on_click)
-      b->pressed.connect(life_.guard([this, s] { apply_flags(m_.controls, s->press, true); }));
+      b->pressed.connect(life_.guard([this, s] { m_.controls.apply_pad_flags(s->press, true); }));
     if (*pad_def.overlay) {
       auto* icon = b->add<CockpitIconOverlay>();
       icon->icon_kind = pad_def.overlay;
@@ -115,7 +105,7 @@ void RaceHud::build_touch_pads(ui::Control& hud) {
 }
 
 void RaceHud::build_quick_chat_bar(ui::Control& root) {
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   // Under the root, above the modal window (order 40), and only ever shown with the HUD.
   auto* bar = root.add<ui::PanelContainer>(
       {.style = m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.90f}, {0.26f, 0.78f, 1.0f, 0.75f},
@@ -145,7 +135,7 @@ void RaceHud::build_quick_chat_bar(ui::Control& root) {
 }
 
 void RaceHud::build_coach_and_finish(ui::Control& hud) {
-  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x, m_.device.safe_bot);
+  const RaceHudLayout lay = compute_race_hud_layout(m_.device.safe_x(), m_.device.safe_bot());
   const bool en = m_.text_helpers._is_en();
   auto* coach = hud.add<ui::PanelContainer>(
       {.style = m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.90f}, {1.0f, 0.84f, 0.26f, 0.85f},

@@ -110,8 +110,7 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
   RaceLoad& load = m_.race_load;
   const int64_t lap = jint(own, "lap", 1);
   const int64_t total = jint(m_.rooms.current_room, "laps", 2);
-  if (load.race_can_move && lap > load._last_seen_lap) {
-    load._last_seen_lap = static_cast<int>(std::min<int64_t>(lap, 1 << 20));
+  if (load.race_can_move() && load.note_lap_seen(lap)) {
     const bool last = lap >= total;
     m_.assets.play_sfx("sfx_item_get.ogg", last ? 1.38f : 1.24f, 0.92f);
     if (last)
@@ -166,9 +165,8 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
     pad->set_modulate(first.empty() ? Color{0.55f, 0.6f, 0.7f, 0.55f} : WHITE);
 
   const bool qte = jbool(own, "startQte");
-  if (qte && !load._prev_start_qte)
+  if (load.note_start_qte(qte))
     m_.vfx._flash_callout(m_.i18n.t("callout_start_qte"), {1.0f, 0.90f, 0.22f, 1});
-  load._prev_start_qte = qte;
   if (ui::Button* wjet = btn_pad_wjet.get()) {
     const int64_t ready = jint(own, "wjetReady", 0);
     if (qte) {

@@ -22,7 +22,7 @@ void RaceVfx::add_mark(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, co
 void RaceVfx::_spawn_skid_pair(gfx::NodeRef<> kart) {
   KartFrame k;
   if (!spawn_frame(kart, true, k)) return;
-  const bool mobile = m_.device.is_mobile_device;
+  const bool mobile = m_.device.is_mobile_device();
   if (skid_marks.size() >= skid_cap(mobile)) return;
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
@@ -50,7 +50,7 @@ gfx::MaterialRef RaceVfx::drift_trail_material(bool is_cww, int64_t drift_id) {
 void RaceVfx::_spawn_nitro_trail_pair(gfx::NodeRef<> kart, bool is_cww, int64_t drift_id) {
   KartFrame k;
   if (!spawn_frame(kart, true, k)) return;
-  if (skid_marks.size() >= trail_cap(m_.device.is_mobile_device)) return;
+  if (skid_marks.size() >= trail_cap(m_.device.is_mobile_device())) return;
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
   const gfx::MaterialRef mat = drift_trail_material(is_cww, drift_id);

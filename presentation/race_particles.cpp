@@ -31,7 +31,7 @@ void RaceVfx::add_spark(const KartFrame& k, const SparkEmitter& s, float side,
 void RaceVfx::_spawn_drift_smoke_pair(gfx::NodeRef<> kart) {
   KartFrame k;
   if (!spawn_frame(kart, false, k)) return;
-  if (vfx_puffs.size() >= puff_cap(m_.device.is_mobile_device)) return;
+  if (vfx_puffs.size() >= puff_cap(m_.device.is_mobile_device())) return;
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
   for (float side : {-0.30f, 0.30f}) {
@@ -45,7 +45,7 @@ void RaceVfx::_spawn_drift_smoke_pair(gfx::NodeRef<> kart) {
 void RaceVfx::_spawn_wall_sparks(gfx::NodeRef<> kart) {
   KartFrame k;
   if (!spawn_frame(kart, false, k)) return;
-  const bool mobile = m_.device.is_mobile_device;
+  const bool mobile = m_.device.is_mobile_device();
   if (vfx_puffs.size() >= puff_cap(mobile)) return;
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
@@ -73,7 +73,7 @@ gfx::MaterialRef RaceVfx::drift_spark_material(bool high_charge, int64_t drift_i
 void RaceVfx::_spawn_drift_sparks(gfx::NodeRef<> kart, bool high_charge, int64_t drift_id) {
   KartFrame k;
   if (!spawn_frame(kart, false, k)) return;
-  const bool mobile = m_.device.is_mobile_device;
+  const bool mobile = m_.device.is_mobile_device();
   if (vfx_puffs.size() >= puff_cap(mobile)) return;
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();

@@ -73,7 +73,7 @@ void Showroom::handle_showroom_drag(const platform::Event& e) {
       break;
     case EventType::touch_motion:
       // Touch drags turn the table directly, once the client is in touch mode.
-      if (m_.device.is_mobile_device && on_showroom_stage(e.x, e.y, w, h, true)) {
+      if (m_.device.is_mobile_device() && on_showroom_stage(e.x, e.y, w, h, true)) {
         const DragTurn d = showroom_drag(e.dx, true);
         if (auto* t = turntable_node.get()) t->rotation.y += d.dyaw;
         _showroom_yaw_vel = d.vel;

@@ -43,6 +43,7 @@ class Showroom {
   void update_idle_animation(double dt);  // flash, rings, title glow, previews' idle motion
   // Effects
   void spin_showroom(float yaw_vel);  // an extra turntable spin (rad/s) that eases back to 0
+  float showroom_yaw_vel() const { return _showroom_yaw_vel; }  // rad/s of extra spin
   // Slides the title and name tag left just enough to end before the right-hand panel (the
   // lobby's column, the waiting room), which would otherwise cover part of it.
   void keep_tag_clear_of_panel();
@@ -65,10 +66,10 @@ class Showroom {
   int64_t _shown_glass_id = -1, _shown_wing_id = -1, _shown_pet_id = -1;
   // Motion
   bool _showroom_drag_active = false;  // a mouse drag holds the turntable
-  float _showroom_yaw_vel = 0.0f;      // rad/s of extra turntable spin, eased back to 0
   int _showroom_cam_idx = 0;           // camera preset: 0 standard, 1 close-up, 2 low angle
 
  private:
+  float _showroom_yaw_vel = 0.0f;  // rad/s of extra turntable spin, eased back to 0
   void build_hangar(gfx::Node3D& root);
   void refresh_kart(int64_t kart_id, int64_t tail_id, int64_t underpan_id);
   void refresh_racer(const std::string& variant, int64_t glass_id, int64_t wing_id);

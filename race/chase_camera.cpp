@@ -23,7 +23,7 @@ void KartPlacement::update_chase_camera(RacerNodeEntry& e, float slip, double dt
                 _cam_y_inited,
                 _cam_look_smooth,
                 _cam_look_inited,
-                m_.race_ops._finish_celebrate_t,
+                m_.race_ops.finish_celebrate_t(),
                 _wall_shake_timer,
                 _wall_shake_intensity};
   ChaseInput in;

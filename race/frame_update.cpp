@@ -51,13 +51,12 @@ void FrameUpdate::update_fps_line(double dt) {
 
 void FrameUpdate::update_start_countdown(double dt) {
   RaceLoad& race = m_.race_load;
-  if (race.race_can_move || race.race_countdown_left <= 0.0) return;
-  race.race_countdown_left = std::max(0.0, race.race_countdown_left - dt);
-  const int sec = static_cast<int>(std::ceil(race.race_countdown_left));
+  if (race.race_can_move() || race.race_countdown_left() <= 0.0) return;
+  race.count_down_start(dt);
+  const int sec = static_cast<int>(std::ceil(race.race_countdown_left()));
   if (ui::Label* lbl = m_.hud.lbl_countdown.get())
     lbl->set_text(sec == 0 ? "GO!!" : std::to_string(sec));
-  if (sec == race._last_countdown_sec) return;
-  race._last_countdown_sec = sec;
+  if (!race.note_countdown_sec(sec)) return;
   const CountdownSound s = countdown_sound(sec);
   if (s.file) m_.assets.play_sfx(s.file, s.pitch, s.volume);
 }

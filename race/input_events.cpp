@@ -76,7 +76,7 @@ bool RaceControls::handle_input_event(const platform::Event& e) {
   }
   const bool touch = e.type == T::touch_down || e.type == T::touch_up || e.type == T::touch_motion;
   if (!touch) return false;
-  if (!m_.device.is_mobile_device) {
+  if (!m_.device.is_mobile_device()) {
     m_.device.mark_mobile_device();
     auto_gas_latched = true;
     show_touch_controls = true;

@@ -53,8 +53,8 @@ void KartPlacement::reset_effect_timers(double) {
 
 bool KartPlacement::prediction_applies() const {
   const Json& me = m_.racers.my_racer_state;
-  return m_.race_load.race_can_move && !m_.controls.auto_drive_enabled && !jbool(me, "finished") &&
-         !jbool(me, "stunned");
+  return m_.race_load.race_can_move() && !m_.controls.auto_drive_enabled &&
+         !jbool(me, "finished") && !jbool(me, "stunned");
 }
 
 float KartPlacement::predict_own(RacerNodeEntry& e, double dt) {
@@ -62,7 +62,7 @@ float KartPlacement::predict_own(RacerNodeEntry& e, double dt) {
   PredictionInput in;
   in.steer = m_.controls._last_local_steer;
   in.drift = m_.controls._last_local_drift;
-  in.mobile = m_.device.is_mobile_device;
+  in.mobile = m_.device.is_mobile_device();
   in.ping_ms = m_.net.ping_ms;
   in.speed_kmh = e.speed_kmh;
   in.target_pos = e.target_pos;

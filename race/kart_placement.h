@@ -44,11 +44,12 @@ class KartPlacement {
   bool cam_look_inited() const { return _cam_look_inited; }
   bool pred_inited() const { return _pred_inited; }
 
-  double _rocket_pitch_timer = 0.0;                // s of nose-up after the own start boost
-  std::map<int64_t, gfx::NodeRef<>> magnet_beams;  // by racer uid
-  double _wall_shake_timer = 0.0, _wall_shake_intensity = 0.0;  // s, 0..1
+  double rocket_pitch_timer() const { return _rocket_pitch_timer; }  // s of nose-up left
+  std::map<int64_t, gfx::NodeRef<>> magnet_beams;                    // by racer uid
+  double _wall_shake_timer = 0.0, _wall_shake_intensity = 0.0;       // s, 0..1
 
  private:
+  double _rocket_pitch_timer = 0.0;  // s of nose-up after the own start boost, never below 0
   float predict_own(RacerNodeEntry& e, double dt);
   void animate_racer(int64_t uid, RacerNodeEntry& e, float slip, bool own, double dt);
   void animate_rig(RacerNodeEntry& e, float svis, float slip, double dt);

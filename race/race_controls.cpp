@@ -16,6 +16,7 @@
 #include "engine/platform/keys.h"
 #include "presentation/coach.h"
 #include "presentation/race_hud.h"
+#include "presentation/race_hud_rules.h"
 #include "presentation/race_vfx.h"
 #include "race/race_load.h"
 
@@ -44,6 +45,17 @@ void RaceControls::apply_device_setup(bool show_touch, bool auto_gas, bool tilt_
   tilt_steer_enabled = tilt_steer;
 }
 
+void RaceControls::apply_pad_flags(const PadFlags& f, bool on) {
+  if (f.left) touch_left = on;
+  if (f.right) touch_right = on;
+  if (f.reverse) touch_reverse = on;
+  if (f.drift) touch_drift = on;
+  if (f.nitro) touch_nitro = on;
+  if (f.wjet) touch_wjet = on;
+  if (f.brake) touch_brake = on;
+  if (on && f.latch_gas) auto_gas_latched = true;
+}
+
 void RaceControls::begin_tutorial_controls() {
   show_touch_controls = true;
   if (ui::Control* pad = m_.hud.left_touch_pad.get()) pad->set_visible(true);
@@ -62,9 +74,9 @@ void RaceControls::_toggle_auto_drive() {
   }
   if (m_.screens.ui_state != UiState::racing) return;
   RaceInput in;
-  in.throttle = auto_drive_enabled || m_.device.is_mobile_device ? 1.0 : 0.0;
+  in.throttle = auto_drive_enabled || m_.device.is_mobile_device() ? 1.0 : 0.0;
   in.auto_drive = auto_drive_enabled;
-  in.mobile_assist = m_.device.is_mobile_device;
+  in.mobile_assist = m_.device.is_mobile_device();
   m_.net.send_op_ordered("C2S_RACE_INPUT", race_input_json(in));
 }
 
@@ -124,8 +136,8 @@ ControlSnapshot RaceControls::poll_controls() const {
     c.tilt_steer = tilt_value(m_._js_win->get_global("__TILT_STEER__"));
     c.tilt_throttle = tilt_value(m_._js_win->get_global("__TILT_THROTTLE__"));
   }
-  c.race_can_move = m_.race_load.race_can_move;
-  c.mobile = m_.device.is_mobile_device;
+  c.race_can_move = m_.race_load.race_can_move();
+  c.mobile = m_.device.is_mobile_device();
   c.auto_gas_latched = auto_gas_latched;
   c.auto_drive = auto_drive_enabled;
   return c;
@@ -187,7 +199,7 @@ void RaceControls::send_race_input(double dt) {
   const double step = std::max(0.016, _input_send_accum);
   _input_send_accum = 0.0;
   _prev_input_sig = sig;
-  if (m_.coach.tutorial_active && m_.race_load.race_can_move)
+  if (m_.coach.tutorial_active && m_.race_load.race_can_move())
     m_.coach._tick_tutorial_coach(step, in.steer, in.drift, in.tap_wjet, in.use_nitro);
   held_one_shots_sent(_held_one_shots, ride);
   touch_nitro = touch_wjet = touch_swap_prop = false;

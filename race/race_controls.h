@@ -13,6 +13,7 @@
 namespace zv {
 
 class Main;
+struct PadFlags;
 
 class RaceControls {
  public:
@@ -45,6 +46,8 @@ class RaceControls {
   bool _has_finger_action(const std::string& action) const;
   void _press_pad(const std::string& action);    // the action's press flags
   void _release_pad(const std::string& action);  // the action's held flags
+  // A HUD pad button's flags pressed (on) or released; a press may also latch the gas.
+  void apply_pad_flags(const PadFlags& f, bool on);
 
   bool show_touch_controls = true;  // the touch pads are shown
   bool auto_gas_latched = false;    // gas held without a finger (on by default on mobile)

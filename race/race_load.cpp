@@ -71,9 +71,9 @@ void RaceLoad::start_race_state(const Json& load, const Json& room, const Json& 
   active_exam_limit_ms = jint(load, "licenseTimeLimitMs", 0);
   _prev_start_qte = false;
   _last_seen_lap = 1;
-  race_can_move = false;
+  race_can_move_ = false;
   // A countdown from the server sizes nothing but a timer; keep it finite and non-negative.
-  race_countdown_left = std::clamp(jfloat(load, "countdownMs", 3500.0), 0.0, 3.6e6) / 1000.0;
+  race_countdown_left_ = std::clamp(jfloat(load, "countdownMs", 3500.0), 0.0, 3.6e6) / 1000.0;
   _last_countdown_sec = -1;
   // In construction order: the race view's timers and flags, the controls, the HUD, the coach
   // (which shows the touch pads for the tutorial), then the effects and the atmosphere, which
@@ -142,15 +142,37 @@ void RaceLoad::on_track_pack(uint64_t generation, const std::string& model_path,
 }
 
 void RaceLoad::release_karts() {
-  race_can_move = true;
-  race_countdown_left = 0.0;
+  race_can_move_ = true;
+  race_countdown_left_ = 0.0;
 }
 
-void RaceLoad::stop_karts() { race_can_move = false; }
+void RaceLoad::stop_karts() { race_can_move_ = false; }
+
+void RaceLoad::count_down_start(double dt) {
+  race_countdown_left_ = std::max(0.0, race_countdown_left_ - dt);
+}
+
+bool RaceLoad::note_countdown_sec(int sec) {
+  if (sec == _last_countdown_sec) return false;
+  _last_countdown_sec = sec;
+  return true;
+}
+
+bool RaceLoad::note_lap_seen(int64_t lap) {
+  if (lap <= _last_seen_lap) return false;
+  _last_seen_lap = static_cast<int>(std::min<int64_t>(lap, 1 << 20));
+  return true;
+}
+
+bool RaceLoad::note_start_qte(bool open) {
+  const bool opened = open && !_prev_start_qte;
+  _prev_start_qte = open;
+  return opened;
+}
 
 void RaceLoad::_release_running_race() {
-  race_can_move = true;
-  race_countdown_left = 0.0;
+  race_can_move_ = true;
+  race_countdown_left_ = 0.0;
   if (ui::Label* lbl = m_.hud.lbl_countdown.get()) lbl->set_text("");
 }
 

@@ -27,11 +27,17 @@ class RaceLoad {
   void _release_running_race();
   void release_karts();  // S2C_RACE_GO: the karts may move, the countdown is over
   void stop_karts();     // the finish: the karts may no longer move
+  // Before the go: the start countdown runs dt s down, never below 0.
+  void count_down_start(double dt);
+  // The announced marks; each is true when the value is new and takes it.
+  bool note_countdown_sec(int sec);  // a whole second the countdown did not show yet
+  bool note_lap_seen(int64_t lap);   // an own lap above the last announced (kept up to 2^20)
+  bool note_start_qte(bool open);    // the rocket-start window just opened (the state is kept)
+  bool race_can_move() const { return race_can_move_; }
+  double race_countdown_left() const { return race_countdown_left_; }
 
   int active_exam_tier = 0;          // a LicenseTier; 0 outside licence exams
   int64_t active_exam_limit_ms = 0;  // the exam's time limit, 0 outside exams
-  bool race_can_move = false;        // the karts are released (S2C_RACE_GO, or a running race)
-  double race_countdown_left = 0.0;  // s of the start countdown left, 0 once it ran out
   int _last_countdown_sec = -1;      // last whole second the countdown showed; -1 at load
   int _last_seen_lap = 1;            // the last own lap announced; 1 after a load
   bool _prev_start_qte = false;      // the rocket-start window was open at the last snapshot
@@ -40,6 +46,8 @@ class RaceLoad {
   uint64_t race_generation() const { return generation_; }  // one per load, from 1
 
  private:
+  bool race_can_move_ = false;        // the karts are released (S2C_RACE_GO, or a running race)
+  double race_countdown_left_ = 0.0;  // s of the start countdown left, 0 once it ran out
   // Steps, in the order the load runs them
   void start_race_state(const Json& load, const Json& room, const Json& track);
   void clear_old_race();

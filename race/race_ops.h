@@ -30,9 +30,10 @@ class RaceOps {
   // The finish orbit: set to 2.6 s by the own finish, counted down by the chase camera.
   void set_finish_celebrate_left(double s) { _finish_celebrate_t = s; }
 
-  double _finish_celebrate_t = 0.0;  // s of the chase camera's finish orbit left, 0..2.6
+  double finish_celebrate_t() const { return _finish_celebrate_t; }  // s of the orbit left
 
  private:
+  double _finish_celebrate_t = 0.0;  // s of the chase camera's finish orbit left, 0..2.6
   struct CardArt {
     gfx::TextureId front, gold, coupons;
   };

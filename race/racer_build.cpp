@@ -254,7 +254,7 @@ void Racers::build_lights(RacerNodeEntry& e, Node3D& chassis, bool own) {
   const gfx::MeshRef head = gfx::make_box({0.16f, 0.07f, 0.04f});
   for (float x : {-0.25f, 0.25f})
     add_mesh(chassis, head, head_mat, {x, 0.24f, -0.74f}, {}, "HeadLight");
-  if (!own || m_.graphics._gfx_profile != "quality" || m_.device.is_mobile_device) return;
+  if (!own || m_.graphics._gfx_profile != "quality" || m_.device.is_mobile_device()) return;
   auto* spot = chassis.add_child(make_node<gfx::Light3D>(gfx::LightType::spot, "HeadlightSpot"));
   spot->position = {0, 0.42f, -0.78f};
   spot->rotation = {-gfx::deg_to_rad(9.0f), 0, 0};

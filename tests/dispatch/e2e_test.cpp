@@ -88,7 +88,7 @@ TEST(EndToEnd, WelcomeIntoAWaitingRoomAndARunningRace) {
   c.server.drop_client(c.server.last_client());
   ASSERT_TRUE(
       c.server.wait_until([&] { return m.screens.ui_state == UiState::racing; }, WAIT, c.pump()));
-  EXPECT_TRUE(m.race_load.race_can_move);
+  EXPECT_TRUE(m.race_load.race_can_move());
   EXPECT_EQ(jstr(m.rooms.current_room, "status"), "racing");
   EXPECT_FALSE(c.server.frames_with_op("C2S_RESUME_SESSION").empty());
 }

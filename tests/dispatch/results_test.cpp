@@ -202,7 +202,7 @@ TEST(Results, RefitSuccessFlashesSpinsAndBuzzesThePage) {
   m.showroom._showroom_drag_active = true;
   rig.feed("S2C_REFIT_RESULT", {{"ok", true}, {"newVal", 7}});
   EXPECT_DOUBLE_EQ(m.store._refit_flash_timer, 0.85 - 0.25);
-  EXPECT_FLOAT_EQ(m.showroom._showroom_yaw_vel, 5.2f);
+  EXPECT_FLOAT_EQ(m.showroom.showroom_yaw_vel(), 5.2f);
   m.showroom._showroom_drag_active = false;
   ASSERT_FALSE(rig.page.calls.empty());
   EXPECT_EQ(rig.page.calls.back().name, "__triggerHaptic");

@@ -55,9 +55,9 @@ TEST_P(WelcomeRouting, EntersTheStateTheServerReports) {
   rig.feed("S2C_RESUME_OK", c.welcome);
   EXPECT_EQ(m.screens.ui_state, c.state_after);
   EXPECT_EQ(jstr(m.rooms.current_room, "marker"), c.room_marker_after);
-  EXPECT_EQ(m.race_load.race_can_move, c.race_released);
+  EXPECT_EQ(m.race_load.race_can_move(), c.race_released);
   if (c.race_released) {
-    EXPECT_EQ(m.race_load.race_countdown_left, 0.0);
+    EXPECT_EQ(m.race_load.race_countdown_left(), 0.0);
   }
 }
 

@@ -20,7 +20,7 @@ using racetest::RaceRig;
 class LoadedRace {
  public:
   explicit LoadedRace(bool mobile = false) {
-    r.m().device.is_mobile_device = mobile;
+    if (mobile) r.m().device.mark_mobile_device();
     r.load(race_load());
     r.step(0.05);  // past the three warm-up frames
   }

@@ -188,8 +188,8 @@ class PropFx : public ::testing::Test {
   void settle() {
     r->step(0.5);
     m().placement._wall_shake_intensity = m().placement._wall_shake_timer = 0;
-    m().placement._rocket_pitch_timer = 0;
-    m().hud._missile_warn_timer = 0;
+    m().placement.pitch_rocket(0);
+    m().hud.warn_missile(0);
     for (auto& [uid, e] : m().racers.racer_nodes) e.pet_shield_timer = 0;
     if (m().hud.lbl_callout) m().hud.lbl_callout->set_text("");
   }
@@ -232,7 +232,7 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
       }
       EXPECT_DOUBLE_EQ(m().placement._wall_shake_intensity, p.shake_intensity);
       EXPECT_DOUBLE_EQ(m().placement._wall_shake_timer, p.shake_sec);
-      EXPECT_DOUBLE_EQ(m().hud._missile_warn_timer, p.missile_warn_sec);
+      EXPECT_DOUBLE_EQ(m().hud.missile_warn_timer(), p.missile_warn_sec);
       EXPECT_EQ(m().boost_pads.flying_missiles.size(), missiles + (p.missile ? 1 : 0));
       // A ring and three sparks (on a desktop), each at the kart the plan names.
       const std::vector<VfxPuff>& all = m().vfx.vfx_puffs;
@@ -244,7 +244,7 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
         const gfx::Vec3 d = all[i].node->global_position() - kart;
         EXPECT_LT(std::hypot(d.x, d.z), 0.6) << "puff " << i - puffs << " off kart " << at;
       }
-      EXPECT_DOUBLE_EQ(m().placement._rocket_pitch_timer, p.rocket_pitch_sec);
+      EXPECT_DOUBLE_EQ(m().placement.rocket_pitch_timer(), p.rocket_pitch_sec);
       const RacerNodeEntry& target = m().racers.racer_nodes.at(c.dst);
       EXPECT_DOUBLE_EQ(target.pet_shield_timer, p.pet_shield_sec);
       EXPECT_EQ(target.shield->visible, p.pet_shield_sec > 0);
@@ -273,9 +273,9 @@ TEST_F(PropFx, AMissileAtMeWarnsThenHitsInVietnamese) {
   m().i18n.set_lang("vi", false);
   const testrig::RigMark from = r->rig->mark();
   event("MISSILE_FIRE", OTHER, ME);
-  EXPECT_DOUBLE_EQ(m().hud._missile_warn_timer, 0.65);
+  EXPECT_DOUBLE_EQ(m().hud.missile_warn_timer(), 0.65);
   r->step(0.45);
-  EXPECT_LT(m().hud._missile_warn_timer, 0.65);  // the HUD counts it down
+  EXPECT_LT(m().hud.missile_warn_timer(), 0.65);  // the HUD counts it down
   event("MISSILE_HIT", OTHER, ME);
   EXPECT_EQ(r->rig->sounds_since(from),
             (std::vector<std::string>{"sfx_missile.ogg", "sfx_hit.ogg"}));
@@ -326,10 +326,10 @@ TEST_F(PropFx, RacersNotInTheRaceLeaveOutOnlyTheirKartsParts) {
   EXPECT_EQ(callout(), m().i18n.t("callout_pet_guard"));
   event("MISSILE_FIRE", 999, ME);  // no shooter: no flight, but the warning and its sound
   EXPECT_TRUE(m().boost_pads.flying_missiles.empty());
-  EXPECT_DOUBLE_EQ(m().hud._missile_warn_timer, 0.65);
+  EXPECT_DOUBLE_EQ(m().hud.missile_warn_timer(), 0.65);
   r->step(0.2);  // past the repeat limit of GO's own boost sound
   event("START_BOOST", ME, 0);
-  EXPECT_DOUBLE_EQ(m().placement._rocket_pitch_timer, 0.75);
+  EXPECT_DOUBLE_EQ(m().placement.rocket_pitch_timer(), 0.75);
   EXPECT_EQ(r->rig->sounds_since(from),
             (std::vector<std::string>{"sfx_item_get.ogg", "sfx_missile.ogg", "sfx_nitro.ogg"}));
 }

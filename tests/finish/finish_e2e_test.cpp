@@ -27,7 +27,7 @@ class FinishLive : public ::testing::Test {
   // Frames at real time until pred holds, with the race input the controls would send.
   bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
     return pump_realtime({&a}, pred, timeout_ms, [&] {
-      if (a.main->screens.ui_state == UiState::racing && a.main->race_load.race_can_move)
+      if (a.main->screens.ui_state == UiState::racing && a.main->race_load.race_can_move())
         a.net->send_op("C2S_RACE_INPUT", {{"throttle", 1.0}, {"autoDrive", true}});
     });
   }

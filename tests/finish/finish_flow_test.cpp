@@ -23,7 +23,7 @@ TEST(FinishFlow, WithoutCardsThePanelCountsDownThenTheRoom) {
   Main& m = r.m();
   EXPECT_EQ(m.screens.ui_state, UiState::racing);
   EXPECT_TRUE(m.podium.podium_active);
-  EXPECT_FALSE(m.race_load.race_can_move);
+  EXPECT_FALSE(m.race_load.race_can_move());
   EXPECT_TRUE(m.finish.finish_panel->is_visible_in_tree());
   EXPECT_FALSE(r.w("finish_card_popup") && r.shown("finish_card_popup"));
   EXPECT_EQ(r.last_sent("C2S_QUEST_LIST").op, "C2S_QUEST_LIST");
@@ -49,7 +49,7 @@ TEST(FinishFlow, FlipShowsTheRewardFadesAt185AndReturnsTenSecondsLater) {
   EXPECT_EQ(r.last_sent("C2S_FINISH_CARD_FLIP").d, Json({{"cardIdx", 2}}));
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(r.w<ui::Button>("finish_card_" + std::to_string(i))->disabled());
-  EXPECT_DOUBLE_EQ(m.finish._finish_auto_room_t, 0.0);  // no return while the cards wait
+  EXPECT_DOUBLE_EQ(m.finish.finish_auto_room_t(), 0.0);  // no return while the cards wait
   r.feed("S2C_FINISH_CARD_RESULT", card_result(true));
   EXPECT_EQ(r.text("finish_card_status"), "♦ +20 Phiếu ♦");
   EXPECT_FALSE(r.shown("finish_card_skip"));

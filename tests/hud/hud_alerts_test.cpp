@@ -60,7 +60,7 @@ TEST_F(HudAlerts, AMissileAtACursedPlayerShowsForItsTimeThenTheCurseAgain) {
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.text(), r.m().i18n.t("warn_devil"));
   EXPECT_EQ(l.font_color(), (Color{0.92f, 0.32f, 1.0f}));
-  h._missile_warn_timer = 0.65;  // an item event fired a missile at us
+  h.warn_missile(0.65);  // an item event fired a missile at us
   frames(1.0 / 60);
   EXPECT_EQ(l.text(), r.m().i18n.t("warn_missile"));
   EXPECT_EQ(l.font_color(), (Color{1.0f, 0.20f, 0.20f}));
@@ -68,7 +68,7 @@ TEST_F(HudAlerts, AMissileAtACursedPlayerShowsForItsTimeThenTheCurseAgain) {
   EXPECT_EQ(l.text(), r.m().i18n.t("warn_missile"));
   frames(0.1);
   EXPECT_EQ(l.text(), r.m().i18n.t("warn_devil"));
-  EXPECT_DOUBLE_EQ(h._missile_warn_timer, 0.0);
+  EXPECT_DOUBLE_EQ(h.missile_warn_timer(), 0.0);
   me() = Json::object();
   frames(1.0 / 60);
   EXPECT_FALSE(l.visible());
@@ -81,10 +81,10 @@ TEST_F(HudAlerts, AMissileAtACursedPlayerShowsForItsTimeThenTheCurseAgain) {
 TEST_F(HudAlerts, FinishCountdownOnlyBetweenTheGoAndTheOwnFinish) {
   ui::Label& l = *h.lbl_finish_countdown;
   h._finish_countdown_sec = 7;
-  r.m().race_load.race_can_move = false;
+  r.m().race_load.stop_karts();
   frames(0.1);
   EXPECT_FALSE(l.visible());
-  r.m().race_load.race_can_move = true;
+  r.m().race_load.release_karts();
   frames(1.0 / 60);
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.text(), "7");

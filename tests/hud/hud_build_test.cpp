@@ -304,12 +304,12 @@ TEST(HudSession, AnEndedSessionLeavesNoAlertInputOrRivalDot) {
   HudRig r;
   r.race();
   RaceHud& h = r.hud();
-  h._missile_warn_timer = 0.5;
+  h.warn_missile(0.5);
   h._finish_countdown_sec = 4;
   h.minimap()->update_racers(Json::array({{{"uid", 3}, {"x", 1}, {"z", 2}}}), 1);
   h.quick_chat_bar->show();
   r.m()._reset_session_state();
-  EXPECT_DOUBLE_EQ(h._missile_warn_timer, 0.0);
+  EXPECT_DOUBLE_EQ(h.missile_warn_timer(), 0.0);
   EXPECT_EQ(h._finish_countdown_sec, 0);
   EXPECT_TRUE(h.minimap()->racers_data.empty());
   EXPECT_FALSE(h.quick_chat_bar->visible());

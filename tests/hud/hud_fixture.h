@@ -35,7 +35,7 @@ struct HudRig {
   // The state "racing" with the karts free to move.
   void race() {
     m().controls.show_touch_controls = true;
-    m().race_load.race_can_move = true;
+    m().race_load.release_karts();
     m().screens._set_ui_state(UiState::racing);
     rig->step(1.0 / 60);
   }

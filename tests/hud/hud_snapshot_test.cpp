@@ -191,10 +191,10 @@ TEST_F(HudSnapshots, ModeBannerByMode) {
 
 TEST_F(HudSnapshots, LapsAreAnnouncedOnlyAfterTheGo) {
   r.m().rooms.set_current_room({{"laps", 3}});
-  r.m().race_load.race_can_move = false;
+  r.m().race_load.stop_karts();
   snap({{"racers", Json::array({racer(ME, {{"lap", 2}})})}});
   EXPECT_EQ(h.lbl_callout->text(), "");
-  r.m().race_load.race_can_move = true;
+  r.m().race_load.release_karts();
   snap({{"racers", Json::array({racer(ME, {{"lap", 2}})})}});
   EXPECT_EQ(h.lbl_callout->text(), "♦ LAP 2 / 3");
   h.lbl_callout->set_text("");

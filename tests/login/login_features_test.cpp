@@ -229,14 +229,14 @@ struct WebRig {
 TEST(HostBridge, PageSaysMobile) {
   WebRig w;
   HostBridge& d = w.rig->main->device;
-  EXPECT_TRUE(d.is_mobile_device);
+  EXPECT_TRUE(d.is_mobile_device());
   EXPECT_FLOAT_EQ(w.rig->main->kit.canvas->content_scale(), 1.24f);
   EXPECT_TRUE(w.rig->main->controls.show_touch_controls);
   platform::FakeHostPage text_flag;
   text_flag.globals = {{"__KESTROM_IS_MOBILE__", "true"}};
   GameRig rig(RigOptions{.page = &text_flag});
   rig.main->init_main_scene();
-  EXPECT_FALSE(rig.main->device.is_mobile_device);
+  EXPECT_FALSE(rig.main->device.is_mobile_device());
 }
 
 TEST(HostBridge, TapOnABoundFieldOpensThePageInput) {

@@ -296,7 +296,7 @@ TEST_F(Kit, PillsDotsAndMobileFont) {
   EXPECT_EQ(badge->custom_minimum_size(), (ui::Vec2{40, 38}));
   auto* bs = dynamic_cast<const ui::StyleBoxFlat*>(badge->style(ui::ButtonState::normal).get());
   EXPECT_FLOAT_EQ(bs->corner_radius[0], 22);
-  m.device.is_mobile_device = true;
+  m.device.mark_mobile_device();
   EXPECT_FLOAT_EQ(m.kit._make_btn("M")->font_size(), 15);
   // A missing image gives the orange face.
   auto face = m.kit._make_tex_btn_style("assets/ui/missing.png");

@@ -101,14 +101,14 @@ TEST(Startup, MobilePageGivesMobileMarginsAndScale) {
   MainRig rig(2340, 1080, &page);
   rig.main->init_main_scene();
   Main& m = *rig.main;
-  EXPECT_TRUE(m.device.is_mobile_device);
+  EXPECT_TRUE(m.device.is_mobile_device());
   EXPECT_TRUE(m.controls.show_touch_controls);
   EXPECT_TRUE(m.controls.auto_gas_latched);
   EXPECT_FALSE(m.controls.tilt_steer_enabled);
   EXPECT_FLOAT_EQ(m.kit.canvas->content_scale(), 1.24f);
   // 2340 × 1080 px is 1887 × 871 UI units: wide, so safe_x = clamp(47.2, 16, 34).
-  EXPECT_FLOAT_EQ(m.device.safe_x, 34.0f);
-  EXPECT_FLOAT_EQ(m.device.safe_bot, 8.0f);
+  EXPECT_FLOAT_EQ(m.device.safe_x(), 34.0f);
+  EXPECT_FLOAT_EQ(m.device.safe_bot(), 8.0f);
   // Mobile "quality": no multisampling, glow and the far plane kept.
   EXPECT_EQ(m.graphics.viewport.msaa, 0);
   EXPECT_TRUE(m.world_env->environment.glow_enabled);

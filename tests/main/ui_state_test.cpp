@@ -155,7 +155,7 @@ TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
   m.coach.tut_pointer_panel->show();
   m.finish.finish_panel->show();
   m.podium.podium_active = true;
-  m.finish._finish_auto_room_t = 10;
+  m.finish.start_card_result_timers();  // the cards turned: the return counts down
   m.podium_root->visible = true;
   m.podium_root->add_child(gfx::make_node<gfx::Node3D>("Actor"));
   m.main_cam->fov = 80;
@@ -179,7 +179,7 @@ TEST_F(UiStates, LeavingARaceResetsLeftoversAndLobbyLook) {
   EXPECT_FALSE(m.coach.tut_pointer_panel->visible());
   EXPECT_FALSE(m.finish.finish_panel->visible());
   EXPECT_FALSE(m.podium.podium_active);
-  EXPECT_EQ(m.finish._finish_auto_room_t, 0.0);
+  EXPECT_EQ(m.finish.finish_auto_room_t(), 0.0);
   EXPECT_FALSE(m.podium_root->visible);
   rig.step(1.0 / 60);  // the podium's children go at the end of the frame
   EXPECT_EQ(m.podium_root->child_count(), 0u);
@@ -208,7 +208,7 @@ TEST_F(UiStates, PodiumCleanUpShowsTheHudPartsItHid) {
         static_cast<ui::Control*>(rank_holder)})
     c->hide();
   m.finish._finish_card_popup->show();
-  m.finish._finish_card_hide_t = 2.5;
+  m.finish.start_card_result_timers();  // the cards turned: the popup counts down
   m.podium._podium_actors.resize(3);
   m.podium._podium_confetti.resize(20);
 
@@ -220,7 +220,7 @@ TEST_F(UiStates, PodiumCleanUpShowsTheHudPartsItHid) {
   EXPECT_TRUE(m.hud.rank_list_vbox->visible());
   EXPECT_TRUE(rank_holder->visible());
   EXPECT_FALSE(m.finish._finish_card_popup->visible());
-  EXPECT_EQ(m.finish._finish_card_hide_t, 0.0);
+  EXPECT_EQ(m.finish.finish_card_hide_t(), 0.0);
   EXPECT_TRUE(m.podium._podium_actors.empty());
   EXPECT_TRUE(m.podium._podium_confetti.empty());
 }

@@ -61,7 +61,7 @@ TEST(ChaseShots, StartTurnAndFinishOrbit) {
   shot("turn");
   rig.feed("S2C_RACER_FINISHED", {{"uid", ME}, {"nickname", "Me"}, {"timeMs", 61000}, {"rank", 1}});
   run(1.2);
-  EXPECT_GT(m.race_ops._finish_celebrate_t, 0.0);
+  EXPECT_GT(m.race_ops.finish_celebrate_t(), 0.0);
   shot("finish_orbit");
 }
 

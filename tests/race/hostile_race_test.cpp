@@ -86,9 +86,9 @@ std::vector<HostilePayload> payloads() {
 void expect_whole(Main& m, const std::string& what) {
   SCOPED_TRACE(what);
   const RaceLoad& race = m.race_load;
-  EXPECT_TRUE(std::isfinite(race.race_countdown_left));
-  EXPECT_GE(race.race_countdown_left, 0.0);
-  EXPECT_LE(race.race_countdown_left, 3600.0);
+  EXPECT_TRUE(std::isfinite(race.race_countdown_left()));
+  EXPECT_GE(race.race_countdown_left(), 0.0);
+  EXPECT_LE(race.race_countdown_left(), 3600.0);
   EXPECT_TRUE(m.rooms.current_room.is_object());
   EXPECT_TRUE(m.racers.my_racer_state.is_object());
   EXPECT_LE(m.racers.racer_nodes.size(), 3000u);

@@ -82,11 +82,11 @@ TEST_F(RaceLive, TwoClientsRaceARoomToTheFinishAndGoBack) {
       5000));
   for (Main* m : {&ma, &mb}) {
     EXPECT_EQ(m->racers.racer_nodes.size(), 2u);
-    EXPECT_FALSE(m->race_load.race_can_move);
+    EXPECT_FALSE(m->race_load.race_can_move());
     EXPECT_EQ(m->hud.lbl_countdown->text(), "2");
   }
-  ASSERT_TRUE(pump_until([&] { return ma.race_load.race_can_move && mb.race_load.race_can_move; },
-                         5000, true));
+  ASSERT_TRUE(pump_until(
+      [&] { return ma.race_load.race_can_move() && mb.race_load.race_can_move(); }, 5000, true));
   EXPECT_EQ(ma.hud.lbl_countdown->text(), "GO!!");
 
   // The race runs to its finish on the server's driver.

@@ -45,9 +45,9 @@ TEST(RaceLoad, StateHudAndCountdownAreReset) {
   load["countdownMs"] = 5000;
   r.load(load);
   EXPECT_EQ(m.screens.ui_state, UiState::racing);
-  EXPECT_FALSE(m.race_load.race_can_move);
+  EXPECT_FALSE(m.race_load.race_can_move());
   // The feed ran one frame with the clock standing: the countdown shows its first second.
-  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left, 5.0);
+  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), 5.0);
   EXPECT_EQ(m.race_load._last_countdown_sec, 5);
   EXPECT_EQ(jint(m.rooms.current_room, "id"), 7);
   EXPECT_EQ(m.hud.lbl_speed->text(), "000");

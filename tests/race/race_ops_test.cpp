@@ -74,8 +74,8 @@ TEST(Countdown, DefaultShowsFourSilentlyAndGoStopsIt) {
   r.step(0.5);
   EXPECT_EQ(m.hud.lbl_countdown->text(), "3");
   r.feed("S2C_RACE_GO");
-  EXPECT_TRUE(m.race_load.race_can_move);
-  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left, 0.0);
+  EXPECT_TRUE(m.race_load.race_can_move());
+  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), 0.0);
   EXPECT_EQ(m.hud.lbl_countdown->text(), "GO!!");
   EXPECT_EQ(r.rig->sounds().back(), "sfx_nitro.ogg");
   r.step(0.7);
@@ -89,18 +89,18 @@ TEST(Sections, PodiumAndLobbyStopTheRaceSections) {
   r.load(race_load());
   Main& m = r.m();
   r.feed("S2C_RACE_QUICK_CHAT", {{"uid", 202}, {"textEn", "Hi"}});
-  const double left = m.race_load.race_countdown_left;
+  const double left = m.race_load.race_countdown_left();
   m.podium.podium_active = true;
   r.step(1.0);
-  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left, left);  // the podium: nothing races
+  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), left);  // the podium: nothing races
   EXPECT_DOUBLE_EQ(m.frame_state._kart_chat_bubbles.at(202).t, 3.2);
   m.podium.podium_active = false;
   m.screens._set_ui_state(UiState::lobby);
   r.step(1.0);
-  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left, left);
+  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), left);
   m.screens._set_ui_state(UiState::racing);
   r.step(1.0);
-  EXPECT_NEAR(m.race_load.race_countdown_left, left - 1.0, 0.05);
+  EXPECT_NEAR(m.race_load.race_countdown_left(), left - 1.0, 0.05);
   EXPECT_NEAR(m.frame_state._kart_chat_bubbles.at(202).t, 2.2, 0.05);
 }
 
@@ -161,13 +161,13 @@ TEST(Finishers, CalloutsAndToastsInBothLanguages) {
     EXPECT_EQ(r.last_toast(), c.toast);
     EXPECT_EQ(m.hud.lbl_callout->text(), c.callout);
     if (*c.callout) {
-      EXPECT_DOUBLE_EQ(m.race_ops._finish_celebrate_t, 2.6);
+      EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 2.6);
       EXPECT_EQ(r.rig->sounds().back(), "sfx_finish.ogg");
     } else {
-      EXPECT_DOUBLE_EQ(m.race_ops._finish_celebrate_t, 0.0);
+      EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 0.0);
     }
     r.feed("S2C_RACE_FINISH", {});
-    EXPECT_DOUBLE_EQ(m.race_ops._finish_celebrate_t, 0.0);
+    EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 0.0);
   }
 }
 
@@ -209,8 +209,8 @@ TEST(FinishCards, FiveCardsOnFourButtonsRevealFourAndTheChosenGrows) {
   EXPECT_EQ(s.status->text(), "♦ +2,500 ♦");
   EXPECT_FALSE(s.close->visible());
   EXPECT_EQ(r.last_toast(), "♦ Lucky Card:");  // nothing after it (the toast trims)
-  EXPECT_DOUBLE_EQ(m.finish._finish_card_hide_t, 1.85);
-  EXPECT_DOUBLE_EQ(m.finish._finish_auto_room_t, 10.0);
+  EXPECT_DOUBLE_EQ(m.finish.finish_card_hide_t(), 1.85);
+  EXPECT_DOUBLE_EQ(m.finish.finish_auto_room_t(), 10.0);
   EXPECT_EQ(r.rig->sounds().back(), "sfx_win.ogg");
   r.step(0.5);
   EXPECT_NEAR(s.btns[1]->scale().x, 1.06f, 1e-3f);

@@ -222,14 +222,14 @@ TEST(InputEvents, EscClosesTheDialogAndTheFirstTouchSwitchesToTouchMode) {
   r.rig->key(keys::KEY_ESCAPE);
   EXPECT_FALSE(m.modal.is_open());
   r.rig->key(keys::KEY_ESCAPE);  // nothing open: nothing happens
-  EXPECT_FALSE(m.device.is_mobile_device);
+  EXPECT_FALSE(m.device.is_mobile_device());
   platform::Event t;
   t.type = platform::EventType::touch_down;
   t.x = 5;
   t.y = 5;
   m.window.push_event(t);
   r.step(1.0 / 60);
-  EXPECT_TRUE(m.device.is_mobile_device);
+  EXPECT_TRUE(m.device.is_mobile_device());
   EXPECT_TRUE(m.controls.auto_gas_latched);
   EXPECT_TRUE(m.controls.show_touch_controls);
 }

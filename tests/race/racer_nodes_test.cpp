@@ -111,7 +111,7 @@ TEST(RacerNodes, HeadlightsOnNightLikeTracksOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.track) + (c.mobile ? " mobile" : ""));
     RaceRig r;
-    r.m().device.is_mobile_device = c.mobile;
+    if (c.mobile) r.m().device.mark_mobile_device();
     r.load(race_load("speed", c.track));
     const auto& nodes = r.m().racers.racer_nodes;
     EXPECT_EQ(count_named(nodes.at(202).root.get(), "HeadLight"), c.boxes);

@@ -309,18 +309,18 @@ TEST_F(ShowroomRig, MouseDragHoldsTheTurntableThenItCoasts) {
   const float yaw0 = s.turntable_node->rotation.y;
   send(platform::EventType::mouse_motion, 680, 360, 40);
   EXPECT_NEAR(s.turntable_node->rotation.y, yaw0 + 0.34f, 1e-5f);
-  EXPECT_FLOAT_EQ(s._showroom_yaw_vel, 2.0f);
+  EXPECT_FLOAT_EQ(s.showroom_yaw_vel(), 2.0f);
   // Held: neither the idle turn nor the decay.
   rig.step(0.5);
   EXPECT_NEAR(s.turntable_node->rotation.y, yaw0 + 0.34f, 1e-5f);
-  EXPECT_FLOAT_EQ(s._showroom_yaw_vel, 2.0f);
+  EXPECT_FLOAT_EQ(s.showroom_yaw_vel(), 2.0f);
   send(platform::EventType::mouse_up, 680, 360);
   EXPECT_FALSE(s._showroom_drag_active);
   rig.step(1.0 / 60);
   EXPECT_GT(s.turntable_node->rotation.y, yaw0 + 0.34f + (0.34f + 1.8f) / 60);
-  EXPECT_LT(s._showroom_yaw_vel, 2.0f);
+  EXPECT_LT(s.showroom_yaw_vel(), 2.0f);
   rig.step(3.0);
-  EXPECT_NEAR(s._showroom_yaw_vel, 0.0f, 1e-3f);
+  EXPECT_NEAR(s.showroom_yaw_vel(), 0.0f, 1e-3f);
   // With a dialog open, or in a race, a press starts no drag.
   m.modal._clear_modal("Shop", SHOP_MODAL);
   send(platform::EventType::mouse_down, 640, 360);
