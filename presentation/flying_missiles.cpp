@@ -126,11 +126,11 @@ void BoostPads::add_missile_smoke(const gfx::Vec3& at) {
   gfx::MeshInstance3D* puff = fx._acquire_vfx_mesh(fx._cached_smoke_mesh, fx._mat_smoke);
   if (!puff) return;
   puff->set_global_position(at);
-  m_.vfx.vfx_puffs.push_back({.node = puff,
-                              .vel = {0.0f, SMOKE_RISE, 0.0f},
-                              .grav = 0.0f,
-                              .grow = SMOKE_GROW,
-                              .life = SMOKE_LIFE});
+  m_.vfx.track_puff({.node = puff,
+                     .vel = {0.0f, SMOKE_RISE, 0.0f},
+                     .grav = 0.0f,
+                     .grow = SMOKE_GROW,
+                     .life = SMOKE_LIFE});
 }
 
 }  // namespace zv

@@ -53,6 +53,8 @@ class RaceVfx {
   void _spawn_nitro_trail_pair(gfx::NodeRef<> kart, bool is_cww, int64_t drift_id = 0);
   // One expanding ring lying flat at a world point; never refused for the cap.
   void _spawn_shockwave_sphere(const gfx::Vec3& at);
+  // A puff placed elsewhere (the missiles' smoke), moved and freed with the rest from now on.
+  void track_puff(const VfxPuff& p) { vfx_puffs.push_back(p); }
   // Atmosphere
   // Stores the track's `atmosphere` ("day" when missing) and puts its sky, ambient, fog and sun
   // on the world (track_atmosphere.cpp); the race load, before the racers.

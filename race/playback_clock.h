@@ -57,7 +57,6 @@ class PlaybackClock {
   void store_clock(const ServerClock& c);
   // Snapshot steps
   void apply_ghost(const GhostSnap& g);
-  void apply_boxes_and_hazards(const RaceSnapshot& snap);
   // Arrivals and the server clock
   double _net_snap_last_t = 0.0;       // client clock of the last snapshot arrival, s; 0 none yet
   double _net_jitter_sec = 0.0;        // smoothed deviation of the arrival gaps from 1/30 s
@@ -68,7 +67,6 @@ class PlaybackClock {
   Main& m_;
   RaceSnapshot snap_;  // the last decoded snapshot, its room reused; its racers' texts point
                        // into the frame being handled and are stale after it
-  std::vector<int64_t> scratch_ids_;  // sorted box or hazard ids of the snapshot at hand
 };
 
 }  // namespace zv

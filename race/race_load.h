@@ -16,6 +16,7 @@
 namespace zv {
 
 class Main;
+struct RaceSnapshot;
 
 class RaceLoad {
  public:
@@ -33,6 +34,9 @@ class RaceLoad {
   bool note_countdown_sec(int sec);  // a whole second the countdown did not show yet
   bool note_lap_seen(int64_t lap);   // an own lap above the last announced (kept up to 2^20)
   bool note_start_qte(bool open);    // the rocket-start window just opened (the state is kept)
+  // Each snapshot: the item boxes it lists shown, the others hidden; its hazards added (at most
+  // 64) and the ones it no longer lists freed.
+  void apply_boxes_and_hazards(const RaceSnapshot& snap);
   bool race_can_move() const { return race_can_move_; }
   double race_countdown_left() const { return race_countdown_left_; }
 
@@ -46,6 +50,7 @@ class RaceLoad {
   uint64_t race_generation() const { return generation_; }  // one per load, from 1
 
  private:
+  std::vector<int64_t> scratch_ids_;  // sorted box or hazard ids of the snapshot at hand
   bool race_can_move_ = false;        // the karts are released (S2C_RACE_GO, or a running race)
   double race_countdown_left_ = 0.0;  // s of the start countdown left, 0 once it ran out
   // Steps, in the order the load runs them

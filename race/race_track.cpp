@@ -1,5 +1,6 @@
 // What the race load builds along the checkpoints: the placeholder road, the start arch, the
 // turn boards and the item boxes.
+#include <algorithm>
 #include <cmath>
 
 #include "core/asset_mgr.h"
@@ -9,6 +10,7 @@
 #include "presentation/race_time.h"
 #include "race/race_load.h"
 #include "race/race_rules.h"
+#include "race/snapshot_decode.h"
 
 namespace zv {
 
@@ -107,6 +109,44 @@ void RaceLoad::build_item_boxes(const Json& load) {
       if (Node3D* old = it->second.get()) old->free();
     model->position = read_vec3(jarr(spec, "pos"));
     prop_box_nodes[id] = race_root->add_child(std::move(model));
+  }
+}
+
+void RaceLoad::apply_boxes_and_hazards(const RaceSnapshot& snap) {
+  // Sorted copies kept from snapshot to snapshot: no allocation in a steady race.
+  std::vector<int64_t>& active = scratch_ids_;
+  active.assign(snap.active_boxes.begin(), snap.active_boxes.end());
+  std::sort(active.begin(), active.end());
+  for (auto& [id, node] : prop_box_nodes)
+    if (gfx::Node3D* n = node.get())
+      n->visible = std::binary_search(active.begin(), active.end(), id);
+
+  auto& hazards = hazard_nodes;
+  std::vector<int64_t>& seen = scratch_ids_;
+  seen.clear();
+  gfx::Node3D* race_root = m_.race_root.get();
+  for (const HazardSnap& h : snap.hazards) {
+    seen.push_back(h.id);
+    auto it = hazards.find(h.id);
+    if (it != hazards.end() && it->second.get()) continue;
+    if (!race_root || hazards.size() >= 64) continue;  // a road holds a handful at most
+    auto* cone = race_root->add_child(gfx::make_node<gfx::MeshInstance3D>("Hazard"));
+    cone->mesh = gfx::make_cylinder({.top_radius = 0.08f, .bottom_radius = 0.38f, .height = 0.65f});
+    cone->material_override = gfx::make_material({.albedo = {1.0f, 0.88f, 0.1f, 1},
+                                                  .emission_enabled = true,
+                                                  .emission = {0.95f, 0.75f, 0.05f, 1}});
+    cone->position = {static_cast<float>(h.x), static_cast<float>(h.y) + 0.32f,
+                      static_cast<float>(h.z)};
+    hazards[h.id] = cone;
+  }
+  std::sort(seen.begin(), seen.end());
+  for (auto it = hazards.begin(); it != hazards.end();) {
+    if (std::binary_search(seen.begin(), seen.end(), it->first)) {
+      ++it;
+      continue;
+    }
+    if (gfx::Node3D* n = it->second.get()) n->free();
+    it = hazards.erase(it);
   }
 }
 
