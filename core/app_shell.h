@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/util/json.h"
 
@@ -33,6 +34,7 @@ class AppShell {
   // Rebuilds the settings dialog after a successful link while the modal shows; set by
   // Progression, which opens the settings.
   std::function<void()> reopen_settings;
+  void set_reopen_settings(std::function<void()> fn) { reopen_settings = std::move(fn); }
 
  private:
   Main& m_;

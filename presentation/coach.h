@@ -24,6 +24,11 @@ class Coach {
   // whose goal the input or the own racer's state met, and after 2 s of step 5 ends the coach
   // and sends C2S_TUTORIAL_COMPLETE once.
   void _tick_tutorial_coach(double dt, double steer, bool drift, bool wjet, bool nitro);
+  // The HUD built them: the coach's step panel and the pointer bubble this coach shows.
+  void attach_panels(ui::Control* panel, ui::Control* pointer) {
+    coach_panel = panel;
+    tut_pointer_panel = pointer;
+  }
 
   ui::WeakRef<ui::Control> coach_panel, tut_pointer_panel;  // hidden when a race is left
   bool tutorial_active = false;  // the race is the tutorial (its load says so); off when left

@@ -36,6 +36,7 @@ class FinishScreen {
   void start_card_result_timers();
   // On the web the page draws and shares the card; natively the link is shared.
   void _share_race_card_png(const Json& card);
+  void attach_panel(ui::Control* panel) { finish_panel = panel; }  // the HUD built it
 
   std::vector<ui::WeakRef<ui::Button>> _finish_card_btns;  // the reward cards, in index order
   ui::WeakRef<ui::Label> _finish_card_status_lbl;

@@ -143,7 +143,6 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
        .visible = false,
        .name = "coach_panel"});
   place(*coach, lay.coach_panel);
-  m_.coach.coach_panel = coach;
   auto* col = coach->add<ui::VBoxContainer>({.separation = 2});
   auto* head = col->add<ui::HBoxContainer>({.separation = 8});
   lbl_coach_step = head->add<ui::Label>({.size = 14,
@@ -164,7 +163,7 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
        .mouse_filter = ui::MouseFilter::ignore,
        .visible = false,
        .name = "tut_pointer_panel"});
-  m_.coach.tut_pointer_panel = pointer;
+  m_.coach.attach_panels(coach, pointer);
   lbl_tut_pointer = pointer->add<ui::Label>(
       {.size = 14, .color = WHITE, .bold = true, .mouse_filter = ui::MouseFilter::ignore});
 
@@ -173,7 +172,7 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
        .visible = false,
        .name = "finish_panel"});
   place(*finish, lay.finish_panel);
-  m_.finish.finish_panel = finish;
+  m_.finish.attach_panel(finish);
   finish_vbox = finish->add<ui::VBoxContainer>({.separation = 5});
 }
 

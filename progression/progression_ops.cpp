@@ -35,7 +35,7 @@ std::string trim(std::string_view s) {
 Progression::Progression(Main& m) : m_(m) {
   _register_ops();
   // A successful account link rebuilds the settings dialog while the modal window shows.
-  m_.shell.reopen_settings = [this] { _open_settings_modal(); };
+  m_.shell.set_reopen_settings([this] { _open_settings_modal(); });
   // A toast shown while the auction list is open is mirrored into its status line.
   toast_mirror_ = m_.kit.toast_shown.connect_scoped([this](const std::string& text) {
     if (!m_.modal.shows(TRADE_AUCTION_MODAL)) return;
