@@ -26,17 +26,16 @@ class AppShell {
   bool _has_seen_v13_guide() const;
   // Sets the flag for the run and, on the web, stores "1" (a storage error is ignored).
   void _mark_guide_seen();
-  void note_newbie_prompted() {
-    _prompted_newbie_once = true;
-  }  // the guide was offered in this run
-
-  bool _prompted_newbie_once = false;  // the guide was offered or marked seen in this run
-  // Rebuilds the settings dialog after a successful link while the modal shows; set by
-  // Progression, which opens the settings.
-  std::function<void()> reopen_settings;
+  void note_newbie_prompted() { _prompted_newbie_once = true; }  // the guide was offered
+  bool prompted_newbie_once() const { return _prompted_newbie_once; }
+  // Settings
+  // The settings dialog's rebuild after a successful link while the modal shows (Progression,
+  // which opens the settings, sets it).
   void set_reopen_settings(std::function<void()> fn) { reopen_settings = std::move(fn); }
 
  private:
+  bool _prompted_newbie_once = false;     // the guide was offered or marked seen in this run
+  std::function<void()> reopen_settings;  // empty until Progression sets it
   Main& m_;
 };
 

@@ -54,7 +54,7 @@ void OpDispatch::_handle_session_welcome(const Json& d) {
   // Natively nothing stores the guide flag: a finished tutorial stands for it, or every native
   // start would send the player into the tutorial race again.
   const bool seen = m_.shell._has_seen_v13_guide() || (!m_.host && tutorial_done);
-  if (m_.shell._prompted_newbie_once || (tutorial_done && seen)) return;
+  if (m_.shell.prompted_newbie_once() || (tutorial_done && seen)) return;
   m_.shell.note_newbie_prompted();
   m_.progression._open_tutorial_welcome_modal();
 }
