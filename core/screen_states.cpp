@@ -61,19 +61,19 @@ void ScreenStates::_set_ui_state(std::string_view st) {
 }
 
 void ScreenStates::apply_visibility(const UiStateVisibility& v) {
-  Chat& l = m_.chat;
+  Chat& chat = m_.chat;
   set_shown(m_.login.login_panel.get(), v.login_panel);
   set_shown(m_.bars.top_bar.get(), v.top_bar);
   set_shown(m_.bars.bottom_dock.get(), v.bottom_dock);
-  set_shown(l.world_marquee_panel.get(), v.news_strip);
-  set_shown(l.chat_bar_panel.get(), v.chat_bar);
+  set_shown(chat.world_marquee_panel.get(), v.news_strip);
+  set_shown(chat.chat_bar_panel.get(), v.chat_bar);
   set_shown(m_.lobby_screen.lobby_panel.get(), v.lobby_panel);
   set_shown(m_.rooms.room_panel.get(), v.room_panel);
-  ui::Control* popup = l.chat_history_popup.get();
+  ui::Control* popup = chat.chat_history_popup.get();
   if (!popup) return;
   popup->hide();
   if (v.chat_popup == ChatPopupRule::hide) return;
-  l.collapse_chat_history(v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize);
+  chat.collapse_chat_history(v.chat_popup == ChatPopupRule::collapse_hide_and_unmaximize);
 }
 
 void ScreenStates::leave_race() {
@@ -132,14 +132,14 @@ void ScreenStates::_apply_responsive_layout() {
   LayoutResult r = compute_responsive_layout(in);
   if (!r.placed) return;
   m_.device.set_safe_area(r.safe_x, r.safe_bot);
-  Chat& l = m_.chat;
+  Chat& chat = m_.chat;
   place(m_.lobby_screen.left_events_box.get(), r.left_event_rail);
   place(m_.lobby_screen.right_stack_box.get(), r.right_column);
   place(m_.rooms.room_panel.get(), r.room_panel);
-  place(l.chat_bar_panel.get(), r.chat_bar);
-  place(l.chat_history_popup.get(), r.chat_history_popup);
-  place(l.world_marquee_panel.get(), r.news_strip);
-  if (auto* log = l.chat_log.get()) log->set_font_size(static_cast<float>(r.chat_font_size));
+  place(chat.chat_bar_panel.get(), r.chat_bar);
+  place(chat.chat_history_popup.get(), r.chat_history_popup);
+  place(chat.world_marquee_panel.get(), r.news_strip);
+  if (auto* log = chat.chat_log.get()) log->set_font_size(static_cast<float>(r.chat_font_size));
   last_layout = r;
 }
 
