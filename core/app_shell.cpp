@@ -23,6 +23,7 @@ void AppShell::_on_account_action_result(const std::string& action, bool ok, con
   if (!o.handled) return;
   if (!o.sfx.empty()) m_.assets.play_sfx(o.sfx);
   if (o.update_profile) m_.login._update_profile_hud();
+  if (action == "delete" && ok && after_deleted_) after_deleted_();
   if (o.leave_to_login) {
     m_.modal.close();
     m_.screens._set_ui_state(UiState::login);

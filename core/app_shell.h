@@ -29,13 +29,17 @@ class AppShell {
   void note_newbie_prompted() { _prompted_newbie_once = true; }  // the guide was offered
   bool prompted_newbie_once() const { return _prompted_newbie_once; }
   // Settings
-  // The settings dialog's rebuild after a successful link while the modal shows (Progression,
-  // which opens the settings, sets it).
+  // The settings dialog's rebuild after a successful link while the modal shows (the settings
+  // set it).
   void set_reopen_settings(std::function<void()> fn) { reopen_settings = std::move(fn); }
+  // Runs after a deletion went through, before the return to the login screen (the settings,
+  // which start the deletion, set it to forget the account's saved slot).
+  void set_after_account_deleted(std::function<void()> fn) { after_deleted_ = std::move(fn); }
 
  private:
   bool _prompted_newbie_once = false;     // the guide was offered or marked seen in this run
-  std::function<void()> reopen_settings;  // empty until Progression sets it
+  std::function<void()> reopen_settings;  // empty until the settings set it
+  std::function<void()> after_deleted_;   // empty until the settings set it
   Main& m_;
 };
 

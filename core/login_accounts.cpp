@@ -106,6 +106,8 @@ void LoginScreen::_render_login_slots() {
 }
 
 void LoginScreen::_sign_in_from_slot(size_t i) {
+  // A second press while the first sign-in is out would open a second session.
+  if (slot_sign_in_pending_) return;
   if (!_saved_accounts || i >= _saved_accounts->slots().size()) return;
   const std::string u = _saved_accounts->slots()[i].u;
   std::optional<std::string> p = _saved_accounts->password(i);
@@ -125,6 +127,7 @@ void LoginScreen::_sign_in_from_slot(size_t i) {
   const std::string connecting = m_.i18n.t("connecting");
   set_status("login_entry_status_lbl", connecting, nullptr);
   set_status("auth_status_lbl", connecting, nullptr);
+  slot_sign_in_pending_ = true;
   m_.net.http_login(u, *p);
 }
 
@@ -137,6 +140,7 @@ void LoginScreen::enable_entry_buttons() {
 
 void LoginScreen::_on_auth_result(bool ok, const Json& reply) {
   enable_entry_buttons();
+  slot_sign_in_pending_ = false;
   if (!ok) {
     // The typed password is not kept past a failed attempt.
     _last_login_user.clear();
@@ -151,8 +155,10 @@ void LoginScreen::_on_auth_result(bool ok, const Json& reply) {
   if (!_last_login_user.empty() && !_last_login_pass.empty())
     _save_account_slot(_last_login_user, _last_login_pass,
                        jstr(m_.net.profile, "nickname", _last_login_user));
-  // Saved (sealed) or not, the plain password leaves memory now.
+  // Saved (sealed) or not, the plain password leaves memory now, the login field included: it
+  // does not stay there for the rest of the run (a failed attempt keeps it for a retry).
   _last_login_pass.clear();
+  if (auto* pass = m_.find_widget<ui::LineEdit>("login_pass_inp")) pass->set_text("");
   set_status("auth_status_lbl", m_.i18n.t("auth_ok"), &STATUS_OK);
   _update_profile_hud();
 }

@@ -47,6 +47,7 @@ class LoginScreen {
   void _save_account_slot(const std::string& u, const std::string& p, const std::string& nick);
   void _remove_account_slot(const std::string& u);
   void _render_login_slots();  // rebuilds the slot strip; hidden with no slots
+  // Signs in with slot i; ignored while a slot's sign-in waits for its reply.
   void _sign_in_from_slot(size_t i);
 
   // Sign-in result and the account
@@ -78,8 +79,9 @@ class LoginScreen {
   void enable_entry_buttons();
   std::string tr(const char* en, const char* vi) const;
 
-  bool friend_toast_shown_ = false;   // the waiting-requests toast, once a run
-  std::string _login_mode = "login";  // "login" or "register"
+  bool friend_toast_shown_ = false;    // the waiting-requests toast, once a run
+  bool slot_sign_in_pending_ = false;  // a slot's sign-in was sent and its reply is not in
+  std::string _login_mode = "login";   // "login" or "register"
   Main& m_;
   EntryDebounce debounce_;
   bool layout_hooked_ = false;

@@ -37,7 +37,10 @@
 #include "presentation/race_vfx.h"
 #include "presentation/racer_face.h"
 #include "presentation/showroom.h"
+#include "progression/bug_report.h"
 #include "progression/progression.h"
+#include "progression/racer_profile.h"
+#include "progression/settings.h"
 #include "race/frame_update.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
@@ -112,6 +115,9 @@ Main::Main(MainDeps d)
       social(own<Social>()),
       store(own<Store>()),
       progression(own<Progression>()),
+      racer_profile(own<RacerProfile>()),
+      settings(own<Settings>()),
+      bug_report(own<BugReport>()),
       http_(d.http),
       audio_(d.audio),
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}
@@ -133,10 +139,12 @@ void Main::init_main_scene() {
   auto step = [this](const char* name) { startup_trace.emplace_back(name); };
   step("_detect_device_and_safe_area");
   device._detect_device_and_safe_area();
+  step("_load_settings");
+  settings.load_stored_settings();
   step("_setup_3d_environment");
   _setup_3d_environment();
   step("_apply_graphics_profile");
-  graphics._apply_graphics_profile("quality");
+  graphics._apply_graphics_profile(settings.start_graphics_profile());
   step("_setup_showroom");
   showroom._setup_showroom();
   step("_setup_ui");

@@ -48,6 +48,9 @@ class OpDispatch;
 class PlaybackClock;
 class Podium;
 class Progression;
+class BugReport;
+class RacerProfile;
+class Settings;
 class RaceControls;
 class RaceHud;
 class RaceLoad;
@@ -249,6 +252,9 @@ class Main {
   // Store, progression
   Store& store;
   Progression& progression;
+  RacerProfile& racer_profile;  // the own racer card and the guest account link
+  Settings& settings;           // the settings dialog and the settings that last
+  BugReport& bug_report;
 
   // The start-up's steps in the order they ran (tests read it).
   std::vector<std::string> startup_trace;

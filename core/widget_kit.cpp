@@ -16,7 +16,7 @@
 #include "lobby/top_bar.h"
 #include "presentation/finish_screen.h"
 #include "presentation/race_hud.h"
-#include "progression/progression.h"
+#include "progression/settings.h"
 #include "store/store.h"
 
 namespace zv {
@@ -94,7 +94,7 @@ void WidgetKit::_setup_ui() {
                                    .color = {0.45f, 1.0f, 0.68f, 0.85f},
                                    .outline = {3, {0, 0, 0, 0.85f}},
                                    .z_index = 50,
-                                   .visible = m_.progression._show_fps_hud,
+                                   .visible = m_.settings._show_fps_hud,
                                    .name = "_lbl_fps_hud"});
   _lbl_fps_hud->set_anchors(0, 1, 0, 1);
   // The left edge keeps the margin in force at build time.

@@ -18,7 +18,10 @@
 #include "core/widget_kit.h"
 #include "engine/ui/containers.h"
 #include "lobby/social.h"
+#include "progression/bug_report.h"
 #include "progression/progression.h"
+#include "progression/racer_profile.h"
+#include "progression/settings.h"
 #include "store/store.h"
 
 namespace zv {
@@ -135,7 +138,7 @@ void TopBar::build_top_bar(ui::Control& root) {
       .h_flags = ui::SIZE_EXPAND_FILL,
       .name = "btn_avatar_pill"}));
   kit._wire_btn_feedback(*avatar, avatar, "light", true);
-  avatar->pressed.connect([this] { m_.progression._open_char_modal(); });
+  avatar->pressed.connect([this] { m_.racer_profile._open_char_modal(); });
   m_.set_widget("btn_avatar_pill", avatar);
   auto* inner = avatar->add<ui::HBoxContainer>(
       {.separation = 6, .alignment = ui::BoxAlign::begin, .mouse_filter = ui::MouseFilter::ignore});
@@ -230,9 +233,9 @@ void TopBar::build_top_bar(ui::Control& root) {
   m_.set_widget("mail_red_dot", mdot);
   btn_top_tut = badge("btn_top_tut", "", "ic_top_help.png",
                       [this] { m_.progression._open_tutorial_welcome_modal(); });
-  badge("btn_top_bug", "", "ic_top_bug.png", [this] { m_.progression._open_bug_report_modal(); });
+  badge("btn_top_bug", "", "ic_top_bug.png", [this] { m_.bug_report._open_bug_report_modal(); });
   btn_top_lang = badge("btn_top_lang", en_vi(en, "VN", "EN"), nullptr, [this] { _toggle_lang(); });
-  badge("btn_top_settings", "", "ic_gear.png", [this] { m_.progression._open_settings_modal(); });
+  badge("btn_top_settings", "", "ic_gear.png", [this] { m_.settings._open_settings_modal(); });
   bar->resized.connect(
       [bar = ui::WeakRef<ui::Control>(bar), row = ui::WeakRef<ui::HBoxContainer>(row), badges] {
         if (bar && row) fit_top_bar(*row, badges, bar->size().x);

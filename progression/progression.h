@@ -2,8 +2,9 @@
 // profile, the tutorial entry, settings and the bug report.
 // One object per dialog family, each in its own header in this folder and one member line in
 // Main, owning its fields and registering its own ops, texts and resets in its constructor:
-// Evolution, Quests, Leaderboard, Clan, Trade, Trials, RacerProfile, Settings and BugReport, each
-// created by the change that builds its dialog. Until then their operations and records live here.
+// Evolution, Quests, Leaderboard, Clan, Trade and Trials, each created by the change that builds
+// its dialog (RacerProfile, Settings and BugReport have theirs). Until then their operations and
+// records live here.
 #pragma once
 
 #include <string>
@@ -35,16 +36,12 @@ class Progression {
                                const std::string& track_id = "MAP12");
   void _open_clan_modal();           // no kind: the clan view
   void _open_trade_auction_modal();  // "trade_auction"
-  void _open_char_modal();           // no kind: the player's own racer profile
-  void _open_settings_modal();       // no kind
-  void _open_bug_report_modal();     // "bug_report"
   // Sharing: the page's share on the web, the clipboard natively; then a toast with the link.
   void _share_url_native(const std::string& link, const std::string& title = "Zorvik");
   // The tutorial entry: outside races, marks the guide seen and asks for the tutorial race.
   void _open_tutorial_welcome_modal();
   // Server records: progression's rows of the op table
   void _handle_quest_claimed(const Json& d);
-  void _handle_bug_report_ack(const Json& d);
   void _handle_evolution_state(const Json& d);  // record, Today card, share, redraw, code
   void _handle_trial_result(const Json& d, const char* log_color);  // licence or campaign
   // Start-up: keeps the page's challenge code (trimmed, upper-cased), started at the next
@@ -57,8 +54,6 @@ class Progression {
   Json _evolution_data = Json::object();         // the last EvolutionState; never cleared
   Json _last_challenge_result = Json::object();  // the last ChallengeResult, for the finish
   std::string _pending_challenge_code;           // trimmed, upper-cased; "" when none
-  // Settings
-  bool _show_fps_hud = true;  // the FPS and ping line is shown
 
  private:
   void _register_ops();

@@ -91,19 +91,6 @@ void Progression::_open_trade_auction_modal() {
   m_.modal._clear_modal(m_.i18n.t("trade_title"), TRADE_AUCTION_MODAL);
 }
 
-void Progression::_open_char_modal() {
-  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ RACER PROFILE", "♦ HỒ SƠ TAY ĐUA"));
-}
-
-void Progression::_open_settings_modal() {
-  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ SYSTEM SETTINGS", "♦ CÀI ĐẶT HỆ THỐNG"));
-}
-
-void Progression::_open_bug_report_modal() {
-  m_.modal._clear_modal(en_vi(m_.text_helpers._is_en(), "♦ BUG REPORT", "♦ BÁO LỖI"),
-                        BUG_REPORT_MODAL);
-}
-
 void Progression::_share_url_native(const std::string& link, const std::string& title) {
   if (m_.host) {
     if (m_.host->has_function("__ZV_SHARE_LINK__"))

@@ -1,5 +1,6 @@
 // progression/progression_modals.h: progression's dialog kinds, all large windows. The clan
-// view, the trade session, the own racer card and the settings open with NO_MODAL_KIND.
+// view and the trade session open with NO_MODAL_KIND (as do the own racer card and the settings);
+// the bug report's kind is in bug_report_modal.h.
 #pragma once
 
 #include "core/modal_window.h"
@@ -12,6 +13,5 @@ inline constexpr ModalKind QUESTS_MODAL{"quests", ModalSize::large_window};
 inline constexpr ModalKind LEADERBOARD_MODAL{"leaderboard", ModalSize::large_window};
 // The auction list; toasts shown while it is open are mirrored into its status line.
 inline constexpr ModalKind TRADE_AUCTION_MODAL{"trade_auction", ModalSize::large_window};
-inline constexpr ModalKind BUG_REPORT_MODAL{"bug_report", ModalSize::large_window};
 
 }  // namespace zv

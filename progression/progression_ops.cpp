@@ -34,8 +34,6 @@ std::string trim(std::string_view s) {
 
 Progression::Progression(Main& m) : m_(m) {
   _register_ops();
-  // A successful account link rebuilds the settings dialog while the modal window shows.
-  m_.shell.set_reopen_settings([this] { _open_settings_modal(); });
   // A toast shown while the auction list is open is mirrored into its status line.
   toast_mirror_ = m_.kit.toast_shown.connect_scoped([this](const std::string& text) {
     if (!m_.modal.shows(TRADE_AUCTION_MODAL)) return;
@@ -54,7 +52,6 @@ void Progression::_register_ops() {
   row("S2C_CLAN_DATA", [this](const Json& d) { _render_clan_view(d); });
   row("S2C_AUCTION_DATA", [this](const Json& d) { _render_auction_rows(jarr(d, "auctions")); });
   row("S2C_TRADE_STATE", [this](const Json& d) { _handle_trade_state(d); });
-  row("S2C_BUG_REPORT_ACK", [this](const Json& d) { _handle_bug_report_ack(d); });
   row("S2C_EVOLUTION_STATE", [this](const Json& d) { _handle_evolution_state(d); });
   row("S2C_LICENSE_RESULT", [this](const Json& d) { _handle_trial_result(d, "#ffd166"); });
   row("S2C_FUBEN_RESULT", [this](const Json& d) { _handle_trial_result(d, "#66f2ff"); });
@@ -69,13 +66,6 @@ void Progression::_handle_quest_claimed(const Json& d) {
   m_.login._update_profile_hud();
   if (jbool(d, "openTopup", false)) return m_.store._open_quick_topup_modal();
   m_.net.send_op("C2S_QUEST_LIST", Json::object());
-}
-
-void Progression::_handle_bug_report_ack(const Json& d) {
-  const bool ok = jbool(d, "ok", false);
-  m_.assets.play_sfx(ok ? "sfx_win.ogg" : "sfx_hit.ogg");
-  if (ok) m_.modal.close();
-  m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
 }
 
 void Progression::_handle_evolution_state(const Json& d) {

@@ -13,7 +13,7 @@
 #include "engine/util/utf8.h"
 #include "lobby/duel_modals.h"
 #include "presentation/race_hud.h"
-#include "progression/progression.h"
+#include "progression/settings.h"
 #include "race/race_load.h"
 #include "race/race_rules.h"
 #include "race/racer_nodes.h"
@@ -30,7 +30,7 @@ void FrameUpdate::update_fps_line(double dt) {
   _fps_accum = 0.0;
   _fps_frames = 0;
   ui::Label* lbl = m_.kit._lbl_fps_hud.get();
-  if (!lbl || !m_.progression._show_fps_hud) return;
+  if (!lbl || !m_.settings._show_fps_hud) return;
   const int fps = static_cast<int>(std::lround(frames / std::max(0.001, acc)));
   const double ms = acc / std::max(1, frames) * 1000.0;
   char head[64];

@@ -7,6 +7,7 @@
 #include "lobby/room_modals.h"
 #include "lobby/rooms.h"
 #include "lobby/social_modals.h"
+#include "progression/bug_report_modal.h"
 #include "progression/progression_modals.h"
 #include "store/store_modals.h"
 

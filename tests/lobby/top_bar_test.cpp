@@ -6,6 +6,7 @@
 #include "engine/ui/option_button.h"
 #include "lobby/lobby_fixture.h"
 #include "lobby/social_modals.h"
+#include "progression/bug_report_modal.h"
 #include "progression/progression_modals.h"
 #include "store/store_modals.h"
 

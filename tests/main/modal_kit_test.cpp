@@ -18,6 +18,7 @@
 #include "main/kit_fixture.h"
 #include "presentation/race_hud.h"
 #include "presentation/race_quit_prompt.h"
+#include "progression/bug_report_modal.h"
 #include "progression/progression_modals.h"
 #include "store/store_modals.h"
 

@@ -14,6 +14,7 @@ namespace zv::maintest {
 namespace {
 
 const std::vector<std::string> NATIVE_ORDER = {"_detect_device_and_safe_area",
+                                               "_load_settings",
                                                "_setup_3d_environment",
                                                "_apply_graphics_profile",
                                                "_setup_showroom",
@@ -74,7 +75,7 @@ TEST_P(StartupLang, WebPageCodeAndLanguage) {
   EXPECT_EQ(m._js_win, &page);
   EXPECT_EQ(m.progression._pending_challenge_code, "GHOST-7AB");
   std::vector<std::string> web = NATIVE_ORDER;
-  web.insert(web.begin() + 5, "challenge_code");
+  web.insert(web.begin() + 6, "challenge_code");
   EXPECT_EQ(m.startup_trace, web);
   EXPECT_EQ(m.screens.ui_state, "login");
   EXPECT_EQ(rig.assets->current_bgm(), "bgm_lobby_1.ogg");

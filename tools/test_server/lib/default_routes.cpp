@@ -9,6 +9,9 @@ namespace zv::testsrv {
 
 namespace {
 
+constexpr size_t LINK_MIN_PASSWORD = 4;
+constexpr int64_t LINK_BONUS_COUPONS = 100;
+
 HttpReply fail(int status, const std::string& text) {
   // Sign-in screens show `error`, account actions show `message`: fill both.
   return HttpReply::json(status, Json{{"ok", false}, {"error", text}, {"message", text}});
@@ -66,6 +69,7 @@ void TestServer::State::install_default_ops() {
   };
   rooms->add_ops(ops);
   install_chat_ops_locked();
+  install_account_ops_locked();
 }
 
 Account* TestServer::State::account_by_token_locked(const std::string& token) {
@@ -196,8 +200,10 @@ HttpReply TestServer::State::auth_link(const HttpRequestRecord& req) {
   Account* a = account_by_token_locked(token);
   if (!a) return fail(401, "Session expired.");
   if (!a->guest) return fail(400, "Only a guest account can be linked.");
-  std::string problem = check_credentials(username, password);
-  if (!problem.empty()) return fail(400, problem);
+  // The link form asks for 4 characters of password, not the 6 of a registration.
+  if (!valid_username(username)) return fail(400, "Username must be 3-24 letters, digits or _.");
+  if (password.size() < LINK_MIN_PASSWORD)
+    return fail(400, "Password must have at least 4 characters.");
   if (accounts.count(username)) return fail(409, "Username already taken.");
   Account linked = *a;
   accounts.erase(a->username);
@@ -206,9 +212,12 @@ HttpReply TestServer::State::auth_link(const HttpRequestRecord& req) {
   std::string nickname = jstr(body, "nickname");
   if (!nickname.empty()) linked.nickname = nickname;
   linked.guest = false;
+  // The bonus the link form promises.
+  linked.profile_patch["coupons"] = jint(profile_locked(linked), "coupons") + LINK_BONUS_COUPONS;
   Account& stored = accounts[username] = linked;
   return HttpReply::json(
-      200, {{"ok", true}, {"message", "Account linked."}, {"profile", profile_locked(stored)}});
+      200,
+      {{"ok", true}, {"message", "Account linked! +100 CP"}, {"profile", profile_locked(stored)}});
 }
 
 HttpReply TestServer::State::auth_delete(const HttpRequestRecord& req) {

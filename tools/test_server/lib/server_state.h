@@ -21,6 +21,7 @@ struct TestServer::State {
   void install_default_routes();
   void install_default_ops();
   void install_chat_ops_locked();  // C2S_CHAT_SEND echoed to the channel or the room (chat_routes)
+  void install_account_ops_locked();  // C2S_UPDATE_CHARACTER: nickname and gender (account_ops)
 
   // Records (server thread); each wakes the waiters
   void record_request(const HttpRequestRecord& rec);
