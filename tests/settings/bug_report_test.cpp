@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, BugTrim,
                                            TrimCase{"three_padded", "   abc \t", std::nullopt},
                                            TrimCase{"blank", "      ", std::nullopt},
                                            TrimCase{"four_padded", "  lag! \n", "lag!"},
-                                           TrimCase{"four_code_points", "kẹt ", "kẹt"},
+                                           TrimCase{"four_code_points", " lỗi! ", "lỗi!"},
                                            TrimCase{"sentence", "Stuck at MAP47",
                                                     "Stuck at MAP47"}),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -80,7 +80,7 @@ TEST(BugReportPayload, LobbyAndWaitingRoom) {
   EXPECT_EQ(jstr(r.sent("C2S_REPORT_BUG").back().d, "trackId"), "MAP47");
   // Without an equipped kart the id is 0.
   EXPECT_EQ(
-      jint(bug_report_payload("abcd", "bug_report", Json::object(), Json::object())->at("kartId")),
+      jint(*bug_report_payload("abcd", "bug_report", Json::object(), Json::object()), "kartId", -1),
       0);
 }
 
@@ -131,6 +131,7 @@ TEST(SettingsHostile, AcksAndProfilesNeverBreakTheDialogs) {
       .texts = {"nickname", "username", "rankNameEn", "rankNameVi", "role", "discordInviteUrl",
                 "message"},
       .flags = {"ok", "isGuest"},
+      .arrays = {},
       .objects = {"equipped"}};
   std::vector<testrig::HostilePayload> all = testrig::hostile_payloads(keys);
   const int64_t imax = std::numeric_limits<int64_t>::max();
@@ -155,7 +156,9 @@ TEST(SettingsHostile, AcksAndProfilesNeverBreakTheDialogs) {
       r.m.racer_profile._open_char_modal();
       r.step(0.016);
       ASSERT_TRUE(r.w("char_line_name"));
-      if (r.w("char_link_btn")) ASSERT_TRUE(r.click("char_link_btn"));
+      if (r.w("char_link_btn")) {
+        ASSERT_TRUE(r.click("char_link_btn"));
+      }
       r.m.settings._open_settings_modal();
       r.step(0.016);
       ASSERT_TRUE(r.w("settings_gfx_quality"));

@@ -14,6 +14,7 @@
 #include "lobby/rooms.h"
 #include "lobby/social.h"
 #include "progression/progression.h"
+#include "progression/settings.h"
 #include "settings/settings_fixture.h"
 
 namespace zv::settingstest {

@@ -182,7 +182,9 @@ TEST(SettingsSwitches, ApplyAtOnceWithoutRebuilding) {
 TEST(SettingsSwitches, TouchPadsOffStayOffIntoARace) {
   SettingsRig r;
   open(r);
-  if (!r.m.controls.show_touch_controls) ASSERT_TRUE(r.click("settings_touch_switch"));
+  if (!r.m.controls.show_touch_controls) {
+    ASSERT_TRUE(r.click("settings_touch_switch"));
+  }
   ASSERT_TRUE(r.click("settings_touch_switch"));
   ASSERT_FALSE(r.m.controls.show_touch_controls);
   r.m.screens._set_ui_state(UiState::racing);
@@ -213,7 +215,11 @@ TEST(SettingsLanguage, RePressSendsRestoresAndRebuildsButRetextsNothing) {
   EXPECT_EQ(r.rig.i18n->lang(), "en");
   EXPECT_TRUE(r.rig.i18n->user_locked_lang());
   EXPECT_EQ(r.title(), "♦ SYSTEM SETTINGS");
-  EXPECT_EQ(marked(r, {"settings_lang_vi", "settings_lang_en"}), "settings_lang_en");
+  // The chosen language is drawn as the chosen graphics profile is, the other one not.
+  EXPECT_TRUE(same(fill_of(r.w<ui::Button>("settings_lang_en")),
+                   fill_of(r.w<ui::Button>("settings_gfx_quality"))));
+  EXPECT_FALSE(same(fill_of(r.w<ui::Button>("settings_lang_vi")),
+                    fill_of(r.w<ui::Button>("settings_lang_en"))));
 }
 
 struct SliderCase {

@@ -206,7 +206,8 @@ HttpReply TestServer::State::auth_link(const HttpRequestRecord& req) {
     return fail(400, "Password must have at least 4 characters.");
   if (accounts.count(username)) return fail(409, "Username already taken.");
   Account linked = *a;
-  accounts.erase(a->username);
+  const std::string old_name = a->username;
+  accounts.erase(old_name);
   linked.username = username;
   linked.password = password;
   std::string nickname = jstr(body, "nickname");
@@ -215,6 +216,9 @@ HttpReply TestServer::State::auth_link(const HttpRequestRecord& req) {
   // The bonus the link form promises.
   linked.profile_patch["coupons"] = jint(profile_locked(linked), "coupons") + LINK_BONUS_COUPONS;
   Account& stored = accounts[username] = linked;
+  // The guest's open sessions go on as the linked account.
+  for (auto& [client, name] : client_account)
+    if (name == old_name) name = username;
   return HttpReply::json(
       200,
       {{"ok", true}, {"message", "Account linked! +100 CP"}, {"profile", profile_locked(stored)}});
