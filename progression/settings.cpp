@@ -282,8 +282,14 @@ void Settings::build_graphics_card(ui::Control& parent) {
     sw->set_pressed(s.on);
     auto paint = [this](ui::Button& b, bool on) {
       b.set_text(on ? "ON" : "OFF");
-      b.set_style(ui::ButtonState::normal, m_.kit._make_panel_style(on ? CHOSEN_GREEN : DARK_BLUE,
-                                                                    palette::FRAME, 999, 10, 4));
+      // A switch that is on draws its pressed face: every face shows the state.
+      const Color fill = on ? CHOSEN_GREEN : DARK_BLUE;
+      b.set_style(ui::ButtonState::normal,
+                  m_.kit._make_panel_style(fill, palette::FRAME, 999, 10, 4));
+      b.set_style(ui::ButtonState::pressed,
+                  m_.kit._make_panel_style(fill.darkened(0.12f), palette::FRAME, 999, 10, 4));
+      b.set_style(ui::ButtonState::hover,
+                  m_.kit._make_panel_style(fill.lightened(0.12f), palette::GOLD_RIM, 999, 10, 4));
     };
     paint(*sw, s.on);
     m_.set_widget(s.key, sw);
