@@ -94,6 +94,33 @@ TEST(SettingsLive, GuestLinksSwitchesAndSignsBackIn) {
   EXPECT_EQ(m.login._saved_accounts->slots()[0].u, "linked_racer");
 }
 
+// The server keeps a name and a gender only when they are ones it accepts.
+TEST(SettingsLive, CharacterChangesTheServerRefusesKeepTheOldValues) {
+  GameRig rig({.live_server = true});
+  ASSERT_TRUE(rig.server->ok());
+  rig.server->add_account("kim", "secret1", "Kim");
+  rig.main->init_main_scene();
+  rig.net->http_login("kim", "secret1");
+  ASSERT_TRUE(rig.wait_for_op("S2C_HANDSHAKE_OK"));
+  struct Change {
+    Json d;
+    const char* nickname;
+    const char* gender;
+  };
+  for (const Change& c :
+       {Change{{{"nickname", "  Kimmy  "}, {"gender", "F"}}, "Kimmy", "F"},
+        Change{{{"nickname", "   "}, {"gender", "X"}}, "Kimmy", "F"},
+        Change{{{"nickname", std::string(25, 'k')}, {"gender", 1}}, "Kimmy", "F"},
+        Change{
+            {{"nickname", std::string(24, 'k')}, {"gender", "M"}}, "kkkkkkkkkkkkkkkkkkkkkkkk", "M"},
+        Change{{{"nickname", 7}}, "kkkkkkkkkkkkkkkkkkkkkkkk", "M"}}) {
+    rig.net->send_op("C2S_UPDATE_CHARACTER", c.d);
+    ASSERT_TRUE(rig.wait_for_op("S2C_PROFILE_SYNC")) << c.d.dump();
+    EXPECT_EQ(jstr(rig.net->profile, "nickname"), c.nickname) << c.d.dump();
+    EXPECT_EQ(jstr(rig.net->profile, "gender"), c.gender) << c.d.dump();
+  }
+}
+
 TEST(SettingsLive, ABugReportReachesTheServerWithItsFields) {
   GameRig rig({.live_server = true});
   ASSERT_TRUE(rig.server->ok());
