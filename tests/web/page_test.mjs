@@ -64,7 +64,7 @@ test('the start language follows __KESTROM_INITIAL_LANG__', { concurrency: true 
 const PAGE_NAMES = ['__zvOpenMobileInput', '__zvConsumeMobileInput', '__zvVoiceGetState',
   '__zvVoicePopOutgoing', '__zvVoiceToggleMic', '__zvVoiceSetMute', '__zvVoicePlayChunk',
   '__triggerHaptic', '__setTiltControl', '__setTiltSensitivity', '__recalibrateTilt',
-  '__ZV_SHARE_LINK__', '__ZV_SHARE_RACE_CARD__', '__openTopupSheet', 'open'];
+  '__ZV_SHARE_LINK__', '__ZV_SHARE_RACE_CARD__', '__ZV_COPY_TEXT__', '__openTopupSheet', 'open'];
 const HOSTILE_CASES = [
   { name: 'no page functions at all', script: '' },
   { name: 'functions that throw',
