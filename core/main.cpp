@@ -37,7 +37,10 @@
 #include "presentation/race_vfx.h"
 #include "presentation/racer_face.h"
 #include "presentation/showroom.h"
+#include "progression/evolution.h"
+#include "progression/leaderboard.h"
 #include "progression/progression.h"
+#include "progression/quests.h"
 #include "race/frame_update.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
@@ -112,6 +115,9 @@ Main::Main(MainDeps d)
       social(own<Social>()),
       store(own<Store>()),
       progression(own<Progression>()),
+      evolution(own<Evolution>()),
+      quests(own<Quests>()),
+      leaderboard(own<Leaderboard>()),
       http_(d.http),
       audio_(d.audio),
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}
@@ -144,7 +150,7 @@ void Main::init_main_scene() {
   if (host) {
     step("challenge_code");
     _js_win = host;
-    progression.read_page_challenge_code(host->get_global("__ZV_CHALLENGE_CODE__"));
+    evolution.read_page_challenge_code(host->get_global("__ZV_CHALLENGE_CODE__"));
   }
   step("_load_saved_accounts");
   login._load_saved_accounts();

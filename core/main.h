@@ -34,6 +34,7 @@ class BoostPads;
 class Chat;
 class Coach;
 class Duels;
+class Evolution;
 class FinishScreen;
 class FrameUpdate;
 class FxResources;
@@ -41,6 +42,7 @@ class GfxProfile;
 class HostBridge;
 class KartCosmetics;
 class KartPlacement;
+class Leaderboard;
 class LobbyScreen;
 class LoginScreen;
 class ModalWindow;
@@ -48,6 +50,7 @@ class OpDispatch;
 class PlaybackClock;
 class Podium;
 class Progression;
+class Quests;
 class RaceControls;
 class RaceHud;
 class RaceLoad;
@@ -249,6 +252,9 @@ class Main {
   // Store, progression
   Store& store;
   Progression& progression;
+  Evolution& evolution;
+  Quests& quests;
+  Leaderboard& leaderboard;
 
   // The start-up's steps in the order they ran (tests read it).
   std::vector<std::string> startup_trace;
