@@ -71,7 +71,8 @@ void Evolution::read_page_challenge_code(const Json& code) {
   }
   // The page's code goes to the server as it stands: an oversized or odd one is not sent.
   if (code.is_string() && !strip_unsupported_glyphs(code.get_ref<const std::string&>()).empty())
-    log_warn("evolution", "challenge code from the page dropped (%zu bytes, over 64 or not printable)",
+    log_warn("evolution",
+             "challenge code from the page dropped (%zu bytes, over 64 or not printable)",
              code.get_ref<const std::string&>().size());
 }
 
@@ -140,16 +141,23 @@ ui::VBoxContainer* Evolution::add_card(ui::VBoxContainer& body, Color edge) {
   return card->add<ui::VBoxContainer>({.separation = 6, .h_flags = ui::SIZE_EXPAND_FILL});
 }
 
-void Evolution::add_milestone_row(ui::VBoxContainer& body, const Json& m, bool en,
-                                  bool wide_gaps, const std::string& claim_action,
-                                  const std::string& key) {
+namespace {
+// A card's button keeps its own width, at the card's left.
+ui::Button* shrink(ui::Button* b) {
+  b->set_h_size_flags(ui::SIZE_SHRINK_BEGIN);
+  return b;
+}
+}  // namespace
+
+void Evolution::add_milestone_row(ui::VBoxContainer& body, const Json& m, bool en, bool wide_gaps,
+                                  const std::string& claim_action, const std::string& key) {
   const char* gap = wide_gaps ? "  " : " ";
   const int64_t target_default = claim_action == "claim_clan" ? 100 : 1;
-  const std::string line =
-      text_of(m, "labelVi", "labelEn", en) + gap + "(" + num(jint(m, "progress", 0)) + "/" +
-      num(jint(m, "target", target_default)) + ")" + gap + "•" + gap + "+" +
-      fmt_num(jint(m, "rewardGold", 0)) + " " + m_.i18n.t("gold_unit") + ", +" +
-      num(jint(m, "rewardCoupons", 0)) + " " + m_.i18n.t("xu_unit");
+  const std::string line = text_of(m, "labelVi", "labelEn", en) + gap + "(" +
+                           num(jint(m, "progress", 0)) + "/" +
+                           num(jint(m, "target", target_default)) + ")" + gap + "•" + gap + "+" +
+                           fmt_num(jint(m, "rewardGold", 0)) + " " + m_.i18n.t("gold_unit") +
+                           ", +" + num(jint(m, "rewardCoupons", 0)) + " " + m_.i18n.t("xu_unit");
   auto* row = body.add<ui::HBoxContainer>({.separation = 8, .h_flags = ui::SIZE_EXPAND_FILL});
   m_.set_widget(key + "_lbl", row->add<ui::Label>({.text = line,
                                                    .size = 14,
@@ -172,15 +180,15 @@ void Evolution::draw_daily_tab(ui::VBoxContainer& body, bool en) {
   if (jbool(evo, "comebackAvailable", false)) {
     ui::VBoxContainer* card = add_card(body, palette::GOLD_EDGE);
     const std::string days = num(jint(evo, "comebackDaysAway", 3));
-    m_.set_widget("evo_comeback_lbl",
-                  add_modal_line(*card,
-                                 en ? "♦ WELCOME BACK PACK! Returned after " + days +
-                                          " days -> +12,000 Gold & +50 CP"
-                                    : "♦ QUÀ CHÀO MỪNG QUAY LẠI! Nghỉ " + days +
-                                          " ngày -> +12.000 Vàng & +50 Xu",
-                                 15, false));
-    ui::Button* b =
-        card->add_child(m_.kit._make_btn(en_vi(en, "► CLAIM", "► NHẬN NGAY"), ORANGE, 140, 36, 13));
+    m_.set_widget(
+        "evo_comeback_lbl",
+        add_modal_line(
+            *card,
+            en ? "♦ WELCOME BACK PACK! Returned after " + days + " days -> +12,000 Gold & +50 CP"
+               : "♦ QUÀ CHÀO MỪNG QUAY LẠI! Nghỉ " + days + " ngày -> +12.000 Vàng & +50 Xu",
+            15, false));
+    ui::Button* b = shrink(card->add_child(
+        m_.kit._make_btn(en_vi(en, "► CLAIM", "► NHẬN NGAY"), ORANGE, 140, 36, 13)));
     b->pressed.connect([this] { send_action("claim_comeback"); });
     m_.set_widget("evo_comeback_btn", b);
   }
@@ -201,8 +209,8 @@ void Evolution::draw_daily_tab(ui::VBoxContainer& body, bool en) {
                            " " + m_.i18n.t("xu_unit");
   m_.set_widget("evo_daily_lbl", add_modal_line(*card, line, 14, false));
   const DailyButton look = daily_button(daily, en);
-  ui::Button* b = card->add_child(
-      m_.kit._make_btn(look.text, look.orange ? ORANGE : DARK_BLUE, 140, 36, 13));
+  ui::Button* b = shrink(
+      card->add_child(m_.kit._make_btn(look.text, look.orange ? ORANGE : DARK_BLUE, 140, 36, 13)));
   b->set_disabled(!look.enabled);
   if (look.action == DailyAction::claim) b->pressed.connect([this] { send_action("claim_daily"); });
   if (look.action == DailyAction::race)
@@ -240,8 +248,8 @@ void Evolution::draw_rival_tab(ui::VBoxContainer& body, bool en) {
                  "Chưa có Đối Thủ Rival cùng hạng — hãy đua thêm để hệ thống ghép đối thủ thật!");
   }
   m_.set_widget("evo_rival_lbl", add_modal_line(*card, text, 15, false));
-  ui::Button* create = card->add_child(
-      m_.kit._make_btn(en_vi(en, "♦ CREATE GHOST", "♦ TẠO KÈO GHOST"), ORANGE, 160, 36, 13));
+  ui::Button* create = shrink(card->add_child(
+      m_.kit._make_btn(en_vi(en, "♦ CREATE GHOST", "♦ TẠO KÈO GHOST"), ORANGE, 160, 36, 13)));
   create->pressed.connect([this] {
     // The room the player was last in, also after leaving it.
     send_action("create_challenge",
@@ -301,13 +309,12 @@ void Evolution::draw_clan_tab(ui::VBoxContainer& body, bool en) {
     const std::string key = strip_unsupported_glyphs(jstr(clan, "weeklyKey"));
     const std::string pts = num(jint(clan, "points", 0)), races = num(jint(clan, "races", 0)),
                       wins = num(jint(clan, "wins", 0));
-    ui::Label* l = add_modal_line(
-        body,
-        en ? "♦ Clan Weekly Progress (" + key + "): " + pts + " pts • " + races + " races • " +
-                 wins + " wins"
-           : "♦ Thành Tích Đội Đua Tuần (" + key + "): " + pts + " điểm • " + races + " ván • " +
-                 wins + " thắng",
-        15, false);
+    ui::Label* l = add_modal_line(body,
+                                  en ? "♦ Clan Weekly Progress (" + key + "): " + pts + " pts • " +
+                                           races + " races • " + wins + " wins"
+                                     : "♦ Thành Tích Đội Đua Tuần (" + key + "): " + pts +
+                                           " điểm • " + races + " ván • " + wins + " thắng",
+                                  15, false);
     l->set_font_color(palette::TITLE_GOLD);
     m_.set_widget("evo_clan_lbl", l);
     int i = 0;
@@ -332,12 +339,12 @@ void Evolution::draw_clan_tab(ui::VBoxContainer& body, bool en) {
     const std::string who =
         strip_unsupported_glyphs(jstr(*row, "badge", "♦") + " " + jstr(*row, "name"));
     const std::string pts = num(jint(*row, "points", 0)), races = num(jint(*row, "races", 0));
-    m_.set_widget("evo_clan_board_" + num(n - 1),
-                  add_modal_line(body,
-                                 "#" + num(n) + " " + who + " — " + pts +
-                                     (en ? " pts (" + races + " races)"
-                                         : " điểm (" + races + " ván)"),
-                                 14, false));
+    m_.set_widget(
+        "evo_clan_board_" + num(n - 1),
+        add_modal_line(body,
+                       "#" + num(n) + " " + who + " — " + pts +
+                           (en ? " pts (" + races + " races)" : " điểm (" + races + " ván)"),
+                       14, false));
   }
 }
 
@@ -357,8 +364,8 @@ void Evolution::draw_ref_tab(ui::VBoxContainer& body, bool en) {
                           "thật)\nBạn đủ điều kiện: " +
                               count + " • Link: " + shown,
                      14, false));
-  ui::Button* share = card->add_child(
-      m_.kit._make_btn(en_vi(en, "♦ SHARE LINK", "♦ CHIA SẺ LINK"), palette::ACCEPT, 150, 36, 13));
+  ui::Button* share = shrink(card->add_child(
+      m_.kit._make_btn(en_vi(en, "♦ SHARE LINK", "♦ CHIA SẺ LINK"), palette::ACCEPT, 150, 36, 13)));
   share->pressed.connect(
       [this, url] { m_.progression._share_url_native(url, "Join me on Zorvik 3D Racing!"); });
   m_.set_widget("evo_ref_share_btn", share);

@@ -49,15 +49,14 @@ TodayCard today_card(const Json& evo, bool en) {
     const bool can = jbool(daily, "canClaim", false);
     if (jbool(daily, "claimed", false)) ++card.done;
     const int64_t coupons = jint(daily, "rewardCoupons", 0);
-    std::string reward = can             ? en_vi(en, CLAIM_EN, CLAIM_VI)
-                         : coupons > 0   ? "+" + num(coupons) + " Xu"
-                                         : "+" + fmt_compact(jint(daily, "rewardGold", 500));
-    card.rows.push_back(make_row("assets/ui/pro_icons/ic_dock_quest.png",
-                                 en ? jstr(daily, "titleEn", "Daily Race")
-                                    : jstr(daily, "titleVi", "Thử thách ngày"),
-                                 jint(daily, "progress", 0), jint(daily, "target", 2),
-                                 std::move(reward), can,
-                                 can ? TodayPress::claim_daily : TodayPress::open_daily));
+    std::string reward = can           ? en_vi(en, CLAIM_EN, CLAIM_VI)
+                         : coupons > 0 ? "+" + num(coupons) + " Xu"
+                                       : "+" + fmt_compact(jint(daily, "rewardGold", 500));
+    card.rows.push_back(make_row(
+        "assets/ui/pro_icons/ic_dock_quest.png",
+        en ? jstr(daily, "titleEn", "Daily Race") : jstr(daily, "titleVi", "Thử thách ngày"),
+        jint(daily, "progress", 0), jint(daily, "target", 2), std::move(reward), can,
+        can ? TodayPress::claim_daily : TodayPress::open_daily));
   }
   // Claimed milestones count as done and are passed over; the first unclaimed one is shown.
   // The walk is not capped: it stops at the first unclaimed entry.
@@ -108,7 +107,8 @@ TodayCard today_card(const Json& evo, bool en) {
 MilestoneButton milestone_button(const Json& m, bool en) {
   MilestoneButton b;
   b.enabled = b.orange = jbool(m, "canClaim", false);
-  b.text = jbool(m, "claimed", false) ? en_vi(en, "CLAIMED", "ĐÃ NHẬN") : en_vi(en, "► CLAIM", "► NHẬN");
+  b.text =
+      jbool(m, "claimed", false) ? en_vi(en, "CLAIMED", "ĐÃ NHẬN") : en_vi(en, "► CLAIM", "► NHẬN");
   return b;
 }
 

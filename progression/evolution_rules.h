@@ -22,12 +22,12 @@ enum class TodayPress { claim_daily, claim_weekly, claim_comeback, open_daily, o
 
 // One row of the Today card, ready to draw.
 struct TodayRow {
-  std::string icon;     // packaged image path
-  std::string label;    // glyph-filtered title cut to 22 characters, a blank, "progress/target"
+  std::string icon;   // packaged image path
+  std::string label;  // glyph-filtered title cut to 22 characters, a blank, "progress/target"
   int64_t progress = 0;
-  int64_t target = 1;   // at least 1: the bar's maximum
-  std::string reward;   // the right-hand text
-  bool ready = false;   // its reward can be claimed now
+  int64_t target = 1;  // at least 1: the bar's maximum
+  std::string reward;  // the right-hand text
+  bool ready = false;  // its reward can be claimed now
   TodayPress press = TodayPress::open_daily;
   std::string milestone_id;  // claim_weekly only: the id exactly as received
 };

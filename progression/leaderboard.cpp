@@ -151,9 +151,9 @@ void Leaderboard::add_podium(ui::VBoxContainer& body, const Json& rows, const st
     const std::string key = "lb_podium_" + num(static_cast<int64_t>(rank));
     m_.set_widget(key, card);
     auto* col = card->add<ui::VBoxContainer>({.separation = 4, .alignment = ui::BoxAlign::center});
-    ui::TextureRef tex =
-        kit.ui_texture(tab == "clan" ? "assets/ui/pro_icons/ic_dock_clan.png"
-                                     : "assets/icons/items/" + num(jint(r, "kartId", 10020)) + ".png");
+    ui::TextureRef tex = kit.ui_texture(tab == "clan" ? "assets/ui/pro_icons/ic_dock_clan.png"
+                                                      : "assets/icons/items/" +
+                                                            num(jint(r, "kartId", 10020)) + ".png");
     if (!tex.valid())
       tex = kit.ui_texture(rank == 1 ? "assets/ui/pro_icons/ic_vip_crown.png"
                                      : "assets/ui/pro_icons/ic_dock_rank.png");
@@ -199,9 +199,9 @@ void Leaderboard::add_rows(ui::VBoxContainer& body, const Json& rows, const std:
          .v_flags = ui::SIZE_SHRINK_CENTER});
     pill->add<ui::Label>(
         {.text = "#" + rank, .size = 13, .bold = true, .h_align = ui::HAlign::center});
-    ui::TextureRef tex =
-        kit.ui_texture(tab == "clan" ? "assets/ui/pro_icons/ic_dock_clan.png"
-                                     : "assets/icons/items/" + num(jint(r, "kartId", 10020)) + ".png");
+    ui::TextureRef tex = kit.ui_texture(tab == "clan" ? "assets/ui/pro_icons/ic_dock_clan.png"
+                                                      : "assets/icons/items/" +
+                                                            num(jint(r, "kartId", 10020)) + ".png");
     if (!tex.valid()) tex = kit.ui_texture("assets/ui/pro_icons/ic_dock_rank.png");
     if (tex.valid())
       row->add<ui::TextureRect>({.texture = tex,
@@ -225,8 +225,9 @@ void Leaderboard::add_rows(ui::VBoxContainer& body, const Json& rows, const std:
       ui::Button* info =
           row->add_child(kit._make_btn(en_vi(en, "INFO", "SOI"), palette::BUTTON, 64, 30, 12));
       info->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
-      info->pressed.connect(
-          [this, uid] { m_.net.send_op("C2S_PLAYER_PROFILE", {{"targetUid", uid}}); });
+      info->pressed.connect([this, uid] {
+        m_.net.send_op("C2S_PLAYER_PROFILE", {{"targetUid", uid}});
+      });
       m_.set_widget(key + "_info", info);
     }
   }
@@ -245,11 +246,12 @@ void Leaderboard::add_own_bar(ui::VBoxContainer& body, bool en) {
                                .expand = true,
                                .min_size = {26, 26},
                                .v_flags = ui::SIZE_SHRINK_CENTER});
-  const std::string rank_name = strip_unsupported_glyphs(
-      en ? jstr(p, "rankNameEn", "Bronze") : jstr(p, "rankNameVi", "Đồng"));
+  const std::string rank_name = strip_unsupported_glyphs(en ? jstr(p, "rankNameEn", "Bronze")
+                                                            : jstr(p, "rankNameVi", "Đồng"));
   const std::string text = strip_unsupported_glyphs(jstr(p, "nickname", "Racer")) + "  •  " +
-                           rank_name + " (" + num(jint(p, "rankPoints", 0)) + " RP)  •  1v1: " +
-                           num(jint(p, "duelStreak", 0)) + "  •  Lv." + num(jint(p, "level", 1));
+                           rank_name + " (" + num(jint(p, "rankPoints", 0)) +
+                           " RP)  •  1v1: " + num(jint(p, "duelStreak", 0)) + "  •  Lv." +
+                           num(jint(p, "level", 1));
   m_.set_widget("lb_own_lbl", row->add<ui::Label>({.text = text,
                                                    .size = 14,
                                                    .color = YELLOW,

@@ -26,11 +26,11 @@ class Progression {
   void _handle_trade_state(const Json& d);          // error, end, or the trade dialog
   // Dialogs
   void _open_boss_modal(const std::string& tab = "");  // "license" or "fuben"; "" keeps the last
-  void _open_clan_modal();           // no kind: the clan view
-  void _open_trade_auction_modal();  // "trade_auction"
-  void _open_char_modal();           // no kind: the player's own racer profile
-  void _open_settings_modal();       // no kind
-  void _open_bug_report_modal();     // "bug_report"
+  void _open_clan_modal();                             // no kind: the clan view
+  void _open_trade_auction_modal();                    // "trade_auction"
+  void _open_char_modal();                             // no kind: the player's own racer profile
+  void _open_settings_modal();                         // no kind
+  void _open_bug_report_modal();                       // "bug_report"
   // Sharing: the page's share on the web, the clipboard natively; then a toast with the link.
   void _share_url_native(const std::string& link, const std::string& title = "Zorvik");
   // The tutorial entry: outside races, marks the guide seen and asks for the tutorial race.
@@ -39,8 +39,8 @@ class Progression {
   void _handle_bug_report_ack(const Json& d);
   void _handle_trial_result(const Json& d, const char* log_color);  // licence or campaign
 
-  std::string _boss_modal_tab = "license";       // "license" or "fuben"
-  Json _trade_state = Json::object();            // the trade session the trade dialog shows
+  std::string _boss_modal_tab = "license";  // "license" or "fuben"
+  Json _trade_state = Json::object();       // the trade session the trade dialog shows
   // Settings
   bool _show_fps_hud = true;  // the FPS and ping line is shown
 

@@ -1,5 +1,6 @@
 // Progression's dialogs and views as the dispatcher calls them: the clan view, auction rows and
-// trade sessions, trials, the tutorial entry. Each draws only into what exists; the progression screens fill the bodies.
+// trade sessions, trials, the tutorial entry. Each draws only into what exists; the progression
+// screens fill the bodies.
 #include "core/app_shell.h"
 #include "core/asset_mgr.h"
 #include "core/i18n.h"

@@ -66,9 +66,8 @@ void Quests::_render_quest_rows(const Json& quests) {
 
   auto* head = body->add<ui::HBoxContainer>(
       {.separation = 8, .alignment = ui::BoxAlign::end, .h_flags = ui::SIZE_EXPAND_FILL});
-  ui::Button* evo =
-      head->add_child(kit._make_btn(en_vi(en, "♦ CHALLENGES", "♦ THỬ THÁCH & RIVAL"), VIOLET, 140,
-                                    36, 13));
+  ui::Button* evo = head->add_child(
+      kit._make_btn(en_vi(en, "♦ CHALLENGES", "♦ THỬ THÁCH & RIVAL"), VIOLET, 140, 36, 13));
   evo->pressed.connect([this] { m_.evolution._open_evolution_modal("daily"); });
   m_.set_widget("quest_evo_btn", evo);
   if (Main::PAYMENTS_ENABLED) {
@@ -105,19 +104,19 @@ void Quests::_render_quest_rows(const Json& quests) {
         {.separation = 4, .h_flags = ui::SIZE_EXPAND_FILL, .v_flags = ui::SIZE_SHRINK_CENTER});
     const std::string name = strip_unsupported_glyphs(m_.i18n.item_name(q));
     m_.set_widget(key + "_lbl",
-                  mid->add<ui::Label>({.text = name + "   " + std::to_string(shown) + "/" +
-                                               std::to_string(target),
-                                       .size = 15,
-                                       .color = state == QuestState::ready ? GOLD : WHITE,
-                                       .clip_text = true,
-                                       .h_flags = ui::SIZE_EXPAND_FILL}));
+                  mid->add<ui::Label>(
+                      {.text = name + "   " + std::to_string(shown) + "/" + std::to_string(target),
+                       .size = 15,
+                       .color = state == QuestState::ready ? GOLD : WHITE,
+                       .clip_text = true,
+                       .h_flags = ui::SIZE_EXPAND_FILL}));
     auto* bar = mid->add<ui::ProgressBar>();
     bar->set_custom_minimum_size({0, 6});
     bar->set_h_size_flags(ui::SIZE_EXPAND_FILL);
     bar->set_range(0, static_cast<double>(target));
     bar->set_value(static_cast<double>(shown));
-    bar->fill_style = kit._make_panel_style(state == QuestState::ready ? GREEN : CYAN,
-                                            {0, 0, 0, 0}, 10, 0, 0);
+    bar->fill_style =
+        kit._make_panel_style(state == QuestState::ready ? GREEN : CYAN, {0, 0, 0, 0}, 10, 0, 0);
     m_.set_widget(key + "_bar", bar);
 
     const int64_t gold = jint(q, "rewardGold", 0), coupons = jint(q, "rewardCoupons", 0);
@@ -148,8 +147,9 @@ void Quests::_render_quest_rows(const Json& quests) {
       btn->pressed.connect([this, id] { m_.net.send_op("C2S_QUEST_CLAIM", {{"questId", id}}); });
     } else {
       btn = kit._make_btn(en_vi(en, "♦ 10 CP", "♦ 10 Xu"), ORANGE, 120, 36, 13);
-      btn->pressed.connect(
-          [this, id] { m_.net.send_op("C2S_QUEST_INSTANT_COMPLETE", {{"questId", id}}); });
+      btn->pressed.connect([this, id] {
+        m_.net.send_op("C2S_QUEST_INSTANT_COMPLETE", {{"questId", id}});
+      });
     }
     btn->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
     m_.set_widget(key + "_btn", row->add_child(std::move(btn)));

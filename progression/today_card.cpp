@@ -46,8 +46,9 @@ void Evolution::_refresh_living_lobby_evo_bar() {
          .min_size = {0, 26},
          .h_flags = ui::SIZE_EXPAND_FILL});
     kit._wire_btn_feedback(*btn, btn, "light", true);
-    auto* line = btn->add<ui::HBoxContainer>(
-        {.separation = 6, .alignment = ui::BoxAlign::center, .mouse_filter = ui::MouseFilter::ignore});
+    auto* line = btn->add<ui::HBoxContainer>({.separation = 6,
+                                              .alignment = ui::BoxAlign::center,
+                                              .mouse_filter = ui::MouseFilter::ignore});
     line->set_anchors(0, 0, 1, 1);
     line->set_offsets(6, 1, -6, -1);
     if (ui::TextureRef tex = kit.ui_texture(r.icon); tex.valid())

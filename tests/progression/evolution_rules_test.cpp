@@ -1,8 +1,8 @@
 // The evolution record's pure rules: the Today card's row choice, texts and count, the dialog's
 // button states, the page's challenge code and the list cap.
-#include <gtest/gtest.h>
-
 #include "progression/evolution_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace zv {
 namespace {
@@ -26,8 +26,13 @@ Json claimed_weeks(int n) {
 TEST(TodayCard, RowChoiceTextsAndCount) {
   const std::string name30(30, 'N');
   const std::vector<TodayCase> cases = {
-      {"empty record: the streak row only", Json::object(), true,
-       {"Login Streak: Day 1 1/7"}, {"+500"}, {TodayPress::open_daily}, "0/3 ►"},
+      {"empty record: the streak row only",
+       Json::object(),
+       true,
+       {"Login Streak: Day 1 1/7"},
+       {"+500"},
+       {TodayPress::open_daily},
+       "0/3 ►"},
       {"claimed daily and five claimed weeks",
        {{"dailyChallenge", {{"claimed", true}, {"progress", 2}}},
         {"weeklyMilestones", claimed_weeks(5)}},
@@ -45,33 +50,68 @@ TEST(TodayCard, RowChoiceTextsAndCount) {
        {TodayPress::open_daily, TodayPress::open_daily},
        "0/3 ►"},
       {"coupon reward, gold in thousands, target 0 raised to 1",
-       {{"dailyChallenge", {{"rewardCoupons", 20}, {"target", 0}}}}, true,
-       {"Daily Race 0/1", "Login Streak: Day 1 1/7"}, {"+20 Xu", "+500"},
-       {TodayPress::open_daily, TodayPress::open_daily}, "0/3 ►"},
+       {{"dailyChallenge", {{"rewardCoupons", 20}, {"target", 0}}}},
+       true,
+       {"Daily Race 0/1", "Login Streak: Day 1 1/7"},
+       {"+20 Xu", "+500"},
+       {TodayPress::open_daily, TodayPress::open_daily},
+       "0/3 ►"},
       {"gold reward in K",
-       {{"dailyChallenge", {{"rewardGold", 12000}, {"canClaim", false}}}}, true,
-       {"Daily Race 0/2", "Login Streak: Day 1 1/7"}, {"+12K", "+500"},
-       {TodayPress::open_daily, TodayPress::open_daily}, "0/3 ►"},
-      {"rival ahead by 0 RP", {{"rival", {{"nickname", "Bao"}, {"rpDiff", 0}}}}, true,
-       {"Rival: Bao 1/1"}, {"TOP!"}, {TodayPress::open_rival}, "0/3 ►"},
+       {{"dailyChallenge", {{"rewardGold", 12000}, {"canClaim", false}}}},
+       true,
+       {"Daily Race 0/2", "Login Streak: Day 1 1/7"},
+       {"+12K", "+500"},
+       {TodayPress::open_daily, TodayPress::open_daily},
+       "0/3 ►"},
+      {"rival ahead by 0 RP",
+       {{"rival", {{"nickname", "Bao"}, {"rpDiff", 0}}}},
+       true,
+       {"Rival: Bao 1/1"},
+       {"TOP!"},
+       {TodayPress::open_rival},
+       "0/3 ►"},
       {"rival ahead by 35 RP, name cut to 11",
-       {{"rival", {{"nickname", "ABCDEFGHIJKLMNO"}, {"rpDiff", 35}}}}, false,
-       {"Đối thủ: ABCDEFGHIJK 0/1"}, {"+35 RP"}, {TodayPress::open_rival}, "0/3 ►"},
+       {{"rival", {{"nickname", "ABCDEFGHIJKLMNO"}, {"rpDiff", 35}}}},
+       false,
+       {"Đối thủ: ABCDEFGHIJK 0/1"},
+       {"+35 RP"},
+       {TodayPress::open_rival},
+       "0/3 ►"},
       {"title of 30 characters cut to 22",
-       {{"dailyChallenge", {{"titleEn", name30}, {"canClaim", true}, {"progress", 2}}}}, true,
-       {std::string(22, 'N') + " 2/2", "Login Streak: Day 1 1/7"}, {"CLAIM", "+500"},
-       {TodayPress::claim_daily, TodayPress::open_daily}, "0/3 ►"},
-      {"streak of 9 days fills the bar at 7", {{"streakDays", 9}}, true,
-       {"Login Streak: Day 9 7/7"}, {"+500"}, {TodayPress::open_daily}, "0/3 ►"},
+       {{"dailyChallenge", {{"titleEn", name30}, {"canClaim", true}, {"progress", 2}}}},
+       true,
+       {std::string(22, 'N') + " 2/2", "Login Streak: Day 1 1/7"},
+       {"CLAIM", "+500"},
+       {TodayPress::claim_daily, TodayPress::open_daily},
+       "0/3 ►"},
+      {"streak of 9 days fills the bar at 7",
+       {{"streakDays", 9}},
+       true,
+       {"Login Streak: Day 9 7/7"},
+       {"+500"},
+       {TodayPress::open_daily},
+       "0/3 ►"},
       {"welcome back hides rival and streak",
-       {{"comebackAvailable", true}, {"rival", {{"nickname", "Bao"}}}, {"streakDays", 4}}, false,
-       {"Quà Quay Lại (+12K) 1/1"}, {"NHẬN"}, {TodayPress::claim_comeback}, "0/3 ►"},
-      {"a rival with an empty name is no rival", {{"rival", {{"nickname", ""}}}}, true,
-       {"Login Streak: Day 1 1/7"}, {"+500"}, {TodayPress::open_daily}, "0/3 ►"},
+       {{"comebackAvailable", true}, {"rival", {{"nickname", "Bao"}}}, {"streakDays", 4}},
+       false,
+       {"Quà Quay Lại (+12K) 1/1"},
+       {"NHẬN"},
+       {TodayPress::claim_comeback},
+       "0/3 ►"},
+      {"a rival with an empty name is no rival",
+       {{"rival", {{"nickname", ""}}}},
+       true,
+       {"Login Streak: Day 1 1/7"},
+       {"+500"},
+       {TodayPress::open_daily},
+       "0/3 ►"},
       {"weekly default reward and target",
-       {{"weeklyMilestones", Json::array({{{"id", "w1"}}})}}, true,
-       {"Weekly 0/5", "Login Streak: Day 1 1/7"}, {"+50 Xu", "+500"},
-       {TodayPress::open_daily, TodayPress::open_daily}, "0/3 ►"},
+       {{"weeklyMilestones", Json::array({{{"id", "w1"}}})}},
+       true,
+       {"Weekly 0/5", "Login Streak: Day 1 1/7"},
+       {"+50 Xu", "+500"},
+       {TodayPress::open_daily, TodayPress::open_daily},
+       "0/3 ►"},
   };
   for (const TodayCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,12 +127,12 @@ TEST(TodayCard, RowChoiceTextsAndCount) {
 }
 
 TEST(TodayCard, ClaimableWeeklyCarriesItsIdAsReceivedAndThreeRowsAtMost) {
-  const Json evo = {{"dailyChallenge", {{"canClaim", true}}},
-                    {"weeklyMilestones",
-                     Json::array({{{"claimed", true}},
-                                  {{"id", "07"}, {"canClaim", true}, {"target", 3}},
-                                  {{"id", "08"}}})},
-                    {"rival", {{"nickname", "Bao"}, {"rpDiff", -4}}}};
+  const Json evo = {
+      {"dailyChallenge", {{"canClaim", true}}},
+      {"weeklyMilestones", Json::array({{{"claimed", true}},
+                                        {{"id", "07"}, {"canClaim", true}, {"target", 3}},
+                                        {{"id", "08"}}})},
+      {"rival", {{"nickname", "Bao"}, {"rpDiff", -4}}}};
   const TodayCard card = today_card(evo, true);
   ASSERT_EQ(card.rows.size(), 3u);
   EXPECT_TRUE(card.rows[0].ready);
@@ -161,7 +201,9 @@ TEST(PageChallengeCode, TrimmedUpperCasedCappedPrintable) {
            {"  " + at_cap + "  ", std::string(64, 'A')},
            {"", std::nullopt},
            {"   ", std::nullopt},
-           {"AB\x01" "CD", std::nullopt},
+           {"AB\x01"
+            "CD",
+            std::nullopt},
            {"AB\x7f", std::nullopt},
            {"CODÉ", std::nullopt},
            {"AB CD", "AB CD"},

@@ -1,13 +1,14 @@
 // The evolution dialog and the Today card in the whole client: the arrival steps in order, the
 // sync on an empty record, each tab's texts and button states and what they send, the Today
 // card's rows and presses, the page's challenge code and the list cap.
+#include "progression/evolution.h"
+
 #include <gtest/gtest.h>
 
 #include "core/modal_window.h"
 #include "core/screen_states.h"
 #include "lobby/lobby_fixture.h"
 #include "lobby/rooms.h"
-#include "progression/evolution.h"
 #include "progression/evolution_rules.h"
 #include "progression/progression_modals.h"
 
@@ -15,42 +16,61 @@ namespace zv::lobbytest {
 namespace {
 
 Json full_record() {
-  return {{"dailyChallenge",
-           {{"titleEn", "Drift King"},
-            {"titleVi", "Vua Drift"},
-            {"descEn", "Drift 3 times"},
-            {"descVi", "Drift 3 lần"},
-            {"progress", 7},
-            {"target", 5},
-            {"rewardGold", 12000},
-            {"rewardCoupons", 20},
-            {"canClaim", true}}},
-          {"weeklyMilestones", Json::array({{{"id", "w1"}, {"canClaim", true}, {"target", 3}}})},
-          {"weekly",
-           {{"key", "2026-W53"},
-            {"milestones",
-             Json::array({{{"id", "w1"}, {"labelEn", "3 races"}, {"progress", 3}, {"target", 3},
-                           {"rewardGold", 2000}, {"rewardCoupons", 20}, {"canClaim", true}},
-                          {{"labelEn", "2 wins"}, {"progress", 1}, {"target", 2}},
-                          {{"id", "w3"}, {"labelEn", "done"}, {"claimed", true}}})}}},
-          {"rival", {{"nickname", "Bao"}, {"level", 9}, {"rankNameEn", "Gold"}, {"rankPoints", 400},
-                     {"rpDiff", -40}}},
-          {"streakDays", 4},
-          {"comebackAvailable", true},
-          {"comebackDaysAway", 6},
-          {"myChallenges", Json::array({{{"code", "ZV0001"}, {"shareUrl", "https://z/c/1"},
-                                         {"trackNameEn", "Harbour"}, {"targetMs", 83450},
-                                         {"beats", 2}, {"attempts", 5}}})},
-          {"clanWeekly", {{"clanId", 3}, {"weeklyKey", "W53"}, {"points", 900}, {"races", 12},
-                          {"wins", 4},
-                          {"milestones", Json::array({{{"id", "c1"}, {"labelEn", "1000 pts"},
-                                                       {"progress", 900}}})}}},
-          {"clanLeaderboard", Json::array({{{"badge", "►"}, {"name", "Blue"}, {"points", 1200},
-                                            {"races", 30}},
-                                           {{"badge", ""}, {"name", "Red"}}})},
-          {"referral", {{"inviteUrl", "https://z/?ref=4242"}, {"qualifiedCount", 2},
-                        {"milestones", Json::array({{{"id", "r1"}, {"labelEn", "1 friend"},
-                                                     {"canClaim", true}, {"rewardGold", 5000}}})}}}};
+  return {
+      {"dailyChallenge",
+       {{"titleEn", "Drift King"},
+        {"titleVi", "Vua Drift"},
+        {"descEn", "Drift 3 times"},
+        {"descVi", "Drift 3 lần"},
+        {"progress", 7},
+        {"target", 5},
+        {"rewardGold", 12000},
+        {"rewardCoupons", 20},
+        {"canClaim", true}}},
+      {"weeklyMilestones", Json::array({{{"id", "w1"}, {"canClaim", true}, {"target", 3}}})},
+      {"weekly",
+       {{"key", "2026-W53"},
+        {"milestones", Json::array({{{"id", "w1"},
+                                     {"labelEn", "3 races"},
+                                     {"progress", 3},
+                                     {"target", 3},
+                                     {"rewardGold", 2000},
+                                     {"rewardCoupons", 20},
+                                     {"canClaim", true}},
+                                    {{"labelEn", "2 wins"}, {"progress", 1}, {"target", 2}},
+                                    {{"id", "w3"}, {"labelEn", "done"}, {"claimed", true}}})}}},
+      {"rival",
+       {{"nickname", "Bao"},
+        {"level", 9},
+        {"rankNameEn", "Gold"},
+        {"rankPoints", 400},
+        {"rpDiff", -40}}},
+      {"streakDays", 4},
+      {"comebackAvailable", true},
+      {"comebackDaysAway", 6},
+      {"myChallenges", Json::array({{{"code", "ZV0001"},
+                                     {"shareUrl", "https://z/c/1"},
+                                     {"trackNameEn", "Harbour"},
+                                     {"targetMs", 83450},
+                                     {"beats", 2},
+                                     {"attempts", 5}}})},
+      {"clanWeekly",
+       {{"clanId", 3},
+        {"weeklyKey", "W53"},
+        {"points", 900},
+        {"races", 12},
+        {"wins", 4},
+        {"milestones", Json::array({{{"id", "c1"}, {"labelEn", "1000 pts"}, {"progress", 900}}})}}},
+      {"clanLeaderboard",
+       Json::array({{{"badge", "►"}, {"name", "Blue"}, {"points", 1200}, {"races", 30}},
+                    {{"badge", ""}, {"name", "Red"}}})},
+      {"referral",
+       {{"inviteUrl", "https://z/?ref=4242"},
+        {"qualifiedCount", 2},
+        {"milestones", Json::array({{{"id", "r1"},
+                                     {"labelEn", "1 friend"},
+                                     {"canClaim", true},
+                                     {"rewardGold", 5000}}})}}}};
 }
 
 std::vector<SentOp> evolution_actions(const std::vector<SentOp>& ops) {
@@ -78,7 +98,8 @@ TEST(EvolutionDialog, SyncsOncePerOpeningWhileEmptyAndShowsTheSyncLine) {
   r.feed("S2C_EVOLUTION_STATE", {{"evolution", full_record()}, {"ok", true}});
   EXPECT_TRUE(evolution_actions(r.sent()).empty());
   EXPECT_EQ(r.m.evolution._active_evo_tab, "rival");
-  EXPECT_EQ(r.label("evo_rival_lbl"), "♦ REAL RIVAL: Bao • Lv.9 • Gold (400 RP)\nYou lead by 40 RP");
+  EXPECT_EQ(r.label("evo_rival_lbl"),
+            "♦ REAL RIVAL: Bao • Lv.9 • Gold (400 RP)\nYou lead by 40 RP");
   ASSERT_TRUE(r.click("evo_tab_daily"));
   EXPECT_TRUE(evolution_actions(r.sent()).empty());
 }
@@ -161,7 +182,8 @@ TEST(EvolutionDialog, EveryTabsTextsAndButtonStatesInBothLanguages) {
       {"clan",
        {{"evo_clan_lbl", "♦ Clan Weekly Progress (W53): 900 pts • 12 races • 4 wins",
          "♦ Thành Tích Đội Đua Tuần (W53): 900 điểm • 12 ván • 4 thắng"},
-        {"evo_clan_0_lbl", "1000 pts (900/100) • +0 Gold, +0 Coupons", " (900/100) • +0 Vàng, +0 Xu"},
+        {"evo_clan_0_lbl", "1000 pts (900/100) • +0 Gold, +0 Coupons",
+         " (900/100) • +0 Vàng, +0 Xu"},
         {"evo_clan_0_btn", "► CLAIM", "► NHẬN"},
         {"evo_clan_board_0", "#1 ► Blue — 1200 pts (30 races)", "#1 ► Blue — 1200 điểm (30 ván)"},
         {"evo_clan_board_1", "#2 Red — 0 pts (0 races)", "#2 Red — 0 điểm (0 ván)"}}},
@@ -172,7 +194,8 @@ TEST(EvolutionDialog, EveryTabsTextsAndButtonStatesInBothLanguages) {
          "♦ Mời Bạn Bè Đua Chung (Hợp lệ = Bạn hoàn thành Tân Thủ + 2 ván thật)\nBạn đủ điều kiện: "
          "2 • Link: https://z/?ref=4242"},
         {"evo_ref_share_btn", "♦ SHARE LINK", "♦ CHIA SẺ LINK"},
-        {"evo_ref_0_lbl", "1 friend (0/1) • +5,000 Gold, +0 Coupons", " (0/1) • +5,000 Vàng, +0 Xu"},
+        {"evo_ref_0_lbl", "1 friend (0/1) • +5,000 Gold, +0 Coupons",
+         " (0/1) • +5,000 Vàng, +0 Xu"},
         {"evo_ref_0_btn", "► CLAIM", "► NHẬN"}}}};
   for (const char* lang : {"en", "vi"}) {
     LobbyRig r(lang);
@@ -222,14 +245,13 @@ TEST(EvolutionDialog, ButtonsSendTheirActions) {
   EXPECT_FALSE(r.m.modal.is_open());
   std::vector<Json> got;
   for (const SentOp& o : evolution_actions(r.sent())) got.push_back(o.d);
-  EXPECT_EQ(got, (std::vector<Json>{{{"action", "claim_daily"}},
-                                    {{"action", "claim_comeback"}},
-                                    {{"action", "claim_weekly"}, {"milestoneId", "w1"}},
-                                    {{"action", "claim_referral"}, {"milestoneId", "r1"}},
-                                    {{"action", "create_challenge"},
-                                     {"trackId", "MAP47"},
-                                     {"targetMs", 0}},
-                                    {{"action", "start_challenge"}, {"code", "ZV0001"}}}));
+  EXPECT_EQ(got, (std::vector<Json>{
+                     {{"action", "claim_daily"}},
+                     {{"action", "claim_comeback"}},
+                     {{"action", "claim_weekly"}, {"milestoneId", "w1"}},
+                     {{"action", "claim_referral"}, {"milestoneId", "r1"}},
+                     {{"action", "create_challenge"}, {"trackId", "MAP47"}, {"targetMs", 0}},
+                     {{"action", "start_challenge"}, {"code", "ZV0001"}}}));
   // Without a room the ghost goes on the starter track; a race button joins a quick race.
   r.m.rooms.current_room = Json::object();
   Json plain = full_record();
@@ -287,8 +309,8 @@ TEST(EvolutionDialog, ListsAreDrawnUpToTwoHundredRows) {
   Json ms = Json::array();
   for (int i = 0; i < 1000; ++i) ms.push_back({{"id", std::to_string(i)}});
   r.feed("S2C_EVOLUTION_STATE",
-         {{"evolution", {{"weekly", {{"milestones", ms}}}, {"myChallenges", ms},
-                         {"clanLeaderboard", ms}}}});
+         {{"evolution",
+           {{"weekly", {{"milestones", ms}}}, {"myChallenges", ms}, {"clanLeaderboard", ms}}}});
   const std::vector<std::pair<const char*, std::string>> last = {
       {"daily", "evo_weekly_"}, {"rival", "evo_ghost_"}, {"clan", "evo_clan_board_"}};
   for (const auto& [tab, prefix] : last) {
@@ -326,7 +348,8 @@ TEST(TodayCard, RowsCountAndPresses) {
                                     {{"action", "claim_weekly"}, {"milestoneId", "w1"}},
                                     {{"action", "claim_comeback"}}}));
   // Rows that claim nothing open the dialog on their tab.
-  r.feed("S2C_EVOLUTION_STATE", {{"evolution", {{"rival", {{"nickname", "Bao"}, {"rpDiff", 35}}}}}});
+  r.feed("S2C_EVOLUTION_STATE",
+         {{"evolution", {{"rival", {{"nickname", "Bao"}, {"rpDiff", 35}}}}}});
   EXPECT_EQ(r.label("today_row_0_reward"), "+35 RP");
   ASSERT_TRUE(r.click("today_row_0"));
   EXPECT_TRUE(r.m.modal.shows(EVOLUTION_MODAL));

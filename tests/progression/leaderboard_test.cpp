@@ -1,12 +1,13 @@
 // The leaderboard dialog: the request on opening, the podium placed 2-1-3, the value texts by
 // board, name fallbacks and cuts, the info button's rule, the track picker and `trackId` carried
 // across boards, and the own bar.
+#include "progression/leaderboard.h"
+
 #include <gtest/gtest.h>
 
 #include "core/asset_mgr.h"
 #include "core/modal_window.h"
 #include "lobby/lobby_fixture.h"
-#include "progression/leaderboard.h"
 #include "progression/progression_modals.h"
 
 namespace zv::lobbytest {
@@ -70,7 +71,9 @@ TEST(LeaderboardDialog, PodiumRowsInfoAndOwnBar) {
   ASSERT_FALSE(r.sent().empty());
   EXPECT_EQ(r.sent().back().op, "C2S_LEADERBOARD_GET");
   EXPECT_EQ(r.sent().back().d, (Json{{"tab", "ranked"}, {"trackId", "MAP12"}}));
-  Json rows = Json::array({racer(1, "First Racer Name Long"), racer(2, "Second"), racer(3, "Third"),
+  Json rows = Json::array({racer(1, "First Racer Name Long"),
+                           racer(2, "Second"),
+                           racer(3, "Third"),
                            {{"nickname", "No Uid"}, {"vipTier", 3}},
                            "not a record",
                            {{"name", "Twenty Characters!!!"}, {"id", 66}}});
@@ -113,7 +116,8 @@ TEST(LeaderboardDialog, OneOrTwoEntriesAndAnEmptyBoard) {
   EXPECT_EQ(r.w("lb_podium")->child_count(), 1);
   EXPECT_TRUE(r.w("lb_podium_1"));
   EXPECT_FALSE(r.w("lb_row_4"));
-  r.feed("S2C_LEADERBOARD_DATA", {{"tab", "duel"}, {"rows", Json::array({racer(1, "A"), racer(2, "B")})}});
+  r.feed("S2C_LEADERBOARD_DATA",
+         {{"tab", "duel"}, {"rows", Json::array({racer(1, "A"), racer(2, "B")})}});
   EXPECT_EQ(r.w("lb_podium")->children()[0].get(), r.w("lb_podium_2"));
   r.feed("S2C_LEADERBOARD_DATA", {{"tab", "duel"}});
   EXPECT_FALSE(r.w("lb_podium"));
@@ -141,7 +145,8 @@ TEST(LeaderboardDialog, TheTrackIdIsCarriedAcrossBoards) {
   r.rig.assets->catalog["tracks"] = Json::array({{{"id", "MAP12"}}, {{"id", "MAP47"}}, 5});
   r.m.leaderboard._open_leaderboard_modal("track", "MAP47");
   r.feed("S2C_LEADERBOARD_DATA",
-         {{"tab", "track"}, {"trackId", "MAP47"},
+         {{"tab", "track"},
+          {"trackId", "MAP47"},
           {"rows", Json::array({{{"nickname", "Kim"}, {"bestMs", 61000}}})}});
   EXPECT_EQ(r.button("lb_track_MAP47"), "MAP47");
   EXPECT_TRUE(r.w("lb_track_MAP12"));

@@ -19,14 +19,16 @@ using testrig::all_keys;
 using testrig::HostilePayload;
 
 const testrig::HostileKeys KEYS{
-    .numbers = {"progress", "target", "rewardGold", "rewardCoupons", "streakDays",
-                "comebackDaysAway", "rpDiff", "level", "rankPoints", "targetMs", "beats",
-                "attempts", "clanId", "points", "races", "wins", "qualifiedCount", "id", "uid",
-                "kartId", "vipTier", "duelStreak", "bestMs", "coupons", "gold"},
-    .texts = {"titleVi", "titleEn", "descVi", "descEn", "labelVi", "labelEn", "nickname", "code",
-              "shareUrl", "shareUrlEn", "trackNameVi", "trackNameEn", "weeklyKey", "key", "badge",
-              "name", "inviteUrl", "message", "tab", "trackId", "nameEn", "nameVi", "rankNameEn",
-              "rankNameVi"},
+    .numbers =
+        {"progress", "target", "rewardGold", "rewardCoupons", "streakDays",     "comebackDaysAway",
+         "rpDiff",   "level",  "rankPoints", "targetMs",      "beats",          "attempts",
+         "clanId",   "points", "races",      "wins",          "qualifiedCount", "id",
+         "uid",      "kartId", "vipTier",    "duelStreak",    "bestMs",         "coupons",
+         "gold"},
+    .texts = {"titleVi",   "titleEn", "descVi",   "descEn",     "labelVi",     "labelEn",
+              "nickname",  "code",    "shareUrl", "shareUrlEn", "trackNameVi", "trackNameEn",
+              "weeklyKey", "key",     "badge",    "name",       "inviteUrl",   "message",
+              "tab",       "trackId", "nameEn",   "nameVi",     "rankNameEn",  "rankNameVi"},
     .flags = {"canClaim", "claimed", "comebackAvailable", "ok", "beat", "openTopup"},
     .arrays = {"weeklyMilestones", "milestones", "myChallenges", "clanLeaderboard", "quests",
                "rows"},
@@ -39,8 +41,8 @@ const std::string HOSTILE_TEXT =
 std::vector<HostilePayload> payloads() {
   const int64_t imax = std::numeric_limits<int64_t>::max();
   const int64_t imin = std::numeric_limits<int64_t>::min();
-  const Json inner = all_keys(KEYS, imin, HOSTILE_TEXT, true, Json::array({nullptr, 1}),
-                              Json::object());
+  const Json inner =
+      all_keys(KEYS, imin, HOSTILE_TEXT, true, Json::array({nullptr, 1}), Json::object());
   Json big = Json::array();
   for (int i = 0; i < 420; ++i) big.push_back(i % 2 ? Json(i) : inner);
   std::vector<HostilePayload> all = testrig::hostile_payloads(KEYS);
@@ -70,12 +72,11 @@ TEST(ProgressionHostile, EveryOpEveryPayloadEveryStateEveryDialog) {
       {[&] { m.leaderboard._open_leaderboard_modal("track"); }, {"S2C_LEADERBOARD_DATA"}},
   };
   const std::vector<HostilePayload> all = payloads();
-  for (const char* state : {"login", "lobby", "racing"}) {
+  for (const char* state : {"login", "lobby", "room", "racing"}) {
     for (size_t o = 0; o < openers.size(); ++o) {
       for (const HostilePayload& p : all) {
         for (const std::string& op : openers[o].second) {
-          const std::string what = op + " / " + p.name + " / " + state + " / " +
-                                   std::to_string(o);
+          const std::string what = op + " / " + p.name + " / " + state + " / " + std::to_string(o);
           SCOPED_TRACE(what);
           m.screens._set_ui_state(state);
           openers[o].first();

@@ -1,12 +1,13 @@
 // The quests dialog: the request on opening, the three row states, chips and buttons, the list
 // dropped unless the dialog is open, and the branching of the claimed answer.
+#include "progression/quests.h"
+
 #include <gtest/gtest.h>
 
 #include "core/modal_window.h"
 #include "lobby/lobby_fixture.h"
 #include "progression/evolution.h"
 #include "progression/progression_modals.h"
-#include "progression/quests.h"
 #include "store/store_modals.h"
 
 namespace zv::lobbytest {
@@ -31,14 +32,22 @@ TEST(QuestState, ClaimedReadyOrInProgress) {
   }
 }
 
-const Json QUESTS = Json::array(
-    {{{"id", 1}, {"nameEn", "Finish 1 race"}, {"nameVi", "Về đích 1 ván"}, {"progress", 5},
-      {"target", 3}, {"rewardGold", 12000}, {"rewardCoupons", 5}},
-     {{"id", 2}, {"nameEn", "Win"}, {"progress", 0}, {"target", 0}},
-     {{"id", 3}, {"name", "Old"}, {"progress", 1}, {"target", 4}, {"claimed", true},
-      {"rewardGold", 300}},
-     "not a record",
-     {{"progress", 0}, {"target", 2}, {"rewardCoupons", 10}}});
+const Json QUESTS = Json::array({{{"id", 1},
+                                  {"nameEn", "Finish 1 race"},
+                                  {"nameVi", "Về đích 1 ván"},
+                                  {"progress", 5},
+                                  {"target", 3},
+                                  {"rewardGold", 12000},
+                                  {"rewardCoupons", 5}},
+                                 {{"id", 2}, {"nameEn", "Win"}, {"progress", 0}, {"target", 0}},
+                                 {{"id", 3},
+                                  {"name", "Old"},
+                                  {"progress", 1},
+                                  {"target", 4},
+                                  {"claimed", true},
+                                  {"rewardGold", 300}},
+                                 "not a record",
+                                 {{"progress", 0}, {"target", 2}, {"rewardCoupons", 10}}});
 
 TEST(QuestsDialog, RowsChipsAndButtons) {
   for (const char* lang : {"en", "vi"}) {

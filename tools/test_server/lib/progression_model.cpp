@@ -10,8 +10,8 @@
 namespace zv::testsrv {
 namespace {
 
-constexpr size_t MAX_ROWS = 200;       // rows of a board
-constexpr size_t MAX_ID_CHARS = 64;    // codes, milestone and track ids taken from a client
+constexpr size_t MAX_ROWS = 200;     // rows of a board
+constexpr size_t MAX_ID_CHARS = 64;  // codes, milestone and track ids taken from a client
 constexpr int64_t GHOST_ROOM_BASE = 900000;
 
 enum class Counts { races, wins };
@@ -92,8 +92,8 @@ struct Model {
   // Adds to the account's gold and coupons; returns the profile as it now stands.
   Json credit(const std::string& user, int64_t gold, int64_t coupons) {
     const Json p = server.profile_of(user);
-    server.patch_profile(user, {{"gold", jint(p, "gold") + gold},
-                                {"coupons", jint(p, "coupons") + coupons}});
+    server.patch_profile(
+        user, {{"gold", jint(p, "gold") + gold}, {"coupons", jint(p, "coupons") + coupons}});
     return server.profile_of(user);
   }
 
@@ -239,7 +239,8 @@ OpReply Model::evolution_action(ClientId client, const ClientFrame& f) {
       } else {
         p.weekly_claimed.insert(id);
         const Json profile = credit(user, def->gold, def->coupons);
-        frames.push_back(state_frame_locked(user, true, std::string("Milestone claimed: ") + def->en));
+        frames.push_back(
+            state_frame_locked(user, true, std::string("Milestone claimed: ") + def->en));
         frames.push_back(s2c_frame("S2C_PROFILE_SYNC", {{"profile", profile}}));
       }
     } else if (action == "create_challenge") {
@@ -269,8 +270,8 @@ OpReply Model::evolution_action(ClientId client, const ClientFrame& f) {
       } else {
         p.racing_ghost = g->first;
         const int64_t uid = jint(server.profile_of(user), "id");
-        start_room = sample_room(GHOST_ROOM_BASE + uid % 100000, {uid}, "racing", "ghost",
-                                 g->second.track);
+        start_room =
+            sample_room(GHOST_ROOM_BASE + uid % 100000, {uid}, "racing", "ghost", g->second.track);
       }
     } else if (action == "claim_comeback") {
       frames.push_back(state_frame_locked(user, false, "No welcome-back gift waiting."));
@@ -294,8 +295,9 @@ OpReply Model::evolution_action(ClientId client, const ClientFrame& f) {
 Json Model::quests_locked(const Player& p) const {
   Json out = Json::array();
   for (const QuestDef& q : QUESTS) {
-    const int64_t progress =
-        p.quests_done_at_once.count(q.id) ? std::max(q.target, p.count(q.counts)) : p.count(q.counts);
+    const int64_t progress = p.quests_done_at_once.count(q.id)
+                                 ? std::max(q.target, p.count(q.counts))
+                                 : p.count(q.counts);
     out.push_back({{"id", q.id},
                    {"nameEn", q.en},
                    {"nameVi", q.vi},
@@ -334,7 +336,8 @@ OpReply Model::quest_claim(const std::string& user, const Json& d, bool at_once)
     if (jint(prof, "coupons") < opts.quest_instant_cost)
       return answer(false, "Not enough coupons.", {{"openTopup", true}});
     p.quests_done_at_once.insert(id);
-    return answer(true, "Quest completed!", {{"profile", credit(user, 0, -opts.quest_instant_cost)}});
+    return answer(true, "Quest completed!",
+                  {{"profile", credit(user, 0, -opts.quest_instant_cost)}});
   }
   if (!done) return answer(false, "Quest not finished yet.");
   p.quests_claimed.insert(id);
@@ -449,8 +452,9 @@ void install_progression(TestServer& server, RaceServer* races, ProgressionOptio
                             return user.empty() ? OpReply::none()
                                                 : model->quest_claim(user, f.d, at_once);
                           });
-  server.set_op_handler("C2S_LEADERBOARD_GET",
-                        [model](ClientId, const ClientFrame& f) { return model->leaderboard(f.d); });
+  server.set_op_handler("C2S_LEADERBOARD_GET", [model](ClientId, const ClientFrame& f) {
+    return model->leaderboard(f.d);
+  });
   if (races)
     races->add_result_observer([model](const Json& finish, const std::vector<RacePlayer>& ps) {
       model->race_over(finish, ps);

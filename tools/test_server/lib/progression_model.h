@@ -15,8 +15,8 @@
 namespace zv::testsrv {
 
 struct ProgressionOptions {
-  int64_t daily_target = 2;       // finished races of today's challenge
-  int64_t daily_gold = 500;       // its reward
+  int64_t daily_target = 2;         // finished races of today's challenge
+  int64_t daily_gold = 500;         // its reward
   int64_t quest_instant_cost = 10;  // coupons to finish a quest at once
 };
 
