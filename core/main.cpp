@@ -38,7 +38,10 @@
 #include "presentation/racer_face.h"
 #include "presentation/showroom.h"
 #include "progression/bug_report.h"
+#include "progression/evolution.h"
+#include "progression/leaderboard.h"
 #include "progression/progression.h"
+#include "progression/quests.h"
 #include "progression/racer_profile.h"
 #include "progression/settings.h"
 #include "race/frame_update.h"
@@ -118,6 +121,9 @@ Main::Main(MainDeps d)
       racer_profile(own<RacerProfile>()),
       settings(own<Settings>()),
       bug_report(own<BugReport>()),
+      evolution(own<Evolution>()),
+      quests(own<Quests>()),
+      leaderboard(own<Leaderboard>()),
       http_(d.http),
       audio_(d.audio),
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}
@@ -152,7 +158,7 @@ void Main::init_main_scene() {
   if (host) {
     step("challenge_code");
     _js_win = host;
-    progression.read_page_challenge_code(host->get_global("__ZV_CHALLENGE_CODE__"));
+    evolution.read_page_challenge_code(host->get_global("__ZV_CHALLENGE_CODE__"));
   }
   step("_load_saved_accounts");
   login._load_saved_accounts();

@@ -34,6 +34,7 @@ class BoostPads;
 class Chat;
 class Coach;
 class Duels;
+class Evolution;
 class FinishScreen;
 class FrameUpdate;
 class FxResources;
@@ -41,6 +42,7 @@ class GfxProfile;
 class HostBridge;
 class KartCosmetics;
 class KartPlacement;
+class Leaderboard;
 class LobbyScreen;
 class LoginScreen;
 class ModalWindow;
@@ -49,6 +51,7 @@ class PlaybackClock;
 class Podium;
 class Progression;
 class BugReport;
+class Quests;
 class RacerProfile;
 class Settings;
 class RaceControls;
@@ -255,6 +258,9 @@ class Main {
   RacerProfile& racer_profile;  // the own racer card and the guest account link
   Settings& settings;           // the settings dialog and the settings that last
   BugReport& bug_report;
+  Evolution& evolution;
+  Quests& quests;
+  Leaderboard& leaderboard;
 
   // The start-up's steps in the order they ran (tests read it).
   std::vector<std::string> startup_trace;

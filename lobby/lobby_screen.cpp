@@ -20,7 +20,7 @@
 #include "lobby/lobby_rules.h"
 #include "lobby/rooms.h"
 #include "presentation/showroom.h"
-#include "progression/progression.h"
+#include "progression/evolution.h"
 #include "store/store.h"
 
 namespace zv {
@@ -257,7 +257,7 @@ void LobbyScreen::build_right_column(ui::VBoxContainer& col) {
   ui::Button* cnt =
       head->add_child(kit._make_btn(en_vi(en, "►", "XEM ►"), palette::DOCK_BUTTON, 44, 26, 11));
   cnt->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
-  cnt->pressed.connect([this] { m_.progression._open_evolution_modal("daily"); });
+  cnt->pressed.connect([this] { m_.evolution._open_evolution_modal("daily"); });
   m_.set_widget("today_card_cnt_btn", cnt);
   m_.set_widget("today_card_rows_vbox", today_col->add<ui::VBoxContainer>({.separation = 2}));
 

@@ -19,7 +19,9 @@
 #include "engine/ui/containers.h"
 #include "lobby/social.h"
 #include "progression/bug_report.h"
+#include "progression/leaderboard.h"
 #include "progression/progression.h"
+#include "progression/quests.h"
 #include "progression/racer_profile.h"
 #include "progression/settings.h"
 #include "store/store.h"
@@ -260,8 +262,8 @@ void TopBar::build_bottom_dock(ui::Control& root) {
       [this] { m_.store._open_garage_modal(); },
       [this] { m_.store._open_shop_modal(); },
       [this] { m_.store._open_refit_modal(); },
-      [this] { m_.progression._open_quest_modal(); },
-      [this] { m_.progression._open_leaderboard_modal(); },
+      [this] { m_.quests._open_quest_modal(); },
+      [this] { m_.leaderboard._open_leaderboard_modal(); },
       [this] { m_.progression._open_clan_modal(); },
       [this] { m_.progression._open_boss_modal(); },
       [this] { m_.progression._open_trade_auction_modal(); },

@@ -16,7 +16,7 @@
 #include "presentation/finish_rules.h"
 #include "presentation/podium.h"
 #include "presentation/race_hud.h"
-#include "progression/progression.h"
+#include "progression/evolution.h"
 #include "race/race_load.h"
 
 namespace zv {
@@ -138,7 +138,7 @@ void FinishScreen::build_header(ui::VBoxContainer& box, const Json& d) {
 ui::Control* FinishScreen::build_progress_pill(ui::Control& row) {
   const bool en = m_.text_helpers._is_en();
   std::vector<std::string> parts;
-  const Json& evo = m_.progression._evolution_data;
+  const Json& evo = m_.evolution._evolution_data;
   if (evo.is_object() && !evo.empty()) {
     const Json& daily = jobj(evo, "dailyChallenge");
     parts.push_back(en_vi(en, "Daily ", "Ngày ") + std::to_string(jint(daily, "progress", 0)) +
@@ -150,7 +150,7 @@ ui::Control* FinishScreen::build_progress_pill(ui::Control& row) {
                                             : std::string(en_vi(en, "BEATEN!", "ĐÃ VƯỢT!"))));
     }
   }
-  const Json& ghost = m_.progression._last_challenge_result;
+  const Json& ghost = m_.evolution._last_challenge_result;
   if (!jstr(ghost, "code").empty()) {
     const bool beat = jbool(ghost, "beat", false);
     parts.push_back(en ? (beat ? "Ghost: WIN!" : "Ghost: TRY")

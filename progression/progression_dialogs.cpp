@@ -1,6 +1,6 @@
-// Progression's dialogs and views as the dispatcher calls them: quest rows, leaderboards, the clan
-// view, auction rows and trade sessions, the lobby's Today card, evolution and trials, the
-// tutorial entry. Each draws only into what exists; the progression screens fill the bodies.
+// Progression's dialogs and views as the dispatcher calls them: the clan view, auction rows and
+// trade sessions, trials, the tutorial entry. Each draws only into what exists; the progression
+// screens fill the bodies.
 #include "core/app_shell.h"
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
@@ -16,21 +16,6 @@
 #include "progression/progression_modals.h"
 
 namespace zv {
-
-void Progression::_render_quest_rows(const Json& quests) {
-  if (!m_.modal.shows(QUESTS_MODAL)) return;
-  ui::VBoxContainer* body = m_.modal.modal_body.get();
-  if (!body) return;
-  body->queue_free_children();
-  for (const Json& q : quests)
-    if (q.is_object())
-      add_modal_line(*body, strip_unsupported_glyphs(m_.i18n.item_name(q)), 15, false);
-}
-
-void Progression::_render_leaderboard_rows(const Json&) {
-  // The leaderboard dialog draws its rows here once it exists; closed, nothing is drawn.
-  if (!m_.modal.shows(LEADERBOARD_MODAL)) return;
-}
 
 void Progression::_render_clan_view(const Json&) {
   // The clan dialog draws its view here once it exists; with no dialog open, nothing is drawn.
@@ -59,30 +44,9 @@ void Progression::_handle_trade_state(const Json& d) {
   m_.modal._clear_modal(m_.i18n.t("trade_title"));
 }
 
-void Progression::_refresh_living_lobby_evo_bar() {
-  // The Today card draws its rows from _evolution_data here once the lobby builds it.
-  if (!m_.find_widget<ui::VBoxContainer>("today_card_rows_vbox")) return;
-}
-
-void Progression::_open_evolution_modal(const std::string& tab_name) {
-  _active_evo_tab = tab_name.empty() ? "daily" : tab_name;
-  if (_evolution_data.empty()) m_.net.send_op("C2S_EVOLUTION_ACTION", {{"action", "sync"}});
-  m_.modal._clear_modal(
-      en_vi(m_.text_helpers._is_en(), "♦ EVOLUTION CHALLENGES", "♦ THỬ THÁCH TIẾN HOÁ"),
-      EVOLUTION_MODAL);
-}
-
 void Progression::_open_boss_modal(const std::string& tab) {
   if (tab == "license" || tab == "fuben") _boss_modal_tab = tab;
   m_.modal._clear_modal(m_.i18n.t("boss_title"), FUBEN_MODAL);
-}
-
-void Progression::_open_quest_modal() {
-  m_.modal._clear_modal(m_.i18n.t("quest_title"), QUESTS_MODAL);
-}
-
-void Progression::_open_leaderboard_modal(const std::string&, const std::string&) {
-  m_.modal._clear_modal(m_.i18n.t("rank_title"), LEADERBOARD_MODAL);
 }
 
 void Progression::_open_clan_modal() { m_.modal._clear_modal(m_.i18n.t("clan_title")); }

@@ -11,6 +11,7 @@
 #include "lobby/duels.h"
 #include "lobby/rooms.h"
 #include "lobby/social.h"
+#include "progression/evolution.h"
 #include "progression/progression.h"
 #include "support/hostile_payloads.h"
 
@@ -84,8 +85,8 @@ void expect_whole(Main& m, const std::string& what) {
   EXPECT_TRUE(m.rooms.rooms_cache().is_array());
   EXPECT_TRUE(m.rooms.current_room.is_object());
   EXPECT_TRUE(m.social.social_data_cache().is_object());
-  EXPECT_TRUE(m.progression._evolution_data.is_object());
-  EXPECT_TRUE(m.progression._last_challenge_result.is_object());
+  EXPECT_TRUE(m.evolution._evolution_data.is_object());
+  EXPECT_TRUE(m.evolution._last_challenge_result.is_object());
   EXPECT_LE(m.chat.marquee_queue().size(), 10000u);
   for (const std::string& t : m.chat.marquee_queue())
     EXPECT_EQ(t.find("\u202E"), std::string::npos);

@@ -17,6 +17,7 @@
 #include "lobby/social_modals.h"
 #include "lobby/top_bar.h"
 #include "presentation/showroom.h"
+#include "progression/evolution.h"
 #include "progression/progression.h"
 #include "store/store.h"
 
@@ -418,23 +419,23 @@ TEST(Evolution, StoresRecordsSharesAndStartsThePendingCodeOnce) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.progression._pending_challenge_code = "GH0ST";
+  m.evolution._pending_challenge_code = "GH0ST";
   m.screens._set_ui_state(UiState::login);
   rig.feed("S2C_EVOLUTION_STATE", {{"evolution", {{"daily", 1}}}, {"challengeResult", "beat"}});
-  EXPECT_EQ(m.progression._evolution_data, (Json{{"daily", 1}}));
-  EXPECT_TRUE(m.progression._last_challenge_result.empty());
-  EXPECT_EQ(m.progression._pending_challenge_code, "GH0ST");  // not in the lobby: kept
+  EXPECT_EQ(m.evolution._evolution_data, (Json{{"daily", 1}}));
+  EXPECT_TRUE(m.evolution._last_challenge_result.empty());
+  EXPECT_EQ(m.evolution._pending_challenge_code, "GH0ST");  // not in the lobby: kept
   m.screens._set_ui_state(UiState::lobby);
   rig.clear_records();
   rig.feed("S2C_EVOLUTION_STATE",
            {{"evolution", "gone"}, {"challengeResult", {{"code", "X1"}, {"beat", true}}}});
-  EXPECT_EQ(m.progression._evolution_data, (Json{{"daily", 1}}));
-  EXPECT_EQ(jstr(m.progression._last_challenge_result, "code"), "X1");
+  EXPECT_EQ(m.evolution._evolution_data, (Json{{"daily", 1}}));
+  EXPECT_EQ(jstr(m.evolution._last_challenge_result, "code"), "X1");
   auto ops = rig.sent_ops();
   ASSERT_EQ(ops.size(), 1u);
   EXPECT_EQ(ops[0].op, "C2S_EVOLUTION_ACTION");
   EXPECT_EQ(ops[0].d, (Json{{"action", "start_challenge"}, {"code", "GH0ST"}}));
-  EXPECT_TRUE(m.progression._pending_challenge_code.empty());
+  EXPECT_TRUE(m.evolution._pending_challenge_code.empty());
   rig.clear_records();
   rig.feed("S2C_EVOLUTION_STATE", Json::object());
   EXPECT_TRUE(rig.sent_op_names().empty());

@@ -10,6 +10,7 @@
 #include "lobby/lobby_rules.h"
 #include "lobby/room_modals.h"
 #include "presentation/showroom.h"
+#include "progression/evolution.h"
 #include "progression/progression.h"
 #include "progression/progression_modals.h"
 #include "store/store.h"
@@ -184,7 +185,7 @@ TEST(LobbyScreen, RoomBrowserPillAndTodayCard) {
   EXPECT_EQ(r.w("today_card_rows_vbox")->child_count(), 0);
   ASSERT_TRUE(r.click("today_card_cnt_btn"));
   EXPECT_TRUE(r.m.modal.shows(EVOLUTION_MODAL));
-  EXPECT_EQ(r.m.progression._active_evo_tab, "daily");
+  EXPECT_EQ(r.m.evolution._active_evo_tab, "daily");
   r.m.modal.close();
   r.mark();
   EXPECT_EQ(r.button("btn_room_list_pill"), "DS PHÒNG");

@@ -6,6 +6,7 @@
 #include "core/host_bridge.h"
 #include "core/screen_states.h"
 #include "core/widget_kit.h"
+#include "progression/evolution.h"
 #include "progression/progression.h"
 #include "race/race_controls.h"
 #include "support/game_rig.h"
@@ -35,7 +36,7 @@ TEST(Startup, NativeOrderNoContactEndsInLogin) {
   EXPECT_EQ(m.screens.ui_state, "login");
   EXPECT_EQ(rig.assets->current_bgm(), "bgm_lobby_1.ogg");
   EXPECT_EQ(m._js_win, nullptr);
-  EXPECT_TRUE(m.progression._pending_challenge_code.empty());
+  EXPECT_TRUE(m.evolution._pending_challenge_code.empty());
   // Each service event has exactly the main scene as its listener.
   EXPECT_EQ(rig.net->packet_received.listener_count(), 1u);
   EXPECT_EQ(rig.net->auth_result.listener_count(), 1u);
@@ -73,7 +74,7 @@ TEST_P(StartupLang, WebPageCodeAndLanguage) {
   Main& m = *rig.main;
   EXPECT_EQ(rig.i18n->lang(), GetParam());
   EXPECT_EQ(m._js_win, &page);
-  EXPECT_EQ(m.progression._pending_challenge_code, "GHOST-7AB");
+  EXPECT_EQ(m.evolution._pending_challenge_code, "GHOST-7AB");
   std::vector<std::string> web = NATIVE_ORDER;
   web.insert(web.begin() + 6, "challenge_code");
   EXPECT_EQ(m.startup_trace, web);
@@ -93,7 +94,7 @@ TEST(Startup, ChallengeCodeThatIsNoTextIsIgnored) {
   page.globals["__ZV_CHALLENGE_CODE__"] = 42;
   MainRig rig(1280, 720, &page);
   rig.main->init_main_scene();
-  EXPECT_TRUE(rig.main->progression._pending_challenge_code.empty());
+  EXPECT_TRUE(rig.main->evolution._pending_challenge_code.empty());
 }
 
 TEST(Startup, MobilePageGivesMobileMarginsAndScale) {

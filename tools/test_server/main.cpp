@@ -11,6 +11,7 @@
 
 #include "tools/test_server/lib/bug_reports.h"
 #include "tools/test_server/lib/finish_cards.h"
+#include "tools/test_server/lib/progression_model.h"
 #include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/test_server.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   races.attach_to_rooms();
   zv::testsrv::install_finish_cards(server, static_cast<uint64_t>(std::time(nullptr)));
   zv::testsrv::install_bug_reports(server);
+  zv::testsrv::install_progression(server, &races);
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

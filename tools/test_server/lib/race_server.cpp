@@ -107,6 +107,11 @@ void RaceServer::set_on_race_over(std::function<void(const Json&)> fn) {
   on_over_ = std::move(fn);
 }
 
+void RaceServer::add_result_observer(ResultObserver fn) {
+  std::lock_guard lock(mu_);
+  if (fn) result_observers_.push_back(std::move(fn));
+}
+
 void RaceServer::attach_to_rooms() {
   install(false);
   attached_ = true;
@@ -283,6 +288,8 @@ void RaceServer::tick_locked(double dt) {
                      {"canFlipCard", true}};
       for (const RacePlayer& p : r.players)
         send_locked(p.client, s2c_frame("S2C_RACE_FINISH", finish));
+      flush_due_locked();
+      for (const ResultObserver& fn : result_observers_) fn(finish, r.players);
     }
   } else if (r.phase == Phase::finished && r.t_ms - r.finished_at_ms >= opts_.back_to_room_ms) {
     r.phase = Phase::done;

@@ -83,6 +83,10 @@ class RaceServer {
   // Called with the room when a race is over and its players are back in it (instead of the
   // default S2C_ROOM_STATE with status "waiting" to each player).
   void set_on_race_over(std::function<void(const Json& room)> fn);
+  // Also called with each race's S2C_RACE_FINISH payload and its players, once it went out; on
+  // the race's thread with the race locked, so it must not call into this race server.
+  using ResultObserver = std::function<void(const Json& finish, const std::vector<RacePlayer>&)>;
+  void add_result_observer(ResultObserver fn);
 
   void advance(int ms);  // manual mode: runs the race this long (in 1/120 s steps)
   // A player's controls as C2S_RACE_INPUT sets them (for tests without a client).
@@ -109,6 +113,7 @@ class RaceServer {
   std::unique_ptr<Race> race_;
   Json room_ = Json::object();
   std::function<void(const Json&)> on_over_;
+  std::vector<ResultObserver> result_observers_;
   int64_t snapshots_sent_ = 0;
   Json last_load_ = Json::object();
   bool attached_ = false;    // the rooms' race-start hook points here
