@@ -156,12 +156,13 @@ class TestServer {
   void set_pack(const std::string& name, std::string bytes);          // served as /packs/NAME.glb
   // Op handlers
   void set_op_handler(const std::string& op, OpHandler handler);  // replaces; null removes
-  void set_default_op_handler(OpHandler handler);     // for ops without an entry; null: record only
-  OpHandler op_handler(const std::string& op) const;  // what runs for op now; null for nothing
-  void reset_op_handlers();                           // back to the defaults
-  void set_welcome_patch(const Json& patch);  // merged over every S2C_HANDSHAKE_OK/RESUME_OK d
+  void set_default_op_handler(OpHandler handler);  // for ops without an entry; null: record only
+  void reset_op_handlers();                        // back to the defaults
+  void set_welcome_patch(const Json& patch);       // merged over every S2C_HANDSHAKE_OK/RESUME_OK d
   // Merged over this account's welcomes after the common patch; an empty object removes it.
   void set_account_welcome(const std::string& username, const Json& patch);
+  // What runs for an op now (its entry, else the fallback), for wrapping it; null for nothing.
+  OpHandler op_handler(const std::string& op) const;
   // Silence
   void set_silent(bool on);     // new HTTP requests and WebSocket upgrades go unanswered
   void set_ws_silent(bool on);  // open sessions stop running op handlers (frames still recorded)
