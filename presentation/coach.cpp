@@ -111,9 +111,13 @@ void Coach::update_tutorial_pointer(double) {
   if (!pad) return;
   const ui::Control* hud = h.race_hud.get();
   const float screen_w = hud ? hud->size().x : static_cast<float>(m_.window.width());
-  const ui::Rect2 r = pad->global_rect();
-  const Vec2 at = tutorial_pointer_position(r.center().x, r.top(), bubble->size().x, screen_w,
-                                            static_cast<double>(m_.clock.ticks_msec()));
+  // The pad's place in the layout, not its pulsing outline: the bubble bobs by its own beat.
+  const ui::Control* cluster = pad->parent();
+  const Vec2 top_left =
+      cluster ? cluster->global_transform().apply(pad->position()) : pad->global_rect().pos;
+  const Vec2 at =
+      tutorial_pointer_position(top_left.x + pad->size().x / 2, top_left.y, bubble->size().x,
+                                screen_w, static_cast<double>(m_.clock.ticks_msec()));
   const ui::Control* parent = bubble->parent();
   bubble->set_position(parent ? parent->to_local(at) : at);
 }

@@ -167,6 +167,8 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
        .visible = false,
        .name = "tut_pointer_panel"});
   m_.coach.attach_panels(coach, pointer);
+  m_.set_widget("coach_panel", coach);
+  m_.set_widget("tut_pointer_panel", pointer);
   lbl_tut_pointer = pointer->add<ui::Label>(
       {.size = 14, .color = WHITE, .bold = true, .mouse_filter = ui::MouseFilter::ignore});
   m_.set_widget("lbl_coach_step", lbl_coach_step.get());
