@@ -163,14 +163,18 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
   auto* pointer = hud.add<ui::PanelContainer>(
       {.style =
            m_.kit._make_panel_style({0.95f, 0.48f, 0.08f, 0.95f}, {1.0f, 0.88f, 0.30f}, 999, 12, 4),
+       .min_size = {220, 0},
        .mouse_filter = ui::MouseFilter::ignore,
        .visible = false,
        .name = "tut_pointer_panel"});
   m_.coach.attach_panels(coach, pointer);
   m_.set_widget("coach_panel", coach);
   m_.set_widget("tut_pointer_panel", pointer);
-  lbl_tut_pointer = pointer->add<ui::Label>(
-      {.size = 14, .color = WHITE, .bold = true, .mouse_filter = ui::MouseFilter::ignore});
+  lbl_tut_pointer = pointer->add<ui::Label>({.size = 14,
+                                             .color = WHITE,
+                                             .bold = true,
+                                             .h_align = ui::HAlign::center,
+                                             .mouse_filter = ui::MouseFilter::ignore});
   m_.set_widget("lbl_coach_step", lbl_coach_step.get());
   m_.set_widget("lbl_coach_desc", lbl_coach_desc.get());
   m_.set_widget("lbl_tut_pointer", lbl_tut_pointer.get());
