@@ -150,8 +150,11 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
                                          .bold = true,
                                          .h_flags = ui::SIZE_EXPAND_FILL,
                                          .mouse_filter = ui::MouseFilter::ignore});
-  btn_coach_done = head->add_child(
+  ui::Button* done = head->add_child(
       m_.kit._make_btn(en_vi(en, "Done", "Hoàn tất"), {0.10f, 0.56f, 0.30f, 0.94f}, 78, 24, 11));
+  done->pressed.connect(life_.guard([this] { m_.coach.press_done(); }));
+  btn_coach_done = done;
+  m_.set_widget("btn_coach_done", done);
   lbl_coach_desc = col->add<ui::Label>({.size = 13,
                                         .color = {0.90f, 0.96f, 1.0f},
                                         .autowrap = true,
@@ -160,12 +163,21 @@ void RaceHud::build_coach_and_finish(ui::Control& hud) {
   auto* pointer = hud.add<ui::PanelContainer>(
       {.style =
            m_.kit._make_panel_style({0.95f, 0.48f, 0.08f, 0.95f}, {1.0f, 0.88f, 0.30f}, 999, 12, 4),
+       .min_size = {220, 0},
        .mouse_filter = ui::MouseFilter::ignore,
        .visible = false,
        .name = "tut_pointer_panel"});
   m_.coach.attach_panels(coach, pointer);
-  lbl_tut_pointer = pointer->add<ui::Label>(
-      {.size = 14, .color = WHITE, .bold = true, .mouse_filter = ui::MouseFilter::ignore});
+  m_.set_widget("coach_panel", coach);
+  m_.set_widget("tut_pointer_panel", pointer);
+  lbl_tut_pointer = pointer->add<ui::Label>({.size = 14,
+                                             .color = WHITE,
+                                             .bold = true,
+                                             .h_align = ui::HAlign::center,
+                                             .mouse_filter = ui::MouseFilter::ignore});
+  m_.set_widget("lbl_coach_step", lbl_coach_step.get());
+  m_.set_widget("lbl_coach_desc", lbl_coach_desc.get());
+  m_.set_widget("lbl_tut_pointer", lbl_tut_pointer.get());
 
   auto* finish = hud.add<ui::PanelContainer>(
       {.style = m_.kit._make_panel_style({0.02f, 0.05f, 0.12f, 0.90f}, {0.26f, 0.78f, 1.0f, 0.75f}),

@@ -14,6 +14,7 @@
 #include "tools/test_server/lib/progression_model.h"
 #include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/test_server.h"
+#include "tools/test_server/lib/tutorial.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   zv::testsrv::install_finish_cards(server, static_cast<uint64_t>(std::time(nullptr)));
   zv::testsrv::install_bug_reports(server);
   zv::testsrv::install_progression(server, &races);
+  zv::testsrv::install_tutorial(server, races);
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

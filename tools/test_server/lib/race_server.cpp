@@ -35,6 +35,7 @@ struct RaceServer::Race {
   std::vector<RaceSimEvent> events;
   std::vector<RaceSimPropEvent> prop_events;
   std::vector<RaceSent> log;
+  bool tutorial = false;  // start_tutorial's race: one player, no end of its own
 
   double jitter(int max_ms) {
     rng = rng * 6364136223846793005ull + 1442695040888963407ull;
@@ -144,11 +145,29 @@ void RaceServer::start(const Json& room_in, std::vector<RacePlayer> players) {
 
 void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
                        std::vector<RacePlayer> players) {
+  start_race(room_in, std::move(racers), std::move(players), false);
+}
+
+void RaceServer::start_tutorial(const Json& room, RaceSimRacer racer, RacePlayer player) {
+  start_race(room, {std::move(racer)}, {player}, true);
+}
+
+bool RaceServer::stop_tutorial(int64_t uid) {
+  std::lock_guard lock(mu_);
+  if (!race_ || !race_->tutorial || race_->players.empty() || race_->players[0].uid != uid)
+    return false;
+  race_.reset();
+  return true;
+}
+
+void RaceServer::start_race(const Json& room_in, std::vector<RaceSimRacer> racers,
+                            std::vector<RacePlayer> players, bool tutorial) {
   std::lock_guard lock(mu_);
   auto race = std::make_unique<Race>();
   race->room = room_in.is_object() ? room_in : Json::object();
   race->room["status"] = "racing";
   race->players = std::move(players);
+  race->tutorial = tutorial;
   race->rng = opts_.seed * 0x9E3779B97F4A7C15ull + 7;
   RaceSimSetup setup;
   setup.seed = opts_.seed;
@@ -157,11 +176,12 @@ void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
                           ? RaceSim::track_loop(jstr(race->room, "trackId", "MAP12"))
                           : opts_.checkpoints;
   setup.racers = std::move(racers);
-  for (int i = 1; static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
+  for (int i = 1; !tutorial && static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
     setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020, ""});
   setup.props = opts_.props;
   setup.items = opts_.props && jstr(race->room, "mode") == "item";
   setup.cooper = opts_.props && jstr(race->room, "mode") == "cooper";
+  setup.tutorial = tutorial;
   race->sim = std::make_unique<RaceSim>(setup);
   race->room["laps"] = race->sim->laps();
 
@@ -173,6 +193,7 @@ void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
                {"boostPads", race->sim->pad_specs()},
                {"propBoxes", race->sim->box_specs()},
                {"racers", race->sim->start_states()}};
+  if (tutorial) load["isTutorial"] = true;
   last_load_ = load;
   snapshots_sent_ = 0;
   race_ = std::move(race);

@@ -80,6 +80,13 @@ class RaceServer {
   void start(const Json& room, std::vector<RacePlayer> players);
   // The same with the racers given (in grid order) instead of read from the room's seats.
   void start(const Json& room, std::vector<RaceSimRacer> racers, std::vector<RacePlayer> players);
+  // The tutorial race of one player on the room's track: the load says `isTutorial`, no bots
+  // fill the grid, and the simulation's tutorial skills are on (RaceSimSetup::tutorial). It runs
+  // until stop_tutorial() or another start; a running race is dropped.
+  void start_tutorial(const Json& room, RaceSimRacer racer, RacePlayer player);
+  // Drops the running race at once when it is this player's tutorial (nothing more of it goes
+  // out); false, and nothing changes, otherwise.
+  bool stop_tutorial(int64_t uid);
   // Called with the room when a race is over and its players are back in it (instead of the
   // default S2C_ROOM_STATE with status "waiting" to each player).
   void set_on_race_over(std::function<void(const Json& room)> fn);
@@ -102,6 +109,8 @@ class RaceServer {
 
  private:
   struct Race;
+  void start_race(const Json& room, std::vector<RaceSimRacer> racers,
+                  std::vector<RacePlayer> players, bool tutorial);
   void tick_locked(double dt);
   void send_locked(ClientId c, const std::string& frame);
   void flush_due_locked();

@@ -71,6 +71,7 @@ RaceSim::RaceSim(RaceSimSetup setup)
       props_(setup.props || setup.items),
       items_(setup.items),
       cooper_(setup.cooper),
+      tutorial_(setup.tutorial),
       rng_(setup.seed * 0x9E3779B97F4A7C15ull + 3) {
   Lcg rng{setup.seed * 2654435761ull + 1};
   const double dx = cps_[1].x - cps_[0].x, dz = cps_[1].z - cps_[0].z;

@@ -43,6 +43,9 @@ struct RaceSimSetup {
   bool props = false;   // boost pads, walls, bumps, the N2O gauge and rocket starts
   bool items = false;   // item boxes and the items they hand out (the "item" mode), with props
   bool cooper = false;  // team gauges that boosts fill and a full one's team nitro, with props
+  // The tutorial race, with props: a steered drift of 0.35 s charges the W-Jet, and every W-Jet
+  // tap and nitro press boosts, so the coach's steps see "MINI" and "NITRO" from the inputs.
+  bool tutorial = false;
 };
 
 // The player's controls, as C2S_RACE_INPUT carries them.
@@ -196,6 +199,7 @@ class RaceSim {
   int finished_count_ = 0;
   std::vector<RaceSimEvent> events_;
   bool props_ = false, items_ = false, cooper_ = false;
+  bool tutorial_ = false;  // the tutorial's forgiving skills (RaceSimSetup::tutorial)
   std::map<std::string, double> team_gauge_;  // "blue", "red": 0..100
   uint64_t rng_ = 0;
   std::vector<SimPad> pads_;

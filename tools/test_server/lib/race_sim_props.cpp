@@ -197,7 +197,7 @@ void RaceSim::props_before_move(Kart& k) {
     use_item(k);
   }
   // The gauge of races without items: a press (or, driven, the moment it is full) burns it.
-  if (!items_ && k.n2o >= 100 && (driven || shots.use_nitro)) {
+  if (!items_ && (k.n2o >= 100 || (tutorial_ && shots.use_nitro)) && (driven || shots.use_nitro)) {
     k.n2o = 0;
     boost(k, "NITRO", 2.0);
     emit("NITRO", me, me);

@@ -26,8 +26,8 @@ void RaceSim::fill_team_gauge(const Kart& k, double amount) {
 void RaceSim::skills_before_move(Kart& k, RaceSimInput& shots) {
   const int64_t me = k.who.uid;
   const bool driven = k.who.bot || k.input.auto_drive;
-  if (shots.tap_wjet && k.wjet_ready > 0) {
-    --k.wjet_ready;
+  if (shots.tap_wjet && (k.wjet_ready > 0 || tutorial_)) {
+    k.wjet_ready = std::max(0, k.wjet_ready - 1);
     boost(k, "MINI", 0.8);
     emit("WJET_BOOST", me, me);
   }
@@ -47,6 +47,10 @@ void RaceSim::skills_after_move(Kart& k, double dt) {
   // A drift of 0.6 s leaves one W-Jet charge when it ends, one of 1.4 s two; they last 2 s.
   if (k.drifting) {
     k.drift_time += dt;
+    if (tutorial_ && k.drift_time >= 0.35 && k.wjet_ready == 0) {
+      k.wjet_ready = 1;
+      k.wjet_left = 2.0;
+    }
   } else {
     if (k.drift_time >= 0.6) {
       k.wjet_ready = k.drift_time >= 1.4 ? 2 : 1;

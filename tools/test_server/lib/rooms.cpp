@@ -132,6 +132,11 @@ std::string RoomServer::channel_of(int64_t uid) const {
   return impl_->channel_locked(uid);
 }
 
+Json RoomServer::room_list(const std::string& channel_id) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->list_locked(channel_id);
+}
+
 // Model
 
 void RoomServer::Impl::flush(Outbox& out) {

@@ -96,6 +96,7 @@ class RoomServer {
   std::optional<RoomSnapshot> room_of(int64_t uid) const;  // the room a player or bot sits in
   std::vector<RoomSnapshot> rooms() const;                 // every room, by id
   std::string channel_of(int64_t uid) const;               // "ch_rookie" until one is chosen
+  Json room_list(const std::string& channel_id) const;     // the channel's RoomSummary list
 
   struct Impl;
 

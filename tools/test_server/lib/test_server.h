@@ -161,6 +161,8 @@ class TestServer {
   void set_welcome_patch(const Json& patch);       // merged over every S2C_HANDSHAKE_OK/RESUME_OK d
   // Merged over this account's welcomes after the common patch; an empty object removes it.
   void set_account_welcome(const std::string& username, const Json& patch);
+  // What runs for an op now (its entry, else the fallback), for wrapping it; null for nothing.
+  OpHandler op_handler(const std::string& op) const;
   // Silence
   void set_silent(bool on);     // new HTTP requests and WebSocket upgrades go unanswered
   void set_ws_silent(bool on);  // open sessions stop running op handlers (frames still recorded)

@@ -36,6 +36,8 @@ void TestServer::set_default_op_handler(OpHandler handler) {
   state_->default_op = std::move(handler);
 }
 
+OpHandler TestServer::op_handler(const std::string& op) const { return state_->find_op(op); }
+
 void TestServer::reset_op_handlers() { state_->install_default_ops(); }
 
 void TestServer::set_welcome_patch(const Json& patch) {
