@@ -46,7 +46,10 @@
 #include "race/race_ops.h"
 #include "race/racer_nodes.h"
 #include "race/track_prep.h"
+#include "store/garage.h"
+#include "store/shop.h"
 #include "store/store.h"
+#include "store/topup.h"
 
 namespace zv {
 namespace {
@@ -110,6 +113,9 @@ Main::Main(MainDeps d)
       rooms(own<Rooms>()),
       duels(own<Duels>()),
       social(own<Social>()),
+      garage(own<Garage>()),
+      shop(own<Shop>()),
+      topup(own<TopUp>()),
       store(own<Store>()),
       progression(own<Progression>()),
       http_(d.http),

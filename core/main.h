@@ -37,6 +37,7 @@ class Duels;
 class FinishScreen;
 class FrameUpdate;
 class FxResources;
+class Garage;
 class GfxProfile;
 class HostBridge;
 class KartCosmetics;
@@ -57,11 +58,13 @@ class RacerFace;
 class Racers;
 class Rooms;
 class ScreenStates;
+class Shop;
 class Showroom;
 class Social;
 class Store;
 class TextHelpers;
 class TopBar;
+class TopUp;
 class TouchScroll;
 class TrackPrep;
 class WidgetKit;
@@ -246,8 +249,12 @@ class Main {
   Rooms& rooms;
   Duels& duels;
   Social& social;
-  // Store, progression
+  // Store: the garage, the shop, the top-up, and the store dialogs still to be split out
+  Garage& garage;
+  Shop& shop;
+  TopUp& topup;
   Store& store;
+  // Progression
   Progression& progression;
 
   // The start-up's steps in the order they ran (tests read it).

@@ -19,6 +19,8 @@
 #include "engine/ui/containers.h"
 #include "lobby/social.h"
 #include "progression/progression.h"
+#include "store/garage.h"
+#include "store/shop.h"
 #include "store/store.h"
 
 namespace zv {
@@ -254,8 +256,8 @@ void TopBar::build_bottom_dock(ui::Control& root) {
   const auto hover = slot_face({0.20f, 0.50f, 1.0f, 0.24f}, {0.30f, 0.95f, 1.0f, 1});
   const auto press = slot_face({1.0f, 0.78f, 0.20f, 0.26f}, {1.0f, 0.82f, 0.25f, 1});
   const std::function<void()> actions[8] = {
-      [this] { m_.store._open_garage_modal(); },
-      [this] { m_.store._open_shop_modal(); },
+      [this] { m_.garage._open_garage_modal(); },
+      [this] { m_.shop._open_shop_modal(); },
       [this] { m_.store._open_refit_modal(); },
       [this] { m_.progression._open_quest_modal(); },
       [this] { m_.progression._open_leaderboard_modal(); },

@@ -18,7 +18,7 @@
 #include "lobby/chat.h"
 #include "progression/progression.h"
 #include "progression/progression_modals.h"
-#include "store/store.h"
+#include "store/topup.h"
 
 namespace zv {
 namespace {
@@ -67,7 +67,7 @@ void Progression::read_page_challenge_code(const Json& code) {
 void Progression::_handle_quest_claimed(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
-  if (jbool(d, "openTopup", false)) return m_.store._open_quick_topup_modal();
+  if (jbool(d, "openTopup", false)) return m_.topup._open_quick_topup_modal();
   m_.net.send_op("C2S_QUEST_LIST", Json::object());
 }
 

@@ -194,7 +194,11 @@ void GameRig::build(const RigOptions& o) {
                   [this](const std::string& l) {
                     if (i18n) i18n->sync_profile_lang(l);
                   },
-              .open_url = [](const std::string&) { return true; }});
+              .open_url =
+                  [this](const std::string& url) {
+                    opened_urls.push_back(url);
+                    return true;
+                  }});
   net->init_net();
   I18nDeps id;
   id.host_page = o.page;

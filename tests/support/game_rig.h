@@ -167,6 +167,7 @@ class GameRig {
   platform::ManualClock clock;
   AnsweringHttp http;  // offline HTTP (unused with live_server)
   int sockets_made = 0;
+  std::vector<std::string> opened_urls;  // every address Net opened in the system browser
   platform::MemoryStorage storage;
   PlainVault vault;
   audio::RecordingAudio audio;

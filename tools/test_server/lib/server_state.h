@@ -63,6 +63,7 @@ struct TestServer::State {
   std::map<ClientId, std::string> client_account;  // who each session signed in as
   std::map<std::string, std::string> packs;        // name -> bytes
   std::map<std::string, Account> accounts;         // by username
+  std::vector<std::function<void(Json&)>> profile_layers;  // under every account's patch
   int64_t next_uid = 100001;
   std::vector<HttpRequestRecord> requests;
   std::vector<ClientFrame> frames;
