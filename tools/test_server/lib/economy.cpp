@@ -210,6 +210,7 @@ OpReply Economy::buy(ClientId client, const Json& d) {
   if (kept.size() < MAX_INVENTORY)
     kept.push_back({{"itemId", id}, {"category", category}, {"expiresAt", 0}});
   server_.patch_profile(user, {{pay, balance - price}, {"inventory", kept}});
+  fresh_profile(user);  // a trial notice of the kart bought goes
   return reply("Bought " + name_of(*item) + "!");
 }
 
