@@ -116,7 +116,11 @@ void Shop::_open_shop_modal(const std::string& tab) {
   for (size_t i = 0; i < std::size(SHOP_TABS); ++i) {
     ui::Button* b = tabs.tabs[i].get();
     ui::TextureRef icon = m_.kit.ui_texture(SHOP_TABS[i].icon);
-    if (icon.valid()) b->set_icon(icon);
+    // The icon takes the text's height, not its own size.
+    if (icon.valid()) {
+      b->set_icon(icon);
+      b->set_expand_icon(true);
+    }
     m_.set_widget(std::string("btn_shop_tab_") + SHOP_TABS[i].id, b);
   }
   body->add_child(std::move(tabs.row));
@@ -358,7 +362,10 @@ void Shop::add_buy_buttons(ui::HBoxContainer& row, const Json& item, bool) {
     if (price <= 0) continue;
     auto btn = m_.kit._make_btn(fmt_num(price), b.fill, 110, 38, 14);
     ui::TextureRef icon = m_.kit.ui_texture(b.icon);
-    if (icon.valid()) btn->set_icon(icon);
+    if (icon.valid()) {
+      btn->set_icon(icon);
+      btn->set_expand_icon(true);
+    }
     btn->pressed.connect([this, tab, id, pay = std::string(b.currency)] {
       m_.net.send_op("C2S_SHOP_BUY", {{"itemType", tab}, {"itemId", id}, {"payWith", pay}});
     });

@@ -58,8 +58,10 @@ TEST(StoreLive, AGuestBuysAKartEquipsItAndRacesWithIt) {
     found = label("shop_insp_name") == "Street Runner";
   }
   ASSERT_TRUE(found);
+  // The answer may arrive within the press's own frame.
+  const int results = count_received(rig, "S2C_SHOP_RESULT");
   ASSERT_TRUE(press("btn_shop_buy_gold"));
-  ASSERT_TRUE(rig.wait_for_op("S2C_SHOP_RESULT"));
+  ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_SHOP_RESULT") > results; }));
   ui::flush_queued_frees();
   EXPECT_EQ(jint(server.profile_of(user), "gold"), 50000 - 12000);
   EXPECT_EQ(label("lbl_gold_val"), "38K");
@@ -75,8 +77,9 @@ TEST(StoreLive, AGuestBuysAKartEquipsItAndRacesWithIt) {
     if (label("garage_cell_" + std::to_string(i) + "_name") == "D•Street Runner") cell = i;
   ASSERT_GE(cell, 0);
   const std::string btn = "garage_cell_" + std::to_string(cell) + "_btn";
+  const int syncs = count_received(rig, "S2C_GARAGE_SYNC");
   ASSERT_TRUE(press(btn));
-  ASSERT_TRUE(rig.wait_for_op("S2C_GARAGE_SYNC"));
+  ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_GARAGE_SYNC") > syncs; }));
   ui::flush_queued_frees();
   EXPECT_EQ(jint(jobj(rig.net->profile, "equipped"), "kartId"), STREET_RUNNER);
   EXPECT_EQ(m.showroom._shown_kart_id, STREET_RUNNER);
