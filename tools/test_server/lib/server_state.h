@@ -63,8 +63,9 @@ struct TestServer::State {
   std::map<ClientId, std::string> client_account;  // who each session signed in as
   std::map<std::string, std::string> packs;        // name -> bytes
   std::map<std::string, Account> accounts;         // by username
-  std::vector<std::function<void(Json&)>> profile_layers;  // under every account's patch
   int64_t next_uid = 100001;
+  // The models' profile defaults, laid under every account's own patch.
+  std::vector<std::function<void(Json&)>> profile_layers;
   std::vector<HttpRequestRecord> requests;
   std::vector<ClientFrame> frames;
   std::vector<ClientId> open_clients;
