@@ -52,7 +52,10 @@
 #include "race/race_ops.h"
 #include "race/racer_nodes.h"
 #include "race/track_prep.h"
+#include "store/garage.h"
+#include "store/shop.h"
 #include "store/store.h"
+#include "store/topup.h"
 
 namespace zv {
 namespace {
@@ -116,6 +119,9 @@ Main::Main(MainDeps d)
       rooms(own<Rooms>()),
       duels(own<Duels>()),
       social(own<Social>()),
+      garage(own<Garage>()),
+      shop(own<Shop>()),
+      topup(own<TopUp>()),
       store(own<Store>()),
       progression(own<Progression>()),
       racer_profile(own<RacerProfile>()),

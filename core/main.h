@@ -38,6 +38,7 @@ class Evolution;
 class FinishScreen;
 class FrameUpdate;
 class FxResources;
+class Garage;
 class GfxProfile;
 class HostBridge;
 class KartCosmetics;
@@ -63,11 +64,13 @@ class RacerFace;
 class Racers;
 class Rooms;
 class ScreenStates;
+class Shop;
 class Showroom;
 class Social;
 class Store;
 class TextHelpers;
 class TopBar;
+class TopUp;
 class TouchScroll;
 class TrackPrep;
 class WidgetKit;
@@ -252,8 +255,12 @@ class Main {
   Rooms& rooms;
   Duels& duels;
   Social& social;
-  // Store, progression
+  // Store: the garage, the shop, the top-up, and the store dialogs still to be split out
+  Garage& garage;
+  Shop& shop;
+  TopUp& topup;
   Store& store;
+  // Progression
   Progression& progression;
   RacerProfile& racer_profile;  // the own racer card and the guest account link
   Settings& settings;           // the settings dialog and the settings that last

@@ -17,7 +17,7 @@
 #include "presentation/finish_screen.h"
 #include "presentation/race_hud.h"
 #include "progression/settings.h"
-#include "store/store.h"
+#include "store/topup.h"
 
 namespace zv {
 namespace {
@@ -193,7 +193,7 @@ CurrencyPill WidgetKit::_make_currency_pill(const std::string& icon_path, Color 
                     _make_panel_style({0.08f, 0.42f, 0.78f}, WHITE, 999, 0, 0)},
          .min_size = {24, 24}});
     _wire_btn_feedback(*plus, plus, "light", true);
-    plus->pressed.connect([this] { m_.store._open_quick_topup_modal(); });
+    plus->pressed.connect([this] { m_.topup._open_quick_topup_modal(); });
     out.plus = plus;
   }
   return out;

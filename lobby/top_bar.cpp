@@ -24,6 +24,8 @@
 #include "progression/quests.h"
 #include "progression/racer_profile.h"
 #include "progression/settings.h"
+#include "store/garage.h"
+#include "store/shop.h"
 #include "store/store.h"
 
 namespace zv {
@@ -259,8 +261,8 @@ void TopBar::build_bottom_dock(ui::Control& root) {
   const auto hover = slot_face({0.20f, 0.50f, 1.0f, 0.24f}, {0.30f, 0.95f, 1.0f, 1});
   const auto press = slot_face({1.0f, 0.78f, 0.20f, 0.26f}, {1.0f, 0.82f, 0.25f, 1});
   const std::function<void()> actions[8] = {
-      [this] { m_.store._open_garage_modal(); },
-      [this] { m_.store._open_shop_modal(); },
+      [this] { m_.garage._open_garage_modal(); },
+      [this] { m_.shop._open_shop_modal(); },
       [this] { m_.store._open_refit_modal(); },
       [this] { m_.quests._open_quest_modal(); },
       [this] { m_.leaderboard._open_leaderboard_modal(); },

@@ -270,7 +270,8 @@ void FinishScreen::_share_race_card_png(const Json& card) {
                              "♦ Đang xuất ảnh thẻ thành tích Race Card PNG..."));
     return;
   }
-  m_.progression._share_url_native(jstr(card, "shareUrl", NetEndpoints{}.default_origin),
+  // Without a link of its own the card shares the portal's root address.
+  m_.progression._share_url_native(jstr(card, "shareUrl", NetEndpoints{}.default_origin + "/"),
                                    jstr(card, "headline", "Zorvik"));
 }
 

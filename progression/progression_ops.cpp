@@ -14,7 +14,7 @@
 #include "lobby/chat.h"
 #include "progression/progression.h"
 #include "progression/progression_modals.h"
-#include "store/store.h"
+#include "store/topup.h"
 
 namespace zv {
 
@@ -38,6 +38,7 @@ void Progression::_register_ops() {
   row("S2C_LICENSE_RESULT", [this](const Json& d) { _handle_trial_result(d, "#ffd166"); });
   row("S2C_FUBEN_RESULT", [this](const Json& d) { _handle_trial_result(d, "#66f2ff"); });
 }
+
 
 void Progression::_handle_trial_result(const Json& d, const char* log_color) {
   m_.assets.play_sfx(jbool(d, "passed", false) ? "sfx_win.ogg" : "sfx_hit.ogg");

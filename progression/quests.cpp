@@ -18,6 +18,7 @@
 #include "progression/evolution_rules.h"
 #include "progression/progression_modals.h"
 #include "store/store.h"
+#include "store/topup.h"
 
 namespace zv {
 namespace {
@@ -52,7 +53,7 @@ void Quests::_open_quest_modal() {
 void Quests::_handle_quest_claimed(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
-  if (jbool(d, "openTopup", false)) return m_.store._open_quick_topup_modal();
+  if (jbool(d, "openTopup", false)) return m_.topup._open_quick_topup_modal();
   m_.net.send_op("C2S_QUEST_LIST", Json::object());
 }
 
@@ -73,7 +74,7 @@ void Quests::_render_quest_rows(const Json& quests) {
   if (Main::PAYMENTS_ENABLED) {
     ui::Button* top =
         head->add_child(kit._make_btn(en_vi(en, "+ TOP UP", "+ NẠP XU"), ORANGE, 110, 36, 13));
-    top->pressed.connect([this] { m_.store._open_quick_topup_modal(); });
+    top->pressed.connect([this] { m_.topup._open_quick_topup_modal(); });
     m_.set_widget("quest_topup_btn", top);
   }
 

@@ -24,6 +24,7 @@
 #include "presentation/race_hud.h"
 #include "race/race_controls.h"
 #include "store/store.h"
+#include "store/topup.h"
 
 namespace zv {
 namespace {
@@ -355,7 +356,7 @@ void Settings::build_account_rows(ui::Control& col) {
                                                   palette::OFFER, 120, 36, 13));
     topup->set_h_size_flags(ui::SIZE_EXPAND_FILL);
     m_.set_widget("settings_topup_btn", topup);
-    topup->pressed.connect([this] { m_.store._open_quick_topup_modal(); });
+    topup->pressed.connect([this] { m_.topup._open_quick_topup_modal(); });
   }
   auto* invite = row->add_child(m_.kit._make_btn(
       en_vi(en, "♦ Invite (+150 CP)", "♦ Mời Bạn (+150 Xu)"), palette::ACTION, 120, 36, 13));

@@ -1,5 +1,5 @@
-// The store's rows of the op table: profile and garage syncs, shop, tuning, payment, event gift,
-// VIP and treasure results. Each refreshes the header and redraws the store dialog that is open.
+// The store's rows of the op table: profile and garage syncs, tuning, event gift, VIP and
+// treasure results. Each refreshes the header and redraws the store dialog that is open.
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/login_screen.h"
@@ -12,8 +12,11 @@
 #include "presentation/showroom.h"
 #include "progression/progression.h"
 #include "progression/progression_modals.h"
+#include "store/garage.h"
+#include "store/shop.h"
 #include "store/store.h"
 #include "store/store_modals.h"
+#include "store/topup.h"
 
 namespace zv {
 
@@ -21,9 +24,7 @@ void Store::_register_ops() {
   auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "store", std::move(fn)); };
   row("S2C_PROFILE_SYNC", [this](const Json& d) { _handle_profile_sync(d, false); });
   row("S2C_GARAGE_SYNC", [this](const Json& d) { _handle_profile_sync(d, true); });
-  row("S2C_SHOP_RESULT", [this](const Json& d) { _handle_shop_result(d); });
   row("S2C_REFIT_RESULT", [this](const Json& d) { _handle_refit_result(d); });
-  row("S2C_PAYMENT_CREDITED", [this](const Json& d) { _handle_payment_credited(d); });
   row("S2C_EVENT_GIFT_RESULT", [this](const Json& d) { _handle_event_gift_result(d); });
   row("S2C_VIP_RESULT", [this](const Json& d) { _handle_vip_result(d); });
   row("S2C_TREASURE_RESULT", [this](const Json& d) { _handle_treasure_result(d); });
@@ -39,27 +40,20 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (!m_.modal.is_open()) return;
   const std::string& kind = m_.modal._active_modal_kind;
   // The first rule that matches redraws the open dialog from the new profile.
-  if (garage && kind == GARAGE_MODAL.name) return _open_garage_modal(_active_garage_tab);
-  if (garage && kind == SHOP_MODAL.name) return _open_shop_modal(_active_shop_tab);
+  if (garage && kind == GARAGE_MODAL.name)
+    return m_.garage._open_garage_modal(m_.garage.active_garage_tab());
+  if (garage && kind == SHOP_MODAL.name) return m_.shop._open_shop_modal(m_.shop.active_shop_tab());
   if (kind == ROOKIE_MODAL.name) return _open_rookie_modal();
   if (kind == TOPUP_EVENTS_MODAL.name) return _open_topup_events_modal(_active_topup_tab);
   if (kind == FUBEN_MODAL.name)
     return m_.progression._open_boss_modal(m_.progression._boss_modal_tab);
-  if (kind == QUICK_TOPUP_MODAL.name) return _open_quick_topup_modal();
-}
-
-void Store::_handle_shop_result(const Json& d) {
-  m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-  m_.login._update_profile_hud();
-  if (jbool(d, "openTopupEvents", false)) return _open_quick_topup_modal();
-  if (m_.modal.shows(SHOP_MODAL)) return _open_shop_modal(_active_shop_tab);
-  if (m_.modal.shows(VIP_MODAL)) return _open_vip_modal();
+  if (kind == QUICK_TOPUP_MODAL.name) return m_.topup._open_quick_topup_modal();
 }
 
 void Store::_handle_refit_result(const Json& d) {
   if (!jbool(d, "ok", false)) {
     m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-    if (jbool(d, "openTopup", false)) _open_quick_topup_modal();
+    if (jbool(d, "openTopup", false)) m_.topup._open_quick_topup_modal();
     return;
   }
   m_.assets.play_sfx("sfx_win.ogg");
@@ -72,15 +66,6 @@ void Store::_handle_refit_result(const Json& d) {
                      lvl + "!");
   m_.login._update_profile_hud();
   if (m_.modal.is_open()) _open_refit_modal();
-}
-
-void Store::_handle_payment_credited(const Json& d) {
-  m_.assets.play_sfx("sfx_win.ogg");
-  m_.login._update_profile_hud();
-  m_.kit._show_toast(
-      "♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
-      en_vi(m_.text_helpers._is_en(), " CP CREDITED!", " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
-  if (m_.modal.shows(TOPUP_EVENTS_MODAL)) _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_event_gift_result(const Json& d) {
@@ -96,7 +81,7 @@ void Store::_handle_vip_result(const Json& d) {
   m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
   m_.login._update_profile_hud();
   if (!m_.modal.is_open()) return;
-  if (m_.modal._active_modal_kind == SHOP_MODAL.name) return _open_shop_modal("vip");
+  if (m_.modal._active_modal_kind == SHOP_MODAL.name) return m_.shop._open_shop_modal("vip");
   _open_vip_modal();
 }
 

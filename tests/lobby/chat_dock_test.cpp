@@ -15,7 +15,7 @@
 #include "lobby/lobby_fixture.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/rooms.h"
-#include "store/store.h"
+#include "store/garage.h"
 
 namespace zv::lobbytest {
 namespace {
@@ -256,7 +256,7 @@ TEST(ChatDock, OpenMaximiseCloseAndTheStatesThatRestore) {
   EXPECT_EQ(r.button("btn_chat_toggle"), "Chat ▲");
   EXPECT_TRUE(l.chat_maximized());
   // A dialog opening while maximised restores it.
-  r.m.store._open_garage_modal();
+  r.m.garage._open_garage_modal();
   EXPECT_FALSE(l.chat_maximized());
   EXPECT_EQ(r.button("btn_chat_expand"), "▲ MAX");
   // Entering the room restores it too.

@@ -7,6 +7,7 @@
 #include "core/modal_window.h"
 #include "core/screen_states.h"
 #include "presentation/coach.h"
+#include "progression/bug_report.h"
 #include "progression/progression.h"
 #include "support/race_rig.h"
 
@@ -23,7 +24,7 @@ TEST(TutorialEntry, HelpBadgeClosesTheDialogAndAsksForTheRace) {
   RaceRig r;
   Main& m = r.m();
   m.screens._set_ui_state(UiState::lobby);
-  m.progression._open_bug_report_modal();
+  m.bug_report._open_bug_report_modal();
   ASSERT_TRUE(m.modal.is_open());
   ASSERT_FALSE(m.shell._has_seen_v13_guide());
   ASSERT_TRUE(r.rig->click("btn_top_tut"));

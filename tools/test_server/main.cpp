@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tools/test_server/lib/bug_reports.h"
+#include "tools/test_server/lib/economy.h"
 #include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/progression_model.h"
 #include "tools/test_server/lib/race_server.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   zv::testsrv::install_bug_reports(server);
   zv::testsrv::install_progression(server, &races);
   zv::testsrv::install_tutorial(server, races);
+  zv::testsrv::install_economy(server);  // gold, shop, garage and the test top-up
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -119,6 +119,7 @@ Json TestServer::State::profile_locked(const Account& a) const {
             {"equipped", {{"kartId", 10020}, {"petId", 0}}},
             {"inventory", Json::array()},
             {"events", Json::object()}};
+  for (const auto& layer : profile_layers) layer(p);
   if (a.profile_patch.is_object()) p.update(a.profile_patch);
   return p;
 }

@@ -65,6 +65,8 @@ struct TestServer::State {
   std::map<std::string, std::string> packs;        // name -> bytes
   std::map<std::string, Account> accounts;         // by username
   int64_t next_uid = 100001;
+  // The models' profile defaults, laid under every account's own patch.
+  std::vector<std::function<void(Json&)>> profile_layers;
   std::vector<HttpRequestRecord> requests;
   std::vector<ClientFrame> frames;
   std::vector<ClientId> open_clients;
