@@ -34,6 +34,12 @@ std::string trim(std::string_view s) {
 
 Progression::Progression(Main& m) : m_(m) {
   _register_ops();
+  // Challenges, the ghost result and a trade belong to the account that received them.
+  m_.session_resets.add("progression", [this] {
+    _evolution_data = Json::object();
+    _last_challenge_result = Json::object();
+    _trade_state = Json::object();
+  });
   // A successful account link rebuilds the settings dialog while the modal window shows.
   m_.shell.set_reopen_settings([this] { _open_settings_modal(); });
   // A toast shown while the auction list is open is mirrored into its status line.
