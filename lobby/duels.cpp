@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/asset_mgr.h"
 #include "core/main.h"
@@ -99,6 +100,7 @@ void Duels::_open_duel_waiting_modal(const Json& d) {
   const int64_t stake = duel_stake_of(d);
   _duel_wait_is_rematch = jbool(d, "isRematch", false);
   _duel_wait_countdown = duel_wait_start(d);
+  wait_just_opened_ = true;
   const char* title = _duel_wait_is_rematch ? en_vi(en, "REMATCH 1v1", "TÁI ĐẤU 1v1")
                                             : en_vi(en, "SOLO 1v1", "THÁCH ĐẤU 1v1");
   m_.modal._clear_modal(title, DUEL_WAIT_MODAL);
@@ -184,6 +186,9 @@ void Duels::_open_player_quick_challenge_modal(int64_t uid, const std::string& n
 
 void Duels::update_duel_countdown(double dt) {
   double& left = _duel_wait_countdown;
+  // The window shows its "Waiting..." text for the frame it opened in; the countdown takes over
+  // from the next frame.
+  if (std::exchange(wait_just_opened_, false)) return;
   // A wait that has run out (or never ran: timeoutSec 0) leaves its line as it last read.
   if (left <= 0.0) return;
   left = std::max(0.0, left - dt);

@@ -21,8 +21,9 @@ class Duels {
   // "duel_send": the eight stakes against a player of the chat, a card or a friend row; one's
   // own uid opens nothing and sends nothing.
   void _open_player_quick_challenge_modal(int64_t uid, const std::string& name);
-  // Frame section (every state): while the wait runs, counts it down (never below 0) and writes
-  // the wait window's line while that window shows and its line exists.
+  // Frame section (every state): from the frame after the wait opened and while it runs, counts
+  // it down (never below 0) and writes the wait window's line while that window shows and its
+  // line exists.
   void update_duel_countdown(double dt);
   // Server records: the duels' rows of the op table
   void _handle_duel_status(const Json& d);  // waiting, accepted, or declined/ended
@@ -36,6 +37,7 @@ class Duels {
   ui::WeakRef<ui::Label> _duel_wait_lbl;  // the last wait window's countdown line; empty once freed
   double _duel_wait_countdown = 0.0;      // s left, 0..3600, never below 0
   bool _duel_wait_is_rematch = false;     // the wait is a rematch's auto-leave
+  bool wait_just_opened_ = false;         // the wait window opened this frame: its first text stays
   Main& m_;
 };
 

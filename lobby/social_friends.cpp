@@ -69,11 +69,10 @@ void Social::render_friends_tab(ui::VBoxContainer& body, bool en) {
       social_list_array(_social_data_cache, "pendingRequests", profile, "pendingFriendRequests");
   if (!pending.empty()) {
     const std::string n = std::to_string(pending.size());
-    body.add<ui::Label>({.text = en ? "♦ PENDING INVITES (" + n + ")"
-                                    : "♦ LỜI MỜI KẾT BẠN CHỜ DUYỆT (" + n + ")",
-                         .size = 15,
-                         .color = palette::TITLE_GOLD,
-                         .name = "social_pending_hdr"});
+    key("social_pending_hdr", body.add<ui::Label>({.text = en ? "♦ PENDING INVITES (" + n + ")"
+                                                             : "♦ LỜI MỜI KẾT BẠN CHỜ DUYỆT (" + n + ")",
+                                                  .size = 15,
+                                                  .color = palette::TITLE_GOLD}));
     const RowCap cap = cap_rows(pending.size());
     for (size_t i = 0; i < cap.shown; ++i) {
       const Json& req = pending[i];

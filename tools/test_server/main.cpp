@@ -11,6 +11,7 @@
 
 #include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/race_server.h"
+#include "tools/test_server/lib/social_model.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
       server, {.seed = static_cast<uint64_t>(std::time(nullptr)), .fill_bots_to = 4});
   races.attach_to_rooms();
   zv::testsrv::install_finish_cards(server, static_cast<uint64_t>(std::time(nullptr)));
+  auto social = zv::testsrv::install_social(server);
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
