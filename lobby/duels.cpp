@@ -56,7 +56,8 @@ Duels::Duels(Main& m) : m_(m) { _register_ops(); }
 void Duels::_open_duel_invite_popup(const Json& d) {
   const bool en = m_.text_helpers._is_en();
   const std::string duel_id = duel_id_of(d);
-  const std::string from = utf8_truncate(strip_unsupported_glyphs(jstr(d, "fromName", "Racer")), 12);
+  const std::string from =
+      utf8_truncate(strip_unsupported_glyphs(jstr(d, "fromName", "Racer")), 12);
   const std::string currency = jstr(d, "stakeCurrency", "gold");
   const int64_t stake = duel_stake_of(d);
   m_.assets.play_sfx("sfx_item_get.ogg");
@@ -71,20 +72,21 @@ void Duels::_open_duel_invite_popup(const Json& d) {
                       .v_align = ui::VAlign::center,
                       .v_flags = ui::SIZE_SHRINK_CENTER});
   add_side(m_, *vs, own_kart_icon(m_), utf8_truncate(own_name(m_), 12));
-  const std::string s = WidgetKit::_fmt_compact(stake), pot = WidgetKit::_fmt_compact(duel_pot(stake));
-  m_.set_widget("duel_invite_pot_lbl",
-                add_icon_line(m_, *body, duel_currency_icon(currency),
-                              en ? "STAKE " + s + "   ►   WIN +" + pot
-                                 : "CƯỢC " + s + "   ►   THẮNG +" + pot,
-                              15));
+  const std::string s = WidgetKit::_fmt_compact(stake),
+                    pot = WidgetKit::_fmt_compact(duel_pot(stake));
+  m_.set_widget("duel_invite_pot_lbl", add_icon_line(m_, *body, duel_currency_icon(currency),
+                                                     en ? "STAKE " + s + "   ►   WIN +" + pot
+                                                        : "CƯỢC " + s + "   ►   THẮNG +" + pot,
+                                                     15));
   ui::HBoxContainer* row = add_modal_button_row(*body);
   auto answer = [this, duel_id](bool accept) {
     m_.net.send_op("C2S_DUEL_RESPOND", {{"duelId", duel_id}, {"accept", accept}});
     m_.modal.close();
   };
   const char* cta = "assets/ui/apple_art/btn_cta_green.jpg";
-  auto* ok = add_row_button(m_, *row, en_vi(en, "► ACCEPT & RACE", "► NHẬN KÈO NGAY"),
-                            palette::ACCEPT, [answer] { answer(true); }, 170);
+  auto* ok = add_row_button(
+      m_, *row, en_vi(en, "► ACCEPT & RACE", "► NHẬN KÈO NGAY"), palette::ACCEPT,
+      [answer] { answer(true); }, 170);
   ok->set_style(ui::ButtonState::normal, m_.kit._make_tex_btn_style(cta));
   ok->set_style(ui::ButtonState::hover, m_.kit._make_tex_btn_style(cta, {1.18f, 1.18f, 1.18f, 1}));
   ok->set_style(ui::ButtonState::pressed, m_.kit._make_tex_btn_style(cta, {0.8f, 0.8f, 0.8f, 1}));
@@ -109,26 +111,26 @@ void Duels::_open_duel_waiting_modal(const Json& d) {
   const std::string me = utf8_truncate(own_name(m_), 10);
   const std::string target =
       utf8_truncate(strip_unsupported_glyphs(jstr(d, "targetName", "Racer")), 12);
-  m_.set_widget("duel_wait_vs_lbl", add_icon_line(m_, *body, DUEL_IMAGE, me + "  VS  " + target, 17));
-  m_.set_widget("duel_wait_pot_lbl",
-                add_icon_line(m_, *body, duel_currency_icon(currency),
-                              WidgetKit::_fmt_compact(stake) + "  ►  +" +
-                                  WidgetKit::_fmt_compact(duel_pot(stake)),
-                              15));
-  _duel_wait_lbl = add_modal_line(*body, en_vi(en, "Waiting... ", "Chờ đối thủ... ") +
-                                             std::to_string(duel_wait_seconds_shown(
-                                                 _duel_wait_countdown)) +
-                                             "s");
+  m_.set_widget("duel_wait_vs_lbl",
+                add_icon_line(m_, *body, DUEL_IMAGE, me + "  VS  " + target, 17));
+  m_.set_widget("duel_wait_pot_lbl", add_icon_line(m_, *body, duel_currency_icon(currency),
+                                                   WidgetKit::_fmt_compact(stake) + "  ►  +" +
+                                                       WidgetKit::_fmt_compact(duel_pot(stake)),
+                                                   15));
+  _duel_wait_lbl = add_modal_line(
+      *body, en_vi(en, "Waiting... ", "Chờ đối thủ... ") +
+                 std::to_string(duel_wait_seconds_shown(_duel_wait_countdown)) + "s");
   m_.set_widget("_duel_wait_lbl", _duel_wait_lbl.get());
   ui::HBoxContainer* row = add_modal_button_row(*body);
   m_.set_widget("btn_duel_cancel",
-                add_row_button(m_, *row, en_vi(en, "X CANCEL", "X HỦY KÈO"),
-                               {0.62f, 0.16f, 0.16f, 1}, [this, duel_id] {
-                                 _duel_wait_countdown = 0.0;
-                                 m_.net.send_op("C2S_DUEL_RESPOND",
-                                                {{"duelId", duel_id}, {"accept", false}});
-                                 m_.modal.close();
-                               }, 120));
+                add_row_button(
+                    m_, *row, en_vi(en, "X CANCEL", "X HỦY KÈO"), {0.62f, 0.16f, 0.16f, 1},
+                    [this, duel_id] {
+                      _duel_wait_countdown = 0.0;
+                      m_.net.send_op("C2S_DUEL_RESPOND", {{"duelId", duel_id}, {"accept", false}});
+                      m_.modal.close();
+                    },
+                    120));
 }
 
 void Duels::_open_player_quick_challenge_modal(int64_t uid, const std::string& name) {
@@ -156,32 +158,34 @@ void Duels::_open_player_quick_challenge_modal(int64_t uid, const std::string& n
     ui::Button* chip = add_row_button(m_, *rows[coupons ? 1 : 0], s.label,
                                       coupons ? palette::ACTION : palette::SEND, {}, 92);
     ui::TextureRef icon = m_.kit.ui_texture(duel_currency_icon(s.currency));
-    if (icon.valid()) chip->set_icon(icon);
+    if (icon.valid()) {
+      chip->set_icon(icon);
+      chip->set_expand_icon(true);  // as tall as the text, not the image's own size
+    }
     chip->pressed.connect([this, uid, s] {
-      m_.net.send_op("C2S_DUEL_CHALLENGE", {{"targetUid", uid},
-                                            {"stakeCurrency", s.currency},
-                                            {"stakeAmount", s.amount},
-                                            {"stakeGold", std::string_view(s.currency) == "gold"
-                                                              ? s.amount
-                                                              : 0},
-                                            {"trackId", "RANDOM"}});
+      m_.net.send_op("C2S_DUEL_CHALLENGE",
+                     {{"targetUid", uid},
+                      {"stakeCurrency", s.currency},
+                      {"stakeAmount", s.amount},
+                      {"stakeGold", std::string_view(s.currency) == "gold" ? s.amount : 0},
+                      {"trackId", "RANDOM"}});
       m_.modal.close();
     });
     m_.set_widget("duel_stake_" + std::to_string(i++), chip);
   }
   ui::HBoxContainer* foot = add_modal_button_row(*body);
-  m_.set_widget("btn_duel_add", add_row_button(m_, *foot, en_vi(en, "+ ADD", "+ KẾT BẠN"),
-                                               palette::OFFER, [this, uid, target] {
-                                                 m_.net.send_op("C2S_FRIEND_ADD",
-                                                                {{"targetUid", uid},
-                                                                 {"targetName", target}});
-                                                 m_.modal.close();
-                                               }));
-  m_.set_widget("btn_duel_profile",
-                add_row_button(m_, *foot, en_vi(en, "PROFILE", "SOI XE"), palette::BUTTON,
-                               [this, uid] {
-                                 m_.net.send_op("C2S_PLAYER_PROFILE", {{"targetUid", uid}});
-                               }));
+  m_.set_widget(
+      "btn_duel_add",
+      add_row_button(
+          m_, *foot, en_vi(en, "+ ADD", "+ KẾT BẠN"), palette::OFFER, [this, uid, target] {
+            m_.net.send_op("C2S_FRIEND_ADD", {{"targetUid", uid}, {"targetName", target}});
+            m_.modal.close();
+          }));
+  m_.set_widget(
+      "btn_duel_profile",
+      add_row_button(m_, *foot, en_vi(en, "PROFILE", "SOI XE"), palette::BUTTON, [this, uid] {
+        m_.net.send_op("C2S_PLAYER_PROFILE", {{"targetUid", uid}});
+      }));
 }
 
 void Duels::update_duel_countdown(double dt) {

@@ -83,8 +83,8 @@ void Social::_open_friend_request_popup(const Json& d) {
   m_.set_widget("friend_req_name_lbl",
                 add_modal_line(*body, strip_unsupported_glyphs(jstr(d, "fromName", "Racer")), 17));
   const std::string level = std::to_string(jint(d, "level", 1));
-  const std::string rank = strip_unsupported_glyphs(
-      en ? jstr(d, "rankNameEn", "Bronze") : jstr(d, "rankNameVi", "Đồng"));
+  const std::string rank = strip_unsupported_glyphs(en ? jstr(d, "rankNameEn", "Bronze")
+                                                       : jstr(d, "rankNameVi", "Đồng"));
   add_modal_line(*body, en ? "Lv." + level + " • " + rank + " wants to add you!"
                            : "Lv." + level + " • " + rank + " muốn kết bạn với bạn!");
   ui::HBoxContainer* row = add_modal_button_row(*body);

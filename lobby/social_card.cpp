@@ -46,9 +46,8 @@ void Social::_open_player_profile_modal(const Json& d) {
               std::to_string(jint(d, "rankPoints", 0)) + " RP)",
           WHITE, "card_line_1");
   wrapped(en_vi(en, "Kart: ", "Siêu xe: ") + m_.i18n.item_name(kart) +
-              "  •  Likes: " + std::to_string(jint(d, "likesCount", 0)) +
-              "  •  Win: " + std::to_string(jint(d, "wins", 0)) + "/" +
-              std::to_string(jint(d, "races", 0)),
+              "  •  Likes: " + std::to_string(jint(d, "likesCount", 0)) + "  •  Win: " +
+              std::to_string(jint(d, "wins", 0)) + "/" + std::to_string(jint(d, "races", 0)),
           {0.80f, 0.88f, 1.0f, 1}, "card_line_2");
   const std::string clan = jstr(d, "clanName"), couple = jstr(d, "coupleName");
   if (!clan.empty() || !couple.empty()) {
@@ -59,22 +58,29 @@ void Social::_open_player_profile_modal(const Json& d) {
   }
   ui::HBoxContainer* buttons = add_modal_button_row(*body, 10);
   if (!own && !jbool(d, "isFriend", false))
-    key("btn_card_add", add_row_button(m_, *buttons, en_vi(en, "+ ADD FRIEND", "+ KẾT BẠN"),
-                                       palette::OFFER, [this, uid, name] {
-                                         m_.net.send_op("C2S_FRIEND_ADD", {{"targetUid", uid},
-                                                                           {"targetName", name}});
-                                       }, 120));
+    key("btn_card_add",
+        add_row_button(
+            m_, *buttons, en_vi(en, "+ ADD FRIEND", "+ KẾT BẠN"), palette::OFFER,
+            [this, uid, name] {
+              m_.net.send_op("C2S_FRIEND_ADD", {{"targetUid", uid}, {"targetName", name}});
+            },
+            120));
   if (!own)
-    key("btn_card_like", add_row_button(m_, *buttons, en_vi(en, "♦ LIKE", "♦ THẢ TIM"),
-                                        {0.85f, 0.30f, 0.62f, 1}, [this, uid] {
-                                          m_.net.send_op("C2S_PLAYER_LIKE", {{"targetUid", uid}});
-                                        }, 110));
-  key("btn_card_dm", add_row_button(m_, *buttons, en_vi(en, "♦ DM", "♦ NHẮN TIN"), palette::ACTION,
-                                    [this, uid, name] { _open_dm_modal(uid, name); }, 110));
+    key("btn_card_like",
+        add_row_button(
+            m_, *buttons, en_vi(en, "♦ LIKE", "♦ THẢ TIM"), {0.85f, 0.30f, 0.62f, 1},
+            [this, uid] {
+              m_.net.send_op("C2S_PLAYER_LIKE", {{"targetUid", uid}});
+            },
+            110));
+  key("btn_card_dm", add_row_button(
+                         m_, *buttons, en_vi(en, "♦ DM", "♦ NHẮN TIN"), palette::ACTION,
+                         [this, uid, name] { _open_dm_modal(uid, name); }, 110));
   if (!own)
-    key("btn_card_duel", add_row_button(m_, *buttons, "SOLO 1v1", palette::SEND, [this, uid, name] {
-          m_.duels._open_player_quick_challenge_modal(uid, name);
-        }, 110));
+    key("btn_card_duel",
+        add_row_button(
+            m_, *buttons, "SOLO 1v1", palette::SEND,
+            [this, uid, name] { m_.duels._open_player_quick_challenge_modal(uid, name); }, 110));
 }
 
 void Social::_open_dm_modal(int64_t target_uid, const std::string& target_name) {
@@ -90,19 +96,22 @@ void Social::_open_dm_modal(int64_t target_uid, const std::string& target_name) 
   field->set_font_size(15);
   field->set_h_size_flags(ui::SIZE_EXPAND_FILL);
   field->set_custom_minimum_size({200, 42});
-  field->text_submitted.connect([this, target_uid](const std::string& t) { _send_dm(target_uid, t); });
+  field->text_submitted.connect(
+      [this, target_uid](const std::string& t) { _send_dm(target_uid, t); });
   m_.device._bind_mobile_input(
       field, [this, target_uid](const std::string& t) { _send_dm(target_uid, t); },
       en_vi(en, "SEND", "GỬI"));
   key("dm_input", field);
   ui::HBoxContainer* row = add_modal_button_row(*body);
-  key("btn_dm_back", add_row_button(m_, *row, en_vi(en, "◄ BACK", "◄ QUAY LẠI"), palette::BUTTON,
-                                    [this] { _open_friends_modal(); }, 120));
-  key("btn_dm_send",
-      add_row_button(m_, *row, en_vi(en, "► SEND", "► GỬI NGAY"), palette::SEND,
-                     [this, target_uid, w = ui::WeakRef<ui::LineEdit>(field)] {
-                       if (ui::LineEdit* f = w.get()) _send_dm(target_uid, f->text());
-                     }, 140));
+  key("btn_dm_back", add_row_button(
+                         m_, *row, en_vi(en, "◄ BACK", "◄ QUAY LẠI"), palette::BUTTON,
+                         [this] { _open_friends_modal(); }, 120));
+  key("btn_dm_send", add_row_button(
+                         m_, *row, en_vi(en, "► SEND", "► GỬI NGAY"), palette::SEND,
+                         [this, target_uid, w = ui::WeakRef<ui::LineEdit>(field)] {
+                           if (ui::LineEdit* f = w.get()) _send_dm(target_uid, f->text());
+                         },
+                         140));
 }
 
 void Social::_send_dm(int64_t target_uid, const std::string& text) {

@@ -36,11 +36,13 @@ void Social::_submit_social_search(const std::string& text) {
 void Social::_render_friends_modal() {
   const bool en = m_.text_helpers._is_en();
   forget_row_keys();
-  m_.modal._clear_modal(
-      en_vi(en, "SOCIAL • FRIENDS • PARTY", "CỘNG ĐỒNG • BẠN BÈ • TỔ ĐỘI"), FRIENDS_MODAL);
+  m_.modal._clear_modal(en_vi(en, "SOCIAL • FRIENDS • PARTY", "CỘNG ĐỒNG • BẠN BÈ • TỔ ĐỘI"),
+                        FRIENDS_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
-  const char* tab = _social_tab == "online" ? "online" : _social_tab == "couple" ? "couple" : "friends";
+  const char* tab = _social_tab == "online"   ? "online"
+                    : _social_tab == "couple" ? "couple"
+                                              : "friends";
   auto* strip = body->add<ui::HBoxContainer>({.separation = 6});
   struct TabEntry {
     const char* id;
@@ -50,14 +52,20 @@ void Social::_render_friends_modal() {
   const TabEntry tabs[] = {{"friends", "♦ FRIENDS", "♦ BẠN BÈ"},
                            {"online", "♦ ONLINE & SEARCH", "♦ ONLINE & TÌM BẠN"},
                            {"couple", "♦ COUPLE", "♦ CẶP ĐÔI"}};
+  std::vector<ui::Button*> tab_btns;
   for (const TabEntry& t : tabs) {
     const bool shown = std::string_view(tab) == t.id;
-    auto* b = strip->add_child(m_.kit._make_btn(en_vi(en, t.en, t.vi),
-                                                shown ? SOCIAL_ORANGE : SOCIAL_DARK_BLUE, 96, 38, 14));
+    auto* b = strip->add_child(m_.kit._make_btn(
+        en_vi(en, t.en, t.vi), shown ? SOCIAL_ORANGE : SOCIAL_DARK_BLUE, 96, 38, 14));
     b->set_h_size_flags(ui::SIZE_EXPAND_FILL);
     b->pressed.connect([this, id = std::string(t.id)] { _open_friends_modal(id); });
     key(std::string("social_tab_") + t.id, b);
+    tab_btns.push_back(b);
   }
+  // Equal widths: each tab's least width is the widest label's, the rest shared equally.
+  float widest = 0;
+  for (ui::Button* b : tab_btns) widest = std::max(widest, b->combined_minimum_size().x);
+  for (ui::Button* b : tab_btns) b->set_custom_minimum_size({widest, 38});
   if (std::string_view(tab) == "online") return render_online_tab(*body, en);
   if (std::string_view(tab) == "couple") return render_couple_tab(*body, en);
   render_friends_tab(*body, en);
@@ -69,17 +77,19 @@ void Social::render_friends_tab(ui::VBoxContainer& body, bool en) {
       social_list_array(_social_data_cache, "pendingRequests", profile, "pendingFriendRequests");
   if (!pending.empty()) {
     const std::string n = std::to_string(pending.size());
-    key("social_pending_hdr", body.add<ui::Label>({.text = en ? "♦ PENDING INVITES (" + n + ")"
-                                                             : "♦ LỜI MỜI KẾT BẠN CHỜ DUYỆT (" + n + ")",
-                                                  .size = 15,
-                                                  .color = palette::TITLE_GOLD}));
+    key("social_pending_hdr",
+        body.add<ui::Label>({.text = en ? "♦ PENDING INVITES (" + n + ")"
+                                        : "♦ LỜI MỜI KẾT BẠN CHỜ DUYỆT (" + n + ")",
+                             .size = 15,
+                             .color = palette::TITLE_GOLD}));
     const RowCap cap = cap_rows(pending.size());
     for (size_t i = 0; i < cap.shown; ++i) {
       const Json& req = pending[i];
       const std::string idx = std::to_string(i);
       const int64_t from = jint(req, "fromUid", 0);
-      SocialRow r = add_social_row(m_, body, palette::GOLD_EDGE,
-                                   kart_icon_path(m_, jint(req, "kartId", 10020)), palette::GOLD_EDGE);
+      SocialRow r =
+          add_social_row(m_, body, palette::GOLD_EDGE,
+                         kart_icon_path(m_, jint(req, "kartId", 10020)), palette::GOLD_EDGE);
       key("social_pending_lbl_" + idx,
           add_row_text(*r.text_col,
                        strip_unsupported_glyphs(jstr(req, "fromName", "Racer")) + " • Lv." +
@@ -92,7 +102,8 @@ void Social::render_friends_tab(ui::VBoxContainer& body, bool en) {
       key("social_pending_ok_" + idx, add_row_button(m_, *r.row, en_vi(en, "► OK", "► ĐỒNG Ý"),
                                                      palette::ACCEPT, [answer] { answer(true); }));
       key("social_pending_x_" + idx,
-          add_row_button(m_, *r.row, "X", {0.62f, 0.16f, 0.16f, 1}, [answer] { answer(false); }, 40));
+          add_row_button(
+              m_, *r.row, "X", {0.62f, 0.16f, 0.16f, 1}, [answer] { answer(false); }, 40));
     }
     add_rows_left_out(body, cap.rest, en);
   }
@@ -101,12 +112,11 @@ void Social::render_friends_tab(ui::VBoxContainer& body, bool en) {
       {.style = m_.kit._make_panel_style({0.10f, 0.20f, 0.12f, 0.9f}, SOCIAL_ONLINE, 12, 10, 6)});
   auto* prow = party->add<ui::HBoxContainer>({.separation = 8});
   add_icon(m_, *prow, "assets/ui/pro_icons/ic_gift_rookie.png", 28);
-  key("social_party_lbl",
-      prow->add<ui::Label>({.text = en_vi(en, "Party Bonus: +15% Gold & EXP",
-                                          "Tổ Đội Cùng Phòng: +15% Vàng & EXP"),
-                            .size = 14,
-                            .color = SOCIAL_ONLINE,
-                            .v_align = ui::VAlign::center}));
+  key("social_party_lbl", prow->add<ui::Label>({.text = en_vi(en, "Party Bonus: +15% Gold & EXP",
+                                                              "Tổ Đội Cùng Phòng: +15% Vàng & EXP"),
+                                                .size = 14,
+                                                .color = SOCIAL_ONLINE,
+                                                .v_align = ui::VAlign::center}));
 
   const Json& friends = social_list_array(_social_data_cache, "friends", profile, "friends");
   if (friends.empty()) {
@@ -130,7 +140,8 @@ void Social::render_friends_tab(ui::VBoxContainer& body, bool en) {
     const std::string name = strip_unsupported_glyphs(jstr(f, "nickname", "Racer"));
     const bool online = jbool(f, "online", true);
     const Color tint = online ? SOCIAL_ONLINE : SOCIAL_OFFLINE;
-    SocialRow r = add_social_row(m_, body, tint, kart_icon_path(m_, jint(f, "kartId", 10020)), tint);
+    SocialRow r =
+        add_social_row(m_, body, tint, kart_icon_path(m_, jint(f, "kartId", 10020)), tint);
     key("social_friend_name_" + idx, add_row_text(*r.text_col, name, WHITE, 15));
     key("social_friend_state_" + idx, add_row_text(*r.text_col, online ? "ON" : "OFF", tint, 12));
     const bool gifted = jbool(f, "giftedToday", false);
@@ -144,9 +155,9 @@ void Social::render_friends_tab(ui::VBoxContainer& body, bool en) {
       }
     });
     key("social_friend_gift_" + idx, gift);
-    key("social_friend_dm_" + idx, add_row_button(m_, *r.row, en_vi(en, "DM", "NHẮN"),
-                                                  palette::ACTION,
-                                                  [this, uid, name] { _open_dm_modal(uid, name); }));
+    key("social_friend_dm_" + idx,
+        add_row_button(m_, *r.row, en_vi(en, "DM", "NHẮN"), palette::ACTION,
+                       [this, uid, name] { _open_dm_modal(uid, name); }));
     if (in_room)
       key("social_friend_inv_" + idx,
           add_row_button(m_, *r.row, en_vi(en, "INV", "MỜI"), palette::ACCEPT, [this, uid] {
@@ -154,20 +165,22 @@ void Social::render_friends_tab(ui::VBoxContainer& body, bool en) {
           }));
     if (no_couple)
       key("social_friend_ring_" + idx,
-          add_row_button(m_, *r.row, en_vi(en, "RING", "CẦU HÔN"), {0.85f, 0.30f, 0.62f, 1},
-                         [this, uid] {
-                           m_.net.send_op("C2S_COUPLE_ACTION",
-                                          {{"action", "propose"}, {"targetUid", uid}});
-                         }));
+          add_row_button(
+              m_, *r.row, en_vi(en, "RING", "CẦU HÔN"), {0.85f, 0.30f, 0.62f, 1}, [this, uid] {
+                m_.net.send_op("C2S_COUPLE_ACTION", {{"action", "propose"}, {"targetUid", uid}});
+              }));
     key("social_friend_duel_" + idx,
-        add_row_button(m_, *r.row, "1v1", palette::SEND, [this, uid, name] {
-          m_.duels._open_player_quick_challenge_modal(uid, name);
-        }, 52));
+        add_row_button(
+            m_, *r.row, "1v1", palette::SEND,
+            [this, uid, name] { m_.duels._open_player_quick_challenge_modal(uid, name); }, 52));
     key("social_friend_remove_" + idx,
-        add_row_button(m_, *r.row, "X", {0.62f, 0.16f, 0.16f, 1}, [this, uid] {
-          m_.net.send_op("C2S_FRIEND_REMOVE", {{"targetUid", uid}});
-          m_.modal.close();
-        }, 40));
+        add_row_button(
+            m_, *r.row, "X", {0.62f, 0.16f, 0.16f, 1},
+            [this, uid] {
+              m_.net.send_op("C2S_FRIEND_REMOVE", {{"targetUid", uid}});
+              m_.modal.close();
+            },
+            40));
   }
   add_rows_left_out(body, cap.rest, en);
 }
@@ -183,7 +196,8 @@ void Social::render_online_tab(ui::VBoxContainer& body, bool en) {
   field->set_custom_minimum_size({120, 38});
   field->text_submitted.connect([this](const std::string& t) { _submit_social_search(t); });
   m_.device._bind_mobile_input(
-      field, [this](const std::string& t) { _submit_social_search(t); }, en_vi(en, "SEARCH", "TÌM"));
+      field, [this](const std::string& t) { _submit_social_search(t); },
+      en_vi(en, "SEARCH", "TÌM"));
   key("social_search_inp", field);
   auto* go = search->add_child(m_.kit._make_btn(en_vi(en, "SEARCH", "TÌM KIẾM"), palette::ACTION));
   go->pressed.connect([this, w = ui::WeakRef<ui::LineEdit>(field)] {
@@ -208,7 +222,8 @@ void Social::render_online_tab(ui::VBoxContainer& body, bool en) {
     const std::string name = strip_unsupported_glyphs(jstr(p, "nickname", "Racer"));
     const bool is_online = jbool(p, "online", true);
     const Color tint = is_online ? SOCIAL_ONLINE : SOCIAL_OFFLINE;
-    SocialRow r = add_social_row(m_, body, tint, kart_icon_path(m_, jint(p, "kartId", 10020)), tint);
+    SocialRow r =
+        add_social_row(m_, body, tint, kart_icon_path(m_, jint(p, "kartId", 10020)), tint);
     key("social_player_name_" + idx, add_row_text(*r.text_col, name, WHITE, 15));
     std::string sub = "#" + std::to_string(uid);
     const std::string rank = strip_unsupported_glyphs(jstr(p, en ? "rankNameEn" : "rankNameVi"));
@@ -280,19 +295,21 @@ void Social::render_couple_tab(ui::VBoxContainer& body, bool en) {
     m_.net.send_op("C2S_COUPLE_ACTION", {{"action", action}});
   };
   if (state == CoupleState::none) {
-    key("btn_couple_find",
-        add_row_button(m_, *buttons, en_vi(en, "► FIND", "► TÌM BẠN"), palette::OFFER,
-                       [this] { _open_friends_modal("online"); }, 120));
+    key("btn_couple_find", add_row_button(
+                               m_, *buttons, en_vi(en, "► FIND", "► TÌM BẠN"), palette::OFFER,
+                               [this] { _open_friends_modal("online"); }, 120));
     return;
   }
   if (state == CoupleState::married)
-    key("btn_couple_gift", add_row_button(m_, *buttons, en_vi(en, "♦ GIFT (3K)", "♦ HOA (3K)"),
-                                          {0.85f, 0.30f, 0.62f, 1}, [send] { send("gift"); }, 120));
+    key("btn_couple_gift", add_row_button(
+                               m_, *buttons, en_vi(en, "♦ GIFT (3K)", "♦ HOA (3K)"),
+                               {0.85f, 0.30f, 0.62f, 1}, [send] { send("gift"); }, 120));
   if (state == CoupleState::proposed_to_me)
     key("btn_couple_accept", add_row_button(m_, *buttons, en_vi(en, "► OK", "► ĐỒNG Ý"),
                                             palette::ACCEPT, [send] { send("accept"); }));
   key("btn_couple_divorce",
-      add_row_button(m_, *buttons, "X", {0.62f, 0.16f, 0.16f, 1}, [send] { send("divorce"); }, 44));
+      add_row_button(
+          m_, *buttons, "X", {0.62f, 0.16f, 0.16f, 1}, [send] { send("divorce"); }, 44));
 }
 
 }  // namespace zv

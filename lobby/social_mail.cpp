@@ -48,14 +48,15 @@ void Social::_open_mail_modal(const Json& mails) {
       chip("assets/ui/pro_icons/ic_gold.png", mail.gold, MAIL_GOLD, "mail_gold_");
       chip("assets/ui/pro_icons/ic_gem.png", mail.coupons, COUPON_CYAN, "mail_coupons_");
     } else {
-      key("mail_body_" + idx, add_row_text(*r.text_col, mail.preview, {0.80f, 0.86f, 0.95f, 1}, 13));
+      key("mail_body_" + idx,
+          add_row_text(*r.text_col, mail.preview, {0.80f, 0.86f, 0.95f, 1}, 13));
     }
     const int64_t id = mail.id;
     auto claim = [this, id] { m_.net.send_op("C2S_MAIL_CLAIM", {{"mailId", id}}); };
     switch (mail.control()) {
       case MailControl::claim:
-        key("mail_btn_" + idx, add_row_button(m_, *r.row, en_vi(en, "► CLAIM", "► NHẬN"),
-                                              palette::ACCEPT, claim, 96));
+        key("mail_btn_" + idx,
+            add_row_button(m_, *r.row, en_vi(en, "► CLAIM", "► NHẬN"), palette::ACCEPT, claim, 96));
         break;
       case MailControl::read:
         key("mail_btn_" + idx,

@@ -29,8 +29,11 @@ SocialRow add_social_row(Main& m, ui::Control& parent, Color border, const std::
 }
 
 ui::Label* add_row_text(ui::Control& parent, const std::string& text, Color color, float size) {
-  return parent.add<ui::Label>(
-      {.text = text, .size = size, .color = color, .clip_text = true, .h_flags = ui::SIZE_EXPAND_FILL});
+  return parent.add<ui::Label>({.text = text,
+                                .size = size,
+                                .color = color,
+                                .clip_text = true,
+                                .h_flags = ui::SIZE_EXPAND_FILL});
 }
 
 ui::Button* add_row_button(Main& m, ui::Control& row, const std::string& label, Color fill,

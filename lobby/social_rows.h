@@ -17,7 +17,7 @@ class Main;
 // Online and offline greens and greys of the social rows.
 inline constexpr Color SOCIAL_ONLINE{0.30f, 0.92f, 0.52f, 1.0f};
 inline constexpr Color SOCIAL_OFFLINE{0.46f, 0.56f, 0.68f, 1.0f};
-inline constexpr Color SOCIAL_ORANGE{0.95f, 0.48f, 0.06f, 1.0f};   // the tab shown
+inline constexpr Color SOCIAL_ORANGE{0.95f, 0.48f, 0.06f, 1.0f};      // the tab shown
 inline constexpr Color SOCIAL_DARK_BLUE{0.10f, 0.16f, 0.32f, 0.92f};  // the other tabs
 inline constexpr Color MAIL_GOLD{1.0f, 0.80f, 0.22f, 1.0f};
 inline constexpr Color MAIL_GREY_BLUE{0.28f, 0.38f, 0.50f, 1.0f};

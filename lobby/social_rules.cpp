@@ -66,8 +66,8 @@ MailRow read_mail_row(const Json& mail, bool en) {
 
 const std::vector<DuelStake>& duel_stakes() {
   static const std::vector<DuelStake> stakes = {
-      {"gold", 500, "500"},        {"gold", 2000, "2,000"},     {"gold", 10000, "10K"},
-      {"gold", 50000, "50K"},      {"coupons", 20, "20 Xu"},    {"coupons", 50, "50 Xu"},
+      {"gold", 500, "500"},       {"gold", 2000, "2,000"},    {"gold", 10000, "10K"},
+      {"gold", 50000, "50K"},     {"coupons", 20, "20 Xu"},   {"coupons", 50, "50 Xu"},
       {"coupons", 200, "200 Xu"}, {"coupons", 500, "500 Xu"},
   };
   return stakes;

@@ -60,7 +60,7 @@ struct DuelStake {
   const char* label;  // the chip's text
 };
 const std::vector<DuelStake>& duel_stakes();  // the eight chips in order
-int64_t duel_pot(int64_t stake);               // stake × 1.9 to the nearest, halves away from 0
+int64_t duel_pot(int64_t stake);              // stake × 1.9 to the nearest, halves away from 0
 // The stake of a DuelStatus or DuelInvite: stakeAmount, else stakeGold, else 500.
 int64_t duel_stake_of(const Json& d);
 // The duel id as received: a text as it is; any other value as "".

@@ -1,9 +1,10 @@
 // The duel flow on the driven clock: the quick challenge and its stakes, the wait with its
 // countdown, its time-out, cancel, accept and decline, the invitation popup, one's own uid.
+#include "lobby/duels.h"
+
 #include <gtest/gtest.h>
 
 #include "lobby/duel_modals.h"
-#include "lobby/duels.h"
 #include "social/social_rig.h"
 
 namespace zv::socialtest {
@@ -16,10 +17,10 @@ TEST(Duels, QuickChallengeSendsEachStake) {
     const char* currency;
     int64_t amount, gold;
   };
-  const Chip chips[] = {{"500", "gold", 500, 500},         {"2,000", "gold", 2000, 2000},
-                        {"10K", "gold", 10000, 10000},     {"50K", "gold", 50000, 50000},
-                        {"20 Xu", "coupons", 20, 0},       {"50 Xu", "coupons", 50, 0},
-                        {"200 Xu", "coupons", 200, 0},     {"500 Xu", "coupons", 500, 0}};
+  const Chip chips[] = {{"500", "gold", 500, 500},     {"2,000", "gold", 2000, 2000},
+                        {"10K", "gold", 10000, 10000}, {"50K", "gold", 50000, 50000},
+                        {"20 Xu", "coupons", 20, 0},   {"50 Xu", "coupons", 50, 0},
+                        {"200 Xu", "coupons", 200, 0}, {"500 Xu", "coupons", 500, 0}};
   for (int i = 0; i < 8; ++i) {
     r.m().duels._open_player_quick_challenge_modal(7, "Bo\u202E");
     EXPECT_EQ(r.kind(), "duel_send");

@@ -88,7 +88,8 @@ TEST(Mailbox, HugeListIsCapped) {
   r.feed("S2C_MAIL_LIST", {{"mails", mails}});
   EXPECT_TRUE(r.w("mail_btn_199"));
   EXPECT_FALSE(r.w("mail_btn_200"));
-  auto* rest = dynamic_cast<ui::Label*>(find_named(*r.m().modal.modal_body, "social_rows_left_out"));
+  auto* rest =
+      dynamic_cast<ui::Label*>(find_named(*r.m().modal.modal_body, "social_rows_left_out"));
   ASSERT_TRUE(rest);
   EXPECT_EQ(rest->text(), "+ 19800 more");
 }

@@ -13,10 +13,10 @@ namespace zv::socialtest {
 namespace {
 
 Json card(int64_t uid) {
-  return {{"uid", uid},          {"nickname", "Bo\u202E"}, {"kartId", 10020},
-          {"level", 12},         {"rankNameEn", "Gold"},   {"rankNameVi", "Vàng"},
-          {"rankPoints", 640},   {"likesCount", 5},        {"wins", 7},
-          {"races", 20},         {"clanName", "Neon"},     {"coupleName", "Mai"}};
+  return {{"uid", uid},        {"nickname", "Bo\u202E"}, {"kartId", 10020},
+          {"level", 12},       {"rankNameEn", "Gold"},   {"rankNameVi", "Vàng"},
+          {"rankPoints", 640}, {"likesCount", 5},        {"wins", 7},
+          {"races", 20},       {"clanName", "Neon"},     {"coupleName", "Mai"}};
 }
 
 TEST(PlayerCard, Variants) {

@@ -21,9 +21,8 @@ void fill_account_a(SocialRig& r) {
   Json p = sample_profile();
   p["pendingFriendRequests"] = Json::array({{{"fromUid", 9}, {"fromName", "Lan"}}});
   r.feed("S2C_PROFILE_SYNC", {{"profile", p}});
-  r.feed("S2C_SOCIAL_LIST",
-         {{"friends", Json::array({{{"uid", 7}, {"nickname", "A's friend"}}})},
-          {"couple", {{"partnerName", "A's partner"}, {"status", "married"}}}});
+  r.feed("S2C_SOCIAL_LIST", {{"friends", Json::array({{{"uid", 7}, {"nickname", "A's friend"}}})},
+                             {"couple", {{"partnerName", "A's partner"}, {"status", "married"}}}});
   r.m().social._open_friends_modal("online");
   ASSERT_TRUE(r.rig.type("social_search_inp", "A's query"));
   ASSERT_TRUE(r.click("btn_social_search"));
@@ -54,11 +53,15 @@ TEST(SessionReset, EveryEndOfSessionEmptiesEveryAccountsMember) {
   };
   const End ends[] = {
       {"switch account", [](SocialRig& r) { r.m().login._logout_to_switch_account(); }},
-      {"auth error", [](SocialRig& r) { r.feed("S2C_AUTH_ERROR", {{"message", "Expired"}}); }},
+      {"auth error",
+       [](SocialRig& r) {
+         r.feed("S2C_AUTH_ERROR", {{"message", "Expired"}});
+       }},
       {"deletion",
        [](SocialRig& r) {
          r.rig.http.route("/api/v1/auth/delete-account", [](const net::HttpRequest&) {
-           return net::HttpResponse{.result = net::HttpResult::ok, .status = 200, .body = R"({"ok":true})"};
+           return net::HttpResponse{
+               .result = net::HttpResult::ok, .status = 200, .body = R"({"ok":true})"};
          });
          r.rig.net->http_delete_account();
          r.rig.step(0.1);

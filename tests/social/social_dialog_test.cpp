@@ -19,8 +19,11 @@ Json friend_entry(int64_t uid, const std::string& name, bool online = true, bool
 }
 
 Json player(int64_t uid, const std::string& name, bool is_friend = false) {
-  return {{"uid", uid},           {"nickname", name},        {"isFriend", is_friend},
-          {"rankNameEn", "Gold"}, {"rankNameVi", "Vàng"}};
+  return {{"uid", uid},
+          {"nickname", name},
+          {"isFriend", is_friend},
+          {"rankNameEn", "Gold"},
+          {"rankNameVi", "Vàng"}};
 }
 
 TEST(SocialDialog, OpensOnTheLastTabDrawsThenAsksTheList) {
@@ -126,7 +129,8 @@ TEST(SocialDialog, InviteButtonsOnlyInTheRoomAndRingOnlyWithoutACoupleRecord) {
   r.m().screens._set_ui_state(UiState::room);
   r.m().social._open_friends_modal("friends");
   r.feed("S2C_SOCIAL_LIST", {{"friends", Json::array({friend_entry(8, "Cy", false)})},
-                             {"onlinePlayers", Json::array({player(5, "On"), [] {
+                             {"onlinePlayers", Json::array({player(5, "On"),
+                                                            [] {
                                                               Json p = player(6, "Off");
                                                               p["online"] = false;
                                                               return p;
@@ -183,8 +187,8 @@ TEST(SocialDialog, OnlineTabSearchAndRows) {
   }
   EXPECT_TRUE(r.w<ui::Button>("social_player_add_0")->disabled());
   // A search with no hit shows the loading line although players are online.
-  r.feed("S2C_SOCIAL_LIST", {{"onlinePlayers", Json::array({player(5, "Ann")})},
-                             {"searchResults", Json::array()}});
+  r.feed("S2C_SOCIAL_LIST",
+         {{"onlinePlayers", Json::array({player(5, "Ann")})}, {"searchResults", Json::array()}});
   EXPECT_TRUE(r.shown("social_online_empty"));
   // Enter in the field does the same as the button; an empty query goes too.
   ASSERT_TRUE(r.rig.type("social_search_inp", ""));
@@ -211,12 +215,21 @@ TEST(SocialDialog, CoupleCardStates) {
     const char* action;  // of the first button
   };
   const Case cases[] = {
-      {"married", {{"partnerName", "Mai"}, {"status", "married"}, {"intimacy", 450}, {"ringLevel", 2}},
-       "Mai  •  Lv.2  •  ♦ 450", {"btn_couple_gift", "btn_couple_divorce"}, "gift"},
-      {"waiting", {{"partnerName", "Mai"}, {"isProposer", true}}, "Mai • Pending...",
-       {"btn_couple_divorce"}, "divorce"},
-      {"proposed", {{"partnerName", "Mai"}, {"status", "pending"}}, "Mai • Proposed!",
-       {"btn_couple_accept", "btn_couple_divorce"}, "accept"},
+      {"married",
+       {{"partnerName", "Mai"}, {"status", "married"}, {"intimacy", 450}, {"ringLevel", 2}},
+       "Mai  •  Lv.2  •  ♦ 450",
+       {"btn_couple_gift", "btn_couple_divorce"},
+       "gift"},
+      {"waiting",
+       {{"partnerName", "Mai"}, {"isProposer", true}},
+       "Mai • Pending...",
+       {"btn_couple_divorce"},
+       "divorce"},
+      {"proposed",
+       {{"partnerName", "Mai"}, {"status", "pending"}},
+       "Mai • Proposed!",
+       {"btn_couple_accept", "btn_couple_divorce"},
+       "accept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,7 +249,8 @@ TEST(SocialDialog, CoupleCardStates) {
   SocialRig r;
   r.m().social._open_friends_modal("couple");
   r.feed("S2C_SOCIAL_LIST",
-         {{"couple", {{"partnerName", "Mai"}, {"status", "married"}, {"intimacy", 5000}, {"ringLevel", 0}}}});
+         {{"couple",
+           {{"partnerName", "Mai"}, {"status", "married"}, {"intimacy", 5000}, {"ringLevel", 0}}}});
   auto* bar = r.w<ui::ProgressBar>("social_couple_bar");
   ASSERT_TRUE(bar);
   EXPECT_DOUBLE_EQ(bar->max_value(), 100);
@@ -257,7 +271,8 @@ TEST(SocialDialog, ListsAreCappedWithTheCountOfTheRest) {
   r.feed("S2C_SOCIAL_LIST", {{"friends", friends}});
   EXPECT_TRUE(r.w("social_friend_name_199"));
   EXPECT_FALSE(r.w("social_friend_name_200"));
-  auto* rest = dynamic_cast<ui::Label*>(find_named(*r.m().modal.modal_body, "social_rows_left_out"));
+  auto* rest =
+      dynamic_cast<ui::Label*>(find_named(*r.m().modal.modal_body, "social_rows_left_out"));
   ASSERT_TRUE(rest);
   EXPECT_EQ(rest->text(), "+ 4800 more");
   // A smaller list frees the last drawing's keys.

@@ -10,6 +10,7 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/rich_text.h"
 #include "lobby/chat.h"
+#include "lobby/chat_rules.h"
 #include "lobby/rooms.h"
 #include "lobby/social.h"
 #include "social/social_rig.h"
@@ -113,10 +114,7 @@ TEST_F(SocialEndToEnd, BefriendMessageClaimAndDuel) {
   a->main->social._open_friends_modal("friends");
   ASSERT_TRUE(click(*a, "social_friend_duel_0"));
   ASSERT_TRUE(click(*a, "duel_stake_0"));
-  ASSERT_TRUE(both_until([&] {
-    return shows(*a, "duel_wait") &&
-           shows(*b, "duel_invite");
-  }));
+  ASSERT_TRUE(both_until([&] { return shows(*a, "duel_wait") && shows(*b, "duel_invite"); }));
   EXPECT_EQ(text(*a, "duel_wait_vs_lbl"), "Anna  VS  Bảo");
   EXPECT_EQ(text(*b, "duel_invite_pot_lbl"), "STAKE 500   ►   WIN +950");
   ASSERT_TRUE(click(*b, "btn_duel_accept"));
@@ -138,15 +136,13 @@ TEST_F(SocialEndToEnd, DuelTimesOutAndADeclineReachesTheChallenger) {
   ASSERT_TRUE(both_until([&] { return shows(*b, "duel_invite"); }));
   ASSERT_TRUE(click(*b, "btn_duel_decline"));
   ASSERT_TRUE(both_until([&] { return !a->main->modal.is_open(); }));
-  ASSERT_TRUE(both_until([&] {
-    return !a->toasts().empty() && a->toasts().back() == "Bảo: Duel invite declined.";
-  }));
+  ASSERT_TRUE(both_until(
+      [&] { return !a->toasts().empty() && a->toasts().back() == "Bảo: Duel invite declined."; }));
   // A second challenge that nobody answers: the server's time-out ends it on both sides.
   a->main->duels._open_player_quick_challenge_modal(bao.uid, "Bảo");
   ASSERT_TRUE(click(*a, "duel_stake_4"));  // 20 coupons: A holds none
-  ASSERT_TRUE(both_until([&] {
-    return !a->toasts().empty() && a->toasts().back() == "Bảo: Not enough coupons.";
-  }));
+  ASSERT_TRUE(both_until(
+      [&] { return !a->toasts().empty() && a->toasts().back() == "Bảo: Not enough coupons."; }));
   a->main->duels._open_player_quick_challenge_modal(bao.uid, "Bảo");
   ASSERT_TRUE(click(*a, "duel_stake_0"));
   ASSERT_TRUE(both_until([&] { return shows(*b, "duel_invite"); }));
@@ -154,6 +150,27 @@ TEST_F(SocialEndToEnd, DuelTimesOutAndADeclineReachesTheChallenger) {
   ASSERT_TRUE(both_until([&] { return !a->main->modal.is_open() && !b->main->modal.is_open(); }));
   EXPECT_EQ(a->toasts().back(), "Bảo: No answer in time.");
   EXPECT_EQ(b->toasts().back(), "Anna: No answer in time.");
+}
+
+TEST_F(SocialEndToEnd, AFloodOfPrivateMessagesKeepsTheLogAtItsCap) {
+  const std::vector<testsrv::ClientId> sessions = server.clients_of("anna");
+  ASSERT_FALSE(sessions.empty());
+  const size_t count = 10000;
+  ASSERT_TRUE(server.send_generated(sessions.back(), count, [](size_t i) {
+    return testsrv::s2c_frame(
+        "S2C_DM_MSG",
+        {{"fromName", "Flood"}, {"toName", "Anna"}, {"text", "line " + std::to_string(i)}});
+  }));
+  auto received = [&] {
+    size_t n = 0;
+    for (const std::string& op : a->received_ops()) n += op == "S2C_DM_MSG";
+    return n;
+  };
+  ASSERT_TRUE(both_until([&] { return received() == count; }, 60000));
+  EXPECT_EQ(a->main->chat.chat_log_line_count(), WORLD_CHAT_CAP);
+  const std::string log = a->main->chat.chat_log->parsed_text();
+  EXPECT_NE(log.find("line 9999"), std::string::npos);
+  EXPECT_EQ(log.find("line 9957"), std::string::npos);
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ class SocialHostile : public ::testing::TestWithParam<const char*> {};
 TEST_P(SocialHostile, EveryOpEveryPayloadThenEveryDialog) {
   const std::string state = GetParam();
   SocialRig r;
-  const char* ops[] = {"S2C_MAIL_LIST",        "S2C_SOCIAL_LIST",   "S2C_FRIEND_REQUEST",
+  const char* ops[] = {"S2C_MAIL_LIST",         "S2C_SOCIAL_LIST",    "S2C_FRIEND_REQUEST",
                        "S2C_ROOM_INVITE_POPUP", "S2C_PLAYER_PROFILE", "S2C_DM_MSG",
-                       "S2C_DUEL_INVITE",      "S2C_DUEL_STATUS"};
+                       "S2C_DUEL_INVITE",       "S2C_DUEL_STATUS"};
   for (const HostilePayload& p : payloads()) {
     for (const char* op : ops) {
       const std::string what = std::string(op) + " / " + p.name + " / " + state;

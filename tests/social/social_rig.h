@@ -25,9 +25,15 @@ using testrig::SentOp;
 constexpr int64_t ME = 4242;  // the player's uid
 
 inline Json sample_profile() {
-  return {{"id", ME},         {"nickname", "Kim"},       {"level", 7},
-          {"gold", 1500},     {"coupons", 25},           {"rankNameEn", "Silver"},
-          {"rankNameVi", "Bạc"}, {"rankPoints", 120},    {"tutorialDone", true},
+  return {{"id", ME},
+          {"nickname", "Kim"},
+          {"level", 7},
+          {"gold", 1500},
+          {"coupons", 25},
+          {"rankNameEn", "Silver"},
+          {"rankNameVi", "Bạc"},
+          {"rankPoints", 120},
+          {"tutorialDone", true},
           {"equipped", {{"kartId", 10020}}}};
 }
 

@@ -1,10 +1,10 @@
 // The social screens' pure choices at their edges: list fallbacks key by key, the online tab's
 // list, couple states and the intimacy bar, mail rows, duel stakes and pots, the wait's start.
+#include "lobby/social_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "lobby/social_rules.h"
 
 namespace zv {
 namespace {
@@ -21,18 +21,25 @@ TEST(SocialRules, ListFallsBackKeyByKeyOnlyWhenMissing) {
   };
   const Case cases[] = {
       {"no list yet: all from the profile", Json::object(), 1, 1, true},
-      {"empty arrays win", {{"friends", Json::array()}, {"pendingRequests", Json::array()}}, 0, 0,
+      {"empty arrays win",
+       {{"friends", Json::array()}, {"pendingRequests", Json::array()}},
+       0,
+       0,
        true},
       {"a null couple wins", {{"couple", nullptr}}, 1, 1, false},
-      {"wrong types read as empty, no fallback", {{"friends", "x"}, {"pendingRequests", 3}}, 0, 0,
+      {"wrong types read as empty, no fallback",
+       {{"friends", "x"}, {"pendingRequests", 3}},
+       0,
+       0,
        true},
       {"the list's own entries", {{"friends", Json::array({1, 2, 3})}}, 3, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(social_list_array(c.cache, "friends", profile, "friends").size(), c.friends);
-    EXPECT_EQ(social_list_array(c.cache, "pendingRequests", profile, "pendingFriendRequests").size(),
-              c.pending);
+    EXPECT_EQ(
+        social_list_array(c.cache, "pendingRequests", profile, "pendingFriendRequests").size(),
+        c.pending);
     EXPECT_EQ(social_couple(c.cache, profile).is_object(), c.couple_record);
   }
   // No profile key to fall back on (the online lists): empty.
@@ -69,8 +76,10 @@ TEST(SocialRules, CoupleStatesAndBar) {
     int64_t ring, intimacy, max, value;
   };
   const int64_t big = std::numeric_limits<int64_t>::max();
-  const Bar bars[] = {{0, 50, 100, 50},    {1, 100, 200, 100},  {1, 999, 200, 200},
-                      {3, 250, 600, 250},  {-5, -7, 100, 0},    {big, big, (int64_t{1} << 40) * 200, (int64_t{1} << 40) * 200}};
+  const Bar bars[] = {
+      {0, 50, 100, 50},   {1, 100, 200, 100},
+      {1, 999, 200, 200}, {3, 250, 600, 250},
+      {-5, -7, 100, 0},   {big, big, (int64_t{1} << 40) * 200, (int64_t{1} << 40) * 200}};
   for (const Bar& b : bars) {
     const IntimacyBar got = intimacy_bar(b.ring, b.intimacy);
     EXPECT_EQ(got.max, b.max) << b.ring;
@@ -96,7 +105,10 @@ TEST(SocialRules, MailRows) {
       {{{"claimed", "1"}, {"title", "[b]Gift\u202E"}}, MailControl::read, 0, 0, "[b]Gift", ""},
       // 56 code points, not bytes, of a Vietnamese body; a reward hides the body.
       {{{"body", "Chào mừng bạn đến với đường đua Zorvik, nhận quà mỗi ngày nhé bạn ơi!"}},
-       MailControl::read, 0, 0, "System Gift",
+       MailControl::read,
+       0,
+       0,
+       "System Gift",
        "Chào mừng bạn đến với đường đua Zorvik, nhận quà mỗi ngà"},
       {{{"body", "text"}, {"reward_coupons", 1}}, MailControl::claim, 0, 1, "System Gift", ""},
       {{{"reward_gold", -5}}, MailControl::read, -5, 0, "System Gift", ""},
@@ -121,8 +133,14 @@ TEST(SocialRules, DuelStakesPotsAndIds) {
     int64_t stake, pot;
   };
   const int64_t imax = std::numeric_limits<int64_t>::max();
-  const Pot pots[] = {{500, 950}, {20, 38}, {5, 10 /* 9.5 away from zero */}, {-5, -10},
-                      {0, 0},     {50000, 95000}, {imax, imax}, {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()}};
+  const Pot pots[] = {{500, 950},
+                      {20, 38},
+                      {5, 10 /* 9.5 away from zero */},
+                      {-5, -10},
+                      {0, 0},
+                      {50000, 95000},
+                      {imax, imax},
+                      {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()}};
   for (const Pot& p : pots) EXPECT_EQ(duel_pot(p.stake), p.pot) << p.stake;
   struct Stake {
     Json d;
@@ -146,9 +164,9 @@ TEST(SocialRules, DuelWaitStartAndShownSeconds) {
     Json d;
     double start;
   };
-  const Case cases[] = {{Json::object(), 30},          {{{"timeoutSec", 0}}, 0},
-                        {{{"timeoutSec", -3}}, 0},      {{{"timeoutSec", 12.2}}, 12.2},
-                        {{{"timeoutSec", 1e300}}, 3600}, {{{"timeoutSec", "9"}}, 30}};
+  const Case cases[] = {
+      {Json::object(), 30},           {{{"timeoutSec", 0}}, 0},        {{{"timeoutSec", -3}}, 0},
+      {{{"timeoutSec", 12.2}}, 12.2}, {{{"timeoutSec", 1e300}}, 3600}, {{{"timeoutSec", "9"}}, 30}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(duel_wait_start(c.d), c.start) << c.d.dump();
   EXPECT_EQ(duel_wait_seconds_shown(12.2), 13);
   EXPECT_EQ(duel_wait_seconds_shown(12.0), 12);

@@ -30,11 +30,12 @@ Json sample_social() {
                        {"isFriend", i == 0},
                        {"rankNameEn", "Gold"},
                        {"rankNameVi", "Vàng"}});
-  return {{"friends", friends},
-          {"pendingRequests", Json::array({{{"fromUid", 9}, {"fromName", "Thu Hà"}, {"level", 8}}})},
-          {"onlinePlayers", players},
-          {"couple",
-           {{"partnerName", "Mai Linh"}, {"status", "married"}, {"intimacy", 260}, {"ringLevel", 2}}}};
+  return {
+      {"friends", friends},
+      {"pendingRequests", Json::array({{{"fromUid", 9}, {"fromName", "Thu Hà"}, {"level", 8}}})},
+      {"onlinePlayers", players},
+      {"couple",
+       {{"partnerName", "Mai Linh"}, {"status", "married"}, {"intimacy", 260}, {"ringLevel", 2}}}};
 }
 
 class SocialShots : public ::testing::TestWithParam<const char*> {
@@ -62,9 +63,8 @@ class SocialShots : public ::testing::TestWithParam<const char*> {
     renderer->screenshot(r->m(), w_, h_);
     r->rig.step(1.0 / 60);
     gfx::Image img = renderer->screenshot(r->m(), w_, h_);
-    EXPECT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/social_" + name + "_" +
-                                        GetParam() + ".png",
-                                    img));
+    EXPECT_TRUE(gfx::write_png_file(
+        std::string(ZV_SCREENSHOT_DIR) + "/social_" + name + "_" + GetParam() + ".png", img));
     ASSERT_TRUE(r->m().modal.modal_holder.get());
     const ui::Rect2 box = r->m().modal.modal_holder->global_rect();
     EXPECT_GE(box.left(), 0) << name;
@@ -90,9 +90,18 @@ TEST_P(SocialShots, MailSocialTabsCardAndDuels) {
   start(1280, 720);
   if (IsSkipped()) return;
   r->feed("S2C_MAIL_LIST",
-          {{"mails", Json::array({{{"id", 1}, {"title", "Weekend Race Reward"}, {"reward_gold", 25000}, {"reward_coupons", 50}},
-                                  {{"id", 2}, {"title", "Patch Notes"}, {"body", "New tracks, a faster drift and duels with stakes in gold or coupons are live now."}},
-                                  {{"id", 3}, {"title", "Welcome Gift"}, {"reward_gold", 5000}, {"claimed", 1}}})}});
+          {{"mails",
+            Json::array(
+                {{{"id", 1},
+                  {"title", "Weekend Race Reward"},
+                  {"reward_gold", 25000},
+                  {"reward_coupons", 50}},
+                 {{"id", 2},
+                  {"title", "Patch Notes"},
+                  {"body",
+                   "New tracks, a faster drift and duels with stakes in gold or coupons are live "
+                   "now."}},
+                 {{"id", 3}, {"title", "Welcome Gift"}, {"reward_gold", 5000}, {"claimed", 1}}})}});
   shot("mailbox");
   expect_inside({"mail_btn_0", "mail_btn_1", "mail_done_2"});
   r->feed("S2C_MAIL_LIST", {{"mails", Json::array()}});
@@ -106,10 +115,17 @@ TEST_P(SocialShots, MailSocialTabsCardAndDuels) {
   r->m().social._open_friends_modal("friends");
   r->rig.step(0.1);
   expect_inside({"social_friend_remove_0", "social_friend_remove_3", "social_pending_x_0"});
-  r->feed("S2C_PLAYER_PROFILE", {{"uid", 7},          {"nickname", "Bảo Anh"}, {"level", 12},
-                                 {"rankNameEn", "Gold"}, {"rankNameVi", "Vàng"}, {"rankPoints", 640},
-                                 {"likesCount", 5},     {"wins", 7},             {"races", 20},
-                                 {"clanName", "Neon"},  {"coupleName", "Mai Linh"}});
+  r->feed("S2C_PLAYER_PROFILE", {{"uid", 7},
+                                 {"nickname", "Bảo Anh"},
+                                 {"level", 12},
+                                 {"rankNameEn", "Gold"},
+                                 {"rankNameVi", "Vàng"},
+                                 {"rankPoints", 640},
+                                 {"likesCount", 5},
+                                 {"wins", 7},
+                                 {"races", 20},
+                                 {"clanName", "Neon"},
+                                 {"coupleName", "Mai Linh"}});
   shot("card");
   expect_inside({"btn_card_add", "btn_card_duel"});
   r->m().social._open_dm_modal(7, "Bảo Anh");
@@ -117,8 +133,12 @@ TEST_P(SocialShots, MailSocialTabsCardAndDuels) {
   r->m().duels._open_player_quick_challenge_modal(7, "Bảo Anh");
   shot("duel_send");
   expect_inside({"duel_stake_3", "duel_stake_7"});
-  r->feed("S2C_DUEL_STATUS", {{"status", "waiting"}, {"duelId", "d1"}, {"targetName", "Bảo Anh"},
-                              {"stakeCurrency", "coupons"}, {"stakeAmount", 200}, {"timeoutSec", 30}});
+  r->feed("S2C_DUEL_STATUS", {{"status", "waiting"},
+                              {"duelId", "d1"},
+                              {"targetName", "Bảo Anh"},
+                              {"stakeCurrency", "coupons"},
+                              {"stakeAmount", 200},
+                              {"timeoutSec", 30}});
   shot("duel_wait");
   r->feed("S2C_DUEL_INVITE", {{"duelId", "d2"}, {"fromName", "Bảo Anh"}, {"stakeAmount", 10000}});
   shot("duel_invite");

@@ -20,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t SEARCH_CAP = 50;   // players a search returns
+constexpr size_t SEARCH_CAP = 50;  // players a search returns
 constexpr size_t DM_MAX_BYTES = 500;
 constexpr int64_t FRIEND_GIFT_GOLD = 500;
 constexpr int64_t COUPLE_GIFT_GOLD = 3000;
@@ -68,7 +68,7 @@ std::string lower(std::string s) {
 
 bool allowed_stake(const std::string& currency, int64_t amount) {
   static const std::set<std::pair<std::string, int64_t>> stakes = {
-      {"gold", 500},    {"gold", 2000},   {"gold", 10000},   {"gold", 50000},
+      {"gold", 500},   {"gold", 2000},  {"gold", 10000},  {"gold", 50000},
       {"coupons", 20}, {"coupons", 50}, {"coupons", 200}, {"coupons", 500}};
   return stakes.count({currency, amount}) > 0;
 }
@@ -83,13 +83,13 @@ struct SocialServer::Model {
   std::mutex mu;
   std::map<std::string, std::vector<Mail>> mail;  // by username; made on first look
   int64_t next_mail_id = 1;
-  std::set<std::pair<int64_t, int64_t>> friends;   // both (a, b) and (b, a)
+  std::set<std::pair<int64_t, int64_t>> friends;     // both (a, b) and (b, a)
   std::map<int64_t, std::vector<int64_t>> requests;  // to uid -> from uids, oldest first
-  std::set<std::pair<int64_t, int64_t>> gifted;    // (from, to) today
-  std::map<int64_t, std::set<int64_t>> likes;      // uid -> who liked
+  std::set<std::pair<int64_t, int64_t>> gifted;      // (from, to) today
+  std::map<int64_t, std::set<int64_t>> likes;        // uid -> who liked
   std::vector<Couple> couples;
-  std::map<int64_t, std::string> last_query;       // uid -> its last C2S_SOCIAL_LIST query
-  std::map<std::string, Duel> duels;               // waiting ones, by id
+  std::map<int64_t, std::string> last_query;  // uid -> its last C2S_SOCIAL_LIST query
+  std::map<std::string, Duel> duels;          // waiting ones, by id
   int64_t next_duel = 1;
 
   using Out = std::vector<std::pair<ClientId, std::string>>;
@@ -307,8 +307,7 @@ struct SocialServer::Model {
     sync_profile_locked(me, all, Json::object(), out);
     if (other) push_list_locked(*other, all, out);
   }
-  void op_friend_remove(const Player& me, const Json& d, const std::vector<Player>& all,
-                        Out& out) {
+  void op_friend_remove(const Player& me, const Json& d, const std::vector<Player>& all, Out& out) {
     const int64_t uid = jint(d, "targetUid");
     if (!are_friends(me.uid, uid)) return;
     friends.erase({me.uid, uid});
@@ -327,11 +326,12 @@ struct SocialServer::Model {
     const Player* to = find(all, jint(d, "targetUid"));
     auto room = server.rooms().room_of(me.uid);
     if (!to || to->uid == me.uid || !room) return;
-    to_all(out, *to,
-           s2c_frame("S2C_ROOM_INVITE_POPUP",
-                     {{"roomId", room->id},
-                      {"fromName", me.nickname},
-                      {"roomName", jstr(room->state, "name", "Room #" + std::to_string(room->id))}}));
+    to_all(
+        out, *to,
+        s2c_frame("S2C_ROOM_INVITE_POPUP",
+                  {{"roomId", room->id},
+                   {"fromName", me.nickname},
+                   {"roomName", jstr(room->state, "name", "Room #" + std::to_string(room->id))}}));
   }
   void op_couple(const Player& me, const Json& d, const std::vector<Player>& all, Out& out) {
     const std::string action = jstr(d, "action");
@@ -413,9 +413,13 @@ struct SocialServer::Model {
     for (const auto& [id, duel] : duels)
       if (duel.from == me.uid || duel.to == me.uid || duel.from == to->uid || duel.to == to->uid)
         return refuse("A duel is already waiting.");
-    Duel duel{"duel-" + std::to_string(next_duel++), me.uid, to->uid, currency, amount,
-              Clock::now() + std::chrono::milliseconds(
-                                 static_cast<int64_t>(opts.duel_timeout_sec * 1000))};
+    Duel duel{"duel-" + std::to_string(next_duel++),
+              me.uid,
+              to->uid,
+              currency,
+              amount,
+              Clock::now() +
+                  std::chrono::milliseconds(static_cast<int64_t>(opts.duel_timeout_sec * 1000))};
     duels[duel.id] = duel;
     const int64_t gold = currency == "gold" ? amount : 0;
     to_all(out, me,
@@ -438,19 +442,20 @@ struct SocialServer::Model {
     const Player* a = find(all, duel.from);
     const Player* b = find(all, duel.to);
     if (a)
-      to_all(out, *a, s2c_frame("S2C_DUEL_STATUS", {{"status", status},
-                                                    {"duelId", duel.id},
-                                                    {"targetName", b ? b->nickname : ""},
-                                                    {"reason", reason}}));
+      to_all(out, *a,
+             s2c_frame("S2C_DUEL_STATUS", {{"status", status},
+                                           {"duelId", duel.id},
+                                           {"targetName", b ? b->nickname : ""},
+                                           {"reason", reason}}));
     if (b)
-      to_all(out, *b, s2c_frame("S2C_DUEL_STATUS", {{"status", status},
-                                                    {"duelId", duel.id},
-                                                    {"targetName", a ? a->nickname : ""},
-                                                    {"reason", reason}}));
+      to_all(out, *b,
+             s2c_frame("S2C_DUEL_STATUS", {{"status", status},
+                                           {"duelId", duel.id},
+                                           {"targetName", a ? a->nickname : ""},
+                                           {"reason", reason}}));
     duels.erase(duel.id);
   }
-  void op_duel_respond(const Player& me, const Json& d, const std::vector<Player>& all,
-                       Out& out) {
+  void op_duel_respond(const Player& me, const Json& d, const std::vector<Player>& all, Out& out) {
     auto it = duels.find(jstr(d, "duelId"));
     if (it == duels.end()) return;
     const Duel duel = it->second;
@@ -548,9 +553,8 @@ SocialServer::SocialServer(TestServer& server, SocialOptions opts)
     : model_(std::make_shared<Model>(server, opts)) {
   for (const OpRow& row : OP_ROWS) {
     auto h = row.handler;
-    server.set_op_handler(row.op, [m = model_, h](ClientId c, const ClientFrame& f) {
-      return m->run(c, f, h);
-    });
+    server.set_op_handler(
+        row.op, [m = model_, h](ClientId c, const ClientFrame& f) { return m->run(c, f, h); });
   }
   ticker_ = std::make_unique<Ticker>();
   ticker_->thread = std::thread([t = ticker_.get(), m = model_] {

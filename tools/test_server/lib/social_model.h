@@ -41,8 +41,8 @@
 namespace zv::testsrv {
 
 struct SocialOptions {
-  bool seed_mail = true;        // a new mailbox holds the sample mail
-  double duel_timeout_sec = 30; // a duel's wait
+  bool seed_mail = true;         // a new mailbox holds the sample mail
+  double duel_timeout_sec = 30;  // a duel's wait
 };
 
 class SocialServer {
@@ -60,7 +60,7 @@ class SocialServer {
 
  private:
   struct Ticker;
-  std::shared_ptr<Model> model_;   // shared with the op rows
+  std::shared_ptr<Model> model_;    // shared with the op rows
   std::unique_ptr<Ticker> ticker_;  // the time-out thread
 };
 
