@@ -51,11 +51,10 @@ class Progression {
   // evolution record in the lobby.
   void read_page_challenge_code(const Json& code);
 
-  std::string _active_evo_tab = "daily";    // the evolution dialog's tab on re-opening
-  std::string _boss_modal_tab = "license";  // "license" or "fuben"
-  // Each of these three is this account's: emptied when its session ends.
+  std::string _active_evo_tab = "daily";         // the evolution dialog's tab on re-opening
+  std::string _boss_modal_tab = "license";       // "license" or "fuben"
   Json _trade_state = Json::object();            // the trade session the trade dialog shows
-  Json _evolution_data = Json::object();         // the last EvolutionState
+  Json _evolution_data = Json::object();         // the last EvolutionState; this account's
   Json _last_challenge_result = Json::object();  // the last ChallengeResult, for the finish
   std::string _pending_challenge_code;           // trimmed, upper-cased; "" when none
   // Settings
