@@ -288,6 +288,8 @@ void LoginScreen::register_translation_steps() {
   m_.session_resets.add("login", [this] {
     _last_login_user.clear();
     _last_login_pass.clear();
+    // The next account's waiting requests are announced to it once as well.
+    friend_toast_shown_ = false;
   });
 }
 

@@ -63,6 +63,7 @@ class LoginScreen {
       _login_auth_overlay;  // the dim layer with the auth card; hidden at first
   ui::WeakRef<ui::HBoxContainer> _login_slots_box;  // saved-account strip; hidden with no slots
   const std::string& login_mode() const { return _login_mode; }
+  bool friend_toast_shown() const { return friend_toast_shown_; }
   // The credentials of the sign-in in flight that should be remembered: set by the forms and
   // the slots, cleared by the guest entry, and the password cleared again as soon as its slot
   // is saved or the attempt fails.
@@ -79,7 +80,7 @@ class LoginScreen {
   void enable_entry_buttons();
   std::string tr(const char* en, const char* vi) const;
 
-  bool friend_toast_shown_ = false;    // the waiting-requests toast, once a run
+  bool friend_toast_shown_ = false;    // the waiting-requests toast, once per signed-in account
   bool slot_sign_in_pending_ = false;  // a slot's sign-in was sent and its reply is not in
   std::string _login_mode = "login";   // "login" or "register"
   Main& m_;

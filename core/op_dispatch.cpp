@@ -61,9 +61,9 @@ void OpDispatch::_handle_session_welcome(const Json& d) {
 
 void OpDispatch::_handle_auth_error(const Json& d) {
   // With the tokens kept, Net would reconnect every 1.6 s with the refused token, and each
-  // refusal would come back here with another toast.
+  // refusal would come back here with another toast. Ending the session runs the session resets
+  // (Net tells the main scene), once.
   m_.net.end_session();
-  m_._reset_session_state();
   m_.screens._set_ui_state(UiState::login);
   m_.kit._show_toast(jstr(d, "message", "Session expired."));
 }

@@ -39,23 +39,32 @@ void Chat::_push_world_chat_entry(const Json& d) {
 void Chat::_render_world_chat_log() {
   ui::RichText* log = chat_log.get();
   if (!log) return;
+  _chat_log_lines.clear();
   if (_world_chat_buffer.empty()) {
     const Json welcome = {{"scope", "server"}, {"text", m_.i18n.t("chat_welcome")}};
-    log->set_text(chat_line_markup(welcome));
+    _chat_log_lines.push_back(chat_line_markup(welcome));
+    log->set_text(_chat_log_lines.back());
     return;
   }
-  std::string markup;
-  for (const Json& msg : _world_chat_buffer) {
-    if (!chat_filter_shows(_chat_filter, msg)) continue;
-    if (!markup.empty()) markup += "\n";
-    markup += chat_line_markup(msg);
-  }
-  log->set_text(markup);
+  for (const Json& msg : _world_chat_buffer)
+    if (chat_filter_shows(_chat_filter, msg)) _chat_log_lines.push_back(chat_line_markup(msg));
+  log->set_text(join_log_lines(_chat_log_lines));
   if (auto* s = chat_log_scroll.get()) s->stick_to_end();
 }
 
 void Chat::append_log_line(const std::string& color, const std::string& plain, bool show_end) {
-  if (ui::RichText* log = chat_log.get()) log->append_text(local_line_markup(color, plain) + "\n");
+  ui::RichText* log = chat_log.get();
+  if (!log) return;
+  std::string line = local_line_markup(color, plain);
+  // Lines of others (private messages, results) arrive without bound between two redraws: the
+  // log keeps the buffer's cap, its oldest lines going first.
+  const size_t cap = std::max(WORLD_CHAT_CAP, _world_chat_buffer.size());
+  if (push_log_line(_chat_log_lines, std::move(line), cap)) {
+    log->set_text(join_log_lines(_chat_log_lines));
+  } else {
+    const std::string& added = _chat_log_lines.back();
+    log->append_text(_chat_log_lines.size() > 1 ? "\n" + added : added);
+  }
   if (!show_end) return;
   if (auto* s = chat_log_scroll.get()) s->stick_to_end();
 }

@@ -43,7 +43,8 @@ class Chat {
   // every outside text shown literally. Nothing before the log is built.
   void _render_world_chat_log();
   // A local line in `color` (plain text, shown literally) at the end of the log view only: the
-  // next redraw from the buffer drops it. `show_end` scrolls the log to it. Nothing unbuilt.
+  // next redraw from the buffer drops it; past the buffer's cap of lines the oldest line shown
+  // goes. `show_end` scrolls the log to it. Nothing unbuilt.
   void append_log_line(const std::string& color, const std::string& plain, bool show_end);
   // News ticker
   // Shows the next queued message (wrapping); keeps the current text when the queue is empty.
@@ -62,6 +63,7 @@ class Chat {
   bool chat_maximized() const { return _chat_maximized; }
   const std::string& chat_filter() const { return _chat_filter; }
   const std::vector<Json>& world_chat_buffer() const { return _world_chat_buffer; }
+  size_t chat_log_line_count() const { return _chat_log_lines.size(); }  // lines the log shows
   const std::vector<std::string>& marquee_queue() const { return _marquee_queue; }
   int marquee_idx() const { return _marquee_idx; }
   float marquee_scroll_x() const { return _marquee_scroll_x; }
@@ -94,6 +96,8 @@ class Chat {
   std::vector<Json>
       _world_chat_buffer;  // ChatMessage records, oldest first; a live one past 42 drops one
   std::string _chat_filter = "all";  // the active chat tab, a ChatFilter
+  // The markup of each line the log shows, oldest first; at most WORLD_CHAT_CAP lines.
+  std::vector<std::string> _chat_log_lines;
   Main& m_;
 };
 

@@ -40,6 +40,22 @@ bool is_ticker_record(const Json& msg) {
   return jbool(msg, "marquee", false) || scope == "achievement" || scope == "server";
 }
 
+bool push_log_line(std::vector<std::string>& lines, std::string line, size_t cap) {
+  lines.push_back(std::move(line));
+  if (lines.size() <= cap) return false;
+  lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(cap));
+  return true;
+}
+
+std::string join_log_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) {
+    if (!out.empty()) out += "\n";
+    out += l;
+  }
+  return out;
+}
+
 void push_chat_record(std::vector<Json>& buffer, const Json& msg, size_t cap) {
   buffer.push_back(msg);
   // One out for one in: a longer history stays at its length.

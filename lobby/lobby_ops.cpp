@@ -119,7 +119,7 @@ void Social::_handle_room_invite(const Json& d) {
 }
 
 void Social::_handle_social_list(const Json& d) {
-  _social_data_cache = d;
+  _social_data_cache = d.is_object() ? d : Json::object();
   if (m_.modal.shows(FRIENDS_MODAL)) _render_friends_modal();
 }
 

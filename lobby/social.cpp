@@ -1,23 +1,51 @@
-// Popups built from other players' records: the room invite, the friend request, the social
-// dialog, the player card and the mailbox. Every name and text in them passes the glyph filter.
+// The social object's start (its registries), its row keys and the two popups other players
+// reach the player through: the friend request and the room invitation.
 #include "lobby/social.h"
 
 #include "core/asset_mgr.h"
-#include "core/i18n.h"
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
 #include "core/palette.h"
-#include "core/racer_names.h"
 #include "core/text_filter.h"
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "lobby/social_modals.h"
+#include "lobby/social_rows.h"
 
 namespace zv {
 
-Social::Social(Main& m) : m_(m) { _register_ops(); }
+Social::Social(Main& m) : m_(m) {
+  _register_ops();
+  // One account's friends, requests, couple and search are never drawn or pressed for the next.
+  m_.session_resets.add("social", [this] {
+    _social_data_cache = Json::object();
+    _social_search_query.clear();
+  });
+}
+
+void Social::key(const std::string& name, ui::Control* c) {
+  m_.set_widget(name, c);
+  row_keys_.push_back(name);
+}
+
+void Social::forget_row_keys() {
+  for (const std::string& k : row_keys_) m_.widgets.erase(k);
+  row_keys_.clear();
+}
+
+namespace {
+
+// The green call-to-action image face, brighter under the pointer.
+void style_green_cta(Main& m, ui::Button& b) {
+  const char* img = "assets/ui/apple_art/btn_cta_green.jpg";
+  b.set_style(ui::ButtonState::normal, m.kit._make_tex_btn_style(img));
+  b.set_style(ui::ButtonState::hover, m.kit._make_tex_btn_style(img, {1.18f, 1.18f, 1.18f, 1}));
+  b.set_style(ui::ButtonState::pressed, m.kit._make_tex_btn_style(img, {0.8f, 0.8f, 0.8f, 1}));
+}
+
+}  // namespace
 
 void Social::_open_room_invite_popup(const Json& d) {
   const bool en = m_.text_helpers._is_en();
@@ -33,12 +61,14 @@ void Social::_open_room_invite_popup(const Json& d) {
   ui::HBoxContainer* row = add_modal_button_row(*body);
   auto* join = row->add_child(
       m_.kit._make_btn(en_vi(en, "► JOIN ROOM", "► VÀO PHÒNG NGAY"), palette::OFFER, 160, 42, 14));
+  m_.set_widget("btn_invite_join", join);
   join->pressed.connect([this, room_id] {
     m_.modal.close();
     m_.net.send_op("C2S_ROOM_JOIN", {{"roomId", room_id}});
   });
   auto* decline = row->add_child(
       m_.kit._make_btn(en_vi(en, "DECLINE", "BỎ QUA"), {0.24f, 0.28f, 0.38f, 1}, 110, 42, 13));
+  m_.set_widget("btn_invite_decline", decline);
   decline->pressed.connect([this] { m_.modal.close(); });
 }
 
@@ -49,9 +79,12 @@ void Social::_open_friend_request_popup(const Json& d) {
   m_.modal._clear_modal(en_vi(en, "FRIEND INVITE", "LỜI MỜI KẾT BẠN"), FRIEND_REQ_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
-  add_modal_line(*body, strip_unsupported_glyphs(jstr(d, "fromName", "Racer")), 17);
+  add_icon(m_, *body, kart_icon_path(m_, jint(d, "kartId", 10020)), 56);
+  m_.set_widget("friend_req_name_lbl",
+                add_modal_line(*body, strip_unsupported_glyphs(jstr(d, "fromName", "Racer")), 17));
   const std::string level = std::to_string(jint(d, "level", 1));
-  const std::string rank = strip_unsupported_glyphs(jstr(d, en ? "rankNameEn" : "rankNameVi"));
+  const std::string rank = strip_unsupported_glyphs(en ? jstr(d, "rankNameEn", "Bronze")
+                                                       : jstr(d, "rankNameVi", "Đồng"));
   add_modal_line(*body, en ? "Lv." + level + " • " + rank + " wants to add you!"
                            : "Lv." + level + " • " + rank + " muốn kết bạn với bạn!");
   ui::HBoxContainer* row = add_modal_button_row(*body);
@@ -59,62 +92,13 @@ void Social::_open_friend_request_popup(const Json& d) {
     m_.net.send_op("C2S_FRIEND_RESPOND", {{"fromUid", from_uid}, {"accept", accept}});
     m_.modal.close();
   };
-  row->add_child(m_.kit._make_btn(en_vi(en, "► ACCEPT", "► ĐỒNG Ý"), palette::ACCEPT))
-      ->pressed.connect([answer] { answer(true); });
-  row->add_child(m_.kit._make_btn(en_vi(en, "◄ DECLINE", "◄ TỪ CHỐI")))->pressed.connect([answer] {
-    answer(false);
-  });
-}
-
-void Social::_open_friends_modal(const std::string& tab) {
-  if (!tab.empty()) _social_tab = tab;
-  // The dialog draws what is cached now and again when the fresh list arrives.
-  _render_friends_modal();
-  m_.net.send_op("C2S_SOCIAL_LIST", {{"query", _social_search_query}});
-}
-
-void Social::_render_friends_modal() {
-  const bool en = m_.text_helpers._is_en();
-  const Json& cache = _social_data_cache;
-  const Json& friends =
-      jhas(cache, "friends") ? jarr(cache, "friends") : jarr(m_.net.profile, "friends");
-  m_.modal._clear_modal(en_vi(en, "♦ FRIENDS", "♦ BẠN BÈ"), FRIENDS_MODAL);
-  ui::VBoxContainer* body = m_.modal.modal_body.get();
-  if (!body) return;
-  for (const Json& f : friends)
-    if (f.is_object()) add_modal_line(*body, racer_display_name(f, en), 15, false);
-}
-
-void Social::_open_player_profile_modal(const Json& d) {
-  const bool en = m_.text_helpers._is_en();
-  m_.modal._clear_modal(racer_display_name(d, en), PROFILE_MODAL);
-  ui::VBoxContainer* body = m_.modal.modal_body.get();
-  if (!body) return;
-  add_modal_line(*body, racer_title_info(d, en).text);
-  add_modal_line(*body, "Lv." + std::to_string(jint(d, "level", 1)));
-}
-
-void Social::_open_mail_modal(const Json& mails) {
-  const bool en = m_.text_helpers._is_en();
-  m_.modal._clear_modal(en_vi(en, "MAILBOX", "HỘP THƯ"), MAIL_MODAL);
-  ui::VBoxContainer* body = m_.modal.modal_body.get();
-  if (!body || !mails.is_array()) return;
-  for (const Json& mail : mails) {
-    if (!mail.is_object()) continue;
-    const int64_t id = jint(mail, "id", 0);
-    const bool claimed = jint(mail, "claimed", 0) == 1;
-    ui::HBoxContainer* row = body->add<ui::HBoxContainer>();
-    add_modal_line(
-        *row,
-        strip_unsupported_glyphs(jstr(mail, "title", en_vi(en, "System Gift", "Quà hệ thống"))), 15,
-        false);
-    if (claimed) continue;
-    const bool reward = jint(mail, "reward_gold") > 0 || jint(mail, "reward_coupons") > 0;
-    const char* label = reward ? en_vi(en, "► CLAIM", "► NHẬN") : en_vi(en, "READ", "XEM");
-    row->add_child(m_.kit._make_btn(label))->pressed.connect([this, id] {
-      m_.net.send_op("C2S_MAIL_CLAIM", {{"mailId", id}});
-    });
-  }
+  auto* ok = row->add_child(m_.kit._make_btn(en_vi(en, "► ACCEPT", "► ĐỒNG Ý"), palette::ACCEPT));
+  style_green_cta(m_, *ok);
+  ok->pressed.connect([answer] { answer(true); });
+  m_.set_widget("btn_friend_req_accept", ok);
+  auto* no = row->add_child(m_.kit._make_btn(en_vi(en, "◄ DECLINE", "◄ TỪ CHỐI")));
+  no->pressed.connect([answer] { answer(false); });
+  m_.set_widget("btn_friend_req_decline", no);
 }
 
 }  // namespace zv

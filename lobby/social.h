@@ -1,9 +1,13 @@
-// lobby/social.h: popups built from other players' records: the room invite, the friend
-// request, the friends dialog, the player card and the mailbox.
+// lobby/social.h: the social dialog (friends with their requests, players online and the search,
+// the couple), the friend-request and room-invite popups, the player card, the private-message
+// composer and the mailbox.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/ui/containers.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -13,28 +17,46 @@ class Main;
 class Social {
  public:
   explicit Social(Main& m);
-  // Popups (names and texts glyph-filtered)
-  void _open_friend_request_popup(const Json& d);         // "friend_req": accept or decline
-  void _open_room_invite_popup(const Json& d);            // "invite": join or decline
-  void _open_player_profile_modal(const Json& d);         // "profile": a racer's card
-  void _render_friends_modal();                           // "friends": from _social_data_cache
-  void _open_mail_modal(const Json& mails);               // "mail": one row per mail, claim buttons
-  void _open_friends_modal(const std::string& tab = "");  // "friends"; "" keeps the last tab
+  // Social dialog ("friends"), drawn from the last list with the profile's keys behind it
+  // A non-empty tab ("friends", "online", "couple") is kept; draws at once, then asks a list.
+  void _open_friends_modal(const std::string& tab = "");
+  void _render_friends_modal();  // the tab strip and the kept tab's content, lists capped
+  // Trims the text, keeps it as the query and asks the list with it (also when empty).
+  void _submit_social_search(const std::string& text);
+  // Popups (names glyph-filtered unless said)
+  void _open_friend_request_popup(const Json& d);  // "friend_req": accept or decline
+  void _open_room_invite_popup(const Json& d);     // "invite": names as received, plain text
+  // Player card and private messages
+  // "profile": a racer's card; one's own card offers no add, like or 1v1.
+  void _open_player_profile_modal(const Json& d);
+  void _open_dm_modal(int64_t target_uid, const std::string& target_name);  // "dm"
+  // Trims the text; blank sends nothing and keeps the composer; else sends and closes.
+  void _send_dm(int64_t target_uid, const std::string& text);
+  // Mail
+  void _open_mail_modal(const Json& mails);  // "mail": rows with chips and claims, capped
   // Server records: the social rows of the op table
   void _handle_room_invite(const Json& d);     // ignored while racing
-  void _handle_social_list(const Json& d);     // cached; redraws the friends dialog
+  void _handle_social_list(const Json& d);     // cached whole; redraws the dialog when shown
   void _handle_friend_request(const Json& d);  // popup, or a toast while racing; then a list
 
+  // State, read-only
   const Json& social_data_cache() const { return _social_data_cache; }
-
-  // Sent as `query` of C2S_SOCIAL_LIST; "" in game code, which has no writer of it yet (the
-  // friends dialog has no search field), so public: a test gives it a query.
-  std::string _social_search_query;
+  const std::string& social_tab() const { return _social_tab; }
+  const std::string& social_search_query() const { return _social_search_query; }
 
  private:
   void _register_ops();
-  Json _social_data_cache = Json::object();  // the last SocialList as received; kept
-  std::string _social_tab = "friends";       // the friends dialog's tab on re-opening
+  void render_friends_tab(ui::VBoxContainer& body, bool en);
+  void render_online_tab(ui::VBoxContainer& body, bool en);
+  void render_couple_tab(ui::VBoxContainer& body, bool en);
+  // Widget keys of the rows drawn last, freed when the dialog is drawn again.
+  void key(const std::string& name, ui::Control* c);
+  void forget_row_keys();
+
+  Json _social_data_cache = Json::object();  // the last SocialList as received; this account's
+  std::string _social_tab = "friends";       // a SocialTab; kept for the run
+  std::string _social_search_query;          // trimmed; this account's
+  std::vector<std::string> row_keys_;        // widget keys the last drawing registered
   Main& m_;
 };
 

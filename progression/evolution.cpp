@@ -56,6 +56,11 @@ std::string text_of(const Json& r, const char* vi_key, const char* en_key, bool 
 Evolution::Evolution(Main& m) : m_(m) {
   m_.ops.add("S2C_EVOLUTION_STATE", "evolution",
              [this](const Json& d) { _handle_evolution_state(d); });
+  // The challenges and the ghost result belong to the account that received them.
+  m_.session_resets.add("evolution", [this] {
+    _evolution_data = Json::object();
+    _last_challenge_result = Json::object();
+  });
 }
 
 void Evolution::send_action(const std::string& action, Json extra) {

@@ -20,6 +20,11 @@ namespace zv {
 
 Progression::Progression(Main& m) : m_(m) {
   _register_ops();
+  // A trade belongs to the account that received it.
+  m_.session_resets.add("progression", [this] {
+    _trade_state = Json::object();
+  });
+
   // A toast shown while the auction list is open is mirrored into its status line.
   toast_mirror_ = m_.kit.toast_shown.connect_scoped([this](const std::string& text) {
     if (!m_.modal.shows(TRADE_AUCTION_MODAL)) return;

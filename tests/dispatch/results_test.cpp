@@ -360,7 +360,7 @@ TEST(FriendRequest, PopupOutsideRacesToastWhileRacing) {
   DispatchRig rig;
   rig.open_session();
   Main& m = rig.m();
-  m.social._social_search_query = "ki";
+  m.social._submit_social_search("ki");
   m.screens._set_ui_state(UiState::lobby);
   rig.feed("S2C_FRIEND_REQUEST", {{"fromName", "Bo\u202E"}, {"fromUid", 42}});
   EXPECT_TRUE(m.modal.is_open());

@@ -14,6 +14,7 @@
 #include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/progression_model.h"
 #include "tools/test_server/lib/race_server.h"
+#include "tools/test_server/lib/social_model.h"
 #include "tools/test_server/lib/test_server.h"
 #include "tools/test_server/lib/tutorial.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   zv::testsrv::install_progression(server, &races);
   zv::testsrv::install_tutorial(server, races);
   zv::testsrv::install_economy(server);  // gold, shop, garage and the test top-up
+  auto social = zv::testsrv::install_social(server);
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

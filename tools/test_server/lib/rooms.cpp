@@ -107,6 +107,32 @@ Json RoomServer::default_race_load(const RoomSnapshot& room) {
   return load;
 }
 
+int64_t RoomServer::open_duel_room(const RoomMember& host, const RoomMember& guest,
+                                   int64_t stake_gold) {
+  if (host.uid == 0 || guest.uid == 0 || host.uid == guest.uid) return 0;
+  auto sender = [](const RoomMember& m) {
+    return OpSender{m.client, m.uid, m.nickname.empty() ? "Racer" : m.nickname, m.kart_id};
+  };
+  const OpSender a = sender(host), b = sender(guest);
+  Outbox out;
+  int64_t id = 0;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->session[a.uid] = a.client;
+    impl_->session[b.uid] = b.client;
+    impl_->leave_current_locked(a, out);
+    impl_->leave_current_locked(b, out);
+    RoomRec& r = impl_->create_room_locked(a, "duel", impl_->pick_track_locked("RANDOM"));
+    r.stake_gold = std::max<int64_t>(0, stake_gold);
+    r.seats[1] = RoomSeatRec{b.uid, b.nickname, false, true, b.kart_id};
+    id = r.id;
+    impl_->send_state_locked(r, out);
+    impl_->send_list_locked(r.channel_id, out);
+  }
+  impl_->flush(out);
+  return id;
+}
+
 std::optional<RoomSnapshot> RoomServer::room(int64_t room_id) const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   auto it = impl_->rooms.find(room_id);

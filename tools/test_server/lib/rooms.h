@@ -91,6 +91,13 @@ class RoomServer {
   bool end_race(int64_t room_id);
   static Json default_race_load(const RoomSnapshot& room);  // what the default hook sends
 
+  // Duels
+  // A "duel" room on the host's channel with a random track and the stake, the host in seat 0
+  // and the guest ready in seat 1 (each leaving the room they sat in); both are sent
+  // S2C_ROOM_STATE and the channel its list. `client`, `uid`, `nickname` and `kart_id` of each
+  // member are read. The room's id; 0 when a uid is 0 or both are the same.
+  int64_t open_duel_room(const RoomMember& host, const RoomMember& guest, int64_t stake_gold);
+
   // Looking
   std::optional<RoomSnapshot> room(int64_t room_id) const;
   std::optional<RoomSnapshot> room_of(int64_t uid) const;  // the room a player or bot sits in

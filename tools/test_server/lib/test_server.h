@@ -174,6 +174,7 @@ class TestServer {
   Account add_account(const std::string& username, const std::string& password,
                       const std::string& nickname = "", bool guest = false);  // with tokens
   std::optional<Account> find_account(const std::string& username) const;
+  std::vector<Account> accounts() const;  // every account, by username
   std::optional<Account> find_account_by_token(const std::string& token) const;
   void revoke_tokens(const std::string& username);   // later handshakes and resumes fail
   bool remove_account(const std::string& username);  // false when there was none

@@ -76,6 +76,13 @@ std::optional<Account> TestServer::find_account(const std::string& username) con
   return it->second;
 }
 
+std::vector<Account> TestServer::accounts() const {
+  Lock lock(state_->mu);
+  std::vector<Account> out;
+  for (const auto& [name, a] : state_->accounts) out.push_back(a);
+  return out;
+}
+
 std::optional<Account> TestServer::find_account_by_token(const std::string& token) const {
   Lock lock(state_->mu);
   if (Account* a = state_->account_by_token_locked(token)) return *a;
