@@ -160,7 +160,6 @@ bool TestServer::credit(const std::string& username, const Json& amounts) {
       const int64_t add = jint(amounts, key);
       if (add != 0) patch[key] = std::max<int64_t>(0, jint(now, key) + add);
     }
-    if (patch.empty()) return true;
     Json merged = now;
     merged.update(patch);
     patch.update(progress_of(jint(merged, "exp"), jint(merged, "rankPoints")));
