@@ -295,6 +295,51 @@ TEST(RaceResume, APlayerWhoResumesKeepsRacingWhereTheKartWas) {
   EXPECT_TRUE(seated(r->state, me.uid));
 }
 
+TEST(RoomBots, NamesStayUniqueWithTheFillerBotsAndLooksVary) {
+  TestServer server;
+  testsrv::RaceServer race(server, {.seed = 3, .fill_bots_to = 6, .manual = true});
+  race.attach_to_rooms();
+  const testsrv::Account host = server.add_account("host_2", "secret1");
+  Session s;
+  ASSERT_TRUE(s.sign_in(server, "C2S_HANDSHAKE", {{"token", host.token}}, "S2C_HANDSHAKE_OK"));
+  s.ws.send_op("C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}});
+  s.room();
+  Json room;
+  for (int i = 0; i < 3; ++i) {
+    s.ws.send_op("C2S_ROOM_ADD_BOT");
+    room = s.room();
+  }
+  // Kicking Bot 2 frees its name for the next one.
+  int64_t second = 0;
+  for (const Json& seat : jarr(room, "seats"))
+    if (jstr(seat, "nickname") == "Bot 2") second = jint(seat, "uid");
+  ASSERT_NE(second, 0);
+  s.ws.send_op("C2S_ROOM_KICK", {{"targetUid", second}});
+  s.room();
+  s.ws.send_op("C2S_ROOM_ADD_BOT");
+  room = s.room();
+  std::set<std::string> names;
+  std::set<int64_t> karts;
+  std::set<std::string> racers;
+  for (const Json& seat : jarr(room, "seats")) {
+    if (!jbool(seat, "isBot")) continue;
+    names.insert(jstr(seat, "nickname"));
+    karts.insert(jint(seat, "kartId"));
+    racers.insert(jstr(seat, "variantKey"));
+    EXPECT_FALSE(jstr(seat, "titleEn").empty());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Bot 1", "Bot 2", "Bot 3"}));
+  EXPECT_GE(karts.size() + racers.size(), 4u);  // not three of one figure
+  // The race fills the grid to six: every name once.
+  s.ws.send_op("C2S_RACE_START");
+  const Json load = jobj(s.ws.wait_op("S2C_RACE_LOAD"), "d");
+  std::vector<std::string> grid;
+  for (const Json& r : jarr(load, "racers")) grid.push_back(jstr(r, "nickname"));
+  ASSERT_EQ(grid.size(), 6u);
+  EXPECT_EQ(std::set<std::string>(grid.begin(), grid.end()).size(), 6u);
+  EXPECT_EQ(std::count(grid.begin(), grid.end(), "Bot 1"), 1);
+}
+
 TEST(ClientFrames, EachSessionKeepsItsLastTenThousand) {
   TestServer server;
   WsProbe flood, quiet;
