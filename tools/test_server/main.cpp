@@ -1,6 +1,7 @@
-// zorvik_test_server --port N [--packs DIR] [--web DIR]: the local test server as a program, for
-// running the client by hand against 127.0.0.1; --web serves the browser client's page under
-// /web/. Serves until killed.
+// zorvik_test_server --port N [--packs DIR] [--web DIR] [--data DIR]: the local test server as a
+// program, for running the client by hand against 127.0.0.1; --web serves the browser client's
+// page under /web/; --data keeps the accounts in DIR/accounts.json across restarts. Serves until
+// killed; exits with 1 when the port cannot be listened on.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,8 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-  std::fprintf(stderr, "usage: zorvik_test_server --port N [--packs DIR] [--web DIR]\n");
+  std::fprintf(stderr,
+               "usage: zorvik_test_server --port N [--packs DIR] [--web DIR] [--data DIR]\n");
   return 2;
 }
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
       opts.packs_dir = argv[++i];
     } else if (arg == "--web" && i + 1 < argc) {
       opts.web_dir = argv[++i];
+    } else if (arg == "--data" && i + 1 < argc) {
+      opts.data_dir = argv[++i];
     } else {
       return usage();
     }
@@ -51,7 +55,10 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
   zv::testsrv::TestServer server(opts);
-  if (!server.ok()) return 1;
+  if (!server.ok()) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(opts.port));
+    return 1;
+  }
   // Races of the rooms, with bots filling the grid so that one player has someone to race.
   zv::testsrv::RaceServer races(
       server, {.seed = static_cast<uint64_t>(std::time(nullptr)), .fill_bots_to = 4});

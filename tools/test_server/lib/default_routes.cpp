@@ -79,6 +79,12 @@ Account* TestServer::State::account_by_token_locked(const std::string& token) {
   return nullptr;
 }
 
+Account* TestServer::State::account_by_uid_locked(int64_t uid) {
+  for (auto& [name, a] : accounts)
+    if (a.uid == uid) return &a;
+  return nullptr;
+}
+
 Account* TestServer::State::account_by_resume_locked(const std::string& token) {
   if (token.empty()) return nullptr;
   for (auto& [name, a] : accounts)
@@ -92,11 +98,13 @@ Account& TestServer::State::create_account_locked(const std::string& username,
   Account a;
   a.uid = next_uid++;
   a.username = username;
-  a.password = password;
+  set_password(a, password);
   a.nickname = nickname.empty() ? username : nickname;
   a.guest = guest;
   issue_tokens_locked(a);
-  return accounts[username] = a;
+  Account& stored = accounts[username] = a;
+  save_accounts_locked();
+  return stored;
 }
 
 void TestServer::State::issue_tokens_locked(Account& a) {
@@ -143,7 +151,7 @@ HttpReply TestServer::State::auth_login(const HttpRequestRecord& req) {
   if (!body.is_object()) return fail(400, "Bad request.");
   std::lock_guard<std::mutex> lock(mu);
   auto it = accounts.find(jstr(body, "username"));
-  if (it == accounts.end() || it->second.password != jstr(body, "password"))
+  if (it == accounts.end() || !password_matches(it->second, jstr(body, "password")))
     return fail(401, "Wrong username or password.");
   Account& a = it->second;
   issue_tokens_locked(a);
@@ -164,6 +172,7 @@ HttpReply TestServer::State::auth_register(const HttpRequestRecord& req) {
   Account& a = create_account_locked(username, password, jstr(body, "nickname"), false);
   a.gender = jstr(body, "gender") == "F" ? "F" : "M";
   a.ref_uid = jint(body, "refUid");
+  save_accounts_locked();
   return HttpReply::json(200, {{"ok", true},
                                {"token", a.token},
                                {"resumeToken", a.resume_token},
@@ -181,6 +190,7 @@ HttpReply TestServer::State::auth_guest(const HttpRequestRecord& req) {
   std::string password = random_hex(16);
   Account& a = create_account_locked(username, password, "Guest" + username.substr(6, 4), true);
   a.ref_uid = jint(body, "refUid");
+  save_accounts_locked();
   return HttpReply::json(200, {{"ok", true},
                                {"token", a.token},
                                {"resumeToken", a.resume_token},
@@ -210,7 +220,7 @@ HttpReply TestServer::State::auth_link(const HttpRequestRecord& req) {
   const std::string old_name = a->username;
   accounts.erase(old_name);
   linked.username = username;
-  linked.password = password;
+  set_password(linked, password);
   std::string nickname = jstr(body, "nickname");
   if (!nickname.empty()) linked.nickname = nickname;
   linked.guest = false;
@@ -220,6 +230,7 @@ HttpReply TestServer::State::auth_link(const HttpRequestRecord& req) {
   // The guest's open sessions go on as the linked account.
   for (auto& [client, name] : client_account)
     if (name == old_name) name = username;
+  save_accounts_locked();
   return HttpReply::json(
       200,
       {{"ok", true}, {"message", "Account linked! +100 CP"}, {"profile", profile_locked(stored)}});
@@ -236,6 +247,7 @@ HttpReply TestServer::State::auth_delete(const HttpRequestRecord& req) {
   if (!a) return fail(401, "Session expired.");
   if (jstr(body, "confirm") != "DELETE") return fail(400, "Deletion not confirmed.");
   accounts.erase(a->username);
+  save_accounts_locked();
   return HttpReply::json(200, {{"ok", true}, {"message", "Account deleted."}});
 }
 

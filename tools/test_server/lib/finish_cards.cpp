@@ -13,7 +13,7 @@ void install_finish_cards(TestServer& server, uint64_t seed) {
   };
   auto deck = std::make_shared<Deck>();
   deck->rng.seed(seed);
-  server.set_op_handler("C2S_FINISH_CARD_FLIP", [deck](ClientId, const ClientFrame& f) {
+  server.set_op_handler("C2S_FINISH_CARD_FLIP", [deck, &server](ClientId c, const ClientFrame& f) {
     const int64_t idx = jint(f.d, "cardIdx", -1);
     if (idx < 0 || idx > 2)
       return OpReply::one(
@@ -31,8 +31,8 @@ void install_finish_cards(TestServer& server, uint64_t seed) {
     const Json& won = cards[static_cast<size_t>(idx)];
     const bool coupons = jstr(won, "type") == "coupons";
     const std::string n = std::to_string(jint(won, "amount"));
-    return OpReply::one(s2c_frame("S2C_FINISH_CARD_RESULT",
-                                  {{"ok", true},
+    OpReply reply = OpReply::one(s2c_frame(
+        "S2C_FINISH_CARD_RESULT", {{"ok", true},
                                    {"chosenIdx", idx},
                                    {"cards", cards},
                                    {"reward",
@@ -40,6 +40,10 @@ void install_finish_cards(TestServer& server, uint64_t seed) {
                                      {"amount", jint(won, "amount")},
                                      {"labelEn", "+" + n + (coupons ? " Coupons" : " Gold")},
                                      {"labelVi", "+" + n + (coupons ? " Phiếu" : " Vàng")}}}}));
+    // The card's reward goes to the account; its profile sync is posted after this result.
+    const std::string who = server.account_of(c);
+    if (!who.empty()) server.credit(who, {{coupons ? "coupons" : "gold", jint(won, "amount")}});
+    return reply;
   });
 }
 

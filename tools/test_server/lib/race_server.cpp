@@ -36,6 +36,8 @@ struct RaceServer::Race {
   std::vector<RaceSimPropEvent> prop_events;
   std::vector<RaceSent> log;
   bool tutorial = false;  // start_tutorial's race: one player, no end of its own
+  int64_t room_id = 0;               // the rooms' room this race runs for; 0 for none
+  Json rewards_due = Json::array();  // standings rows of players still to be credited
 
   double jitter(int max_ms) {
     rng = rng * 6364136223846793005ull + 1442695040888963407ull;
@@ -113,9 +115,17 @@ void RaceServer::add_result_observer(ResultObserver fn) {
   if (fn) result_observers_.push_back(std::move(fn));
 }
 
+RaceProgress race_progress(int rank, bool finished) {
+  if (!finished || rank <= 0) return {};
+  // Everyone placed takes experience home; the podium climbs the ranks.
+  static const int64_t POINTS[] = {30, 20, 10};
+  return {std::max<int64_t>(60, 200 - 40 * (rank - 1)), rank <= 3 ? POINTS[rank - 1] : 5};
+}
+
 void RaceServer::attach_to_rooms() {
   install(false);
   attached_ = true;
+  server_.rooms().set_seed(opts_.seed);
   server_.rooms().set_race_start_hook([this](const RoomSnapshot& room) { start_room(room); });
   set_on_race_over([this](const Json& room) { server_.rooms().end_race(jint(room, "id")); });
 }
@@ -124,12 +134,15 @@ void RaceServer::start_room(const RoomSnapshot& room) {
   std::vector<RaceSimRacer> racers;
   std::vector<RacePlayer> players;
   for (const RoomMember& mem : room.members) {
-    racers.push_back({mem.uid, mem.nickname, mem.bot, mem.kart_id, mem.team});
+    racers.push_back({mem.uid, mem.nickname, mem.bot, mem.kart_id, mem.team, mem.look});
     if (!mem.bot && mem.client != 0) players.push_back({mem.uid, mem.client});
   }
   Json state = room.state.is_object() ? room.state : Json::object();
   state["laps"] = room.laps;
-  start(state, std::move(racers), std::move(players));
+  std::lock_guard lock(mu_);
+  start_locked(state, std::move(racers), std::move(players), room.bot_skill, false);
+  race_->room_id = room.id;
+  if (attached_) server_.rooms().set_race_load(room.id, last_load_);
 }
 
 void RaceServer::start(const Json& room_in, std::vector<RacePlayer> players) {
@@ -163,6 +176,11 @@ bool RaceServer::stop_tutorial(int64_t uid) {
 void RaceServer::start_race(const Json& room_in, std::vector<RaceSimRacer> racers,
                             std::vector<RacePlayer> players, bool tutorial) {
   std::lock_guard lock(mu_);
+  start_locked(room_in, std::move(racers), std::move(players), opts_.bot_skill, tutorial);
+}
+
+void RaceServer::start_locked(const Json& room_in, std::vector<RaceSimRacer> racers,
+                              std::vector<RacePlayer> players, BotSkill skill, bool tutorial) {
   auto race = std::make_unique<Race>();
   race->room = room_in.is_object() ? room_in : Json::object();
   race->room["status"] = "racing";
@@ -176,8 +194,16 @@ void RaceServer::start_race(const Json& room_in, std::vector<RaceSimRacer> racer
                           ? RaceSim::track_loop(jstr(race->room, "trackId", "MAP12"))
                           : opts_.checkpoints;
   setup.racers = std::move(racers);
-  for (int i = 1; !tutorial && static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i)
-    setup.racers.push_back({-i, "Bot " + std::to_string(i), true, 10020, ""});
+  setup.bot_skill = skill;
+  // Filler bots take the bot numbers the room's bots left free, so no two share a name; the
+  // tutorial races the player alone.
+  for (int i = 1; !tutorial && static_cast<int>(setup.racers.size()) < opts_.fill_bots_to; ++i) {
+    std::vector<std::string> taken;
+    for (const RaceSimRacer& r : setup.racers) taken.push_back(r.nickname);
+    const int number = free_bot_number(taken);
+    const BotLook look = draw_bot_look(opts_.seed, -number);
+    setup.racers.push_back({-i, bot_name(number), true, look.kart_id, "", look.fields});
+  }
   setup.props = opts_.props;
   setup.items = opts_.props && jstr(race->room, "mode") == "item";
   setup.cooper = opts_.props && jstr(race->room, "mode") == "cooper";
@@ -224,6 +250,7 @@ void RaceServer::flush_due_locked() {
 void RaceServer::tick_locked(double dt) {
   if (!race_ || race_->phase == Phase::done) return;
   Race& r = *race_;
+  follow_sessions_locked();
   const double dt_ms = dt * 1000.0;
   r.t_ms += dt_ms;
   const double race_ms = r.t_ms - opts_.countdown_ms;  // since GO
@@ -299,19 +326,8 @@ void RaceServer::tick_locked(double dt) {
     }
     const bool grace_over =
         r.first_finish_ms >= 0 && race_ms - r.first_finish_ms >= opts_.finish_grace_ms;
-    if (r.sim->all_finished() || (r.sim->humans_finished() && !r.players.empty()) || grace_over) {
-      r.phase = Phase::finished;
-      r.finished_at_ms = r.t_ms;
-      Json finish = {{"standings", r.sim->standings()},
-                     {"trackId", jstr(r.room, "trackId", "MAP12")},
-                     {"mode", jstr(r.room, "mode", "speed")},
-                     {"room", r.room},
-                     {"canFlipCard", true}};
-      for (const RacePlayer& p : r.players)
-        send_locked(p.client, s2c_frame("S2C_RACE_FINISH", finish));
-      flush_due_locked();
-      for (const ResultObserver& fn : result_observers_) fn(finish, r.players);
-    }
+    if (r.sim->all_finished() || (r.sim->humans_finished() && !r.players.empty()) || grace_over)
+      finish_locked();
   } else if (r.phase == Phase::finished && r.t_ms - r.finished_at_ms >= opts_.back_to_room_ms) {
     r.phase = Phase::done;
     Json room = r.room;
@@ -331,7 +347,64 @@ void RaceServer::tick_locked(double dt) {
     for (const RacePlayer& p : r.players)
       send_locked(p.client, s2c_frame("S2C_ROOM_STATE", {{"room", room}}));
   }
-  if (race_) flush_due_locked();
+  if (race_) {
+    flush_due_locked();
+    // After the standings went out, so the header's new figures follow them.
+    credit_rewards_locked();
+  }
+}
+
+void RaceServer::finish_locked() {
+  Race& r = *race_;
+  r.phase = Phase::finished;
+  r.finished_at_ms = r.t_ms;
+  r.sim->finish_bots_by_progress();
+  for (const RaceSimEvent& e : r.sim->take_events()) {
+    if (e.kind != RaceSimEvent::finished) continue;
+    r.events.push_back(e);
+    std::string name = "Racer";
+    for (const auto& k : r.sim->karts())
+      if (k.who.uid == e.uid) name = k.who.nickname;
+    const Json d = {
+        {"uid", e.uid}, {"rank", e.rank}, {"finishTimeMs", e.time_ms}, {"nickname", name}};
+    for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame("S2C_RACER_FINISHED", d));
+  }
+  const Json standings = r.sim->standings();
+  Json finish = {{"standings", standings},
+                 {"trackId", jstr(r.room, "trackId", "MAP12")},
+                 {"mode", jstr(r.room, "mode", "speed")},
+                 {"room", r.room},
+                 {"canFlipCard", true}};
+  for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame("S2C_RACE_FINISH", finish));
+  for (const Json& row : standings)
+    for (const RacePlayer& p : r.players)
+      if (p.uid == jint(row, "uid") && !jbool(row, "isBot")) r.rewards_due.push_back(row);
+  // The finish goes out before anyone watching the results answers it.
+  flush_due_locked();
+  for (const ResultObserver& fn : result_observers_) fn(finish, r.players);
+}
+
+void RaceServer::credit_rewards_locked() {
+  Race& r = *race_;
+  if (r.rewards_due.empty()) return;
+  Json due = Json::array();
+  due.swap(r.rewards_due);
+  for (const Json& row : due) {
+    const std::optional<Account> acct = server_.find_account_by_uid(jint(row, "uid"));
+    if (!acct) continue;
+    const RaceProgress progress =
+        race_progress(static_cast<int>(jint(row, "rank")), jbool(row, "finished"));
+    server_.credit(acct->username, {{"gold", jint(row, "rewardGold")},
+                                    {"coupons", jint(row, "rewardCoupons")},
+                                    {"exp", progress.exp},
+                                    {"rankPoints", progress.rank_points}});
+  }
+}
+
+void RaceServer::follow_sessions_locked() {
+  if (!attached_) return;
+  for (RacePlayer& p : race_->players)
+    if (const ClientId c = server_.rooms().session_of(p.uid)) p.client = c;
 }
 
 void RaceServer::drive(int64_t uid, const RaceSimInput& in) {

@@ -5,6 +5,14 @@
 // (boxes, items, pads, walls, bumps, nitro, rocket starts; items only in "item" rooms); laps,
 // finishes and the standings with rewards follow, and then the room again.
 //
+// The finish: the race ends once every player has finished, or finish_grace_ms after the first
+// racer crossed the line (snapshots count it down in `finishCountdownSec`), whichever comes
+// first. Bots still driving then finish at the times their progress gives (placed after those
+// who crossed); players still driving are not placed (DNF). Each player's rewards (the
+// standings' gold and coupons, experience and rank points by place) are credited to the
+// account, which is sent its profile sync. Players are followed by account: a player whose
+// session drops and who resumes keeps racing on the new session.
+//
 // Time is real by default (its own ticking thread) or driven by the test (`manual`, advance()).
 // What the network does to the stream is set by the options: jitter, one gap, the clock origin
 // of `serverMs` and the order of snapshots. Every call is thread-safe.
@@ -41,10 +49,17 @@ struct RaceServerOptions {
   int gap_ms = 0;      // how long it stalls; what it held goes out at the end
   int64_t clock_origin_ms = 1'700'000'000'000;  // serverMs at the start (an epoch-like clock)
   bool swap_snapshot_pairs = false;             // every second snapshot goes before the one ahead
-  int finish_grace_ms = 8000;  // after the first human finishes, the rest have this long
-  int back_to_room_ms = 3000;  // from the standings to the room state
-  bool props = true;           // pads, walls, bumps, N2O, rocket starts and items act
+  int finish_grace_ms = 30000;            // after the first racer finishes, the rest have this long
+  int back_to_room_ms = 3000;             // from the standings to the room state
+  bool props = true;                      // pads, walls, bumps, N2O, rocket starts and items act
+  BotSkill bot_skill = BotSkill::middle;  // races not started from a room (which has its own)
 };
+
+// What a player earns by place: rank 1.. of the standings, or 0 for a player not placed (DNF).
+struct RaceProgress {
+  int64_t exp = 0, rank_points = 0;
+};
+RaceProgress race_progress(int rank, bool finished);
 
 // A player of the race and the session it plays on.
 struct RacePlayer {
@@ -111,6 +126,11 @@ class RaceServer {
   struct Race;
   void start_race(const Json& room, std::vector<RaceSimRacer> racers,
                   std::vector<RacePlayer> players, bool tutorial);
+  void start_locked(const Json& room, std::vector<RaceSimRacer> racers,
+                    std::vector<RacePlayer> players, BotSkill skill, bool tutorial);
+  void finish_locked();           // the standings out, the rewards queued
+  void credit_rewards_locked();   // the queued rewards to the accounts
+  void follow_sessions_locked();  // each player's newest session, when the rooms know it
   void tick_locked(double dt);
   void send_locked(ClientId c, const std::string& frame);
   void flush_due_locked();

@@ -86,7 +86,8 @@ RaceSim::RaceSim(RaceSimSetup setup)
     const double side = (i % 2 == 0 ? -1.6 : 1.6);
     k.pos = {cps_[0].x - fx * back + rx * side, cps_[0].y, cps_[0].z - fz * back + rz * side};
     k.yaw = yaw;
-    k.bot_speed = 34.0 + 8.0 * rng.next();  // 122..151 km/h
+    const BotSpeedRange range = bot_speed_range(setup.bot_skill);
+    k.bot_speed = range.from + range.span * rng.next();
     k.lane = (rng.next() - 0.5) * 3.0;
     karts_.push_back(k);
   }
@@ -124,6 +125,10 @@ void RaceSim::step(double dt) {
       step_bot(k, dt);
       continue;
     }
+    if (k.shots.reset_kart) {
+      k.shots.reset_kart = false;
+      reset_to_checkpoint(k);
+    }
     if (props_) props_before_move(k);
     if (k.who.bot || k.input.auto_drive)
       step_bot(k, dt);
@@ -131,6 +136,7 @@ void RaceSim::step(double dt) {
       step_player(k, dt);
     if (props_) props_after_move(k, dt);
     advance_checkpoints(k);
+    track_wrong_way(k, dt);
   }
   if (props_) props_between_karts();
 }
@@ -261,39 +267,43 @@ int RaceSim::place_of(const Kart& k) const {
 
 Json RaceSim::racer_states() const {
   Json out = Json::array();
-  for (const Kart& k : karts_)
-    out.push_back({{"uid", k.who.uid},
-                   {"nickname", k.who.nickname},
-                   {"kartId", k.who.kart_id},
-                   {"x", k.pos.x},
-                   {"y", k.pos.y},
-                   {"z", k.pos.z},
-                   {"yaw", k.yaw},
-                   {"vx", k.vel.x},
-                   {"vy", 0.0},
-                   {"vz", k.vel.z},
-                   {"slipAngle", k.slip},
-                   {"isDrifting", k.drifting},
-                   {"groundY", k.pos.y},
-                   {"speedKmh", k.speed * 3.6},
-                   {"boostActive", k.boost},
-                   {"lap", k.lap},
-                   {"rank", place_of(k)},
-                   {"finished", k.finished},
-                   {"n2oGauge", std::floor(k.n2o)},
-                   {"propSlots", Json::array({k.slots[0], k.slots[1]})},
-                   {"shield", k.shield_left > 0},
-                   {"slowed", k.slowed_left > 0},
-                   {"cursed", k.cursed_left > 0},
-                   {"magnet", k.magnet_left > 0},
-                   {"magnetTargetUid", k.magnet_left > 0 ? k.magnet_target : 0},
-                   {"stunned", k.stun_left > 0},
-                   {"wallScrape", k.wall_scrape},
-                   {"slipstream", k.slipstream},
-                   {"wjetReady", k.wjet_ready},
-                   {"startQte", props_ && !k.who.bot && !k.input.auto_drive && !k.start_boosted &&
-                                    time_ > 0 && time_ < START_WINDOW},
-                   {"isBot", k.who.bot}});
+  for (const Kart& k : karts_) {
+    Json r = k.who.look.is_object() ? k.who.look : Json::object();
+    r.update(Json{{"uid", k.who.uid},
+                  {"nickname", k.who.nickname},
+                  {"kartId", k.who.kart_id},
+                  {"x", k.pos.x},
+                  {"y", k.pos.y},
+                  {"z", k.pos.z},
+                  {"yaw", k.yaw},
+                  {"vx", k.vel.x},
+                  {"vy", 0.0},
+                  {"vz", k.vel.z},
+                  {"slipAngle", k.slip},
+                  {"isDrifting", k.drifting},
+                  {"groundY", k.pos.y},
+                  {"speedKmh", k.speed * 3.6},
+                  {"boostActive", k.boost},
+                  {"lap", k.lap},
+                  {"rank", place_of(k)},
+                  {"finished", k.finished},
+                  {"n2oGauge", std::floor(k.n2o)},
+                  {"propSlots", Json::array({k.slots[0], k.slots[1]})},
+                  {"shield", k.shield_left > 0},
+                  {"slowed", k.slowed_left > 0},
+                  {"cursed", k.cursed_left > 0},
+                  {"magnet", k.magnet_left > 0},
+                  {"magnetTargetUid", k.magnet_left > 0 ? k.magnet_target : 0},
+                  {"stunned", k.stun_left > 0},
+                  {"wallScrape", k.wall_scrape},
+                  {"slipstream", k.slipstream},
+                  {"wjetReady", k.wjet_ready},
+                  {"startQte", props_ && !k.who.bot && !k.input.auto_drive && !k.start_boosted &&
+                                   time_ > 0 && time_ < START_WINDOW},
+                  {"wrongWay", k.wrong_way},
+                  {"isBot", k.who.bot}});
+    out.push_back(std::move(r));
+  }
   if (cooper_)
     for (size_t i = 0; i < karts_.size(); ++i) {
       out[i]["team"] = karts_[i].who.team;
@@ -304,15 +314,18 @@ Json RaceSim::racer_states() const {
 
 Json RaceSim::start_states() const {
   Json out = Json::array();
-  for (const Kart& k : karts_)
-    out.push_back({{"uid", k.who.uid},
-                   {"nickname", k.who.nickname},
-                   {"kartId", k.who.kart_id},
-                   {"x", k.pos.x},
-                   {"y", k.pos.y},
-                   {"z", k.pos.z},
-                   {"yaw", k.yaw},
-                   {"isBot", k.who.bot}});
+  for (const Kart& k : karts_) {
+    Json r = k.who.look.is_object() ? k.who.look : Json::object();
+    r.update(Json{{"uid", k.who.uid},
+                  {"nickname", k.who.nickname},
+                  {"kartId", k.who.kart_id},
+                  {"x", k.pos.x},
+                  {"y", k.pos.y},
+                  {"z", k.pos.z},
+                  {"yaw", k.yaw},
+                  {"isBot", k.who.bot}});
+    out.push_back(std::move(r));
+  }
   return out;
 }
 
@@ -327,15 +340,17 @@ Json RaceSim::standings() const {
     ++rank;
     // The podium places pay the most; everyone who finished takes something home.
     const int64_t gold = k->finished ? std::max<int64_t>(100, 1000 - 200 * (rank - 1)) : 0;
-    out.push_back({{"uid", k->who.uid},
-                   {"nickname", k->who.nickname},
-                   {"rank", rank},
-                   {"finished", k->finished},
-                   {"finishTimeMs", k->finish_ms},
-                   {"kartId", k->who.kart_id},
-                   {"isBot", k->who.bot},
-                   {"rewardGold", gold},
-                   {"rewardCoupons", rank == 1 && k->finished ? 20 : 0}});
+    Json row = k->who.look.is_object() ? k->who.look : Json::object();
+    row.update(Json{{"uid", k->who.uid},
+                    {"nickname", k->who.nickname},
+                    {"rank", rank},
+                    {"finished", k->finished},
+                    {"finishTimeMs", k->finish_ms},
+                    {"kartId", k->who.kart_id},
+                    {"isBot", k->who.bot},
+                    {"rewardGold", gold},
+                    {"rewardCoupons", rank == 1 && k->finished ? 20 : 0}});
+    out.push_back(std::move(row));
   }
   return out;
 }

@@ -27,12 +27,33 @@ struct SimVec {
   double x = 0, y = 0, z = 0;
 };
 
+// How fast bots drive: the easiest lose to a player who keeps to the road at top speed.
+enum class BotSkill { easy = 0, middle = 1, hard = 2 };
+// Cruising speed range of a skill, m/s (a player's top speed is RaceSim::MAX_SPEED_MS).
+struct BotSpeedRange {
+  double from, span;
+};
+BotSpeedRange bot_speed_range(BotSkill skill);
+BotSkill bot_skill_named(const std::string& name, BotSkill fallback = BotSkill::middle);
+
+// A bot's looks, drawn from the catalog's racers, karts, underglows and titles.
+struct BotLook {
+  int64_t kart_id = 10020;
+  Json fields = Json::object();  // variantKey, underpanId, titleEn, titleVi, titleTier
+};
+// The same seed and number always give the same looks; numbers in a row give varied ones.
+BotLook draw_bot_look(uint64_t seed, int64_t number);
+std::string bot_name(int number);  // "Bot 3"
+// The lowest bot number from 1 whose name is not among `taken`.
+int free_bot_number(const std::vector<std::string>& taken);
+
 struct RaceSimRacer {
   int64_t uid = 0;
   std::string nickname;
   bool bot = false;
   int64_t kart_id = 10020;
-  std::string team = "";  // "blue" or "red" in a co-op race; "" otherwise
+  std::string team = "";       // "blue" or "red" in a co-op race; "" otherwise
+  Json look = Json::object();  // merged into the racer's records (a bot's BotLook::fields)
 };
 
 struct RaceSimSetup {
@@ -46,6 +67,7 @@ struct RaceSimSetup {
   // The tutorial race, with props: a steered drift of 0.35 s charges the W-Jet, and every W-Jet
   // tap and nitro press boosts, so the coach's steps see "MINI" and "NITRO" from the inputs.
   bool tutorial = false;
+  BotSkill bot_skill = BotSkill::middle;
 };
 
 // The player's controls, as C2S_RACE_INPUT carries them.
@@ -109,6 +131,12 @@ class RaceSim {
   double race_time() const { return time_; }            // s since the start
   bool all_finished() const;
   bool humans_finished() const;  // every player (not bot) has finished
+  // Ends the race for the bots still driving: each gets the time its progress and speed would
+  // take it to the line, and they are placed by those times after those who finished. Players
+  // who have not finished stay unfinished. The finishes come out as events.
+  void finish_bots_by_progress();
+  static constexpr double WRONG_WAY_SEC =
+      2.0;  // driving against the checkpoints before the warning
   std::vector<RaceSimEvent> take_events();
   std::vector<RaceSimPropEvent> take_prop_events();  // item events since the last call
 
@@ -166,6 +194,8 @@ class RaceSim {
     double slip_ready_at = 0;  // race time the next slipstream counts, s
     bool slipstream = false;   // in another kart's slipstream now
     double stuck_time = 0;     // s a player has pushed the throttle without moving
+    double against_time = 0;   // s in a row moving against the checkpoint order
+    bool wrong_way = false;    // against_time has passed WRONG_WAY_SEC
   };
   const std::vector<Kart>& karts() const { return karts_; }
 
@@ -183,6 +213,9 @@ class RaceSim {
   bool blocked_by_shield(Kart& source, Kart& target);
   Kart* find_kart(int64_t uid);
   Kart* rival_of(const Kart& k);  // the kart one place ahead, else one behind; null alone
+  Kart* item_target(const std::string& kind, const Kart& user);  // never the user; null: nobody
+  void reset_to_checkpoint(Kart& k);
+  void track_wrong_way(Kart& k, double dt);
   void emit(const std::string& type, int64_t source, int64_t target, double intensity = 0);
   double rand01();
   // Driving skills (race_sim_skills.cpp)

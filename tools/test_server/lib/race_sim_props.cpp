@@ -90,6 +90,24 @@ RaceSim::Kart* RaceSim::find_kart(int64_t uid) {
   return nullptr;
 }
 
+// Who an item goes for, by the user's place (never the user itself):
+//   item     from 2nd place and below           in 1st place
+//   MISSILE  the kart one place ahead           the kart one place behind
+//   DEVIL    the kart one place ahead           the kart one place behind
+//   UFO      the leader                         the kart one place behind
+//   MAGNET   the kart one place ahead (pulled)  nobody
+// Finished karts are never aimed at; alone on the road, nobody.
+RaceSim::Kart* RaceSim::item_target(const std::string& kind, const Kart& user) {
+  Kart* t = nullptr;
+  if (kind == "UFO")
+    for (Kart& o : karts_)
+      if (&o != &user && !o.finished && place_of(o) == finished_count_ + 1) t = &o;
+  if (!t) t = rival_of(user);
+  if (t == &user) return nullptr;
+  if (kind == "MAGNET" && t && place_of(*t) > place_of(user)) return nullptr;
+  return t;
+}
+
 RaceSim::Kart* RaceSim::rival_of(const Kart& k) {
   const int place = place_of(k);
   Kart* behind = nullptr;
@@ -133,7 +151,7 @@ void RaceSim::use_item(Kart& k) {
     boost(k, kind, kind == "NITRO" ? 1.6 : 2.0);
     emit(kind, me, me);
   } else if (kind == "MISSILE") {
-    if (Kart* t = rival_of(k)) {
+    if (Kart* t = item_target(kind, k)) {
       emit("MISSILE_FIRE", me, t->who.uid);
       missiles_.push_back({me, t->who.uid, time_ + MISSILE_FLIGHT});
     }
@@ -144,16 +162,11 @@ void RaceSim::use_item(Kart& k) {
   } else if (kind == "SHIELD") {
     k.shield_left = 6.0;
   } else if (kind == "MAGNET") {
-    Kart* t = rival_of(k);
+    Kart* t = item_target(kind, k);
     k.magnet_left = 2.5;
-    k.magnet_target = t && place_of(*t) < place_of(k) ? t->who.uid : 0;
+    k.magnet_target = t ? t->who.uid : 0;
   } else if (kind == "UFO" || kind == "DEVIL") {
-    // The saucer goes for the leader; the curse for the next kart.
-    Kart* t = nullptr;
-    if (kind == "UFO")
-      for (Kart& o : karts_)
-        if (&o != &k && !o.finished && place_of(o) == finished_count_ + 1) t = &o;
-    if (!t) t = rival_of(k);
+    Kart* t = item_target(kind, k);
     if (!t || blocked_by_shield(k, *t)) return;
     if (kind == "UFO") {
       t->slowed_left = 3.0;
@@ -176,15 +189,6 @@ void RaceSim::props_before_move(Kart& k) {
     boost(k, "NITRO", 1.2);
     emit("START_BOOST", me, me);
     return;
-  }
-  if (shots.reset_kart) {
-    // Back onto the centre line at the last checkpoint, facing the next one.
-    const SimVec& a = cps_[(k.next_cp + cps_.size() - 1) % cps_.size()];
-    const SimVec& b = cps_[k.next_cp];
-    k.pos = a;
-    k.yaw = std::atan2(-(b.x - a.x), -(b.z - a.z));
-    k.speed = k.slip = 0;
-    emit("AUTO_RESPAWN", me, me);
   }
   if (shots.swap_prop) std::swap(k.slots[0], k.slots[1]);
   skills_before_move(k, shots);

@@ -63,7 +63,89 @@ void RoomServer::fill_welcome(ClientId client, int64_t uid, Json& welcome) {
   const std::string ch = impl_->channel_locked(uid);
   welcome["channelId"] = ch;
   welcome["rooms"] = impl_->list_locked(ch);
-  if (RoomRec* r = impl_->room_of_locked(uid)) welcome["activeRoom"] = impl_->state_locked(*r);
+  if (RoomRec* r = impl_->room_of_locked(uid)) {
+    welcome["activeRoom"] = impl_->state_locked(*r);
+    // Back in the race it left: the client keeps racing (or loads it) from the welcome.
+    if (r->racing && r->race_load.is_object() && !r->race_load.empty())
+      welcome["activeRaceLoad"] = r->race_load;
+  }
+}
+
+void RoomServer::set_scheduler(std::function<void(Millis, std::function<void()>)> schedule) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->schedule = std::move(schedule);
+}
+
+void RoomServer::set_resume_window(Millis window) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->resume_window = window;
+}
+
+void RoomServer::set_seed(uint64_t seed) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->seed = seed;
+}
+
+void RoomServer::session_closed(ClientId client) {
+  std::function<void(Millis, std::function<void()>)> schedule;
+  Millis window{0};
+  int64_t uid = 0;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    for (const auto& [who, c] : impl_->session)
+      if (c == client) uid = who;
+    if (uid == 0 || !impl_->room_of_locked(uid)) return;
+    schedule = impl_->schedule;
+    window = impl_->resume_window;
+  }
+  if (!schedule) return;
+  Impl* im = impl_.get();
+  schedule(window, [im, uid, client] { im->resume_window_over(uid, client); });
+}
+
+void RoomServer::Impl::resume_window_over(int64_t uid, ClientId client) {
+  Outbox out;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    // A newer session of the account has taken the seat back.
+    auto it = session.find(uid);
+    if (it == session.end() || it->second != client) return;
+    session.erase(it);
+    RoomRec* r = room_of_locked(uid);
+    if (!r) return;
+    const int64_t id = r->id;
+    const std::string ch = r->channel_id;
+    remove_locked(id, uid);
+    auto room = rooms.find(id);
+    if (room != rooms.end()) send_state_locked(room->second, out);
+    send_list_locked(ch, out);
+  }
+  flush(out);
+}
+
+void RoomServer::set_race_load(int64_t room_id, const Json& load) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->rooms.find(room_id);
+  if (it != impl_->rooms.end() && it->second.racing) it->second.race_load = load;
+}
+
+bool RoomServer::set_bot_skill(int64_t room_id, BotSkill skill) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->rooms.find(room_id);
+  if (it == impl_->rooms.end()) return false;
+  it->second.bot_skill = skill;
+  return true;
+}
+
+void RoomServer::set_default_bot_skill(BotSkill skill) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->default_skill = skill;
+}
+
+ClientId RoomServer::session_of(int64_t uid) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->session.find(uid);
+  return it == impl_->session.end() ? 0 : it->second;
 }
 
 void RoomServer::set_race_start_hook(RaceStartHook hook) {
@@ -79,6 +161,7 @@ bool RoomServer::end_race(int64_t room_id) {
     if (it == impl_->rooms.end()) return false;
     RoomRec& r = it->second;
     r.racing = false;
+    r.race_load = nullptr;
     for (auto& s : r.seats)
       if (s) s->ready = s->bot || s->uid == r.host_uid;
     impl_->send_state_locked(r, out);
@@ -207,6 +290,7 @@ RoomRec& RoomServer::Impl::create_room_locked(const OpSender& who, const std::st
   r.track_id = track_id;
   r.name = who.nickname + "'s Room";
   r.host_uid = who.uid;
+  r.bot_skill = default_skill;
   r.seats[0] = RoomSeatRec{who.uid, who.nickname, false, true, who.kart_id};
   return rooms[r.id] = r;
 }
@@ -267,6 +351,8 @@ Json RoomServer::Impl::state_locked(const RoomRec& r) const {
                  {"kartId", s.kart_id},
                  {"nickname", s.nickname},
                  {"nicknameEn", s.nickname}};
+    if (s.look.is_object())
+      for (auto it = s.look.begin(); it != s.look.end(); ++it) seat[it.key()] = it.value();
     if (r.mode == "cooper") seat["team"] = i % 2 == 0 ? "blue" : "red";
     seats.push_back(seat);
   }
@@ -316,6 +402,7 @@ RoomSnapshot RoomServer::Impl::snapshot_locked(const RoomRec& r) const {
   snap.laps = t ? t->laps : 2;
   snap.host_uid = r.host_uid;
   snap.racing = r.racing;
+  snap.bot_skill = r.bot_skill;
   for (int i = 0; i < 6; ++i) {
     if (!r.seats[i]) continue;
     const RoomSeatRec& s = *r.seats[i];
@@ -328,6 +415,7 @@ RoomSnapshot RoomServer::Impl::snapshot_locked(const RoomRec& r) const {
     m.ready = s.ready;
     m.seat = i;
     m.kart_id = s.kart_id;
+    m.look = s.look.is_object() ? s.look : Json::object();
     if (r.mode == "cooper") m.team = i % 2 == 0 ? "blue" : "red";
     snap.members.push_back(m);
   }

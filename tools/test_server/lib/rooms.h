@@ -12,12 +12,18 @@
 //   C2S_ROOM_JOIN {roomId}               the first open seat; refused when full or racing
 //   C2S_ROOM_LEAVE {}                    -> S2C_ROOM_LEFT; the first player left becomes host
 //   C2S_ROOM_READY {}                    a guest's ready flag flips
-//   C2S_ROOM_ADD_BOT {}                  host, not in "duel": a ready bot in the first open seat
+//   C2S_ROOM_ADD_BOT {}                  host, not in "duel": a ready bot in the first open seat,
+//                                        named "Bot N" (the lowest N free in the room), its
+//                                        racer, kart, underglow and title drawn with the seed
 //   C2S_ROOM_KICK {targetUid}            host: a player (told by S2C_ROOM_LEFT) or a bot goes
 //   C2S_ROOM_TRANSFER_HOST {targetUid}   host: another player (not a bot) becomes host
 //   C2S_ROOM_TOGGLE_LOCK {seat}          host: an empty seat closes or opens
 //   C2S_ROOM_SET_MAP {trackId, mode?}    host: a known track or "RANDOM", and optionally a mode
 //   C2S_RACE_START {}                    host, every guest ready: the race-start hook runs
+// A player whose session closes keeps the seat for the resume window (30 s by default): a new
+// session of the account (a resume or a sign-in) takes it back; after the window the seat is
+// freed as by C2S_ROOM_LEAVE, a host's room passing to the next player. While a room races, the
+// welcome of its players carries the race load as `activeRaceLoad` (see set_race_load).
 // A refused op is answered by nothing, as the real server leaves the room as it was. A player in
 // a room who joins, creates or quick-joins another leaves the first one.
 //
@@ -33,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/test_server/lib/race_sim.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::testsrv {
@@ -46,7 +53,8 @@ struct RoomMember {
   bool ready = false;
   int seat = 0;  // 0..5
   int64_t kart_id = 10020;
-  std::string team;  // "blue" (even seats) or "red" (odd seats) in "cooper"; "" otherwise
+  std::string team;            // "blue" (even seats) or "red" (odd seats) in "cooper"; "" otherwise
+  Json look = Json::object();  // a bot's variantKey, underpanId and title fields; {} for players
 };
 
 // A copy of one room, taken under the room lock.
@@ -58,6 +66,7 @@ struct RoomSnapshot {
   int laps = 2;
   int64_t host_uid = 0;
   bool racing = false;
+  BotSkill bot_skill = BotSkill::middle;  // how fast the room's bots (and filler bots) drive
   std::vector<RoomMember> members;        // by seat, bots included
   Json state;                             // the RoomState record as the players were last sent it
   std::vector<ClientId> clients() const;  // the players' sessions (no bots)
@@ -81,6 +90,12 @@ class RoomServer {
   // Notes a signed-in session and fills the welcome's `rooms` (its channel's list) and, when the
   // account sits in a room, `activeRoom`; the session becomes that seat's session.
   void fill_welcome(ClientId client, int64_t uid, Json& welcome);
+  // Runs `fn` on the server thread after `delay`; set by the server before any session opens.
+  void set_scheduler(std::function<void(Millis delay, std::function<void()> fn)> schedule);
+  // A session ended: the seat its player holds waits the resume window, then is freed.
+  void session_closed(ClientId client);
+  void set_resume_window(Millis window);  // default 30 s; tests shorten it
+  void set_seed(uint64_t seed);           // the draw of the bots' looks
 
   // Races
   // Replaces the race-start hook; null restores the default, which sends every player of the
@@ -90,6 +105,11 @@ class RoomServer {
   // S2C_ROOM_STATE; false when there is no such room.
   bool end_race(int64_t room_id);
   static Json default_race_load(const RoomSnapshot& room);  // what the default hook sends
+  // The load of the race a racing room runs, sent in its players' welcomes until end_race.
+  void set_race_load(int64_t room_id, const Json& load);
+  // Bot speed of one room; false when there is no such room. New rooms take the default.
+  bool set_bot_skill(int64_t room_id, BotSkill skill);
+  void set_default_bot_skill(BotSkill skill);
 
   // Duels
   // A "duel" room on the host's channel with a random track and the stake, the host in seat 0
@@ -104,6 +124,7 @@ class RoomServer {
   std::vector<RoomSnapshot> rooms() const;                 // every room, by id
   std::string channel_of(int64_t uid) const;               // "ch_rookie" until one is chosen
   Json room_list(const std::string& channel_id) const;     // the channel's RoomSummary list
+  ClientId session_of(int64_t uid) const;  // the player's newest session, 0 when none
 
   struct Impl;
 

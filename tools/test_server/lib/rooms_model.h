@@ -28,6 +28,7 @@ struct RoomSeatRec {
   bool bot = false;
   bool ready = false;
   int64_t kart_id = 10020;
+  Json look = Json::object();  // a bot's looks (BotLook::fields); {} for players
 };
 
 struct RoomRec {
@@ -36,6 +37,8 @@ struct RoomRec {
   int64_t host_uid = 0;
   int64_t stake_gold = 0;
   bool racing = false;
+  BotSkill bot_skill = BotSkill::middle;
+  Json race_load;  // while racing: the load its players' welcomes carry; null otherwise
   std::array<std::optional<RoomSeatRec>, 6> seats;
   std::set<int> locked;
 };
@@ -65,6 +68,10 @@ struct RoomServer::Impl {
   int64_t next_room_id = 101;
   int64_t next_bot_uid = 900001;
   size_t next_random_track = 0;
+  uint64_t seed = 1;                                            // the bots' looks
+  BotSkill default_skill = BotSkill::middle;                    // of new rooms
+  Millis resume_window{30000};                                  // a dropped player's seat is kept
+  std::function<void(Millis, std::function<void()>)> schedule;  // null: seats are kept
 
   // Runs one op: who sent it, then `fn` under the lock, then the frames and the race.
   OpReply run(ClientId client, const ClientFrame& f,
@@ -91,6 +98,8 @@ struct RoomServer::Impl {
   void send_left_locked(int64_t uid, Outbox& out) const;  // S2C_ROOM_LEFT with the list
   // S2C_ROOM_LIST to every player on the channel but `skip`.
   void send_list_locked(const std::string& channel_id, Outbox& out, int64_t skip = 0) const;
+  // The resume window of `uid` on `client` ran out: its seat goes unless a new session came.
+  void resume_window_over(int64_t uid, ClientId client);
 
   // Op handlers (lock held)
   void op_select_channel(const OpSender& who, const Json& d, Outbox& out);

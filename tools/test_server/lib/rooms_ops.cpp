@@ -160,7 +160,13 @@ void RoomServer::Impl::op_add_bot(const OpSender& who, const Json&, Outbox& out)
   const int seat = free_seat_locked(*r);
   if (seat < 0) return;
   const int64_t uid = next_bot_uid++;
-  r->seats[seat] = RoomSeatRec{uid, "Bot " + std::to_string(uid - 900000), true, true, 10020};
+  // Names are unique in the room (the race's filler bots take the numbers after them).
+  std::vector<std::string> taken;
+  for (const auto& s : r->seats)
+    if (s) taken.push_back(s->nickname);
+  const int number = free_bot_number(taken);
+  const BotLook look = draw_bot_look(seed, uid);
+  r->seats[seat] = RoomSeatRec{uid, bot_name(number), true, true, look.kart_id, look.fields};
   send_state_locked(*r, out);
   send_list_locked(r->channel_id, out);
 }

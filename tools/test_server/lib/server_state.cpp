@@ -121,6 +121,13 @@ void TestServer::State::record_frame(const ClientFrame& frame) {
   {
     std::lock_guard<std::mutex> lock(mu);
     frames.push_back(frame);
+    // Past its cap a session's oldest frame goes; a flooding session's oldest sits near the front.
+    if (++frames_of[frame.client] > MAX_FRAMES_PER_SESSION) {
+      auto oldest = std::find_if(frames.begin(), frames.end(),
+                                 [&](const ClientFrame& f) { return f.client == frame.client; });
+      frames.erase(oldest);
+      --frames_of[frame.client];
+    }
   }
   cv.notify_all();
 }
@@ -141,6 +148,8 @@ void TestServer::State::client_closed(ClientId id) {
                        open_clients.end());
   }
   cv.notify_all();
+  // Unlocked: the rooms ask the account store under their own lock.
+  rooms->session_closed(id);
 }
 
 bool TestServer::State::has_client(ClientId id) const {

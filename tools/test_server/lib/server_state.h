@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 #include "tools/test_server/lib/rooms.h"
@@ -41,6 +42,16 @@ struct TestServer::State {
   void issue_tokens_locked(Account& a);
   Json profile_locked(const Account& a) const;
   Json welcome_locked(const Account& a, ClientId client) const;
+  Account* account_by_uid_locked(int64_t uid);
+
+  // Passwords (server_state_accounts.cpp): a fresh salt and its hash; the check of a try.
+  static void set_password(Account& a, const std::string& password);
+  static bool password_matches(const Account& a, const std::string& password);
+  // The data file (server_state_accounts.cpp). Loading reads DIR/accounts.json (a file that does
+  // not read as ours is moved aside with one log line, and the store starts empty); saving
+  // writes a temporary file and renames it over the old one. Both do nothing without a folder.
+  void load_accounts();
+  void save_accounts_locked() const;
 
   // Default handlers
   HttpReply auth_login(const HttpRequestRecord& req);
@@ -56,6 +67,7 @@ struct TestServer::State {
   std::condition_variable cv;
   std::string packs_dir;
   std::string web_dir;
+  std::string data_dir;  // "" keeps the accounts in memory only
   std::map<std::string, HttpHandler> routes;
   std::map<std::string, OpHandler> ops;
   OpHandler default_op;
@@ -68,7 +80,8 @@ struct TestServer::State {
   // The models' profile defaults, laid under every account's own patch.
   std::vector<std::function<void(Json&)>> profile_layers;
   std::vector<HttpRequestRecord> requests;
-  std::vector<ClientFrame> frames;
+  std::deque<ClientFrame> frames;        // arrival order; per session the newest kept
+  std::map<ClientId, size_t> frames_of;  // frames kept per session, <= MAX_FRAMES_PER_SESSION
   std::vector<ClientId> open_clients;
   ClientId last_opened = 0;
   std::atomic<bool> silent{false};

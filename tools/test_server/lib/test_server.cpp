@@ -279,7 +279,18 @@ TestServer::TestServer(TestServerOptions opts)
     : state_(std::make_unique<State>(opts.packs_dir, opts.web_dir)),
       impl_(std::make_unique<Impl>(*state_)) {
   state_->push = [this](ClientId c, const std::string& text) { return send_text(c, text); };
+  state_->data_dir = opts.data_dir;
+  state_->load_accounts();
   Impl& im = *impl_;
+  state_->rooms->set_resume_window(Millis(std::max(0, opts.resume_window_ms)));
+  state_->rooms->set_scheduler([&im](Millis delay, std::function<void()> fn) {
+    asio::post(im.ioc, [&im, delay, fn = std::move(fn)]() mutable {
+      auto timer = std::make_shared<asio::steady_timer>(im.ioc, delay);
+      timer->async_wait([timer, fn = std::move(fn)](error_code ec) {
+        if (!ec) fn();
+      });
+    });
+  });
   error_code ec;
   tcp::endpoint ep(asio::ip::make_address_v4("127.0.0.1"), opts.port);
   im.acceptor.open(ep.protocol(), ec);

@@ -25,7 +25,8 @@
 //          drop_client (the TCP connection just dies).
 //   Welcome set_welcome_patch for every session, set_account_welcome for one account: a welcome
 //          can carry an active room or a running race (sample_room / sample_race_load).
-//   Look   client_frames / all_frames (every frame a client sent, decoded), http_requests.
+//   Look   client_frames / all_frames (the frames clients sent, decoded: the last
+//          MAX_FRAMES_PER_SESSION of each session), http_requests.
 //   Wait   wait_for_* helpers with a time-out, taking an optional `pump` that the waiting thread
 //          calls every millisecond (poll your client from there: it lives on your thread).
 //
@@ -108,7 +109,11 @@ using OpHandler = std::function<OpReply(ClientId, const ClientFrame&)>;
 struct Account {
   int64_t uid = 0;
   std::string username;
+  // The password as given to this server run (tests read it back); never written to the data
+  // file, so "" for an account read from it. Sign-in checks the salted hash below.
   std::string password;
+  std::string password_salt;  // 32 hex digits, drawn once per password
+  std::string password_hash;  // PBKDF2-HMAC-SHA256 of the password with the salt, 64 hex digits
   std::string nickname;
   std::string gender = "M";
   bool guest = false;
@@ -129,10 +134,17 @@ std::string batch_frame(const std::vector<std::string>& frames);  // each must b
 // A loopback port that nothing listens on (bound once, then released): connects are refused.
 uint16_t unused_port();
 
+// Frames kept of each session: older ones are forgotten, so a long session's records stay bounded.
+constexpr size_t MAX_FRAMES_PER_SESSION = 10000;
+
 struct TestServerOptions {
   uint16_t port = 0;           // 0: an ephemeral port
   std::string packs_dir = "";  // "" serves in-memory packs only
   std::string web_dir = "";    // files served under /web/ (the browser client's page); "" for none
+  // Accounts and guests are kept in DIR/accounts.json, read at start and written on each change;
+  // "" keeps them in memory only. Session tokens are never written.
+  std::string data_dir = "";
+  int resume_window_ms = 30000;  // a dropped player's seat is kept this long for a resume
 };
 
 class RoomServer;  // rooms.h
@@ -176,9 +188,16 @@ class TestServer {
   std::optional<Account> find_account(const std::string& username) const;
   std::vector<Account> accounts() const;  // every account, by username
   std::optional<Account> find_account_by_token(const std::string& token) const;
+  std::optional<Account> find_account_by_uid(int64_t uid) const;
   void revoke_tokens(const std::string& username);   // later handshakes and resumes fail
   bool remove_account(const std::string& username);  // false when there was none
   void patch_profile(const std::string& username, const Json& patch);
+  // Sends S2C_PROFILE_SYNC {profile} to each open session of the account; the sessions reached.
+  size_t push_profile_sync(const std::string& username);
+  // Adds the amounts (gold, coupons, exp, rankPoints; others ignored) to the account's profile,
+  // levels and ranks it up from its totals, keeps it and sends the profile sync. False when
+  // there is no such account.
+  bool credit(const std::string& username, const Json& amounts);
   Json profile_of(const std::string& username) const;  // the profile the server would send
   // A model's defaults for every profile: runs on each built profile, before the account's own
   // patch, with the server's lock held (it must not call the server). Run in the order added.

@@ -8,6 +8,35 @@ namespace zv::testsrv {
 
 using Lock = std::lock_guard<std::mutex>;
 
+namespace {
+
+struct RankTier {
+  int64_t from_points;
+  const char* name_en;
+  const char* name_vi;
+  const char* color;
+};
+const RankTier RANKS[] = {{0, "Bronze", "Đồng", "#cd7f32"},
+                          {100, "Silver", "Bạc", "#c0c0c0"},
+                          {300, "Gold", "Vàng", "#ffd700"},
+                          {700, "Platinum", "Bạch Kim", "#7fdbff"},
+                          {1500, "Diamond", "Kim Cương", "#b9f2ff"}};
+constexpr int64_t EXP_PER_LEVEL = 1000;
+constexpr int64_t MAX_LEVEL = 99;
+
+// The level and rank a profile's totals stand at.
+Json progress_of(int64_t exp, int64_t rank_points) {
+  const RankTier* tier = &RANKS[0];
+  for (const RankTier& t : RANKS)
+    if (rank_points >= t.from_points) tier = &t;
+  return {{"level", std::min(MAX_LEVEL, 1 + std::max<int64_t>(0, exp) / EXP_PER_LEVEL)},
+          {"rankNameEn", tier->name_en},
+          {"rankNameVi", tier->name_vi},
+          {"rankColor", tier->color}};
+}
+
+}  // namespace
+
 void TestServer::set_http_route(const std::string& path, HttpHandler handler) {
   Lock lock(state_->mu);
   if (handler)
@@ -61,9 +90,10 @@ Account TestServer::add_account(const std::string& username, const std::string& 
   Lock lock(state_->mu);
   auto it = state_->accounts.find(username);
   if (it != state_->accounts.end()) {
-    it->second.password = password;
+    State::set_password(it->second, password);
     if (!nickname.empty()) it->second.nickname = nickname;
     it->second.guest = guest;
+    state_->save_accounts_locked();
     return it->second;
   }
   return state_->create_account_locked(username, password, nickname, guest);
@@ -83,6 +113,12 @@ std::vector<Account> TestServer::accounts() const {
   return out;
 }
 
+std::optional<Account> TestServer::find_account_by_uid(int64_t uid) const {
+  Lock lock(state_->mu);
+  if (Account* a = state_->account_by_uid_locked(uid)) return *a;
+  return std::nullopt;
+}
+
 std::optional<Account> TestServer::find_account_by_token(const std::string& token) const {
   Lock lock(state_->mu);
   if (Account* a = state_->account_by_token_locked(token)) return *a;
@@ -99,13 +135,48 @@ void TestServer::revoke_tokens(const std::string& username) {
 
 bool TestServer::remove_account(const std::string& username) {
   Lock lock(state_->mu);
-  return state_->accounts.erase(username) > 0;
+  if (state_->accounts.erase(username) == 0) return false;
+  state_->save_accounts_locked();
+  return true;
 }
 
 void TestServer::patch_profile(const std::string& username, const Json& patch) {
   Lock lock(state_->mu);
   auto it = state_->accounts.find(username);
-  if (it != state_->accounts.end() && patch.is_object()) it->second.profile_patch.update(patch);
+  if (it == state_->accounts.end() || !patch.is_object()) return;
+  it->second.profile_patch.update(patch);
+  state_->save_accounts_locked();
+}
+
+size_t TestServer::push_profile_sync(const std::string& username) {
+  const Json profile = profile_of(username);
+  if (profile.empty()) return 0;
+  size_t n = 0;
+  for (ClientId id : clients_of(username))
+    n += send_op(id, "S2C_PROFILE_SYNC", {{"profile", profile}}) ? 1 : 0;
+  return n;
+}
+
+bool TestServer::credit(const std::string& username, const Json& amounts) {
+  {
+    Lock lock(state_->mu);
+    auto it = state_->accounts.find(username);
+    if (it == state_->accounts.end()) return false;
+    Account& a = it->second;
+    const Json now = state_->profile_locked(a);
+    Json patch = Json::object();
+    for (const char* key : {"gold", "coupons", "exp", "rankPoints"}) {
+      const int64_t add = jint(amounts, key);
+      if (add != 0) patch[key] = std::max<int64_t>(0, jint(now, key) + add);
+    }
+    Json merged = now;
+    merged.update(patch);
+    patch.update(progress_of(jint(merged, "exp"), jint(merged, "rankPoints")));
+    a.profile_patch.update(patch);
+    state_->save_accounts_locked();
+  }
+  push_profile_sync(username);
+  return true;
 }
 
 Json TestServer::profile_of(const std::string& username) const {
@@ -181,7 +252,7 @@ std::vector<ClientFrame> TestServer::client_frames(ClientId client) const {
 
 std::vector<ClientFrame> TestServer::all_frames() const {
   Lock lock(state_->mu);
-  return state_->frames;
+  return {state_->frames.begin(), state_->frames.end()};
 }
 
 std::vector<ClientFrame> TestServer::frames_with_op(const std::string& op) const {
@@ -208,6 +279,7 @@ std::vector<HttpRequestRecord> TestServer::http_requests_to(const std::string& p
 void TestServer::clear_records() {
   Lock lock(state_->mu);
   state_->frames.clear();
+  state_->frames_of.clear();
   state_->requests.clear();
 }
 
