@@ -86,7 +86,7 @@ class Importer {
   std::unique_ptr<Node3D> build(std::vector<TextureId>& textures_out) {
     textures_out_ = &textures_out;
     for (const std::string& ext : m_.extensionsUsed)
-      if (!is_supported_extension(ext)) ignored(ext + " (extension)");
+      if (!is_supported_extension(ext)) ignored(ext);
     if (!m_.skins.empty()) ignored("skins (drawn unskinned, in their bind pose)");
     for (const auto& img : m_.images) {
       TextureId id;
@@ -135,7 +135,7 @@ class Importer {
   TextureId texture(int tex_index) {
     if (tex_index < 0 || tex_index >= (int)m_.textures.size()) return {};
     const tinygltf::Texture& t = m_.textures[tex_index];
-    for (const auto& [ext, v] : t.extensions) ignored(ext + " (texture extension)");
+    for (const auto& [ext, v] : t.extensions) ignored(ext);
     int src = t.source;
     if (src < 0 || src >= (int)image_tex_.size() || !is_valid(image_tex_[src])) return {};
     TextureWrap ws = TextureWrap::repeat, wt = TextureWrap::repeat;
