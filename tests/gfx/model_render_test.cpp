@@ -305,5 +305,28 @@ TEST_F(ModelRenderTest, WrapModesFollowTheSampler) {
   }
 }
 
+// An occlusion map darkens the light from the sky by its strength, and nothing else.
+TEST_F(ModelRenderTest, OcclusionMapsDarkenAmbientLightByTheirStrength) {
+  TextureId dark = make_texture(make_image(4, 4, {0, 0, 0, 1}));
+  float seen[3];
+  const float strengths[3] = {0, 0.5f, 1};
+  for (int k = 0; k < 3; ++k) {
+    Node3D world;
+    Environment& env = dark_world(world);
+    env.ambient_source = AmbientSource::color;
+    env.ambient_color = {1, 1, 1, 1};
+    env.ambient_energy = 1;
+    auto* mi = world.add_child(make_node<MeshInstance3D>());
+    mi->mesh = make_mesh(quad(), make_material({.albedo = {0.8f, 0.8f, 0.8f, 1},
+                                                .occlusion_texture = dark,
+                                                .occlusion_strength = strengths[k]}));
+    seen[k] = luma(avg(render(world), W / 2, H / 2));
+  }
+  EXPECT_GT(seen[0], 0.5f);
+  EXPECT_LT(seen[1], seen[0] - 0.1f);
+  EXPECT_LT(seen[2], 0.05f);
+  free_texture(dark);
+}
+
 }  // namespace
 }  // namespace zv::gfx
