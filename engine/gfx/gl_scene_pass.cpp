@@ -409,6 +409,10 @@ void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bo
   for (size_t i = 0; i < q.size();) {
     const DrawItem& it = q[i];
     if (it.label) {
+      if (cw) {
+        glFrontFace(GL_CCW);
+        cw = false;
+      }
       draw_label(*it.label, first + i, overlay);
       bound = nullptr;
       ++i;
