@@ -1,7 +1,7 @@
 // Writes the fuzzers' seed corpora from our own assets, at build time (nothing binary is kept in
 // the repository):
 //   glb/      the smallest packaged models, and two small scenes from the GLB writer
-//   image/    the smallest packaged PNG and JPEG files
+//   image/    the smallest packaged PNG and JPEG files, and a JPEG whose scan ends mid-block
 //   catalog/  the packaged catalog, whole and cut to one record per list
 //   frames/   server frames built around the catalog's records, one per line
 //
@@ -17,6 +17,7 @@
 #include "engine/gfx/glb_writer.h"
 #include "engine/gfx/primitives.h"
 #include "engine/util/json.h"
+#include "platform/jpeg_fixtures.h"
 
 namespace fs = std::filesystem;
 using zv::Json;
@@ -202,6 +203,12 @@ int main(int argc, char** argv) {
     put("image", read_all(p));
   for (const fs::path& p : smallest(root / "assets", {".jpg", ".jpeg"}, 4, 32u << 10))
     put("image", read_all(p));
+  // The class of input that once drove the JPEG decoder's bit reader out of range, so short
+  // runs start next to it.
+  for (uint8_t last : {0xfc, 0xfd}) {
+    std::vector<uint8_t> j = zv::fixtures::scan_cut_jpeg(last);
+    put("image", std::string(j.begin(), j.end()));
+  }
 
   std::string text = read_all(root / "data" / "game_catalog.json");
   Json catalog = zv::json_parse(text);

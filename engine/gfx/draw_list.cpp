@@ -113,7 +113,8 @@ Color linear_to_srgb(const Color& c) {
 }
 
 const Material& default_material() {
-  static const Material m;
+  // Vertex colours are multiplied in (white where a surface has none), as glTF's default asks.
+  static const Material m{.vertex_color_use_as_albedo = true};
   return m;
 }
 

@@ -41,8 +41,11 @@ bool GlRendererImpl::init() {
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
 
   shadow_.id = make_gl_program(shaders::SHADOW_VS, shaders::SHADOW_FS, "gfx");
+  shadow_mask_.id = make_gl_program(shaders::SHADOW_MASK_VS, shaders::SHADOW_MASK_FS, "gfx");
   blur_.id = make_gl_program(shaders::FULLSCREEN_VS, shaders::BLUR_FS, "gfx");
-  if (!shadow_.id || !blur_.id) return false;
+  if (!shadow_.id || !shadow_mask_.id || !blur_.id) return false;
+  glUseProgram(shadow_mask_.id);
+  glUniform1i(shadow_mask_.loc("u_albedo_tex"), 0);
   glUseProgram(blur_.id);
   glUniform1i(blur_.loc("u_src"), 0);
   glUseProgram(0);
@@ -51,17 +54,16 @@ bool GlRendererImpl::init() {
   glGenBuffers(1, &instance_vbo_);
   white_ = make_1x1(255, 255, 255, 255);
   flat_normal_ = make_1x1(128, 128, 255, 255);
-  // Nearest, linear and mipmapped-anisotropic; the second three clamp to the edge.
-  glGenSamplers(6, samplers_);
-  for (int w = 0; w < 2; ++w) {
-    GLint wrap = w == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    setup_sampler(samplers_[w * 3 + 0], GL_NEAREST, GL_NEAREST, 1, wrap);
-    setup_sampler(samplers_[w * 3 + 1], GL_LINEAR, GL_LINEAR, 1, wrap);
-    setup_sampler(samplers_[w * 3 + 2], GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR,
-                  std::min(8.0f, max_aniso_), wrap);
+  glGenSamplers(27, samplers_);
+  for (int w = 0; w < 9; ++w) {
+    GLint ws = gl_wrap(TextureWrap(w / 3)), wt = gl_wrap(TextureWrap(w % 3));
+    setup_sampler(samplers_[w], GL_NEAREST, GL_NEAREST, 1, ws, wt);
+    setup_sampler(samplers_[9 + w], GL_LINEAR, GL_LINEAR, 1, ws, wt);
+    setup_sampler(samplers_[18 + w], GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, std::min(8.0f, max_aniso_),
+                  ws, wt);
   }
   glGenSamplers(1, &clamp_sampler_);
-  setup_sampler(clamp_sampler_, GL_LINEAR, GL_LINEAR, 1, GL_CLAMP_TO_EDGE);
+  setup_sampler(clamp_sampler_, GL_LINEAR, GL_LINEAR, 1, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
   glGenQueries(2, glow_query_);
   // Every frame ends in a composite: a shader that does not build fails here, not mid-game.
   return variant(composite_progs_, 0, shaders::COMPOSITE_FS, shaders::COMPOSITE_FEATURES, 3).id &&
@@ -78,11 +80,12 @@ GlRendererImpl::~GlRendererImpl() {
   for (auto* cache : {&bright_progs_, &composite_progs_})
     for (auto& [bits, p] : *cache) glDeleteProgram(p.id);
   glDeleteProgram(shadow_.id);
+  glDeleteProgram(shadow_mask_.id);
   glDeleteProgram(blur_.id);
   glDeleteQueries(2, glow_query_);
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteBuffers(1, &instance_vbo_);
-  glDeleteSamplers(6, samplers_);
+  glDeleteSamplers(27, samplers_);
   glDeleteSamplers(1, &clamp_sampler_);
   labels_.clear();
   drain_releases();
@@ -185,11 +188,12 @@ GLuint GlRendererImpl::make_1x1(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return t;
 }
 
-void GlRendererImpl::setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap) {
+void GlRendererImpl::setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap_s,
+                                   GLint wrap_t) {
   glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, min_f);
   glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, mag_f);
-  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
-  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap_s);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap_t);
   if (aniso > 1) glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso);
 }
 

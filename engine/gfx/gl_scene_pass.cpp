@@ -17,12 +17,14 @@ namespace zv::gfx::gl_impl {
 namespace {
 
 constexpr int MAX_LIGHTS = 8;
-constexpr GLsizei VERTEX_STRIDE = 12 * sizeof(float);  // pos 3, normal 3, uv 2, colour 4
+// pos 3, normal 3, uv 2, colour 4, tangent 4 (all zero without tangents)
+constexpr int VERTEX_FLOATS = 16;
+constexpr GLsizei VERTEX_STRIDE = VERTEX_FLOATS * sizeof(float);
 
 }  // namespace
 
-GLuint GlRendererImpl::texture(TextureId id, bool& has_mips, bool& repeat) {
-  return ensure_gl_texture(id, &has_mips, &stats_.uploads, &repeat);
+GLuint GlRendererImpl::texture(TextureId id, bool& has_mips, TextureOptions& opts) {
+  return ensure_gl_texture(id, &has_mips, &stats_.uploads, &opts);
 }
 
 const Mesh::GpuSurface* GlRendererImpl::surface_gpu(const Mesh& mesh, uint32_t s) {
@@ -47,6 +49,8 @@ const Mesh::GpuSurface* GlRendererImpl::surface_gpu(const Mesh& mesh, uint32_t s
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, off + 24);
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, off + 32);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, off + 48);
     for (int i = 0; i < 4; ++i) {
       glEnableVertexAttribArray(4 + i);
       glVertexAttribDivisor(4 + i, 1);
@@ -56,14 +60,17 @@ const Mesh::GpuSurface* GlRendererImpl::surface_gpu(const Mesh& mesh, uint32_t s
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   }
   size_t n = a.positions.size();
-  verts_.resize(n * 12);
+  verts_.resize(n * VERTEX_FLOATS);
   for (size_t i = 0; i < n; ++i) {
-    float* v = &verts_[i * 12];
+    float* v = &verts_[i * VERTEX_FLOATS];
     const Vec3& p = a.positions[i];
     Vec3 nn = a.normals.empty() ? Vec3{0, 1, 0} : a.normals[i];
     Vec2 uv = a.uvs.empty() ? Vec2{} : a.uvs[i];
     Color c = a.colors.empty() ? Color{} : a.colors[i];
-    float vals[12] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+    Tangent t = a.tangents.empty() ? Tangent{{}, 0} : a.tangents[i];
+    float sign = t.sign < 0 ? -1.0f : t.sign > 0 ? 1.0f : 0.0f;
+    float vals[VERTEX_FLOATS] = {p.x, p.y, p.z, nn.x, nn.y,    nn.z,    uv.x,    uv.y,
+                                 c.r, c.g, c.b, c.a,  t.dir.x, t.dir.y, t.dir.z, sign};
     std::memcpy(v, vals, sizeof(vals));
   }
   glBufferData(GL_ARRAY_BUFFER, verts_.size() * sizeof(float), verts_.data(), GL_DYNAMIC_DRAW);
@@ -212,6 +219,7 @@ uint32_t material_features(const Material& m) {
   if (m.shading == Shading::unshaded) return f | shaders::UNSHADED;
   if (is_valid(m.normal_texture)) f |= shaders::NORMAL_MAP;
   if (is_valid(m.metallic_texture) || is_valid(m.roughness_texture)) f |= shaders::MR_TEX;
+  if (is_valid(m.occlusion_texture) && m.occlusion_strength > 0) f |= shaders::OCCLUSION_TEX;
   if (m.emission_enabled && m.emission_energy != 0) {
     f |= shaders::EMISSION;
     if (is_valid(m.emission_texture)) f |= shaders::EMISSION_TEX;
@@ -236,17 +244,21 @@ bool GlRendererImpl::use_scene_program(uint32_t features) {
     Program& p = sp.p;
     p.id = make_gl_program(shaders::SCENE_VS, shaders::scene_fs(bits).c_str(), "gfx");
     if (p.id) {
-      sp.sl = {p.loc("u_view"),         p.loc("u_proj"),          p.loc("u_billboard"),
-               p.loc("u_fixed_size"),   p.loc("u_albedo"),        p.loc("u_metallic"),
-               p.loc("u_roughness"),    p.loc("u_specular"),      p.loc("u_mr_use"),
-               p.loc("u_normal_scale"), p.loc("u_emission"),      p.loc("u_clearcoat"),
-               p.loc("u_rim"),          p.loc("u_alpha_scissor"), p.loc("u_additive")};
+      sp.sl = {p.loc("u_view"),      p.loc("u_proj"),
+               p.loc("u_billboard"), p.loc("u_fixed_size"),
+               p.loc("u_albedo"),    p.loc("u_metallic"),
+               p.loc("u_roughness"), p.loc("u_specular"),
+               p.loc("u_mr_use"),    p.loc("u_normal_scale"),
+               p.loc("u_emission"),  p.loc("u_clearcoat"),
+               p.loc("u_rim"),       p.loc("u_alpha_scissor"),
+               p.loc("u_additive"),  p.loc("u_occlusion_strength")};
       glUseProgram(p.id);
       glUniform1i(p.loc("u_albedo_tex"), 0);
       glUniform1i(p.loc("u_mr_tex"), 1);
       glUniform1i(p.loc("u_normal_tex"), 2);
       glUniform1i(p.loc("u_emission_tex"), 3);
       glUniform1i(p.loc("u_shadow_map"), 4);
+      glUniform1i(p.loc("u_occlusion_tex"), 5);
     }
   }
   SceneProgram& sp = it->second;
@@ -318,12 +330,14 @@ void GlRendererImpl::set_frame_uniforms(SceneProgram& sp) {
 }
 
 void GlRendererImpl::bind_tex(int unit, TextureId id, GLuint fallback, TextureFilter f) {
-  bool mips = false, repeat = true;
-  GLuint t = texture(id, mips, repeat);
+  bool mips = false;
+  TextureOptions opts;
+  // The unit first: a texture new or changed this frame is bound where it is uploaded.
   glActiveTexture(GL_TEXTURE0 + unit);
+  GLuint t = texture(id, mips, opts);
   glBindTexture(GL_TEXTURE_2D, t ? t : fallback);
   int s = f == TextureFilter::nearest ? 0 : (f == TextureFilter::linear || !mips || !t) ? 1 : 2;
-  glBindSampler(unit, samplers_[s + (repeat ? 0 : 3)]);
+  glBindSampler(unit, samplers_[s * 9 + int(opts.s()) * 3 + int(opts.t())]);
 }
 
 void GlRendererImpl::set_material(const Material& m) {
@@ -345,6 +359,7 @@ void GlRendererImpl::set_material(const Material& m) {
   glUniform1f(sl.alpha_scissor,
               m.transparency == Transparency::alpha_scissor ? m.alpha_scissor : -1.0f);
   glUniform1i(sl.additive, m.blend == BlendMode::add ? 1 : 0);
+  glUniform1f(sl.occlusion_strength, std::clamp(m.occlusion_strength, 0.0f, 1.0f));
   glUniform1i(sl.billboard, (int)m.billboard);
   glUniform1i(sl.fixed_size, 0);
   bind_tex(0, m.albedo_texture, white_, m.filter);
@@ -352,6 +367,7 @@ void GlRendererImpl::set_material(const Material& m) {
            m.filter);
   bind_tex(2, m.normal_texture, flat_normal_, m.filter);
   bind_tex(3, m.emission_texture, white_, m.filter);
+  bind_tex(5, m.occlusion_texture, white_, m.filter);
   glActiveTexture(GL_TEXTURE0);
   set_cull(m.cull);
   set_blend(m);
@@ -374,22 +390,45 @@ void GlRendererImpl::set_blend(const Material& m) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+namespace {
+
+// True when a transform mirrors (its basis has a negative determinant): its triangles wind the
+// other way on screen.
+bool mirrors(const Mat4& m) {
+  float d = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+  return d < 0;
+}
+
+}  // namespace
+
 void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bool overlay) {
   const Material* bound = nullptr;
+  bool cw = false;  // front faces wound clockwise, for a mirrored batch
   for (size_t i = 0; i < q.size();) {
     const DrawItem& it = q[i];
     if (it.label) {
+      if (cw) {
+        glFrontFace(GL_CCW);
+        cw = false;
+      }
       draw_label(*it.label, first + i, overlay);
       bound = nullptr;
       ++i;
       continue;
     }
+    const bool mirrored = mirrors(it.world);
     size_t j = i + 1;
     while (j < q.size() && !q[j].label && q[j].mesh == it.mesh && q[j].surface == it.surface &&
-           q[j].material == it.material)
+           q[j].material == it.material && mirrors(q[j].world) == mirrored)
       ++j;
     const Mesh::GpuSurface* g = surface_gpu(*it.mesh, it.surface);
     if (g) {
+      if (mirrored != cw) {
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        cw = mirrored;
+      }
       if (it.material != bound) {
         if (!use_scene_program(material_features(*it.material))) {
           i = j;
@@ -412,6 +451,7 @@ void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bo
     }
     i = j;
   }
+  if (cw) glFrontFace(GL_CCW);
 }
 
 }  // namespace zv::gfx::gl_impl

@@ -12,6 +12,7 @@ layout(location = 4) in vec4 a_m0;
 layout(location = 5) in vec4 a_m1;
 layout(location = 6) in vec4 a_m2;
 layout(location = 7) in vec4 a_m3;
+layout(location = 8) in vec4 a_tangent;  // xyz along +U, w the bitangent's sign; 0 for none
 uniform mat4 u_view;
 uniform mat4 u_proj;
 uniform int u_billboard;   // 0 off, 1 faces the camera, 2 turns about y only
@@ -20,6 +21,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec4 v_tangent;
 void main() {
   mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
   vec3 origin = model[3].xyz;
@@ -30,6 +32,8 @@ void main() {
   if (u_billboard == 0) {
     world = (model * vec4(p, 1.0)).xyz;
     n = transpose(inverse(mat3(model))) * a_normal;
+    // A mirroring transform turns cross(normal, tangent) around: the sign puts it back.
+    v_tangent = vec4(mat3(model) * a_tangent.xyz, a_tangent.w * sign(determinant(mat3(model))));
   } else {
     vec3 sc = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
     vec3 right = vec3(u_view[0][0], u_view[1][0], u_view[2][0]);
@@ -44,6 +48,7 @@ void main() {
     p *= sc;
     world = origin + right * p.x + up * p.y + back * p.z;
     n = right * a_normal.x + up * a_normal.y + back * a_normal.z;
+    v_tangent = vec4(right * a_tangent.x + up * a_tangent.y + back * a_tangent.z, a_tangent.w);
   }
   v_world = world;
   v_normal = n;
@@ -62,6 +67,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec4 v_tangent;
 layout(location = 0) out vec4 frag;
 // How much of the pixel the scene covers (red), blended like the colour: the sky is added under
 // what is left after multisampling is resolved.
@@ -82,6 +88,8 @@ uniform sampler2D u_normal_tex;
 uniform float u_normal_scale;  // 0: no normal map
 uniform vec3 u_emission;       // linear colour times strength
 uniform sampler2D u_emission_tex;
+uniform sampler2D u_occlusion_tex;
+uniform float u_occlusion_strength;
 uniform vec2 u_clearcoat;  // amount (0 off), roughness
 uniform vec2 u_rim;        // amount (0 off), tint
 uniform float u_alpha_scissor;  // below 0: off
@@ -244,15 +252,29 @@ void main() {
   if (!gl_FrontFacing) n = -n;
 #if NORMAL_MAP
   {
-    // Tangent frame from screen-space derivatives: no tangent arrays needed.
-    vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
-    vec2 du1 = dFdx(v_uv), du2 = dFdy(v_uv);
-    vec3 t = dp1 * du2.y - dp2 * du1.y;
-    vec3 b = dp2 * du1.x - dp1 * du2.x;
-    float inv = inversesqrt(max(dot(t, t), dot(b, b)) + 1e-20);
+    // The map's x runs along +U and its y up the image, towards -V (V runs down the image).
+    vec3 t, b;
+    if (v_tangent.w != 0.0) {
+      // The model's own tangents: the bitangent is cross(normal, tangent) times their sign.
+      vec3 gn = normalize(v_normal);
+      t = normalize(v_tangent.xyz - gn * dot(gn, v_tangent.xyz) + vec3(1e-20));
+      b = cross(gn, t) * (v_tangent.w < 0.0 ? -1.0 : 1.0);
+    } else {
+      // Derived from screen-space derivatives, solved for dP/dU and -dP/dV; the sign of the UV
+      // determinant keeps the frame's handedness where the UVs are mirrored.
+      vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
+      vec2 du1 = dFdx(v_uv), du2 = dFdy(v_uv);
+      float det = du1.x * du2.y - du1.y * du2.x;
+      float s = det < 0.0 ? -1.0 : 1.0;
+      t = (dp1 * du2.y - dp2 * du1.y) * s;
+      b = (dp1 * du2.x - dp2 * du1.x) * s;
+      float inv = inversesqrt(max(dot(t, t), dot(b, b)) + 1e-20);
+      t *= inv;
+      b *= inv;
+    }
     vec3 tn = texture(u_normal_tex, v_uv).xyz * 2.0 - 1.0;
     tn.xy *= u_normal_scale;
-    n = normalize(mat3(t * inv, b * inv, n) * tn);
+    n = normalize(mat3(t, b, n) * tn);
   }
 #endif
   s.n = n;
@@ -301,6 +323,12 @@ void main() {
   // Ambient and reflections from the sky.
   float nov = max(dot(s.n, s.v), 1e-4);
   vec3 amb = mix(u_amb_color, sky_irradiance(s.n) * u_amb_sky.y, u_amb_sky.x);
+#if OCCLUSION_TEX
+  float ao = mix(1.0, texture(u_occlusion_tex, v_uv).r, u_occlusion_strength);
+  amb *= ao;
+#else
+  float ao = 1.0;
+#endif
   vec3 f_amb = s.f0 + (max(vec3(1.0 - s.rough), s.f0) - s.f0) * pow5(1.0 - nov);
   diffuse += amb * s.albedo * (1.0 - s.metallic) * (1.0 - f_amb * 0.5);
 #if REFLECT_SKY
@@ -309,7 +337,7 @@ void main() {
     vec3 refl = mix(sky_color(r), sky_irradiance(r), s.rough * s.rough);
     // Split-sum style scale and bias, fitted (no lookup table).
     vec2 ab = vec2(1.0 - s.rough * 0.5, 0.0) * (1.0 - 0.4 * (1.0 - nov) * (1.0 - nov));
-    specular += refl * u_amb_sky.y * (f_amb * ab.x + ab.y);
+    specular += refl * u_amb_sky.y * (f_amb * ab.x + ab.y) * ao;
 #if CLEARCOAT
     specular += sky_color(r) * u_amb_sky.y * 0.04 * u_clearcoat.x * (1.0 + 20.0 * pow5(1.0 - nov));
 #endif
@@ -352,6 +380,41 @@ void main() {
 const char* const SHADOW_FS = R"(#version 300 es
 precision mediump float;
 void main() {}
+)";
+
+const char* const SHADOW_MASK_VS = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_m0;
+layout(location = 5) in vec4 a_m1;
+layout(location = 6) in vec4 a_m2;
+layout(location = 7) in vec4 a_m3;
+uniform mat4 u_light_vp;
+out vec2 v_uv;
+out float v_alpha;
+void main() {
+  v_uv = a_uv;
+  v_alpha = a_color.a;
+  gl_Position = u_light_vp * mat4(a_m0, a_m1, a_m2, a_m3) * vec4(a_pos, 1.0);
+}
+)";
+
+// The scene shader's alpha test: the albedo's alpha, times its texture's and (when the material
+// uses them) the vertex colours'.
+const char* const SHADOW_MASK_FS = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_albedo_tex;
+uniform float u_alpha;
+uniform float u_vertex_alpha;  // 1: multiplied in
+uniform float u_alpha_scissor;
+in vec2 v_uv;
+in float v_alpha;
+void main() {
+  float a = u_alpha * texture(u_albedo_tex, v_uv).a * mix(1.0, v_alpha, u_vertex_alpha);
+  if (a < u_alpha_scissor) discard;
+}
 )";
 
 const char* const FULLSCREEN_VS = R"(#version 300 es

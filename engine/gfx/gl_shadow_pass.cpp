@@ -16,14 +16,33 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  glUseProgram(shadow_.id);
-  glUniformMatrix4fv(shadow_.loc("u_light_vp"), 1, GL_FALSE, l.shadow.view_proj.m);
+  for (Program* p : {&shadow_mask_, &shadow_}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, l.shadow.view_proj.m);
+  }
+  bool masking = false;  // the mask program is in use
   const auto& q = l.shadow_casters;
   for (size_t i = 0; i < q.size();) {
+    // A cut-out casts the shadow of what it keeps: its material's alpha test runs here too.
+    const Material& m = *q[i].material;
+    const bool mask = m.transparency == Transparency::alpha_scissor;
     size_t j = i + 1;
-    while (j < q.size() && q[j].mesh == q[i].mesh && q[j].surface == q[i].surface) ++j;
+    while (j < q.size() && q[j].mesh == q[i].mesh && q[j].surface == q[i].surface &&
+           (mask ? q[j].material == q[i].material
+                 : q[j].material->transparency != Transparency::alpha_scissor))
+      ++j;
     const Mesh::GpuSurface* g = surface_gpu(*q[i].mesh, q[i].surface);
     if (g && q[i].mesh->surfaces[q[i].surface].arrays.primitive == PrimitiveType::triangles) {
+      if (mask != masking) {
+        glUseProgram(mask ? shadow_mask_.id : shadow_.id);
+        masking = mask;
+      }
+      if (mask) {
+        glUniform1f(shadow_mask_.loc("u_alpha"), m.albedo.a);
+        glUniform1f(shadow_mask_.loc("u_vertex_alpha"), m.vertex_color_use_as_albedo ? 1.0f : 0.0f);
+        glUniform1f(shadow_mask_.loc("u_alpha_scissor"), m.alpha_scissor);
+        bind_tex(0, m.albedo_texture, white_, m.filter);
+      }
       glBindVertexArray(g->vao);
       bind_instances(offset_[4] + i);
       glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, (GLsizei)(j - i));

@@ -4,10 +4,16 @@
 
 namespace zv::gfx {
 
-uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads, bool* repeat) {
+int gl_wrap(TextureWrap w) {
+  return w == TextureWrap::clamp    ? GL_CLAMP_TO_EDGE
+         : w == TextureWrap::mirror ? GL_MIRRORED_REPEAT
+                                    : GL_REPEAT;
+}
+
+uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads, TextureOptions* opts) {
   TextureSlotInfo info;
   if (has_mips) *has_mips = false;
-  if (repeat) *repeat = true;
+  if (opts) *opts = {};
   if (!id.index || !texture_slot_info(id, info) || info.image->empty()) return 0;
   if (*info.gpu_handle == 0 || *info.gpu_version != info.version) {
     if (!*info.gpu_handle) glGenTextures(1, info.gpu_handle);
@@ -20,14 +26,13 @@ uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads, bool
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     info.opts.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLint wrap = info.opts.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl_wrap(info.opts.s()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(info.opts.t()));
     *info.gpu_version = info.version;
     if (uploads) ++*uploads;
   }
   if (has_mips) *has_mips = info.opts.mipmaps;
-  if (repeat) *repeat = info.opts.repeat;
+  if (opts) *opts = info.opts;
   return *info.gpu_handle;
 }
 

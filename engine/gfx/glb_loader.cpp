@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/gfx/draw_list.h"
@@ -66,11 +67,27 @@ int component_size(int type) {
   }
 }
 
+TextureWrap wrap_of(int gl_mode) {
+  return gl_mode == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE     ? TextureWrap::clamp
+         : gl_mode == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT ? TextureWrap::mirror
+                                                            : TextureWrap::repeat;
+}
+
+// The extensions the importer reads; any other a file declares is reported as ignored.
+bool is_supported_extension(const std::string& name) {
+  return name == "KHR_materials_emissive_strength" || name == "KHR_materials_clearcoat" ||
+         name == "KHR_materials_unlit";
+}
+
 class Importer {
  public:
-  explicit Importer(const tinygltf::Model& m) : m_(m) {}
+  Importer(const tinygltf::Model& m, const std::string& name) : m_(m), name_(name) {}
 
   std::unique_ptr<Node3D> build(std::vector<TextureId>& textures_out) {
+    textures_out_ = &textures_out;
+    for (const std::string& ext : m_.extensionsUsed)
+      if (!is_supported_extension(ext)) ignored(ext);
+    if (!m_.skins.empty()) ignored("skins (drawn unskinned, in their bind pose)");
     for (const auto& img : m_.images) {
       TextureId id;
       if (img.width > 0 && img.height > 0 &&
@@ -107,10 +124,40 @@ class Importer {
   }
 
  private:
-  TextureId texture(int tex_index) const {
+  // One warning per ignored feature and file.
+  void ignored(const std::string& what) {
+    if (warned_.insert(what).second)
+      log_warn("gfx", "GLB %s: %s not supported, ignored", name_.c_str(), what.c_str());
+  }
+
+  // The texture of a texture reference: the image's own for the default wrap (repeat on both
+  // axes), another made from the same pixels for each other pair of wrap modes a sampler asks.
+  TextureId texture(int tex_index) {
     if (tex_index < 0 || tex_index >= (int)m_.textures.size()) return {};
-    int src = m_.textures[tex_index].source;
-    return src >= 0 && src < (int)image_tex_.size() ? image_tex_[src] : TextureId{};
+    const tinygltf::Texture& t = m_.textures[tex_index];
+    for (const auto& [ext, v] : t.extensions) ignored(ext);
+    int src = t.source;
+    if (src < 0 || src >= (int)image_tex_.size() || !is_valid(image_tex_[src])) return {};
+    TextureWrap ws = TextureWrap::repeat, wt = TextureWrap::repeat;
+    if (t.sampler >= 0 && t.sampler < (int)m_.samplers.size()) {
+      ws = wrap_of(m_.samplers[t.sampler].wrapS);
+      wt = wrap_of(m_.samplers[t.sampler].wrapT);
+    }
+    if (ws == TextureWrap::repeat && wt == TextureWrap::repeat) return image_tex_[src];
+    const int key = src * 9 + int(ws) * 3 + int(wt);
+    auto it = wrapped_tex_.find(key);
+    if (it != wrapped_tex_.end()) return it->second;
+    const Image* im = texture_image(image_tex_[src]);
+    TextureId id = make_texture(*im, {.wrap_s = ws, .wrap_t = wt});
+    textures_out_->push_back(id);
+    wrapped_tex_.emplace(key, id);
+    return id;
+  }
+  // A material's texture reference, with what it asks that is not read reported.
+  TextureId texture(const tinygltf::TextureInfo& info) {
+    if (info.texCoord != 0) ignored("TEXCOORD_" + std::to_string(info.texCoord));
+    for (const auto& [ext, v] : info.extensions) ignored(ext);
+    return texture(info.index);
   }
 
   TextureFilter filter_of(int tex_index) const {
@@ -123,7 +170,7 @@ class Importer {
                : TextureFilter::linear_mipmap_aniso;
   }
 
-  MaterialRef convert_material(const tinygltf::Material& g) const {
+  MaterialRef convert_material(const tinygltf::Material& g) {
     auto m = make_material();
     m->name = g.name;
     const auto& pbr = g.pbrMetallicRoughness;
@@ -132,18 +179,26 @@ class Importer {
       m->albedo =
           linear_to_srgb(Color{(float)pbr.baseColorFactor[0], (float)pbr.baseColorFactor[1],
                                (float)pbr.baseColorFactor[2], (float)pbr.baseColorFactor[3]});
-    m->albedo_texture = texture(pbr.baseColorTexture.index);
+    m->albedo_texture = texture(pbr.baseColorTexture);
     m->filter = filter_of(pbr.baseColorTexture.index);
     m->metallic = std::clamp((float)pbr.metallicFactor, 0.0f, 1.0f);
     m->roughness = std::clamp((float)pbr.roughnessFactor, 0.0f, 1.0f);
-    m->metallic_texture = m->roughness_texture = texture(pbr.metallicRoughnessTexture.index);
+    m->metallic_texture = m->roughness_texture = texture(pbr.metallicRoughnessTexture);
+    if (g.normalTexture.texCoord != 0)
+      ignored("TEXCOORD_" + std::to_string(g.normalTexture.texCoord));
+    for (const auto& [ext, v] : g.normalTexture.extensions) ignored(ext);
     m->normal_texture = texture(g.normalTexture.index);
     m->normal_scale = (float)g.normalTexture.scale;
+    if (g.occlusionTexture.texCoord != 0)
+      ignored("TEXCOORD_" + std::to_string(g.occlusionTexture.texCoord));
+    for (const auto& [ext, v] : g.occlusionTexture.extensions) ignored(ext);
+    m->occlusion_texture = texture(g.occlusionTexture.index);
+    m->occlusion_strength = std::clamp((float)g.occlusionTexture.strength, 0.0f, 1.0f);
     Color e{0, 0, 0, 1};
     if (g.emissiveFactor.size() == 3)
       e = linear_to_srgb(Color{(float)g.emissiveFactor[0], (float)g.emissiveFactor[1],
                                (float)g.emissiveFactor[2], 1});
-    m->emission_texture = texture(g.emissiveTexture.index);
+    m->emission_texture = texture(g.emissiveTexture);
     if (e.r > 0 || e.g > 0 || e.b > 0 || is_valid(m->emission_texture)) {
       m->emission_enabled = true;
       m->emission = e;
@@ -174,93 +229,150 @@ class Importer {
     return m;
   }
 
-  // Reads count elements of ncomp floats; integer types are normalised when asked.
+  // One element of ncomp components; integer types are normalised. False for a type that is
+  // not a vertex component type.
+  static bool decode_floats(const uint8_t* p, int type, int ncomp, float* out) {
+    const int cs = component_size(type);
+    for (int c = 0; c < ncomp; ++c) {
+      const uint8_t* q = p + c * cs;
+      float v = 0;
+      switch (type) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *q / 255.0f; break;
+        case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(-1.0f, (int8_t)*q / 127.0f); break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t u;
+          std::memcpy(&u, q, 2);
+          v = u / 65535.0f;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_SHORT: {
+          int16_t s;
+          std::memcpy(&s, q, 2);
+          v = std::max(-1.0f, s / 32767.0f);
+          break;
+        }
+        default: return false;
+      }
+      out[c] = std::isfinite(v) ? v : 0;
+    }
+    return true;
+  }
+  static bool decode_index(const uint8_t* p, int type, uint32_t& out) {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out = *p; return true;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        uint16_t u;
+        std::memcpy(&u, p, 2);
+        out = u;
+        return true;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out, p, 4); return true;
+      default: return false;
+    }
+  }
+
+  // Reads count elements of ncomp floats, sparse substitutions applied.
   bool read_floats(int acc_index, int ncomp, std::vector<float>& out, size_t& count) const {
     if (acc_index < 0 || acc_index >= (int)m_.accessors.size()) return false;
     const auto& a = m_.accessors[acc_index];
-    if (a.sparse.isSparse || tinygltf::GetNumComponentsInType(a.type) != ncomp) return false;
-    const uint8_t* base;
-    size_t stride;
-    if (!locate(a, ncomp, base, stride)) return false;
-    int cs = component_size(a.componentType);
+    if (tinygltf::GetNumComponentsInType(a.type) != ncomp) return false;
+    const int cs = component_size(a.componentType);
+    if (cs == 0 || a.count == 0 || a.count > MAX_ELEMENTS) return false;
     count = a.count;
-    out.resize(count * ncomp);
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* p = base + i * stride;
-      for (int c = 0; c < ncomp; ++c) {
-        const uint8_t* q = p + c * cs;
-        float v = 0;
-        switch (a.componentType) {
-          case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *q / 255.0f; break;
-          case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(-1.0f, (int8_t)*q / 127.0f); break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            uint16_t u;
-            std::memcpy(&u, q, 2);
-            v = u / 65535.0f;
-            break;
-          }
-          case TINYGLTF_COMPONENT_TYPE_SHORT: {
-            int16_t s;
-            std::memcpy(&s, q, 2);
-            v = std::max(-1.0f, s / 32767.0f);
-            break;
-          }
-          default: return false;
-        }
-        if (!std::isfinite(v)) v = 0;
-        out[i * ncomp + c] = v;
-      }
+    out.assign(count * ncomp, 0.0f);
+    if (a.bufferView >= 0) {
+      const uint8_t* base;
+      size_t stride;
+      if (!locate(a.bufferView, a.byteOffset, a.count, (size_t)cs * ncomp, true, base, stride))
+        return false;
+      for (size_t i = 0; i < count; ++i)
+        if (!decode_floats(base + i * stride, a.componentType, ncomp, &out[i * ncomp]))
+          return false;
+    } else if (!a.sparse.isSparse) {
+      return false;  // no data at all
     }
+    if (!a.sparse.isSparse) return true;
+    // Sparse: the listed elements replace those of the base (zeros without a buffer view).
+    std::vector<uint32_t> at;
+    const uint8_t* values;
+    size_t stride;
+    if (!sparse_indices(a, at) || !locate(a.sparse.values.bufferView, a.sparse.values.byteOffset,
+                                          at.size(), (size_t)cs * ncomp, false, values, stride))
+      return false;
+    for (size_t k = 0; k < at.size(); ++k)
+      if (!decode_floats(values + k * cs * ncomp, a.componentType, ncomp, &out[at[k] * ncomp]))
+        return false;
+    return true;
+  }
+
+  // The element numbers a sparse accessor replaces, each below the accessor's count.
+  bool sparse_indices(const tinygltf::Accessor& a, std::vector<uint32_t>& at) const {
+    const int ics = component_size(a.sparse.indices.componentType);
+    if (ics == 0 || a.sparse.count <= 0 || (size_t)a.sparse.count > a.count) return false;
+    const uint8_t* p;
+    size_t stride;
+    if (!locate(a.sparse.indices.bufferView, a.sparse.indices.byteOffset, (size_t)a.sparse.count,
+                (size_t)ics, false, p, stride))
+      return false;
+    at.resize((size_t)a.sparse.count);
+    for (size_t k = 0; k < at.size(); ++k)
+      if (!decode_index(p + k * ics, a.sparse.indices.componentType, at[k]) || at[k] >= a.count)
+        return false;
     return true;
   }
 
   bool read_indices(int acc_index, std::vector<uint32_t>& out) const {
     if (acc_index < 0 || acc_index >= (int)m_.accessors.size()) return false;
     const auto& a = m_.accessors[acc_index];
-    if (a.sparse.isSparse || a.type != TINYGLTF_TYPE_SCALAR) return false;
-    const uint8_t* base;
-    size_t stride;
-    if (!locate(a, 1, base, stride)) return false;
-    out.resize(a.count);
-    for (size_t i = 0; i < a.count; ++i) {
-      const uint8_t* p = base + i * stride;
-      switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *p; break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-          uint16_t u;
-          std::memcpy(&u, p, 2);
-          out[i] = u;
-          break;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], p, 4); break;
-        default: return false;
-      }
+    if (a.type != TINYGLTF_TYPE_SCALAR) return false;
+    const int cs = component_size(a.componentType);
+    if (cs == 0 || a.count == 0 || a.count > MAX_ELEMENTS) return false;
+    out.assign(a.count, 0);
+    if (a.bufferView >= 0) {
+      const uint8_t* base;
+      size_t stride;
+      if (!locate(a.bufferView, a.byteOffset, a.count, (size_t)cs, true, base, stride))
+        return false;
+      for (size_t i = 0; i < a.count; ++i)
+        if (!decode_index(base + i * stride, a.componentType, out[i])) return false;
+    } else if (!a.sparse.isSparse) {
+      return false;
     }
+    if (!a.sparse.isSparse) return true;
+    std::vector<uint32_t> at;
+    const uint8_t* values;
+    size_t stride;
+    if (!sparse_indices(a, at) || !locate(a.sparse.values.bufferView, a.sparse.values.byteOffset,
+                                          at.size(), (size_t)cs, false, values, stride))
+      return false;
+    for (size_t k = 0; k < at.size(); ++k)
+      if (!decode_index(values + k * cs, a.componentType, out[at[k]])) return false;
     return true;
   }
 
-  // Finds the first element of an accessor and checks that all of it lies inside its buffer.
-  bool locate(const tinygltf::Accessor& a, int ncomp, const uint8_t*& base, size_t& stride) const {
-    int cs = component_size(a.componentType);
-    if (cs == 0 || a.count == 0 || a.count > MAX_ELEMENTS) return false;
-    if (a.bufferView < 0 || a.bufferView >= (int)m_.bufferViews.size()) return false;
-    const auto& bv = m_.bufferViews[a.bufferView];
+  // Finds the first of count elements of elem bytes in a buffer view and checks that all of them
+  // lie inside its buffer; the view's stride applies when `strided` (vertex data), never to the
+  // tightly packed parts of a sparse accessor.
+  bool locate(int view, size_t offset, size_t count, size_t elem, bool strided,
+              const uint8_t*& base, size_t& stride) const {
+    if (count == 0 || count > MAX_ELEMENTS) return false;
+    if (view < 0 || view >= (int)m_.bufferViews.size()) return false;
+    const auto& bv = m_.bufferViews[view];
     if (bv.buffer < 0 || bv.buffer >= (int)m_.buffers.size()) return false;
     const auto& buf = m_.buffers[bv.buffer].data;
-    size_t elem = (size_t)cs * ncomp;
-    stride = bv.byteStride ? bv.byteStride : elem;
+    stride = strided && bv.byteStride ? bv.byteStride : elem;
     if (stride < elem || stride > 4096) return false;
     // Offsets come from the file and may be near 2^64: compare each against what is left, so
     // no sum can wrap past the check. stride * (count - 1) stays below 2^36 by the limits above.
     if (bv.byteOffset > buf.size() || bv.byteLength > buf.size() - bv.byteOffset) return false;
-    if (a.byteOffset > bv.byteLength) return false;
-    if (stride * (a.count - 1) + elem > bv.byteLength - a.byteOffset) return false;
-    base = buf.data() + bv.byteOffset + a.byteOffset;
+    if (offset > bv.byteLength) return false;
+    if (stride * (count - 1) + elem > bv.byteLength - offset) return false;
+    base = buf.data() + bv.byteOffset + offset;
     return true;
   }
 
-  bool convert_primitive(const tinygltf::Primitive& p, SurfaceArrays& s) const {
+  bool convert_primitive(const tinygltf::Primitive& p, SurfaceArrays& s) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
         p.mode != TINYGLTF_MODE_TRIANGLE_FAN && p.mode != TINYGLTF_MODE_LINE)
       return false;
@@ -282,6 +394,14 @@ class Importer {
       s.uvs.resize(n);
       for (size_t i = 0; i < n; ++i) s.uvs[i] = {f[i * 2], f[i * 2 + 1]};
     }
+    if (attr("TANGENT") >= 0 && read_floats(attr("TANGENT"), 4, f, k) && k == n) {
+      s.tangents.resize(n);
+      for (size_t i = 0; i < n; ++i)
+        s.tangents[i] = {{f[i * 4], f[i * 4 + 1], f[i * 4 + 2]}, f[i * 4 + 3] < 0 ? -1.0f : 1.0f};
+    }
+    for (const auto& [name, acc] : p.attributes)
+      if (name.rfind("TEXCOORD_", 0) == 0 && name != "TEXCOORD_0") ignored(name);
+    if (!p.targets.empty()) ignored("morph targets");
     int col = attr("COLOR_0");
     if (col >= 0 && col < (int)m_.accessors.size()) {
       int nc = tinygltf::GetNumComponentsInType(m_.accessors[col].type);
@@ -386,6 +506,10 @@ class Importer {
   }
 
   const tinygltf::Model& m_;
+  const std::string& name_;                         // the file, for the log
+  std::vector<TextureId>* textures_out_ = nullptr;  // every texture made, owned by the caller
+  std::unordered_set<std::string> warned_;          // ignored features already reported
+  std::unordered_map<int, TextureId> wrapped_tex_;  // image * 9 + wrap pair -> its texture
   std::vector<TextureId> image_tex_;
   std::vector<MaterialRef> materials_;
   std::vector<MeshRef> meshes_;
@@ -423,7 +547,7 @@ GlbLoadResult load_glb(const uint8_t* data, size_t size, const std::string& name
     if (!loader.LoadBinaryFromMemory(&model, &err, &warn, data, (unsigned)size, ""))
       return err.empty() ? "parse error" : err;
     if (!warn.empty()) log_warn("gfx", "GLB %s: %s", name.c_str(), warn.c_str());
-    Importer imp(model);
+    Importer imp(model, name);
     res.root = imp.build(res.textures);
     return "";
   };

@@ -2,7 +2,14 @@
 //
 // The file must be self-contained: only its own binary chunk and data: URIs are read; an
 // external URI fails the load (for a buffer) or leaves the texture out (for an image), and no
-// file is ever opened. Skins, animations, cameras and lights in the file are ignored.
+// file is ever opened.
+//
+// Read: meshes (sparse accessors included; tangents when the file has them), metallic-roughness
+// materials with their normal, occlusion and emission maps, sampler filters and wrap modes, and
+// the KHR_materials_emissive_strength, _clearcoat and _unlit extensions. Not supported: skinning
+// (skinned meshes draw unskinned, in their bind pose), morph targets, a second UV set, texture
+// transforms and any other extension; each one a file declares or uses is warned about once per
+// file. Animations, cameras and lights in the file are ignored.
 #pragma once
 
 #include <cstdint>

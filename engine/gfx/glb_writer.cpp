@@ -190,6 +190,12 @@ class Writer {
       t["scale"] = m.normal_scale;
       j["normalTexture"] = t;
     }
+    t = Json();
+    if (!tex_ref(gm.occlusion_image, t)) return false;
+    if (!t.is_null()) {
+      t["strength"] = m.occlusion_strength;
+      j["occlusionTexture"] = t;
+    }
     Json ext = Json::object();
     if (m.emission_enabled) {
       j["emissiveFactor"] = {emission.r, emission.g, emission.b};

@@ -8,8 +8,9 @@
 //   std::vector<uint8_t> glb = write_glb(s);
 //
 // Material fields written: albedo colour and texture, metallic, roughness (and their packed
-// texture), normal map, emission (colour, strength, texture), clearcoat, transparency
-// (alpha blend or scissor), two-sided, unshaded. Other fields are renderer-side tuning.
+// texture), normal map, occlusion map, emission (colour, strength, texture), clearcoat,
+// transparency (alpha blend or scissor), two-sided, unshaded. Other fields are renderer-side
+// tuning.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct GlbMaterial {
   int metallic_roughness_image = -1;  // glTF packing: roughness in green, metallic in blue
   int normal_image = -1;
   int emission_image = -1;
+  int occlusion_image = -1;  // ambient occlusion in red, at params.occlusion_strength
 };
 
 struct GlbSurface {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/gfx/detail/gpu_resources.h"
+#include "engine/gfx/detail/jpeg_prescan.h"
 #include "engine/util/log.h"
 
 namespace zv::gfx {
@@ -123,7 +124,11 @@ Image decode_png(const uint8_t* data, size_t size) {
   return is_png(data, size) ? decode_any(data, size) : Image{};
 }
 Image decode_jpeg(const uint8_t* data, size_t size) {
-  return is_jpeg(data, size) && jpeg_tables_fit(data, size) ? decode_any(data, size) : Image{};
+  // Both checks walk the file before the decoder sees it: the first reads the table segments
+  // alone, the second runs the decoder's scans dry (see detail/jpeg_prescan.h).
+  if (!is_jpeg(data, size) || !jpeg_tables_fit(data, size)) return Image{};
+  if (!detail::jpeg_decodes_in_range(data, size)) return Image{};
+  return decode_any(data, size);
 }
 Image decode_image(const uint8_t* data, size_t size) {
   if (is_png(data, size)) return decode_any(data, size);

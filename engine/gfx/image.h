@@ -39,9 +39,16 @@ struct TextureId {
   bool operator!=(const TextureId& o) const { return !(*this == o); }
 };
 
+// How UVs outside 0..1 read a texture, per axis.
+enum class TextureWrap : uint8_t { repeat, clamp, mirror };
+
 struct TextureOptions {
   bool mipmaps = true;
-  bool repeat = true;  // wrap mode; false clamps to the edge
+  bool repeat = true;  // false clamps both axes to the edge, whatever wrap_s and wrap_t say
+  TextureWrap wrap_s = TextureWrap::repeat;  // along U, when repeat is set
+  TextureWrap wrap_t = TextureWrap::repeat;  // along V, when repeat is set
+  TextureWrap s() const { return repeat ? wrap_s : TextureWrap::clamp; }
+  TextureWrap t() const { return repeat ? wrap_t : TextureWrap::clamp; }
 };
 
 // Makes a texture from an image (an empty image gives an invalid id and one warning).

@@ -35,6 +35,8 @@ struct Material {
   TextureId roughness_texture{};  // sampled from the green channel
   TextureId normal_texture{};
   float normal_scale = 1.0f;
+  TextureId occlusion_texture{};    // ambient occlusion from the red channel (glTF packing)
+  float occlusion_strength = 1.0f;  // 0..1: how much of it darkens the light from the sky
 
   bool emission_enabled = false;
   Color emission{0, 0, 0, 1};

@@ -15,6 +15,7 @@ bool SurfaceArrays::is_consistent() const {
   if (!normals.empty() && normals.size() != n) return false;
   if (!uvs.empty() && uvs.size() != n) return false;
   if (!colors.empty() && colors.size() != n) return false;
+  if (!tangents.empty() && tangents.size() != n) return false;
   for (uint32_t i : indices)
     if (i >= n) return false;
   return true;

@@ -2,7 +2,9 @@
 //
 // Meshes are shared by pointer (MeshRef) between instances and copies. A dynamic mesh (trails,
 // marks) changes its arrays and then calls touch(), which re-uploads it on the next draw.
-// Normal maps need no tangents: the shader derives the frame from screen-space derivatives.
+// Normal maps use the surface's tangents when it has them (an imported model's own), else the
+// shader derives the frame from screen-space derivatives. Both follow glTF: the tangent runs
+// along +U, the bitangent up the image (towards -V, as V runs down it).
 #pragma once
 
 #include <cstdint>
@@ -17,12 +19,19 @@ namespace zv::gfx {
 
 enum class PrimitiveType : uint8_t { triangles, lines };
 
+// A vertex tangent: along +U; cross(normal, dir) * sign is the bitangent.
+struct Tangent {
+  Vec3 dir;
+  float sign = 1;  // +1 or -1
+};
+
 struct SurfaceArrays {
   PrimitiveType primitive = PrimitiveType::triangles;
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;      // empty or one per position
   std::vector<Vec2> uvs;          // empty or one per position
   std::vector<Color> colors;      // empty or one per position (vertex colours)
+  std::vector<Tangent> tangents;  // empty or one per position
   std::vector<uint32_t> indices;  // empty: positions taken in order
   size_t vertex_count() const { return positions.size(); }
   // Index count to draw: the indices, or the positions when unindexed.

@@ -9,7 +9,9 @@
 namespace zv::text {
 
 // Decodes the code point at s[i] and advances i; invalid bytes decode as U+FFFD, one byte each.
-inline char32_t next_cp(std::string_view s, size_t& i) { return utf8_next(s, i); }
+// A letter with combining marks that compose into one letter reads as that letter (NFC), so
+// text sent decomposed measures, shapes and steps as it would precomposed.
+inline char32_t next_cp(std::string_view s, size_t& i) { return utf8_next_composed(s, i); }
 
 // Byte offset of the code point before byte offset i (0 stays 0).
 inline size_t prev_cp_offset(std::string_view s, size_t i) {

@@ -33,6 +33,10 @@ Json json_parse(std::string_view text) {
   // The parser and every copy of a record recurse once per level: a few hundred kilobytes of
   // brackets would overflow the stack, so such a text is refused before it is parsed.
   if (!json_nesting_within(text, MAX_JSON_DEPTH)) return Json(Json::value_t::discarded);
+  // The parser takes a NUL byte as the end of its input, so `{"a":1}\0{"b":2}` would read as its
+  // first value. No JSON text holds a raw NUL (inside strings it must be escaped), so any NUL
+  // is refused.
+  if (text.find('\0') != std::string_view::npos) return Json(Json::value_t::discarded);
   return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 

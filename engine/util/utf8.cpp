@@ -1,6 +1,103 @@
 #include "engine/util/utf8.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace zv {
+
+namespace {
+
+struct LatinPair {
+  char32_t letter, mark, composed;
+};
+#include "engine/util/latin_compose_table.inc"
+
+// Combining class of a combining diacritical mark; 0 for anything else (a starter).
+int mark_class(char32_t cp) { return cp >= 0x300 && cp < 0x370 ? MARK_CLASS[cp - 0x300] : 0; }
+
+char32_t mark_singleton(char32_t m) {
+  for (const auto& p : MARK_SINGLETONS)
+    if (p[0] == m) return p[1];
+  return m;
+}
+
+// The precomposed letter of letter + mark, 0 when there is none.
+char32_t compose_pair(char32_t letter, char32_t mark) {
+  const LatinPair key{letter, mark, 0};
+  const auto* end = std::end(LATIN_PAIRS);
+  const auto* it = std::lower_bound(
+      std::begin(LATIN_PAIRS), end, key, [](const LatinPair& a, const LatinPair& b) {
+        return a.letter != b.letter ? a.letter < b.letter : a.mark < b.mark;
+      });
+  return it != end && it->letter == letter && it->mark == mark ? it->composed : 0;
+}
+
+// The pair a precomposed letter is made of; false for one that is not in the table.
+bool decompose_one(char32_t composed, char32_t& letter, char32_t& mark) {
+  for (const LatinPair& p : LATIN_PAIRS)
+    if (p.composed == composed) {
+      letter = p.letter;
+      mark = p.mark;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+char32_t utf8_next_composed(std::string_view s, size_t& i) {
+  size_t j = i;
+  char32_t base = utf8_next(s, j);
+  char32_t cp;
+  size_t n = j < s.size() ? utf8_decode_at(s, j, cp) : 0;
+  if (n == 0 || mark_class(cp) == 0) {
+    i = j;
+    return base;
+  }
+  // NFC over one letter and its marks: the letter decomposed fully, the marks in canonical
+  // order (a stable sort by combining class), then each mark composed onto the letter unless
+  // an earlier mark left standing has a class at least its own.
+  constexpr size_t MAX_MARKS = 16;
+  char32_t marks[MAX_MARKS];
+  size_t count = 0;
+  char32_t letter = base, l, m;
+  while (decompose_one(letter, l, m) && count < 4) {
+    marks[count++] = m;
+    letter = l;
+  }
+  std::reverse(marks, marks + count);
+  size_t end = j;
+  while (end < s.size() && count < MAX_MARKS) {
+    n = utf8_decode_at(s, end, cp);
+    if (n == 0 || mark_class(cp) == 0) break;
+    marks[count++] = mark_singleton(cp);
+    end += n;
+  }
+  if (end < s.size() && utf8_decode_at(s, end, cp) && mark_class(cp) != 0) {
+    i = j;  // more marks than any letter carries: left as they are
+    return base;
+  }
+  std::stable_sort(marks, marks + count,
+                   [](char32_t a, char32_t b) { return mark_class(a) < mark_class(b); });
+  int blocked_from = 0;  // class of the last mark left standing (0: none)
+  bool left = false;
+  for (size_t k = 0; k < count; ++k) {
+    int c = mark_class(marks[k]);
+    char32_t composed = blocked_from >= c ? 0 : compose_pair(letter, marks[k]);
+    if (composed) {
+      letter = composed;
+    } else {
+      left = true;
+      blocked_from = c;
+    }
+  }
+  if (left) {
+    i = j;
+    return base;
+  }
+  i = end;
+  return letter;
+}
 
 bool utf8_decode(std::string_view s, std::u32string& out) {
   out.clear();

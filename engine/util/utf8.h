@@ -48,6 +48,11 @@ inline char32_t utf8_next(std::string_view s, size_t& i) {
   return cp;
 }
 
+// As utf8_next, but a letter followed by combining marks (U+0300..U+036F) that compose into one
+// precomposed letter (NFC: "e" U+0323 U+0302 is "ệ") is read as that letter, i past the marks.
+// Anything else comes one code point at a time, as utf8_next gives it.
+char32_t utf8_next_composed(std::string_view s, size_t& i);
+
 // Strict decode: false on overlong forms, surrogates, values above U+10FFFF or truncation.
 bool utf8_decode(std::string_view s, std::u32string& out);
 // Decodes, replacing every invalid sequence with U+FFFD.

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "engine/gfx/detail/gpu_resources.h"
 #include "engine/gfx/glb_loader.h"
 #include "engine/gfx/glb_writer.h"
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/scene_nodes.h"
 #include "engine/platform/storage.h"
 #include "platform/storage_test_util.h"
+#include "support/log_capture.h"
 
 namespace zv::gfx {
 namespace {
@@ -307,6 +309,98 @@ TEST(Glb, WriterRejectsBadIndices) {
   GlbScene s;
   s.add_node({.name = "X", .mesh = 3});
   EXPECT_TRUE(write_glb(s).empty());
+}
+
+// What a model's file asks beyond the basics: sampler wrap modes per texture reference,
+// occlusion maps, sparse accessors (with and without base data), and a warning for each
+// feature the loader leaves out, once per file.
+TEST(Glb, SamplersOcclusionSparseAccessorsAndIgnoredFeatures) {
+  std::vector<uint8_t> bin;
+  auto put_floats = [&](std::initializer_list<float> v) {
+    for (float f : v) {
+      uint8_t b[4];
+      std::memcpy(b, &f, 4);
+      bin.insert(bin.end(), b, b + 4);
+    }
+  };
+  put_floats({0, 0, 0, 1, 0, 0, 0, 1, 0});          // positions, bytes 0-35
+  put_floats({5, 6, 7, 8, 9, 10});                  // sparse values: two VEC3, bytes 36-59
+  for (uint8_t i : {2, 0, 0, 0}) bin.push_back(i);  // sparse indices: u8 2, then 0 as u16
+  put_floats({0, 0, 0, 0});                         // TEXCOORD_1, bytes 64-95
+  put_floats({0, 0, 0, 0});
+  const size_t png_at = bin.size();
+  std::vector<uint8_t> png = encode_png(make_image(2, 2, {0.5f, 0.5f, 0.5f, 1}));
+  bin.insert(bin.end(), png.begin(), png.end());
+  const std::string json = R"({"asset":{"version":"2.0"},
+    "extensionsUsed":["KHR_texture_transform","KHR_materials_emissive_strength"],
+    "buffers":[{"byteLength":)" +
+                           std::to_string(bin.size()) + R"(}],
+    "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},
+                   {"buffer":0,"byteOffset":36,"byteLength":24},
+                   {"buffer":0,"byteOffset":60,"byteLength":1},
+                   {"buffer":0,"byteOffset":64,"byteLength":24},
+                   {"buffer":0,"byteOffset":)" +
+                           std::to_string(png_at) + R"(,"byteLength":)" +
+                           std::to_string(png.size()) + R"(}],
+    "accessors":[
+      {"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
+       "sparse":{"count":1,"indices":{"bufferView":2,"componentType":5121},
+                 "values":{"bufferView":1}}},
+      {"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[5,6,7],
+       "sparse":{"count":1,"indices":{"bufferView":2,"componentType":5121},
+                 "values":{"bufferView":1}}},
+      {"bufferView":3,"componentType":5126,"count":3,"type":"VEC2"}],
+    "images":[{"bufferView":4,"mimeType":"image/png"}],
+    "samplers":[{"wrapS":33648,"wrapT":33071},{}],
+    "textures":[{"source":0,"sampler":0},{"source":0,"sampler":1},{"source":0}],
+    "materials":[{"name":"Cut",
+      "pbrMetallicRoughness":{"baseColorTexture":{"index":0,
+         "extensions":{"KHR_texture_transform":{"scale":[2,2]}}}},
+      "normalTexture":{"index":1,"texCoord":1},
+      "occlusionTexture":{"index":2,"strength":0.25}}],
+    "meshes":[{"name":"M","primitives":[
+      {"attributes":{"POSITION":0,"TEXCOORD_1":2},"material":0},
+      {"attributes":{"POSITION":1}}]}],
+    "skins":[{"joints":[0]}],
+    "nodes":[{"name":"N","mesh":0}],
+    "scenes":[{"nodes":[0]}],"scene":0})";
+  testrig::LogCapture log;
+  GlbLoadResult r = load_glb(glb_from_json(json, bin), "extras");
+  ASSERT_TRUE(r.root) << r.error;
+  auto* n = r.root->find_descendant("N")->as<MeshInstance3D>();
+  ASSERT_TRUE(n && n->mesh);
+  ASSERT_EQ(n->mesh->surfaces.size(), 2u);
+  // The listed element replaced; with no base data, the others are zero.
+  const SurfaceArrays& a = n->mesh->surfaces[0].arrays;
+  ASSERT_EQ(a.positions.size(), 3u);
+  EXPECT_EQ(a.positions[1].x, 1);
+  EXPECT_EQ(a.positions[2].x, 5);
+  EXPECT_EQ(a.positions[2].z, 7);
+  const SurfaceArrays& b = n->mesh->surfaces[1].arrays;
+  ASSERT_EQ(b.positions.size(), 3u);
+  EXPECT_EQ(b.positions[0].x, 0);
+  EXPECT_EQ(b.positions[2].y, 6);
+
+  // Each wrap pair its own texture; the default pair the image's own.
+  MaterialRef m = n->get_active_material(0);
+  ASSERT_TRUE(m);
+  TextureSlotInfo albedo, normal, occlusion;
+  ASSERT_TRUE(texture_slot_info(m->albedo_texture, albedo));
+  ASSERT_TRUE(texture_slot_info(m->normal_texture, normal));
+  ASSERT_TRUE(texture_slot_info(m->occlusion_texture, occlusion));
+  EXPECT_EQ(albedo.opts.s(), TextureWrap::mirror);
+  EXPECT_EQ(albedo.opts.t(), TextureWrap::clamp);
+  EXPECT_EQ(normal.opts.s(), TextureWrap::repeat);
+  EXPECT_EQ(normal.opts.t(), TextureWrap::repeat);
+  EXPECT_EQ(m->normal_texture, m->occlusion_texture);
+  EXPECT_NEAR(m->occlusion_strength, 0.25f, 1e-6f);
+  EXPECT_EQ(r.textures.size(), 2u);
+
+  // One warning for each feature left out, whichever way it is declared or used.
+  for (const char* what : {"KHR_texture_transform", "TEXCOORD_1", "skins"})
+    EXPECT_EQ(log.count(LogLevel::warn, what), 1) << what;
+  EXPECT_EQ(log.count(LogLevel::warn, "KHR_materials_emissive_strength"), 0);
+  for (TextureId t : r.textures) free_texture(t);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/gfx/image.h"
+#include "platform/jpeg_fixtures.h"
+#include "support/log_capture.h"
 
 namespace zv::gfx {
 namespace {
@@ -64,6 +67,43 @@ TEST(ImageHostile, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
   std::vector<uint8_t> fine = good;
   fine.insert(fine.begin() + std::ptrdiff_t(dht), two.begin(), two.end());
   EXPECT_FALSE(decode_jpeg(fine.data(), fine.size()).empty());
+}
+
+TEST(ImageHostile, AJpegScanThatEndsMidBlockIsRefusedBeforeTheDecoderReadsPastIt) {
+  std::vector<uint8_t> sound = fixtures::scan_cut_jpeg(0xfc);
+  Image ok = decode_jpeg(sound.data(), sound.size());
+  ASSERT_EQ(ok.width, 8);
+  ASSERT_EQ(ok.height, 8);
+
+  std::vector<uint8_t> cut = fixtures::scan_cut_jpeg(0xfd);
+  EXPECT_TRUE(decode_jpeg(cut.data(), cut.size()).empty());
+  EXPECT_TRUE(decode_image(cut.data(), cut.size()).empty());
+  testrig::LogCapture log;
+  TextureId tex = load_texture(cut.data(), cut.size());
+  EXPECT_FALSE(is_valid(tex));
+  EXPECT_EQ(log.count(LogLevel::warn, "corrupt"), 1);
+}
+
+// The walk ahead of the decoder refuses nothing sound: encoded pictures of noise (every
+// magnitude class, both chroma tables) in each size that makes partial blocks and MCUs.
+TEST(ImageHostile, SoundJpegsOfEverySizeStillDecode) {
+  std::srand(7);
+  for (int size : {1, 7, 8, 9, 16, 17, 33}) {
+    for (int quality : {20, 90, 100}) {
+      Image img = make_image(size, size + 3, {0, 0, 0, 1});
+      for (uint8_t& b : img.rgba) b = static_cast<uint8_t>(std::rand());
+      std::vector<uint8_t> out;
+      auto sink = [](void* ctx, void* data, int n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+      };
+      ASSERT_TRUE(
+          stbi_write_jpg_to_func(sink, &out, img.width, img.height, 4, img.rgba.data(), quality));
+      Image back = decode_jpeg(out.data(), out.size());
+      EXPECT_EQ(back.width, size) << "size " << size << " quality " << quality;
+      EXPECT_EQ(back.height, size + 3) << "size " << size << " quality " << quality;
+    }
+  }
 }
 
 }  // namespace

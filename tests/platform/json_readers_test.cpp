@@ -125,6 +125,20 @@ TEST(JsonParse, NeverThrows) {
   EXPECT_EQ(jint(json_parse("{\"a\":{\"k\":5}}"), "k"), 0) << "keys are not searched in depth";
 }
 
+TEST(JsonParse, RefusesAnythingAfterTheValueANulByteIncluded) {
+  using namespace std::string_literals;
+  for (const std::string& text :
+       {"{\"serverMs\":5}\0{\"x\":1}"s, "{\"serverMs\":5}\0"s, "{\"serverMs\":5} \0 "s, "5\0"s,
+        "{\"s\":\"a\0b\"}"s, "\0{\"serverMs\":5}"s, "{\"serverMs\":5}{\"x\":1}"s, "[1] x"s}) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    EXPECT_TRUE(json_parse(text).is_discarded());
+  }
+  // An escaped NUL inside a string is sound, and trailing white space is allowed.
+  Json d = json_parse("{\"s\":\"a\\u0000b\"} \r\n\t");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(jstr(d, "s"), "a\0b"s);
+}
+
 TEST(JsonReaders, NonFiniteValuesReadAsTheDefault) {
   Json d = {{"nan", std::nan("")}, {"inf", INFINITY}};
   EXPECT_EQ(jint(d, "nan", DEF_I), DEF_I);

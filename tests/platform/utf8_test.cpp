@@ -150,5 +150,42 @@ TEST_P(Utf8Upper, UpperCasesVietnamese) {
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Upper, ::testing::ValuesIn(UPPER_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Reading text as its precomposed letters: what each call returns, in order, and where it stops.
+TEST(Utf8Composed, ReadsALetterAndItsMarksAsThePrecomposedLetter) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u32string cps;
+  };
+  const Case cases[] = {
+      {"plain", "Vi\xE1\xBB\x87t", U"Vi\u1EC7t"},
+      {"dot below then circumflex", "e\xCC\xA3\xCC\x82", U"\u1EC7"},
+      {"circumflex then dot below (canonical order differs)", "e\xCC\x82\xCC\xA3", U"\u1EC7"},
+      {"precomposed letter and one more mark", "\xC3\xAA\xCC\xA3", U"\u1EC7"},
+      {"horn then grave", "u\xCC\x9B\xCC\x80", U"\u1EEB"},
+      {"old tone-mark code point", "a\xCD\x81", U"\u00E1"},
+      {"a mark no letter takes stays", "q\xCC\x81", U"q\u0301"},
+      {"a leading mark stays",
+       "\xCC\x81"
+       "a",
+       U"\u0301a"},
+      {"a mark before bad bytes", "a\xCC\x81\xFF", U"\u00E1\uFFFD"},
+      {"bad bytes after a letter", "a\xFF\xCC\x81", U"a\uFFFD\u0301"},
+      {"two marks of which one composes", "a\xCC\x81\xCC\x9B", U"a\u0301\u031B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u32string got;
+    for (size_t i = 0; i < c.bytes.size();) got.push_back(utf8_next_composed(c.bytes, i));
+    EXPECT_EQ(got, c.cps);
+  }
+  // Past the longest run of marks any letter carries, the marks come one by one.
+  std::string many = "a";
+  for (int k = 0; k < 20; ++k) many += "\xCC\x81";
+  size_t i = 0;
+  EXPECT_EQ(utf8_next_composed(many, i), U'a');
+  EXPECT_EQ(i, 1u);
+}
+
 }  // namespace
 }  // namespace zv

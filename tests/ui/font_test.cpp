@@ -59,6 +59,43 @@ TEST(Font, MeasureScalesLinearlyAndMatchesShaping) {
   EXPECT_LT(f.measure("AV", 32), f.advance('A', 0, 32) + f.advance('V', 0, 32, false));
 }
 
+// Text sent decomposed (a letter, then its combining marks, as some input methods and other
+// platforms send nicknames and chat) draws as the precomposed letters would, marks in any
+// canonical order included.
+TEST(Font, DecomposedVietnameseShapesToTheComposedGlyphs) {
+  Font& f = *fonts().regular;
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ti\u1EBFng Vi\u1EC7t", "Tie\u0302\u0301ng Vie\u0323\u0302t"},
+      {"\u1EF5 \u1EF4", "y\u0323 Y\u0323"},
+      {"\u01A1 \u01B0 \u1EDC \u1EF1", "o\u031B u\u031B O\u031B\u0300 u\u031B\u0323"},
+      {"Nguy\u1EC5n Th\u1ECB H\u1EB1ng", "Nguye\u0302\u0303n Thi\u0323 Ha\u0306\u0300ng"},
+      {"\u0110\u1EB6NG", "\u0110A\u0323\u0306NG"},
+      {"\u1EC7", "e\u0302\u0323"},
+      {"\u1EDB", "\u01A1\u0301"},
+      {"\u1EAD", "\u1EA1\u0302"},
+      {"\u1EA4", "A\u0302\u0341"},
+  };
+  for (const auto& [composed, decomposed] : cases) {
+    SCOPED_TRACE(decomposed);
+    ShapedText a, b;
+    f.shape(composed, {.size = 20}, a);
+    f.shape(decomposed, {.size = 20}, b);
+    ASSERT_EQ(a.quads.size(), b.quads.size());
+    for (size_t i = 0; i < a.quads.size(); ++i) {
+      EXPECT_EQ(a.quads[i].x0, b.quads[i].x0);
+      EXPECT_EQ(a.quads[i].y0, b.quads[i].y0);
+      EXPECT_EQ(a.quads[i].u0, b.quads[i].u0);
+      EXPECT_EQ(a.quads[i].v0, b.quads[i].v0);
+    }
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_NEAR(f.measure(decomposed, 20), a.width, 0.01f);
+  }
+  // A mark no letter takes stays a mark of its own.
+  ShapedText q;
+  f.shape("q\xCC\x81", {.size = 20}, q);
+  EXPECT_EQ(q.quads.size(), 2u);
+}
+
 TEST(Font, OutlineGlyphsAreLargerAndAtlasVersionBumps) {
   Font& f = *fonts().regular;
   uint32_t v = f.atlas().version();

@@ -36,7 +36,7 @@ struct Program {
 struct SceneLocs {
   GLint view, proj, billboard, fixed_size;
   GLint albedo, metallic, roughness, specular, mr_use, normal_scale, emission, clearcoat, rim,
-      alpha_scissor, additive;
+      alpha_scissor, additive, occlusion_strength;
 };
 
 // One compiled feature set of the scene shader.
@@ -104,11 +104,12 @@ class GlRendererImpl : public GlRenderer {
   // --- resources -------------------------------------------------------------------------
 
   static GLuint make_1x1(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-  static void setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap);
+  static void setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap_s,
+                            GLint wrap_t);
   void drain_releases();
   void start_pass_timer();
   void end_pass(RenderPass p);  // with time_passes: waits for the GPU and books the time to p
-  GLuint texture(TextureId id, bool& has_mips, bool& repeat);
+  GLuint texture(TextureId id, bool& has_mips, TextureOptions& opts);
   const Mesh::GpuSurface* surface_gpu(const Mesh& mesh, uint32_t s);
   void upload_instances(const DrawList& l);
   void bind_instances(size_t first);
@@ -157,14 +158,16 @@ class GlRendererImpl : public GlRenderer {
   GLint max_samples_ = 0;
   std::unordered_map<uint32_t, SceneProgram> scene_progs_;
   std::unordered_map<uint32_t, Program> bright_progs_, composite_progs_;
-  Program shadow_, blur_;
+  Program shadow_, shadow_mask_, blur_;
   SceneProgram* cur_ = nullptr;  // the scene program in use during the scene pass
   uint32_t frame_features_ = 0;  // scene features the frame sets (lights, shadow, fog, sky)
   const DrawList* frame_list_ = nullptr;
   FrameState fs_;
   bool final_current_ = false;  // final_ holds the last frame
   GLuint empty_vao_ = 0, instance_vbo_ = 0, white_ = 0, flat_normal_ = 0;
-  GLuint samplers_[6] = {}, clamp_sampler_ = 0;
+  // Nearest, linear and mipmapped-anisotropic, each with the nine pairs of wrap modes:
+  // [filter * 9 + wrap_s * 3 + wrap_t].
+  GLuint samplers_[27] = {}, clamp_sampler_ = 0;
   Target scene_msaa_, scene_tex_, glow_[4], final_;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;

@@ -12,6 +12,8 @@ extern const char* const SCENE_VS;   // meshes, billboards and labels
 extern const char* const SCENE_FS;   // lit PBR, unshaded and label shading, fog; SCENE_FEATURES
 extern const char* const SHADOW_VS;  // depth only
 extern const char* const SHADOW_FS;
+extern const char* const SHADOW_MASK_VS;  // depth of alpha-scissor casters, their holes cut
+extern const char* const SHADOW_MASK_FS;
 extern const char* const FULLSCREEN_VS;  // with the ray to the far plane, for the sky
 extern const char* const BRIGHT_FS;      // glow source: what exceeds the HDR threshold
 extern const char* const SKY_UNDER_FS;   // the sky added where the opaque scene left no cover
@@ -37,14 +39,15 @@ enum SceneFeature : uint32_t {
   FOG = 1u << 13,
   DIR_LIGHT = 1u << 14,
   SPOT_LIGHTS = 1u << 15,
-  // Bits 16 to 19: the number of omni and spot lights (NUM_LIGHTS, 0 to 8).
-  NUM_LIGHTS_SHIFT = 16,
+  OCCLUSION_TEX = 1u << 16,
+  // Bits 17 to 20: the number of omni and spot lights (NUM_LIGHTS, 0 to 8).
+  NUM_LIGHTS_SHIFT = 17,
 };
 inline constexpr const char* SCENE_FEATURES[] = {
     "UNSHADED",    "ALBEDO_TEX", "LABEL",        "VERTEX_COLOR", "ALPHA_SCISSOR", "NORMAL_MAP",
     "MR_TEX",      "EMISSION",   "EMISSION_TEX", "CLEARCOAT",    "RIM",           "SHADOW",
-    "REFLECT_SKY", "FOG",        "DIR_LIGHT",    "SPOT_LIGHTS"};
-inline constexpr int SCENE_SWITCHES = 16;  // switches before the light count
+    "REFLECT_SKY", "FOG",        "DIR_LIGHT",    "SPOT_LIGHTS",  "OCCLUSION_TEX"};
+inline constexpr int SCENE_SWITCHES = 17;  // switches before the light count
 // COVER: the scene's colour lacks the sky, which goes under its coverage.
 enum BrightFeature : uint32_t {
   FROM_SCENE = 1u << 0,

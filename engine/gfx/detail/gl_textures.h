@@ -11,9 +11,11 @@ namespace zv::gfx {
 
 // The GL name of a texture, uploading it first when it is new or changed (with mipmaps when its
 // options ask for them); 0 for an invalid id. has_mips, when given, says whether mips exist;
-// repeat, whether the texture wraps (false: clamped to its edge).
+// opts receives the texture's options (the defaults for an invalid id).
 uint32_t ensure_gl_texture(TextureId id, bool* has_mips = nullptr, uint32_t* uploads = nullptr,
-                           bool* repeat = nullptr);
+                           TextureOptions* opts = nullptr);
+// The GL wrap mode of a texture wrap.
+int gl_wrap(TextureWrap w);
 // Deletes the GL names of freed textures (the renderer calls it once a frame).
 void release_freed_gl_textures();
 
