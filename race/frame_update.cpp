@@ -68,8 +68,7 @@ void FrameUpdate::update_item_boxes(double dt) {
 
 void FrameUpdate::update_engine_sound_and_speed_lines(double dt) {
   const Json& own = m_.racers.my_racer_state;
-  const double speed = jfloat(own, "speedKmh", 0.0);
-  const float kmh = std::isfinite(speed) ? static_cast<float>(speed) : 0.0f;
+  const float kmh = finite_f32(jfloat(own, "speedKmh", 0.0));
   const std::string boost = jstr(own, "boostActive");
   m_.assets.update_engine_rpm(kmh, boost, static_cast<float>(dt));
   m_.hud._set_speed_state(kmh, boost, static_cast<float>(dt));

@@ -19,6 +19,15 @@ gfx::Vec3 read_vec3(const Json& arr) {
   return v;
 }
 
+float finite_f32(double v, float def) {
+  const float f = static_cast<float>(v);
+  return std::isfinite(f) ? f : def;
+}
+
+Vec3 finite_or(const Vec3& v, const Vec3& def) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : def;
+}
+
 std::vector<Vec3> read_checkpoints(const Json& list) {
   std::vector<Vec3> out;
   if (!list.is_array()) return out;

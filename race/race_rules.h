@@ -21,6 +21,11 @@ namespace zv {
 std::vector<gfx::Vec3> read_checkpoints(const Json& list);
 // An [x, y, z] array with the same rule (`pos` of an item box).
 gfx::Vec3 read_vec3(const Json& arr);
+// A server number as the scene keeps it: `def` when the float is not finite (a double beyond a
+// float's range is finite, its float is not).
+float finite_f32(double v, float def = 0.0f);
+// The same for a position: `def` unless all three are finite.
+gfx::Vec3 finite_or(const gfx::Vec3& v, const gfx::Vec3& def);
 
 // Placeholder road
 // One box of the loading road between two checkpoints: centre, length along the segment and the

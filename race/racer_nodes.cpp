@@ -85,6 +85,9 @@ void Racers::update_racer(RacerNodeEntry& e, const RacerSnap& r, bool snap_immed
   set_shown(e.shield, e.shield_server || e.pet_shield_timer > 0);
   set_shown(e.ufo, r.slowed);
   set_shown(e.devil, r.cursed || r.devil);
+  // A pose gone non-finite (whatever put it there) is the server's again from this record on.
+  if (!std::isfinite(e.interp_yaw)) e.interp_yaw = yaw;
+  if (auto* root = e.root.get()) root->position = finite_or(root->position, e.target_pos);
   if (snap_immediately)
     if (auto* root = e.root.get()) {
       root->position = e.target_pos;
