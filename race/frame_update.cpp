@@ -21,6 +21,14 @@
 
 namespace zv {
 
+FrameUpdate::FrameUpdate(Main& m) : m_(m) {
+  m_.race_ends.add("frame", [this] {
+    for (auto& [uid, b] : _kart_chat_bubbles)
+      if (gfx::Label3D* lbl = b.lbl.get()) lbl->free();
+    _kart_chat_bubbles.clear();
+  });
+}
+
 void FrameUpdate::update_fps_line(double dt) {
   _fps_accum += dt;
   _fps_frames += 1;

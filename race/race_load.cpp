@@ -15,6 +15,7 @@
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "engine/ui/label.h"
+#include "engine/util/log.h"
 #include "lobby/rooms.h"
 #include "presentation/boost_pads.h"
 #include "presentation/fx_resources.h"
@@ -32,10 +33,28 @@ RaceLoad::RaceLoad(Main& m) : m_(m) {
     m_.assets.stop_engine_loop();
     active_exam_tier = 0;
     active_exam_limit_ms = 0;
+    free_props();
   });
 }
 
-void RaceLoad::_start_3d_race_scene(const Json& load) {
+Json RaceLoad::capped_load(const Json& load) {
+  Json out = load;
+  bool cut = false;
+  const std::pair<const char*, size_t> caps[] = {{"checkpoints", MAX_CHECKPOINTS},
+                                                 {"boostPads", MAX_BOOST_PADS},
+                                                 {"propBoxes", MAX_PROP_BOXES},
+                                                 {"racers", Racers::MAX_RACERS}};
+  for (const auto& [key, cap] : caps)
+    if (jarr(load, key).size() > cap) out[key] = capped_list(load, key, cap, cut);
+  if (cut)
+    log_warn_once("race", "S2C_RACE_LOAD:cap",
+                  "a race load's lists were longer than any track's and were cut");
+  return out;
+}
+
+void RaceLoad::_start_3d_race_scene(const Json& load_in) {
+  // Lists beyond any real track would build millions of nodes: the load sees their first part.
+  const Json load = capped_load(load_in);
   ++generation_;
   // 1-2: the dialogs close and the load's room is the room.
   m_.modal.close();
@@ -90,6 +109,10 @@ void RaceLoad::clear_old_race() {
   m_.track_prep.begin_race();
   m_.fx_res._ensure_shared_race_materials();
   m_.racers.clear_racers();
+  free_props();
+}
+
+void RaceLoad::free_props() {
   for (auto& [id, box] : prop_box_nodes)
     if (auto* n = box.get()) n->free();
   prop_box_nodes.clear();

@@ -20,7 +20,11 @@ struct RaceSnapshot;
 
 class RaceLoad {
  public:
-  explicit RaceLoad(Main& m);  // registers its race-end step
+  // The most entries of a load's lists that are built (and MAX_RACERS racers), beyond any real
+  // track; the rest of a longer list is dropped with one log line.
+  static constexpr size_t MAX_CHECKPOINTS = 512, MAX_BOOST_PADS = 64, MAX_PROP_BOXES = 256;
+
+  explicit RaceLoad(Main& m);  // registers its race-end step (the boxes and hazards go)
   // Starts the race a RaceLoad describes: its room becomes current_room, the state "racing".
   // Never fails: missing keys take their defaults, a missing model leaves the placeholder road.
   void _start_3d_race_scene(const Json& load);
@@ -55,7 +59,9 @@ class RaceLoad {
   double race_countdown_left_ = 0.0;  // s of the start countdown left, 0 once it ran out
   // Steps, in the order the load runs them
   void start_race_state(const Json& load, const Json& room, const Json& track);
+  static Json capped_load(const Json& load);  // each list cut to its MAX_*, one log line
   void clear_old_race();
+  void free_props();  // the item boxes and hazards; the load and the race's end
   void build_track_model(const Json& track, const Json& room, const std::vector<gfx::Vec3>& cps);
   void on_track_pack(uint64_t generation, const std::string& model_path,
                      const std::string& atmosphere);

@@ -357,11 +357,13 @@ TEST_F(PropFx, MalformedPayloadsNeverCrash) {
   }
   // The wall hit whose strength reads as a number shakes at most fully.
   EXPECT_LE(m().placement._wall_shake_intensity, 1.0);
-  // Before any race, with no karts or HUD state of one, events play their sounds only.
+  // Before any race an item event belongs to no race: nothing plays, nothing is built.
   RaceRig fresh;
+  const testrig::RigMark from = fresh.rig->mark();
   fresh.feed("S2C_PROP_EVENT", {{"type", "MISSILE_HIT"}, {"sourceUid", 5}, {"targetUid", ME}});
   fresh.feed("S2C_PROP_EVENT", {{"type", "KART_BUMP"}, {"sourceUid", ME}, {"targetUid", 5}});
-  EXPECT_EQ(fresh.last_toast(), "!! Hit by MISSILE_HIT!");
+  EXPECT_EQ(fresh.last_toast(), "");
+  EXPECT_TRUE(fresh.rig->sounds_since(from).empty());
 }
 
 }  // namespace

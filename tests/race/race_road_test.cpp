@@ -7,7 +7,11 @@
 
 #include "core/screen_states.h"
 #include "presentation/boost_pads.h"
+#include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_hud_widgets.h"
 #include "presentation/race_vfx.h"
+#include "race/frame_update.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
 #include "race/race_load.h"
@@ -90,6 +94,184 @@ TEST(HugeNumbers, ANewRacerBuiltFromHugeNumbersStandsFinite) {
   expect_finite_view(r.m());
   EXPECT_TRUE(std::isfinite(r.m().racers.racer_nodes[303].ground_y));
   EXPECT_TRUE(std::isfinite(r.m().racers.racer_nodes[304].road_pitch));
+}
+
+// The race holds 16 racers, whether they come with the load or 16 new ones per snapshot.
+TEST(Caps, SixteenRacersWhateverTheLoadAndTheSnapshotsBring) {
+  RaceRig r;
+  Json load = race_load();
+  for (int i = 0; i < 40; ++i) load["racers"].push_back(racer(1000 + i));
+  r.load(load);
+  Main& m = r.m();
+  EXPECT_EQ(m.racers.racer_nodes.size(), 16u);
+  EXPECT_TRUE(m.racers.racer_nodes.count(ME));
+  for (int k = 0; k < 5; ++k) {
+    Json racers = Json::array();
+    for (int i = 0; i < 16; ++i) racers.push_back(racer(5000 + 16 * k + i));
+    r.feed("S2C_RACE_SNAPSHOT", snapshot(500000 + 33 * k, racers));
+    r.step(0.033);
+  }
+  EXPECT_EQ(m.racers.racer_nodes.size(), 16u);
+  EXPECT_EQ(m.racers.racer_order.size(), 16u);
+  EXPECT_EQ(count_named(m.race_root.get(), "Chassis"), 16);
+  // The racers kept still take their records.
+  r.feed("S2C_RACE_SNAPSHOT", snapshot(600000, {racer(202, {{"x", 7}})}));
+  EXPECT_EQ(m.racers.racer_nodes.at(202).target_pos.x, 7.0f);
+}
+
+// A load's lists are built up to what no real track reaches: 512 checkpoints, 64 boost pads,
+// 256 item boxes.
+TEST(Caps, TheLoadsListsStopWhereNoTrackReaches) {
+  RaceRig r;
+  Json load = race_load("item");
+  Json cps = Json::array(), pads = Json::array(), boxes = Json::array();
+  for (int i = 0; i < 2000; ++i)
+    cps.push_back({std::sin(i * 0.01) * 50, 0, std::cos(i * 0.01) * 50});
+  for (int i = 0; i < 1000; ++i) pads.push_back({{"x", i}, {"y", 0}, {"z", 0}});
+  for (int i = 0; i < 1000; ++i) boxes.push_back({{"boxId", i}, {"pos", {i, 0, 0}}});
+  load["checkpoints"] = cps;
+  load["boostPads"] = pads;
+  load["propBoxes"] = boxes;
+  r.load(load);
+  Main& m = r.m();
+  EXPECT_EQ(m.boost_pads.boost_pad_nodes.size(), RaceLoad::MAX_BOOST_PADS);
+  EXPECT_EQ(m.race_load.prop_box_nodes.size(), RaceLoad::MAX_PROP_BOXES);
+  EXPECT_TRUE(m.race_load.prop_box_nodes.count(255));
+  ASSERT_NE(m.hud.minimap(), nullptr);
+  EXPECT_LE(m.hud.minimap()->track_pts.size(), RaceLoad::MAX_CHECKPOINTS + 1);
+}
+
+// A burst of item events: at most 32 missiles in flight and 32 shockwave rings alive.
+TEST(Caps, ABurstOfItemEventsKeepsMissilesAndRingsBounded) {
+  RaceRig r;
+  r.load(race_load("item"));
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  for (int i = 0; i < 500; ++i) {
+    r.feed("S2C_PROP_EVENT", {{"type", "MISSILE_FIRE"}, {"sourceUid", ME}, {"targetUid", 202}});
+    r.feed("S2C_PROP_EVENT", {{"type", "MISSILE_HIT"}, {"sourceUid", ME}, {"targetUid", 202}});
+  }
+  EXPECT_EQ(m.boost_pads.flying_missiles.size(), BoostPads::MAX_MISSILES);
+  EXPECT_EQ(count_named(m.race_root.get(), "FlyingMissile"), 32);
+  size_t rings = 0;
+  for (const VfxPuff& p : m.vfx.vfx_puffs) rings += p.ring;
+  EXPECT_EQ(rings, RaceVfx::MAX_RINGS);
+  // They end as usual, and a new burst is taken again.
+  r.step(1.0);
+  r.step(1.0);
+  EXPECT_TRUE(m.boost_pads.flying_missiles.empty());
+  r.feed("S2C_PROP_EVENT", {{"type", "MISSILE_FIRE"}, {"sourceUid", ME}, {"targetUid", 202}});
+  EXPECT_EQ(m.boost_pads.flying_missiles.size(), 1u);
+}
+
+// A server's clock that jumps back by 2 s: the karts go on moving at once instead of freezing
+// for the length of the jump.
+TEST(ClockJump, ABackwardJumpDoesNotFreezeTheKarts) {
+  RaceRig r;
+  r.load(race_load());
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  double ms = 500000, z = 0;
+  auto drive = [&](int frames) {
+    for (int i = 0; i < frames; ++i, ms += 33, z -= 0.2) {
+      r.feed("S2C_RACE_SNAPSHOT", snapshot(ms, {racer(ME), racer(202, {{"x", 2}, {"z", z}})}));
+      r.step(0.033);
+    }
+  };
+  drive(30);
+  ms -= 2000;
+  drive(10);
+  const float before = m.racers.racer_nodes.at(202).root->position.z;
+  drive(10);
+  // Ten snapshots at 0.2 units each: about 2 units on, where a frozen kart would not move.
+  EXPECT_LT(m.racers.racer_nodes.at(202).root->position.z, before - 1.5f);
+  EXPECT_NEAR(m.racers.racer_nodes.at(202).root->position.z, z, 1.0);
+}
+
+int node_count(const gfx::Node3D* n) {
+  if (!n) return 0;
+  int c = 1;
+  for (size_t i = 0; i < n->child_count(); ++i) c += node_count(n->child(i));
+  return c;
+}
+
+// Every race op a server may send mid-race but the load and the finish, a burst of item events
+// among them.
+void feed_race_ops(RaceRig& r) {
+  r.feed("S2C_RACE_GO");
+  r.feed("S2C_RACE_SNAPSHOT",
+         snapshot(500000, {racer(ME), racer(202, {{"x", 2}}), racer(303, {{"x", 4}})},
+                  {{"activeBoxes", {1, 2}}, {"hazards", Json::array({{{"id", 4}}})}}));
+  for (int i = 0; i < 200; ++i) {
+    r.feed("S2C_PROP_EVENT", {{"type", "MISSILE_FIRE"}, {"sourceUid", ME}, {"targetUid", 202}});
+    r.feed("S2C_PROP_EVENT", {{"type", "MISSILE_HIT"}, {"sourceUid", 202}, {"targetUid", ME}});
+    r.feed("S2C_PROP_EVENT", {{"type", "WALL_HIT"}, {"sourceUid", ME}, {"targetUid", ME}});
+  }
+  r.feed("S2C_LAP_EVENT", {{"uid", ME}, {"lap", 2}, {"totalLaps", 3}});
+  r.feed("S2C_RACER_FINISHED", {{"uid", ME}, {"rank", 1}, {"finishTimeMs", 60000}});
+  r.feed("S2C_RACE_QUICK_CHAT", {{"uid", 202}, {"textEn", "Hi"}});
+  r.step(0.05);
+}
+
+// Outside "racing" the race ops change nothing: no racer, missile, ring, node, sound or toast,
+// in the lobby and the room, before any race and after one.
+TEST(OutsideTheRace, RaceOpsInTheLobbyAndTheRoomChangeNothing) {
+  for (bool after_a_race : {false, true}) {
+    for (std::string_view state : {UiState::lobby, UiState::room}) {
+      SCOPED_TRACE(std::string(state) + (after_a_race ? " after a race" : " before any race"));
+      RaceRig r;
+      Main& m = r.m();
+      if (after_a_race) {
+        r.load(race_load("item"));
+        feed_race_ops(r);
+        ASSERT_FALSE(m.racers.racer_nodes.empty());
+        ASSERT_FALSE(m.boost_pads.flying_missiles.empty());
+      }
+      m.screens._set_ui_state(state);
+      // Leaving the race view took its racers, missiles, effects, boxes and hazards along.
+      EXPECT_TRUE(m.racers.racer_nodes.empty());
+      EXPECT_TRUE(m.racers.racer_order.empty());
+      EXPECT_TRUE(m.boost_pads.flying_missiles.empty());
+      EXPECT_TRUE(m.vfx.vfx_puffs.empty());
+      EXPECT_TRUE(m.race_load.prop_box_nodes.empty());
+      EXPECT_TRUE(m.race_load.hazard_nodes.empty());
+      EXPECT_TRUE(m.frame_state._kart_chat_bubbles.empty());
+      r.step(0.05);
+      const int nodes = node_count(m.race_root.get());
+      const testrig::RigMark from = r.rig->mark();
+      const size_t toasts = r.rig->toasts().size();
+      feed_race_ops(r);
+      EXPECT_EQ(m.screens.ui_state, state);
+      EXPECT_TRUE(m.racers.racer_nodes.empty());
+      EXPECT_TRUE(m.boost_pads.flying_missiles.empty());
+      EXPECT_TRUE(m.vfx.vfx_puffs.empty());
+      EXPECT_TRUE(m.race_load.hazard_nodes.empty());
+      EXPECT_TRUE(m.frame_state._kart_chat_bubbles.empty());
+      EXPECT_EQ(node_count(m.race_root.get()), nodes);
+      EXPECT_FALSE(m.playback.srv_clock_inited() && !after_a_race);
+      EXPECT_TRUE(r.rig->sounds_since(from).empty());
+      EXPECT_EQ(r.rig->toasts().size(), toasts);
+    }
+  }
+}
+
+// A finish that comes after the player left its race puts no podium up in the room.
+TEST(OutsideTheRace, AFinishAfterLeavingTheRaceIsDropped) {
+  RaceRig r;
+  Main& m = r.m();
+  r.load(race_load());
+  r.feed("S2C_RACE_GO");
+  m.screens._set_ui_state(UiState::room);
+  const testrig::RigMark from = r.rig->mark();
+  r.feed("S2C_RACE_FINISH",
+         {{"standings", Json::array({{{"uid", ME}, {"rank", 1}, {"finished", true}}})},
+          {"room", {{"id", 7}, {"status", "waiting"}}}});
+  r.step(0.1);
+  EXPECT_EQ(m.screens.ui_state, UiState::room);
+  EXPECT_FALSE(m.podium.podium_active);
+  EXPECT_EQ(m.find_widget("finish_grid"), nullptr);
+  EXPECT_TRUE(r.rig->sounds_since(from).empty());
+  EXPECT_TRUE(r.rig->sent_since(from).empty());
 }
 
 }  // namespace
