@@ -96,7 +96,7 @@ void FinishScreen::_show_race_finish_standings(const Json& d) {
 }
 
 void FinishScreen::stop_race() {
-  m_.race_load.stop_karts();
+  m_.race_load.finish_race();
   m_.hud.end_race_alerts();
   m_.assets.stop_engine_loop();
   m_.assets.play_sfx("sfx_finish.ogg", 1.0f, 0.95f);

@@ -75,6 +75,9 @@ void FrameUpdate::update_item_boxes(double dt) {
 }
 
 void FrameUpdate::update_engine_sound_and_speed_lines(double dt) {
+  // After the finish (the time trial's wait keeps the race view without its podium) the engine
+  // stays silent and the speed lines gone.
+  if (m_.race_load.race_over()) return;
   const Json& own = m_.racers.my_racer_state;
   const float kmh = finite_f32(jfloat(own, "speedKmh", 0.0));
   const std::string boost = jstr(own, "boostActive");

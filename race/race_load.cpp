@@ -37,24 +37,30 @@ RaceLoad::RaceLoad(Main& m) : m_(m) {
   });
 }
 
-Json RaceLoad::capped_load(const Json& load) {
-  Json out = load;
-  bool cut = false;
+bool RaceLoad::capped_load(const Json& load, Json& out) {
   const std::pair<const char*, size_t> caps[] = {{"checkpoints", MAX_CHECKPOINTS},
                                                  {"boostPads", MAX_BOOST_PADS},
                                                  {"propBoxes", MAX_PROP_BOXES},
                                                  {"racers", Racers::MAX_RACERS}};
-  for (const auto& [key, cap] : caps)
-    if (jarr(load, key).size() > cap) out[key] = capped_list(load, key, cap, cut);
-  if (cut)
-    log_warn_once("race", "S2C_RACE_LOAD:cap",
-                  "a race load's lists were longer than any track's and were cut");
-  return out;
+  auto over = [&load](const auto& c) { return jarr(load, c.first).size() > c.second; };
+  if (std::none_of(std::begin(caps), std::end(caps), over)) return false;
+  // Every other key copied as it is, the long lists only up to their cap.
+  out = Json::object();
+  for (auto it = load.begin(); it != load.end(); ++it) {
+    const auto* c = std::find_if(std::begin(caps), std::end(caps),
+                                 [&it](const auto& c) { return it.key() == c.first; });
+    bool cut = false;
+    out[it.key()] = c != std::end(caps) ? capped_list(load, c->first, c->second, cut) : *it;
+  }
+  log_warn_once("race", "S2C_RACE_LOAD:cap",
+                "a race load's lists were longer than any track's and were cut");
+  return true;
 }
 
 void RaceLoad::_start_3d_race_scene(const Json& load_in) {
   // Lists beyond any real track would build millions of nodes: the load sees their first part.
-  const Json load = capped_load(load_in);
+  Json cut_load;
+  const Json& load = capped_load(load_in, cut_load) ? cut_load : load_in;
   ++generation_;
   // 1-2: the dialogs close and the load's room is the room.
   m_.modal.close();
@@ -91,6 +97,7 @@ void RaceLoad::start_race_state(const Json& load, const Json& room, const Json& 
   _prev_start_qte = false;
   _last_seen_lap = 1;
   race_can_move_ = false;
+  race_over_ = false;
   // A countdown from the server sizes nothing but a timer; keep it finite and non-negative.
   race_countdown_left_ = std::clamp(jfloat(load, "countdownMs", 3500.0), 0.0, 3.6e6) / 1000.0;
   _last_countdown_sec = -1;
@@ -170,6 +177,11 @@ void RaceLoad::release_karts() {
 }
 
 void RaceLoad::stop_karts() { race_can_move_ = false; }
+
+void RaceLoad::finish_race() {
+  race_can_move_ = false;
+  race_over_ = true;
+}
 
 void RaceLoad::count_down_start(double dt) {
   race_countdown_left_ = std::max(0.0, race_countdown_left_ - dt);

@@ -7,6 +7,8 @@
 #include "finish/finish_fixture.h"
 #include "presentation/finish_screen.h"
 #include "presentation/podium.h"
+#include "presentation/race_hud.h"
+#include "presentation/race_hud_widgets.h"
 
 namespace zv::finishtest {
 namespace {
@@ -43,6 +45,50 @@ TEST(FinishCaps, SixteenCardsAndTheirKeysGoWithThem) {
   EXPECT_EQ(m.widgets.count("finish_card_1001"), 0u);
   EXPECT_NE(r.w("finish_card_2401"), nullptr);
   EXPECT_LE(m.widgets.size(), keys);
+}
+
+// The time trial's wait ends the podium while the state stays "racing": the finished race
+// does not come back (no engine hum at the last speed, no speed lines, no input stream), and a
+// snapshot that still comes puts no warning or gauge back.
+TEST(FinishStale, TheTimeTrialWaitAndLateSnapshotsBringTheRaceNotBack) {
+  FinishRig r;
+  Main& m = r.m();
+  Json d = finish_payload(false);
+  d["mode"] = "cooper";
+  for (int i = 0; i < 30; ++i)
+    r.feed("S2C_RACE_SNAPSHOT",
+           {{"serverMs", 500000 + 33 * i},
+            {"racers", {racetest::racer(ME, {{"speedKmh", 260}, {"boostActive", "NITRO"}})}}});
+  r.tick(0.5);
+  r.feed("S2C_RACE_FINISH", d);
+  ASSERT_TRUE(r.rig->click("finish_btn_time_trial"));
+  ASSERT_FALSE(m.podium.podium_active);
+  const testrig::RigMark from = r.rig->mark();
+  const size_t pitch_calls = r.rig->audio.calls_of("set_pitch").size();
+  for (int i = 0; i < 30; ++i) {
+    r.feed("S2C_RACE_SNAPSHOT", {{"serverMs", 510000 + 33 * i},
+                                 {"mode", "cooper"},
+                                 {"cooperBlue", 50},
+                                 {"racers",
+                                  {racetest::racer(ME, {{"speedKmh", 260},
+                                                        {"boostActive", "NITRO"},
+                                                        {"turnWarn", 1},
+                                                        {"wrongWay", true},
+                                                        {"team", "blue"}})}}});
+    r.tick(0.05);
+  }
+  EXPECT_EQ(m.screens.ui_state, UiState::racing);
+  EXPECT_EQ(r.rig->audio.calls_of("set_pitch").size(), pitch_calls);  // the engine stays off
+  EXPECT_TRUE(r.rig->sounds_since(from).empty());
+  ASSERT_NE(m.hud.speed_lines(), nullptr);
+  EXPECT_EQ(m.hud.speed_lines()->intensity, 0.0f);
+  for (const testrig::SentOp& op : r.rig->sent_since(from)) EXPECT_NE(op.op, "C2S_RACE_INPUT");
+  for (ui::Control* c :
+       {static_cast<ui::Control*>(m.hud.lbl_turn_warn.get()),
+        static_cast<ui::Control*>(m.hud.lbl_wrong_way.get()), m.hud.cooper_bar_wrap.get()})
+    if (c) {
+      EXPECT_FALSE(c->is_visible_in_tree()) << c->name;
+    }
 }
 
 }  // namespace

@@ -2,10 +2,16 @@
 // more racers, pads, boxes and item events than any track holds, a clock that jumps back; and
 // race ops that arrive outside the race they belong to.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
+#include "core/modal_window.h"
 #include "core/screen_states.h"
+#include "engine/platform/keys.h"
 #include "presentation/boost_pads.h"
 #include "presentation/podium.h"
 #include "presentation/race_hud.h"
@@ -14,9 +20,21 @@
 #include "race/frame_update.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
+#include "race/race_controls.h"
 #include "race/race_load.h"
 #include "race/racer_nodes.h"
 #include "support/race_rig.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_UNDER_ASAN 1
+#endif
+#endif
+#ifndef ZV_UNDER_ASAN
+#define ZV_UNDER_ASAN 0
+#endif
 
 namespace zv::racetest {
 namespace {
@@ -188,6 +206,92 @@ TEST(ClockJump, ABackwardJumpDoesNotFreezeTheKarts) {
   EXPECT_NEAR(m.racers.racer_nodes.at(202).root->position.z, z, 1.0);
 }
 
+// The resident memory of the process, MB (0 where /proc is missing), freed memory given back
+// first: what is still held, not the peak.
+double resident_mb() {
+  malloc_trim(0);
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// A hostile race after a normal one: a load of 10,000 racers and 100,000 boost pads and item
+// boxes, snapshots with numbers beyond a float's range, 10,000 item events in one batch, a 2 s
+// backward clock jump. At the next good snapshot the view is whole (16 racers, finite poses,
+// the karts where the server has them, the camera behind the own kart) and the resident memory
+// is within 50 MB of the normal race's.
+TEST(HostileRace, TheViewIsWholeAtTheNextGoodSnapshotAndMemoryStaysNear) {
+  RaceRig r;
+  Main& m = r.m();
+  double ms = 500000;
+  auto good = [&](int frames) {
+    for (int i = 0; i < frames; ++i, ms += 33) {
+      r.feed("S2C_RACE_SNAPSHOT",
+             snapshot(ms, {racer(ME, {{"z", -3}}), racer(202, {{"x", 2}, {"z", -3}})}));
+      r.step(0.033);
+    }
+  };
+  r.load(race_load("item"));
+  r.feed("S2C_RACE_GO");
+  good(30);
+  const double normal_mb = resident_mb();
+
+  {
+    // The hostile frames as the socket brings them: texts, their documents gone.
+    std::vector<std::string> texts;
+    {
+      Json load = race_load("item");
+      Json pads = Json::array(), boxes = Json::array();
+      for (int i = 0; i < 10000; ++i) load["racers"].push_back(racer(1000 + i, {{"x", 1e39}}));
+      for (int i = 0; i < 100000; ++i) pads.push_back({{"x", i % 80}, {"y", 0}, {"z", i / 80}});
+      for (int i = 0; i < 100000; ++i) boxes.push_back({{"boxId", i}, {"pos", {i % 80, 0, 0}}});
+      load["boostPads"] = std::move(pads);
+      load["propBoxes"] = std::move(boxes);
+      texts.push_back(json_dump(Json{{"op", "S2C_RACE_LOAD"}, {"d", std::move(load)}}));
+      texts.push_back(json_dump(Json{{"op", "S2C_RACE_GO"}, {"d", Json::object()}}));
+      for (int k = 0; k < 3; ++k, ms += 33) {
+        Json racers = Json::array();
+        for (int i = 0; i < 10000; ++i)
+          racers.push_back(racer(5000 + i, {{"x", 1e39}, {"yaw", -1e39}, {"speedKmh", 1e39}}));
+        racers[0] = racer(ME, {{"speedKmh", 1e39}, {"vx", 1e39}, {"yaw", 1e39}});
+        texts.push_back(json_dump(Json{{"op", "S2C_RACE_SNAPSHOT"}, {"d", snapshot(ms, racers)}}));
+      }
+      Json frames = Json::array();
+      for (int i = 0; i < 10000; ++i)
+        frames.push_back({{"op", "S2C_PROP_EVENT"},
+                          {"d",
+                           {{"type", i % 2 ? "MISSILE_FIRE" : "MISSILE_HIT"},
+                            {"sourceUid", i % 3 ? ME : 202},
+                            {"targetUid", i % 3 ? 202 : ME}}}});
+      texts.push_back(json_dump(Json{{"op", "S2C_BATCH"}, {"frames", std::move(frames)}}));
+    }
+    for (const std::string& t : texts) {
+      ASSERT_TRUE(r.rig->feed_text(t));
+      r.step(0.033);
+    }
+  }
+  ms -= 2000;  // the server's clock jumps back
+  good(20);
+
+  EXPECT_EQ(m.screens.ui_state, UiState::racing);
+  EXPECT_LE(m.racers.racer_nodes.size(), Racers::MAX_RACERS);
+  EXPECT_LE(m.boost_pads.boost_pad_nodes.size(), RaceLoad::MAX_BOOST_PADS);
+  EXPECT_LE(m.race_load.prop_box_nodes.size(), RaceLoad::MAX_PROP_BOXES);
+  EXPECT_LE(m.boost_pads.flying_missiles.size(), BoostPads::MAX_MISSILES);
+  expect_finite_view(m);
+  EXPECT_NEAR(m.racers.racer_nodes.at(ME).root->position.z, -3, 0.3);
+  EXPECT_NEAR(m.racers.racer_nodes.at(202).root->position.z, -3, 0.3);
+  EXPECT_NEAR(m.racers.racer_nodes.at(202).root->position.x, 2, 0.3);
+  EXPECT_GT(m.main_cam->position.z, m.racers.racer_nodes.at(ME).root->position.z + 1.0f);
+  const double hostile_mb = resident_mb();
+  std::printf("resident: normal race %.1f MB, after the hostile one %.1f MB\n", normal_mb,
+              hostile_mb);
+#if !ZV_UNDER_ASAN  // the sanitizer's quarantine holds freed memory on purpose
+  EXPECT_LT(hostile_mb - normal_mb, 50.0);
+#endif
+}
+
 int node_count(const gfx::Node3D* n) {
   if (!n) return 0;
   int c = 1;
@@ -272,6 +376,53 @@ TEST(OutsideTheRace, AFinishAfterLeavingTheRaceIsDropped) {
   EXPECT_EQ(m.find_widget("finish_grid"), nullptr);
   EXPECT_TRUE(r.rig->sounds_since(from).empty());
   EXPECT_TRUE(r.rig->sent_since(from).empty());
+}
+
+void tap(RaceRig& r, platform::KeyCode k) {
+  for (bool down : {true, false}) {
+    platform::Event e;
+    e.type = down ? platform::EventType::key_down : platform::EventType::key_up;
+    e.key = k;
+    r.m().window.push_event(e);
+  }
+}
+
+// At a low frame rate a key goes down and up between two frames: the tap still acts, once.
+TEST(KeyLatch, ATapWithinOneFrameActsOnce) {
+  namespace keys = platform::keys;
+  RaceRig r;
+  r.load(race_load("item"));
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  r.step(0.25);
+  tap(r, keys::KEY_T);
+  r.step(0.25);  // 4 frames a second
+  EXPECT_TRUE(m.controls.auto_drive_enabled);
+  r.step(0.25);
+  EXPECT_TRUE(m.controls.auto_drive_enabled);  // once, not again at the next frame
+  tap(r, keys::KEY_T);
+  r.step(0.25);
+  EXPECT_FALSE(m.controls.auto_drive_enabled);
+  const int preset = m.hud._cam_preset_idx;
+  tap(r, keys::KEY_V);
+  r.step(0.25);
+  EXPECT_NE(m.hud._cam_preset_idx, preset);
+  // The item key: the next input frame asks to use the item.
+  const size_t from = r.rig->sent_frames().size();
+  tap(r, keys::KEY_E);
+  r.step(0.25);
+  int uses = 0;
+  const auto& frames = r.rig->sent_frames();
+  for (size_t i = from; i < frames.size(); ++i)
+    uses += frames[i].find("\"useProp\":true") != std::string::npos;
+  EXPECT_EQ(uses, 1);
+  // With a dialog open T does nothing, and the tap is not kept for later.
+  m.modal._clear_modal("x", ModalKind{"x", ModalSize::small_box});
+  tap(r, keys::KEY_T);
+  r.step(0.25);
+  m.modal.close();
+  r.step(0.25);
+  EXPECT_FALSE(m.controls.auto_drive_enabled);
 }
 
 }  // namespace
