@@ -425,5 +425,34 @@ TEST(KeyLatch, ATapWithinOneFrameActsOnce) {
   EXPECT_FALSE(m.controls.auto_drive_enabled);
 }
 
+// A dropped socket resumed, but the server's room is "waiting" and no snapshot follows: after
+// 10 s without one the race ends for the player, back to the room with one toast. While the
+// room still races, a quiet server is waited for.
+TEST(DeadRace, NoSnapshotsAndARoomNoLongerRacingEndTheRace) {
+  for (const char* status : {"racing", "waiting"}) {
+    SCOPED_TRACE(status);
+    RaceRig r;
+    Main& m = r.m();
+    Json load = race_load();
+    load["room"]["status"] = "racing";
+    r.load(load);
+    r.feed("S2C_RACE_GO");
+    r.feed("S2C_RACE_SNAPSHOT", snapshot(500000, {racer(ME)}));
+    Json room = load["room"];
+    room["status"] = status;
+    r.feed("S2C_ROOM_STATE", {{"room", room}});
+    for (int i = 0; i < 90; ++i) r.step(0.1);
+    EXPECT_EQ(m.screens.ui_state, UiState::racing);
+    const size_t toasts = r.rig->toasts().size();
+    for (int i = 0; i < 30; ++i) r.step(0.1);
+    const bool dead = std::string(status) == "waiting";
+    EXPECT_EQ(m.screens.ui_state, dead ? UiState::room : UiState::racing);
+    EXPECT_EQ(r.rig->toasts().size(), toasts + (dead ? 1 : 0));
+    if (dead) {
+      EXPECT_TRUE(m.racers.racer_nodes.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv::racetest
