@@ -91,5 +91,22 @@ TEST(FinishStale, TheTimeTrialWaitAndLateSnapshotsBringTheRaceNotBack) {
     }
 }
 
+// The race server's bots have positive uids: a bot's card offers no +ADD whatever its uid, a
+// human's does; and a finish without `canFlipCard` deals the reward cards (the key's default).
+TEST(FinishSlips, BotsGetNoAddAndAMissingFlipKeyDealsCards) {
+  FinishRig r;
+  Json d = finish_payload();
+  d.erase("canFlipCard");
+  d["standings"] = Json::array({standing(ME, 1), standing(202, 2),
+                                standing(303, 3, {{"isBot", true}, {"nickname", "Bot"}})});
+  r.feed("S2C_RACE_FINISH", d);
+  EXPECT_NE(r.w("finish_card_202_add"), nullptr);
+  EXPECT_EQ(r.w("finish_card_303_add"), nullptr);
+  EXPECT_NE(r.w("finish_card_303_like"), nullptr);
+  EXPECT_NE(r.m().finish._finish_card_popup.get(), nullptr);
+  EXPECT_FALSE(r.m().finish._finish_card_btns.empty());
+  EXPECT_EQ(r.m().finish.finish_auto_room_t(), 0.0);
+}
+
 }  // namespace
 }  // namespace zv::finishtest
