@@ -23,7 +23,9 @@ PlaybackClock::PlaybackClock(Main& m) : m_(m) {
   m_.race_starts.add("playback", [this](const RaceStart&) {
     _srv_clock_inited = false;
     race_start_t_ = m_.clock.now_sec();
+    race_loaded_ = true;
   });
+  m_.race_ends.add("playback", [this] { race_loaded_ = false; });
 }
 
 void PlaybackClock::free_ghost_car() {
@@ -61,7 +63,7 @@ void PlaybackClock::update_playback_clock(double dt) {
 }
 
 void PlaybackClock::end_dead_race() {
-  if (m_.race_load.race_over()) return;
+  if (!race_loaded_ || m_.race_load.race_over()) return;
   const double last = std::max(_net_snap_last_t, race_start_t_);
   // A room without a status is taken as still racing: only the server's word ends the race.
   if (m_.clock.now_sec() - last < DEAD_RACE_SEC ||

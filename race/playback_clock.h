@@ -18,7 +18,7 @@ struct RacerNodeEntry;
 
 class PlaybackClock {
  public:
-  explicit PlaybackClock(Main& m);  // registers its race-start step
+  explicit PlaybackClock(Main& m);  // registers its race-start and race-end steps
   // Each race frame, before the racers are placed: advances the draw time on the server timeline;
   // and a race whose snapshots stopped for DEAD_RACE_SEC while its room is no longer racing (a
   // session that resumed after a drop) ends for the player: back to the room, one toast.
@@ -64,6 +64,7 @@ class PlaybackClock {
   // Arrivals and the server clock
   double _net_snap_last_t = 0.0;       // client clock of the last snapshot arrival, s; 0 none yet
   double race_start_t_ = 0.0;          // client clock of the race load, s
+  bool race_loaded_ = false;           // a load started the race on screen; false once it ends
   double _net_jitter_sec = 0.0;        // smoothed deviation of the arrival gaps from 1/30 s
   bool _srv_clock_inited = false;      // set by a race's first timed snapshot, cleared at its start
   double _srv_clock_offset_sec = 0.0;  // estimated server time minus client time, s
