@@ -13,6 +13,7 @@
 #include "bench/support/game_race.h"
 #include "core/net.h"
 #include "core/screen_states.h"
+#include "presentation/boost_pads.h"
 #include "race/racer_nodes.h"
 #include "race/snapshot_decode.h"
 #include "support/game_rig.h"
@@ -96,6 +97,64 @@ void BM_RaceFrameSixRacers(benchmark::State& state) {
   state.counters["racers"] = static_cast<double>(v.m->racers.racer_nodes.size());
 }
 BENCHMARK(BM_RaceFrameSixRacers)->Unit(benchmark::kMicrosecond);
+
+// A hostile server's race: a load of 10,000 racers, 100,000 boost pads and 100,000 item boxes,
+// 10,000 item events in one batch, and snapshots of 10,000 racers with numbers beyond a float's
+// range whose clock jumps 2 s back every tenth time. What is capped stays capped, so its frame
+// costs about what a normal one does.
+struct HostileRace {
+  std::unique_ptr<testrig::GameRig> rig;
+  Main* m = nullptr;
+  double t = 0;
+  int n = 0;
+  HostileRace() {
+    rig = bench::start_six_racer_race([](int uid) { return racer_at(uid, 0); });
+    m = rig->main.get();
+    Json racers = Json::array(), pads = Json::array(), boxes = Json::array();
+    for (int i = 0; i < 10000; ++i) racers.push_back(racer_at(i + 1, 0));
+    for (int i = 0; i < 100000; ++i) pads.push_back({{"x", i % 80}, {"y", 0}, {"z", i / 80}});
+    for (int i = 0; i < 100000; ++i) boxes.push_back({{"boxId", i}, {"pos", {i % 80, 0, 0}}});
+    m->_on_packet("S2C_RACE_LOAD", {{"room", {{"id", 7}, {"mode", "item"}, {"laps", 2}}},
+                                    {"checkpoints", Json::array()},
+                                    {"racers", racers},
+                                    {"boostPads", pads},
+                                    {"propBoxes", boxes}});
+    m->_on_packet("S2C_RACE_GO", Json::object());
+    // One batch's worth, in one frame.
+    for (int i = 0; i < 10000; ++i)
+      m->_on_packet("S2C_PROP_EVENT", {{"type", i % 2 ? "MISSILE_FIRE" : "MISSILE_HIT"},
+                                       {"sourceUid", 1 + i % 6},
+                                       {"targetUid", 1 + (i + 1) % 6}});
+    for (int i = 0; i < 10; ++i) snapshot();
+  }
+  void snapshot() {
+    t += 1.0 / 30;
+    if (racers_text.empty()) {
+      Json racers = Json::array();
+      for (int i = 0; i < 10000; ++i) {
+        Json r = racer_at(i + 1, 0);
+        if (i % 3 == 1) r["x"] = r["speedKmh"] = r["yaw"] = r["vx"] = 1e39;
+        racers.push_back(std::move(r));
+      }
+      racers_text = json_dump(racers);
+    }
+    // Every tenth snapshot the server's clock is 2 s behind.
+    const double ms = (500 + t - (++n % 10 == 0 ? 2.0 : 0.0)) * 1000;
+    m->ops.dispatch_text("S2C_RACE_SNAPSHOT", "{\"serverMs\":" + std::to_string(ms) +
+                                                  ",\"racers\":" + racers_text + "}");
+  }
+  std::string racers_text;  // the 10,000 racers of every snapshot
+};
+
+void BM_RaceFrameHostileRace(benchmark::State& state) {
+  HostileRace v;
+  bench::time_race_frames(state, v);
+  state.counters["racers"] = static_cast<double>(v.m->racers.racer_nodes.size());
+  state.counters["pads"] = static_cast<double>(v.m->boost_pads.boost_pad_nodes.size());
+  state.counters["missiles"] = static_cast<double>(v.m->boost_pads.flying_missiles.size());
+}
+// A fixed count: each snapshot (outside the timing) decodes 10,000 racer records.
+BENCHMARK(BM_RaceFrameHostileRace)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 }  // namespace
 

@@ -48,7 +48,7 @@ class BoostPads {
   void _spawn_boost_pad_3d(const Json& spec);
   // Missiles
   // Launches one missile from the racer src_uid at the racer dst_uid; "MISSILE_FIRE". Nothing
-  // when either has no racer node or there is no race root.
+  // when either has no racer node, there is no race root or MAX_MISSILES are in flight.
   void _spawn_flying_missile(int64_t src_uid, int64_t dst_uid);
   // Race frame sections
   void update_boost_pad_wave(double dt);   // the pads' chevron wave, from the game clock
@@ -62,9 +62,10 @@ class BoostPads {
   static constexpr float MISSILE_ARC = 1.15f;        // m over the straight line at mid-flight
   static constexpr double MISSILE_SMOKE_GAP = 0.05;  // s between trail puffs
   static constexpr size_t MISSILE_SMOKE_ROOM = 40;   // trail puffs only while fewer particles live
+  static constexpr size_t MAX_MISSILES = 32;         // in flight at once; more launches dropped
 
   std::vector<BoostPadNode> boost_pad_nodes;   // in load order
-  std::vector<FlyingMissile> flying_missiles;  // in launch order
+  std::vector<FlyingMissile> flying_missiles;  // in launch order; at most MAX_MISSILES
 
  private:
   void ensure_pad_meshes();

@@ -18,9 +18,12 @@ std::array<int, 3> podium_occupants(const Json& standings) {
   for (int place = 1; place <= 3; ++place)
     for (int i = 0; i < n && at[place - 1] < 0; ++i)
       if (!taken(i) && jint(standings[i], "rank", 0) == place) at[place - 1] = i;
-  // By position otherwise; a racer already standing on a pedestal leaves this one empty.
+  // The rest by position: the first racer not yet standing (a tie for a place leaves its
+  // second racer for the next free pedestal), so a pedestal stays empty only when no racer is
+  // left.
   for (int place = 1; place <= 3; ++place)
-    if (at[place - 1] < 0 && place - 1 < n && !taken(place - 1)) at[place - 1] = place - 1;
+    for (int i = 0; i < n && at[place - 1] < 0; ++i)
+      if (!taken(i)) at[place - 1] = i;
   return at;
 }
 

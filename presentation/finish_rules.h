@@ -14,8 +14,9 @@
 namespace zv {
 
 // Index into `standings` of the racer on places 1, 2 and 3 (in that order), -1 for an empty
-// pedestal. A place takes the first standing with that rank, else the one at position
-// place - 1, but never a standing another pedestal already holds (exact ranks placed first).
+// pedestal. A place takes the first standing with that rank (exact ranks placed first), else the
+// first standing no pedestal holds yet: every racer stands once, and a pedestal stays empty only
+// when no racer is left.
 std::array<int, 3> podium_occupants(const Json& standings);
 
 // Where an actor's parts stand at game time t (s) for its rank: heights in m, angles in rad.

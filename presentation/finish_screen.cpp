@@ -11,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
+#include "engine/util/log.h"
 #include "lobby/rooms.h"
 #include "presentation/coach.h"
 #include "presentation/finish_rules.h"
@@ -18,6 +19,7 @@
 #include "presentation/race_hud.h"
 #include "progression/evolution.h"
 #include "race/race_load.h"
+#include "race/race_rules.h"
 
 namespace zv {
 namespace {
@@ -40,7 +42,11 @@ void FinishScreen::_show_race_finish_standings(const Json& d) {
   ++generation_;
   finish_ = d;
   room_at_finish_ = m_.rooms.current_room;
-  const Json& standings = jarr(d, "standings");
+  // More standings than a race holds are a server's fault: the podium, the own result and the
+  // cards see the first MAX_STANDINGS.
+  bool cut = false;
+  const Json standings = capped_list(d, "standings", MAX_STANDINGS, cut);
+  if (cut) log_warn_once("finish", "S2C_RACE_FINISH:cap", "standings beyond 16 were dropped");
   const Json& room = m_.rooms.current_room;
   track_id_ = jstr(d, "trackId", jstr(room, "trackId", "MAP12"));
   track_name_ = m_.rooms._track_display_name(room);
@@ -90,7 +96,7 @@ void FinishScreen::_show_race_finish_standings(const Json& d) {
 }
 
 void FinishScreen::stop_race() {
-  m_.race_load.stop_karts();
+  m_.race_load.finish_race();
   m_.hud.end_race_alerts();
   m_.assets.stop_engine_loop();
   m_.assets.play_sfx("sfx_finish.ogg", 1.0f, 0.95f);
@@ -183,8 +189,16 @@ void FinishScreen::build_standings(ui::VBoxContainer& box, const Json& standings
                                                .h_flags = ui::SIZE_EXPAND_FILL,
                                                .name = "finish_grid"});
   m_.set_widget("finish_grid", grid);
+  // The keys of the last finish's cards go with them.
+  for (const std::string& k : card_keys_) m_.widgets.erase(k);
+  card_keys_.clear();
   for (const Json& s : standings)
     if (s.is_object()) build_card(*grid, s);
+}
+
+void FinishScreen::card_widget(const std::string& key, ui::Control* c) {
+  m_.set_widget(key, c);
+  card_keys_.push_back(key);
 }
 
 void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
@@ -199,7 +213,7 @@ void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
                                                 {accent.r, accent.g, accent.b, 0.45f}, 10, 10, 6),
        .h_flags = ui::SIZE_EXPAND_FILL});
   const std::string key = "finish_card_" + std::to_string(uid);
-  m_.set_widget(key, card);
+  card_widget(key, card);
   auto* row = card->add<ui::HBoxContainer>({.separation = 8});
   auto* badge = row->add<ui::PanelContainer>(
       {.style = m_.kit._make_panel_style(accent.darkened(0.55f), accent, 8, 6, 2),
@@ -212,13 +226,13 @@ void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
                          .v_align = ui::VAlign::center,
                          .mouse_filter = ui::MouseFilter::ignore});
   const std::string name = m_.text_helpers._racer_display_name(s);
-  m_.set_widget(key + "_name", row->add<ui::Label>(
-                                   {.text = finish_card_name(name, jbool(s, "teamWinBonus", false)),
-                                    .size = 13,
-                                    .color = mine ? GOLD_NAME : PALE_NAME,
-                                    .clip_text = true,
-                                    .h_flags = ui::SIZE_EXPAND_FILL,
-                                    .mouse_filter = ui::MouseFilter::ignore}));
+  card_widget(key + "_name",
+              row->add<ui::Label>({.text = finish_card_name(name, jbool(s, "teamWinBonus", false)),
+                                   .size = 13,
+                                   .color = mine ? GOLD_NAME : PALE_NAME,
+                                   .clip_text = true,
+                                   .h_flags = ui::SIZE_EXPAND_FILL,
+                                   .mouse_filter = ui::MouseFilter::ignore}));
   if (jbool(s, "newRecord", false)) {
     auto* rec = row->add<ui::PanelContainer>(
         {.style = m_.kit._make_panel_style({0.55f, 0.24f, 0.04f, 0.95f}, {1.0f, 0.78f, 0.18f, 1}, 6,
@@ -231,7 +245,7 @@ void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
   }
   if (!mine) {
     ui::Button* like = row->add_child(m_.kit._make_btn("LIKE", {0.68f, 0.18f, 0.44f}, 44, 24, 9));
-    m_.set_widget(key + "_like", like);
+    card_widget(key + "_like", like);
     like->pressed.connect(life_.guard([this, uid, w = ui::WeakRef<ui::Button>(like)] {
       m_.net.send_op("C2S_PLAYER_LIKE", {{"targetUid", uid}});
       if (ui::Button* b = w.get()) b->set_disabled(true), b->set_text("OK");
@@ -239,20 +253,20 @@ void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
     if (uid > 0 && !jbool(s, "isBot", false)) {
       ui::Button* add = row->add_child(
           m_.kit._make_btn(en_vi(en, "+ADD", "+BẠN"), {0.08f, 0.44f, 0.32f}, 46, 24, 9));
-      m_.set_widget(key + "_add", add);
+      card_widget(key + "_add", add);
       add->pressed.connect(life_.guard([this, uid, name, w = ui::WeakRef<ui::Button>(add)] {
         m_.net.send_op("C2S_FRIEND_ADD", {{"targetUid", uid}, {"targetName", name}});
         if (ui::Button* b = w.get()) b->set_disabled(true), b->set_text("OK");
       }));
     }
   }
-  m_.set_widget(key + "_time",
-                row->add<ui::Label>({.text = jbool(s, "finished", false)
-                                                 ? m_.hud._fmt_ms(jint(s, "finishTimeMs", 0))
-                                                 : m_.i18n.t("dnf"),
-                                     .size = 12,
-                                     .color = Color{0.45f, 0.94f, 1.0f, 1},
-                                     .mouse_filter = ui::MouseFilter::ignore}));
+  card_widget(key + "_time",
+              row->add<ui::Label>({.text = jbool(s, "finished", false)
+                                               ? m_.hud._fmt_ms(jint(s, "finishTimeMs", 0))
+                                               : m_.i18n.t("dnf"),
+                                   .size = 12,
+                                   .color = Color{0.45f, 0.94f, 1.0f, 1},
+                                   .mouse_filter = ui::MouseFilter::ignore}));
   // Gold reads with grouped digits; coupons are small counts and stay plain.
   const struct {
     const char* key;
@@ -273,12 +287,12 @@ void FinishScreen::build_card(ui::GridContainer& grid, const Json& s) {
                                   .expand = true,
                                   .min_size = {15, 15},
                                   .mouse_filter = ui::MouseFilter::ignore});
-    m_.set_widget(key + "_" + r.key,
-                  hold->add<ui::Label>({.text = "+" + (r.grouped ? WidgetKit::_fmt_num(amount)
-                                                                 : std::to_string(amount)),
-                                        .size = 11,
-                                        .color = r.color,
-                                        .mouse_filter = ui::MouseFilter::ignore}));
+    card_widget(key + "_" + r.key,
+                hold->add<ui::Label>({.text = "+" + (r.grouped ? WidgetKit::_fmt_num(amount)
+                                                               : std::to_string(amount)),
+                                      .size = 11,
+                                      .color = r.color,
+                                      .mouse_filter = ui::MouseFilter::ignore}));
   }
 }
 

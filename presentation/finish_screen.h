@@ -17,6 +17,8 @@ class Main;
 
 class FinishScreen {
  public:
+  static constexpr size_t MAX_STANDINGS = 16;  // cards shown; a longer list is a server's fault
+
   explicit FinishScreen(Main& m);  // registers its race-start and race-end steps
   // S2C_RACE_FINISH: stops the race, builds the podium, fills the finish panel and deals the
   // reward cards (or shows the panel at once when none are offered). Rebuilt from scratch by
@@ -55,6 +57,7 @@ class FinishScreen {
   ui::Control* build_progress_pill(ui::Control& row);
   void build_standings(ui::VBoxContainer& box, const Json& standings);
   void build_card(ui::GridContainer& grid, const Json& s);
+  void card_widget(const std::string& key, ui::Control* c);  // set_widget, freed with the cards
   void build_buttons(ui::VBoxContainer& box, const Json& d);
   void build_card_popup();
   void flip_card(int idx);
@@ -74,7 +77,8 @@ class FinishScreen {
   Json room_at_finish_ = Json::object();  // current_room when it came, to spot newer room ops
   std::string track_id_ = "MAP12", track_name_;
   int64_t my_time_ms_ = 0, my_rank_ = 1, my_kart_ = 10020;
-  uint64_t generation_ = 0;  // one per finish: a fade of an older popup does nothing
+  uint64_t generation_ = 0;             // one per finish: a fade of an older popup does nothing
+  std::vector<std::string> card_keys_;  // widget keys of the shown cards, at most 7 per card
 };
 
 }  // namespace zv

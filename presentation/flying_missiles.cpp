@@ -5,6 +5,7 @@
 
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
+#include "engine/util/log.h"
 #include "presentation/boost_pads.h"
 #include "presentation/fx_resources.h"
 #include "presentation/race_vfx.h"
@@ -64,6 +65,11 @@ void BoostPads::_spawn_flying_missile(int64_t src_uid, int64_t dst_uid) {
   gfx::Node3D* race = m_.race_root.get();
   gfx::Vec3 start, dst;
   if (!race || !racer_point(src_uid, start) || !racer_point(dst_uid, dst)) return;
+  if (flying_missiles.size() >= MAX_MISSILES) {
+    // A burst no race fires: the later launches are dropped.
+    log_warn_once("race", "missiles:cap", "more missiles in flight than a race fires; dropped");
+    return;
+  }
   ensure_missile_parts();
   auto* node = race->add_child(gfx::make_node<gfx::Node3D>("FlyingMissile"));
   node->set_global_position(start);
@@ -130,7 +136,8 @@ void BoostPads::add_missile_smoke(const gfx::Vec3& at) {
                      .vel = {0.0f, SMOKE_RISE, 0.0f},
                      .grav = 0.0f,
                      .grow = SMOKE_GROW,
-                     .life = SMOKE_LIFE});
+                     .life = SMOKE_LIFE,
+                     .ring = false});
 }
 
 }  // namespace zv

@@ -133,7 +133,17 @@ PropFxPlan plan_prop_fx(std::string_view type, bool mine, bool aimed, double int
 }
 
 std::string prop_hit_toast(std::string_view type, bool en) {
-  return std::string(en_vi(en, "!! Hit by ", "!! Trúng đòn: ")) + std::string(type) + "!";
+  static constexpr struct {
+    std::string_view type;
+    const char *en, *vi;
+  } NAMES[] = {{"MISSILE_HIT", "MISSILE", "TÊN LỬA"},
+               {"BANANA_HIT", "BANANA", "VỎ CHUỐI"},
+               {"UFO_SLOW", "UFO", "UFO"},
+               {"DEVIL_CURSE", "DEVIL CURSE", "LỜI NGUYỀN QUỶ"}};
+  for (const auto& n : NAMES)
+    if (n.type == type)
+      return std::string(en_vi(en, "!! Hit by ", "!! Trúng đòn: ")) + (en ? n.en : n.vi) + "!";
+  return en_vi(en, "!! You were hit!", "!! Bạn bị trúng đòn!");
 }
 
 }  // namespace zv

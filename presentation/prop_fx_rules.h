@@ -43,7 +43,8 @@ bool is_prop_event_type(std::string_view type);
 // only); `my_team` tells whether a "COOPER_FULL" is for the player's team.
 PropFxPlan plan_prop_fx(std::string_view type, bool mine, bool aimed, double intensity,
                         bool my_team);
-// The toast of a hit on me, with the event's type text as it came.
+// The toast of a hit on me, naming what hit in the current language; a type without a display
+// text reads as a plain "hit" line, never as its raw id.
 std::string prop_hit_toast(std::string_view type, bool en);
 
 }  // namespace zv

@@ -37,7 +37,7 @@ void RaceHud::_write_snapshot_hud(const RaceSnapshot& snap) {
     dots.clear();
     for (const RacerSnap& r : snap.racers)
       dots.push_back({r.uid, static_cast<float>(r.x), static_cast<float>(r.z)});
-    map->update_racers(static_cast<int>(me));
+    map->update_racers(me);
   }
   const bool en = m_.text_helpers._is_en();
   if (ui::Label* banner = lbl_mode_hud_banner.get()) {

@@ -18,13 +18,14 @@ const ui::Transform2D ID{};
 // Element i of a checkpoint as a number; short arrays and non-numbers read as 0.
 float cp_elem(const Json& cp, size_t i) {
   if (!cp.is_array() || i >= cp.size()) return 0.0f;
-  const double v = jfloat_v(cp[i], 0.0);
-  return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+  const float v = static_cast<float>(jfloat_v(cp[i], 0.0));
+  return std::isfinite(v) ? v : 0.0f;
 }
 
 float num(const Json& rec, const char* key) {
-  const double v = jfloat(rec, key, 0.0);
-  return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+  // Cast first: a double beyond a float's range is finite, its float is not.
+  const float v = static_cast<float>(jfloat(rec, key, 0.0));
+  return std::isfinite(v) ? v : 0.0f;
 }
 
 void polyline(DrawList& dl, const std::vector<Vec2>& pts, const Color& c, float width,
@@ -114,7 +115,7 @@ void MinimapWidget::set_checkpoints(const Json& checkpoints) {
   queue_redraw();
 }
 
-void MinimapWidget::update_racers(const Json& racers, int self_uid) {
+void MinimapWidget::update_racers(const Json& racers, int64_t self_uid) {
   racers_data.clear();
   if (racers.is_array())
     for (const Json& r : racers)
@@ -122,7 +123,7 @@ void MinimapWidget::update_racers(const Json& racers, int self_uid) {
   update_racers(self_uid);
 }
 
-void MinimapWidget::update_racers(int self_uid) {
+void MinimapWidget::update_racers(int64_t self_uid) {
   my_uid = self_uid;
   queue_redraw();
 }

@@ -54,9 +54,9 @@ class MinimapWidget final : public HudDrawnControl {
   // widget's current size and redraws; fewer than 2 leave the fit as it was and draw no line.
   void set_checkpoints(const Json& checkpoints);
   // Keeps the racers (records with uid, x, z) and the own uid, and redraws.
-  void update_racers(const Json& racers, int self_uid);
+  void update_racers(const Json& racers, int64_t self_uid);
   // The same once racers_data holds the snapshot's dots.
-  void update_racers(int self_uid);
+  void update_racers(int64_t self_uid);
   ui::Vec2 _world_to_map(float world_x, float world_z) const;  // no rotation; +z goes down
   void draw_minimap(ui::DrawList& dl);
 
@@ -65,7 +65,7 @@ class MinimapWidget final : public HudDrawnControl {
   float scale_xz = 1.0f;                // pixels per world unit, uniform
   ui::Vec2 offset_px{0, 0};             // centres the fitted track in the widget
   std::vector<MinimapDot> racers_data;  // the racers of the last snapshot, in its order
-  int my_uid = -999;
+  int64_t my_uid = -999;                // the own uid, its dot drawn apart; -999 none
 
  protected:
   void draw_widget(ui::DrawList& dl) override { draw_minimap(dl); }

@@ -1,8 +1,11 @@
 // The race's particles: drift smoke, wall sparks, drift sparks in the drift item's colour and
 // shockwave rings, each a pooled node that flies, grows or shrinks and expires; and the frame step
 // that moves them.
+#include <algorithm>
+
 #include "core/host_bridge.h"
 #include "core/main.h"
+#include "engine/util/log.h"
 #include "presentation/fx_resources.h"
 #include "presentation/kart_cosmetics.h"
 #include "presentation/race_vfx.h"
@@ -11,13 +14,15 @@ namespace zv {
 
 using gfx::Vec3;
 
-void RaceVfx::add_puff(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, const Vec3& pos,
+bool RaceVfx::add_puff(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, const Vec3& pos,
                        const Vec3& rot, const Vec3& vel, float grav, float grow, double life) {
   gfx::MeshInstance3D* n = m_.fx_res._acquire_vfx_mesh(mesh, mat);
-  if (!n) return;
+  if (!n) return false;
   n->set_global_position(pos);
   n->rotation = rot;
-  vfx_puffs.push_back({.node = n, .vel = vel, .grav = grav, .grow = grow, .life = life});
+  vfx_puffs.push_back(
+      {.node = n, .vel = vel, .grav = grav, .grow = grow, .life = life, .ring = false});
+  return true;
 }
 
 void RaceVfx::add_spark(const KartFrame& k, const SparkEmitter& s, float side,
@@ -89,10 +94,19 @@ void RaceVfx::_spawn_drift_sparks(gfx::NodeRef<> kart, bool high_charge, int64_t
 
 void RaceVfx::_spawn_shockwave_sphere(const Vec3& at) {
   if (!m_.scene_root() || !m_.race_root.get()) return;
+  const size_t rings = static_cast<size_t>(
+      std::count_if(vfx_puffs.begin(), vfx_puffs.end(), [](const VfxPuff& p) { return p.ring; }));
+  if (rings >= MAX_RINGS) {
+    // More hits at once than a race sees: the later rings are dropped.
+    log_warn_once("race", "rings:cap", "more shockwave rings at once than a race shows; dropped");
+    return;
+  }
   FxResources& fx = m_.fx_res;
   fx._ensure_shared_vfx_resources();
   // The torus lies in the ground plane as built.
-  add_puff(fx._cached_shock_mesh, fx._mat_shockwave, at + Vec3{0, 0.16f, 0}, {}, {}, 0, 3.0f, 0.24);
+  if (add_puff(fx._cached_shock_mesh, fx._mat_shockwave, at + Vec3{0, 0.16f, 0}, {}, {}, 0, 3.0f,
+               0.24))
+    vfx_puffs.back().ring = true;
 }
 
 void RaceVfx::update_particles(double dt) {

@@ -24,6 +24,7 @@ struct VfxPuff {
   float grav = 0.0f;  // m/s² taken off vel.y each frame
   float grow = 0.0f;  // uniform scale change per second; negative shrinks
   double life = 0.0;  // s left
+  bool ring = false;  // a shockwave ring (at most RaceVfx::MAX_RINGS live)
 };
 
 // One live flat mark (a skid mark or a nitro-trail piece) on a pooled node.
@@ -51,8 +52,10 @@ class RaceVfx {
   void _spawn_skid_pair(gfx::NodeRef<> kart);
   void _spawn_drift_sparks(gfx::NodeRef<> kart, bool high_charge, int64_t drift_id = 0);
   void _spawn_nitro_trail_pair(gfx::NodeRef<> kart, bool is_cww, int64_t drift_id = 0);
-  // One expanding ring lying flat at a world point; never refused for the cap.
+  // One expanding ring lying flat at a world point; never refused for the puff cap, only when
+  // MAX_RINGS rings live already.
   void _spawn_shockwave_sphere(const gfx::Vec3& at);
+  static constexpr size_t MAX_RINGS = 32;
   // A puff placed elsewhere (the missiles' smoke), moved and freed with the rest from now on.
   void track_puff(const VfxPuff& p) { vfx_puffs.push_back(p); }
   // Atmosphere
@@ -81,7 +84,8 @@ class RaceVfx {
   bool spawn_frame(const gfx::NodeRef<>& kart, bool marks, KartFrame& out) const;
   gfx::MaterialRef drift_spark_material(bool high_charge, int64_t drift_id);
   gfx::MaterialRef drift_trail_material(bool is_cww, int64_t drift_id);
-  void add_puff(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, const gfx::Vec3& pos,
+  // False when the pool gave no node.
+  bool add_puff(const gfx::MeshRef& mesh, const gfx::MaterialRef& mat, const gfx::Vec3& pos,
                 const gfx::Vec3& rot, const gfx::Vec3& vel, float grav, float grow, double life);
   // One spark of the emitter's burst from the kart's side, turned a little off the kart's heading.
   void add_spark(const KartFrame& k, const SparkEmitter& s, float side,

@@ -30,17 +30,23 @@ void KartPlacement::update_chase_camera(RacerNodeEntry& e, float slip, double dt
   in.root = root->position;
   in.heading = e.interp_yaw;
   in.slip = slip;
-  const double turn = jfloat(me, "turnWarn", 0);
-  in.turn_warn = std::isfinite(turn) && turn != 0;
+  in.turn_warn = finite_f32(jfloat(me, "turnWarn", 0)) != 0;
   in.boost = jstr(me, "boostActive");
-  const double kmh = jfloat(me, "speedKmh", 0);
-  in.speed_kmh = std::isfinite(kmh) ? static_cast<float>(kmh) : 0.0f;
+  in.speed_kmh = finite_f32(jfloat(me, "speedKmh", 0));
   in.preset = m_.hud._cam_preset_idx;
   in.clamp = read_cam_clamp(me);
   in.cam_pos = cam->position;
   in.cam_fov = cam->fov;
   in.now = m_.now();
   const ChaseOutput out = chase_camera_step(st, in, dt);
+  auto finite = [](const gfx::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  };
+  if (!finite(out.position) || !finite(out.look_at) || !std::isfinite(out.fov)) {
+    // A step gone non-finite leaves the camera where it stands and starts its smoothing again.
+    _cam_yaw_inited = _cam_y_inited = _cam_look_inited = false;
+    return;
+  }
   _cam_smooth_yaw = st.yaw;
   _cam_yaw_inited = st.yaw_inited;
   _cam_smooth_y = st.y;

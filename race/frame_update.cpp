@@ -21,6 +21,14 @@
 
 namespace zv {
 
+FrameUpdate::FrameUpdate(Main& m) : m_(m) {
+  m_.race_ends.add("frame", [this] {
+    for (auto& [uid, b] : _kart_chat_bubbles)
+      if (gfx::Label3D* lbl = b.lbl.get()) lbl->free();
+    _kart_chat_bubbles.clear();
+  });
+}
+
 void FrameUpdate::update_fps_line(double dt) {
   _fps_accum += dt;
   _fps_frames += 1;
@@ -67,9 +75,11 @@ void FrameUpdate::update_item_boxes(double dt) {
 }
 
 void FrameUpdate::update_engine_sound_and_speed_lines(double dt) {
+  // After the finish (the time trial's wait keeps the race view without its podium) the engine
+  // stays silent and the speed lines gone.
+  if (m_.race_load.race_over()) return;
   const Json& own = m_.racers.my_racer_state;
-  const double speed = jfloat(own, "speedKmh", 0.0);
-  const float kmh = std::isfinite(speed) ? static_cast<float>(speed) : 0.0f;
+  const float kmh = finite_f32(jfloat(own, "speedKmh", 0.0));
   const std::string boost = jstr(own, "boostActive");
   m_.assets.update_engine_rpm(kmh, boost, static_cast<float>(dt));
   m_.hud._set_speed_state(kmh, boost, static_cast<float>(dt));

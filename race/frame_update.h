@@ -21,7 +21,7 @@ struct ChatBubble {
 
 class FrameUpdate {
  public:
-  explicit FrameUpdate(Main& m) : m_(m) {}
+  explicit FrameUpdate(Main& m);  // registers its race-end step: the kart bubbles go
   // In every state
   void update_fps_line(double dt);  // rebuilt at most twice a second
   // In the race

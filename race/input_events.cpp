@@ -74,6 +74,11 @@ bool RaceControls::handle_input_event(const platform::Event& e) {
     if (ui::Control* holder = m_.modal.modal_holder.get()) holder->hide();
     return true;
   }
+  if (e.type == T::key_down && !e.repeat && m_.screens.ui_state == UiState::racing) {
+    if (key_taps_.size() >= 32) key_taps_.erase(key_taps_.begin());
+    key_taps_.push_back(e.key);
+    return false;
+  }
   const bool touch = e.type == T::touch_down || e.type == T::touch_up || e.type == T::touch_motion;
   if (!touch) return false;
   if (!m_.device.is_mobile_device()) {

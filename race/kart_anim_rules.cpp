@@ -60,7 +60,8 @@ Vec3 booster_offset(const std::string& boost) {
 }
 
 BobPose pet_and_balloon(int64_t uid, double now, float svis, float speed_kmh) {
-  const double phase = static_cast<double>(uid < 0 ? -uid : uid) * 1.17;
+  // As a double: the negation of the lowest int64 overflows.
+  const double phase = std::fabs(static_cast<double>(uid)) * 1.17;
   BobPose p;
   p.pet_y = static_cast<float>(0.62 + 0.06 * std::sin(now * 4.5 + phase));
   p.pet_roll = static_cast<float>(0.10 * std::sin(now * 3.5 + phase));

@@ -99,6 +99,8 @@ void KartPlacement::update_racers_and_chase_camera(double dt) {
     const bool own = uid == me;
     const float slip =
         own && prediction_applies() ? predict_own(e, dt) : m_.playback.place_racer(e, own, f);
+    // Nothing non-finite reaches the scene's depth sort: such a pose stands at the server's.
+    if (gfx::Node3D* root = e.root.get()) root->position = finite_or(root->position, e.target_pos);
     animate_racer(uid, e, slip, own, dt);
     if (own) update_chase_camera(e, slip, dt);
   }

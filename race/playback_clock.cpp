@@ -2,17 +2,30 @@
 // and the placement of racers that are not predicted.
 #include "race/playback_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/asset_mgr.h"
 #include "core/main.h"
+#include "core/screen_states.h"
+#include "core/text_helpers.h"
+#include "core/text_pair.h"
+#include "core/widget_kit.h"
+#include "lobby/rooms.h"
 #include "race/kart_placement.h"
+#include "race/race_load.h"
 #include "race/racer_nodes.h"
 
 namespace zv {
 
 PlaybackClock::PlaybackClock(Main& m) : m_(m) {
   // A new race's first timed snapshot starts the clock again.
-  m_.race_starts.add("playback", [this](const RaceStart&) { _srv_clock_inited = false; });
+  m_.race_starts.add("playback", [this](const RaceStart&) {
+    _srv_clock_inited = false;
+    race_start_t_ = m_.clock.now_sec();
+    race_loaded_ = true;
+  });
+  m_.race_ends.add("playback", [this] { race_loaded_ = false; });
 }
 
 void PlaybackClock::free_ghost_car() {
@@ -46,6 +59,23 @@ void PlaybackClock::update_playback_clock(double dt) {
   ServerClock c = clock_state();
   advance_server_clock(c, m_.now(), _net_jitter_sec, dt);
   store_clock(c);
+  end_dead_race();
+}
+
+void PlaybackClock::end_dead_race() {
+  if (!race_loaded_ || m_.race_load.race_over()) return;
+  const double last = std::max(_net_snap_last_t, race_start_t_);
+  // A room without a status is taken as still racing: only the server's word ends the race.
+  if (m_.clock.now_sec() - last < DEAD_RACE_SEC ||
+      jstr(m_.rooms.current_room, "status", "racing") == "racing")
+    return;
+  // As a leave ends it for the player, into the room the server still holds.
+  const bool en = m_.text_helpers._is_en();
+  m_.kit._show_toast(
+      en_vi(en, "The race ended: the connection was lost.", "Cuộc đua đã kết thúc: mất kết nối."));
+  m_.rooms._rebuild_waiting_room();
+  m_.screens._set_ui_state(UiState::room);
+  m_.assets.play_bgm("bgm_lobby_1.ogg");
 }
 
 float PlaybackClock::place_racer(RacerNodeEntry& e, bool own, const FrameFactors& f) {

@@ -18,9 +18,12 @@ struct RacerNodeEntry;
 
 class PlaybackClock {
  public:
-  explicit PlaybackClock(Main& m);  // registers its race-start step
-  // Each race frame, before the racers are placed: advances the draw time on the server timeline.
+  explicit PlaybackClock(Main& m);  // registers its race-start and race-end steps
+  // Each race frame, before the racers are placed: advances the draw time on the server timeline;
+  // and a race whose snapshots stopped for DEAD_RACE_SEC while its room is no longer racing (a
+  // session that resumed after a drop) ends for the player: back to the room, one toast.
   void update_playback_clock(double dt);
+  static constexpr double DEAD_RACE_SEC = 10.0;
   // Every incoming snapshot, before it is applied: the arrival jitter estimate.
   void _on_snapshot_arrival();
   // A snapshot's server time (s, positive): starts the clock, or steers its offset.
@@ -43,6 +46,7 @@ class PlaybackClock {
   void _apply_decoded_snapshot() { _apply_race_snapshot(snap_); }
   // The record holder's ghost freed (the race's effects clean-up).
   void free_ghost_car();
+  void end_dead_race();  // the check of update_playback_clock
   // The arrivals and the clock as they stand
   double net_snap_last_t() const { return _net_snap_last_t; }
   double net_jitter_sec() const { return _net_jitter_sec; }
@@ -59,6 +63,8 @@ class PlaybackClock {
   void apply_ghost(const GhostSnap& g);
   // Arrivals and the server clock
   double _net_snap_last_t = 0.0;       // client clock of the last snapshot arrival, s; 0 none yet
+  double race_start_t_ = 0.0;          // client clock of the race load, s
+  bool race_loaded_ = false;           // a load started the race on screen; false once it ends
   double _net_jitter_sec = 0.0;        // smoothed deviation of the arrival gaps from 1/30 s
   bool _srv_clock_inited = false;      // set by a race's first timed snapshot, cleared at its start
   double _srv_clock_offset_sec = 0.0;  // estimated server time minus client time, s

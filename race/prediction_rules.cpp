@@ -59,10 +59,13 @@ PredictionResult predict_own_kart(PredictionState& st, const PredictionInput& in
   const float ex = auth.x - st.pos.x, ez = auth.z - st.pos.z;
   const float err = std::sqrt(ex * ex + ez * ez);
   PredictionResult out;
-  if (err > 5.5f) {
+  // A non-finite error (a pose or speed gone NaN or infinite) resets as a far one does, so the
+  // prediction is whole again at the next server pose.
+  if (!(err <= 5.5f)) {
     st.pos = auth;
     st.yaw = in.target_yaw;
     st.slip = in.slip;
+    if (!std::isfinite(st.speed)) st.speed = std::isfinite(v) ? v : 0.0f;
     out.snapped = true;
   } else {
     const float f = approach_factor(err < 1.8f ? 4.2f : 9.5f, dt);

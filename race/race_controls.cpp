@@ -143,14 +143,23 @@ ControlSnapshot RaceControls::poll_controls() const {
   return c;
 }
 
+bool RaceControls::down_or_tapped(platform::KeyCode k) const {
+  return m_.window.is_key_pressed(k) ||
+         std::find(key_taps_.begin(), key_taps_.end(), k) != key_taps_.end();
+}
+
 void RaceControls::update_keys_and_pads(double) {
   const platform::Window& w = m_.window;
   const bool modal = m_.modal.is_open();
+  // A key pressed since the last frame counts as a press even when it is up again.
+  auto tapped = [this](platform::KeyCode k) {
+    return std::find(key_taps_.begin(), key_taps_.end(), k) != key_taps_.end();
+  };
   const bool t = w.is_key_pressed(keys::KEY_T);
-  if (t && !_prev_t_key && !modal) _toggle_auto_drive();
+  if (((t && !_prev_t_key) || tapped(keys::KEY_T)) && !modal) _toggle_auto_drive();
   _prev_t_key = t;
   const bool v = w.is_key_pressed(keys::KEY_V);
-  if (v && !_prev_v_key && !modal) m_.hud._cycle_camera_preset();
+  if (((v && !_prev_v_key) || tapped(keys::KEY_V)) && !modal) m_.hud._cycle_camera_preset();
   _prev_v_key = v;
   const uint64_t ms = m_.clock.ticks_msec();
   RaceHud& h = m_.hud;
@@ -175,20 +184,29 @@ void RaceControls::update_keys_and_pads(double) {
     if (!m_.coach.tutorial_active) pad->set_scale({1, 1});
   }
   const bool wk = w.is_key_pressed(keys::KEY_W), up = w.is_key_pressed(keys::KEY_UP);
-  if ((wk && !_prev_w_key) || (up && !_prev_up_arrow)) touch_wjet = true;
+  if ((wk && !_prev_w_key) || (up && !_prev_up_arrow) || tapped(keys::KEY_W) ||
+      tapped(keys::KEY_UP))
+    touch_wjet = true;
   _prev_w_key = wk;
   _prev_up_arrow = up;
 }
 
 void RaceControls::send_race_input(double dt) {
+  // A finished race takes no more input, whatever stays on screen after its podium.
+  if (m_.race_load.race_over()) {
+    key_taps_.clear();
+    return;
+  }
   _input_send_accum += dt;
-  const platform::Window& w = m_.window;
-  auto k = [&w](platform::KeyCode c) { return w.is_key_pressed(c); };
+  // Held now or tapped since the last frame: the latch keeps a tap until a send carries it.
+  auto k = [this](platform::KeyCode c) { return down_or_tapped(c); };
   const bool ctrl = k(keys::KEY_LCTRL) || k(keys::KEY_RCTRL), space = k(keys::KEY_SPACE);
   const bool alt = k(keys::KEY_LALT) || k(keys::KEY_RALT);
   const HeldOneShots ride =
       take_held_one_shots(_held_one_shots, ctrl || space, ctrl || space || k(keys::KEY_E),
                           alt || k(keys::KEY_Q), k(keys::KEY_R) || k(keys::KEY_BACKSPACE), dt);
+  // Both race sections have read the taps; from here the latch holds the one-shots.
+  key_taps_.clear();
   const ControlSnapshot c = poll_controls();
   const RaceInput in = gather_race_input(c, ride);
   _last_local_steer = static_cast<float>(in.steer);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/events.h"
 #include "engine/ui/widgets.h"
@@ -38,8 +39,9 @@ class RaceControls {
   // The controls polled for this frame: keys, pads (flag, finger or pressed button), tilt.
   ControlSnapshot poll_controls() const;
   // Input events
-  // Every event before the widgets see it: Esc closes the modal window (true: handled), the
-  // first touch switches to touch mode, and race touches go to the finger tracking.
+  // Every event before the widgets see it: Esc closes the modal window (true: handled), a key
+  // press in a race is latched for the race sections, the first touch switches to touch mode,
+  // and race touches go to the finger tracking.
   bool handle_input_event(const platform::Event& e);
   // Finger tracking on the race pads
   std::string _hit_pad_action(Vec2 point) const;  // the first pad whose grown rect holds it
@@ -67,6 +69,10 @@ class RaceControls {
   std::string _prev_input_sig;     // signature of the last send
   bool _prev_t_key = false, _prev_v_key = false, _prev_w_key = false, _prev_up_arrow = false;
   HeldOneShots _held_one_shots;  // key-held nitro, item, swap and reset, once per input tick
+  // Keys pressed since the race sections last read them: a tap between two frames (at a low
+  // frame rate) is never seen held. At most 32, the oldest dropped.
+  std::vector<platform::KeyCode> key_taps_;
+  bool down_or_tapped(platform::KeyCode k) const;  // held now, or pressed since the last read
   Main& m_;
 };
 

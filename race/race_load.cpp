@@ -15,6 +15,7 @@
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "engine/ui/label.h"
+#include "engine/util/log.h"
 #include "lobby/rooms.h"
 #include "presentation/boost_pads.h"
 #include "presentation/fx_resources.h"
@@ -32,10 +33,34 @@ RaceLoad::RaceLoad(Main& m) : m_(m) {
     m_.assets.stop_engine_loop();
     active_exam_tier = 0;
     active_exam_limit_ms = 0;
+    free_props();
   });
 }
 
-void RaceLoad::_start_3d_race_scene(const Json& load) {
+bool RaceLoad::capped_load(const Json& load, Json& out) {
+  const std::pair<const char*, size_t> caps[] = {{"checkpoints", MAX_CHECKPOINTS},
+                                                 {"boostPads", MAX_BOOST_PADS},
+                                                 {"propBoxes", MAX_PROP_BOXES},
+                                                 {"racers", Racers::MAX_RACERS}};
+  auto over = [&load](const auto& c) { return jarr(load, c.first).size() > c.second; };
+  if (std::none_of(std::begin(caps), std::end(caps), over)) return false;
+  // Every other key copied as it is, the long lists only up to their cap.
+  out = Json::object();
+  for (auto it = load.begin(); it != load.end(); ++it) {
+    const auto* c = std::find_if(std::begin(caps), std::end(caps),
+                                 [&it](const auto& c) { return it.key() == c.first; });
+    bool cut = false;
+    out[it.key()] = c != std::end(caps) ? capped_list(load, c->first, c->second, cut) : *it;
+  }
+  log_warn_once("race", "S2C_RACE_LOAD:cap",
+                "a race load's lists were longer than any track's and were cut");
+  return true;
+}
+
+void RaceLoad::_start_3d_race_scene(const Json& load_in) {
+  // Lists beyond any real track would build millions of nodes: the load sees their first part.
+  Json cut_load;
+  const Json& load = capped_load(load_in, cut_load) ? cut_load : load_in;
   ++generation_;
   // 1-2: the dialogs close and the load's room is the room.
   m_.modal.close();
@@ -72,6 +97,7 @@ void RaceLoad::start_race_state(const Json& load, const Json& room, const Json& 
   _prev_start_qte = false;
   _last_seen_lap = 1;
   race_can_move_ = false;
+  race_over_ = false;
   // A countdown from the server sizes nothing but a timer; keep it finite and non-negative.
   race_countdown_left_ = std::clamp(jfloat(load, "countdownMs", 3500.0), 0.0, 3.6e6) / 1000.0;
   _last_countdown_sec = -1;
@@ -90,6 +116,10 @@ void RaceLoad::clear_old_race() {
   m_.track_prep.begin_race();
   m_.fx_res._ensure_shared_race_materials();
   m_.racers.clear_racers();
+  free_props();
+}
+
+void RaceLoad::free_props() {
   for (auto& [id, box] : prop_box_nodes)
     if (auto* n = box.get()) n->free();
   prop_box_nodes.clear();
@@ -147,6 +177,11 @@ void RaceLoad::release_karts() {
 }
 
 void RaceLoad::stop_karts() { race_can_move_ = false; }
+
+void RaceLoad::finish_race() {
+  race_can_move_ = false;
+  race_over_ = true;
+}
 
 void RaceLoad::count_down_start(double dt) {
   race_countdown_left_ = std::max(0.0, race_countdown_left_ - dt);

@@ -4,6 +4,7 @@
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
@@ -21,21 +22,33 @@
 namespace zv {
 
 RaceOps::RaceOps(Main& m) : m_(m) {
-  auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "race", std::move(fn)); };
-  row("S2C_RACE_LOAD", [this](const Json& d) { _handle_race_load(d); });
+  // Outside "racing" a race op belongs to a race that is gone or never came, and nothing would
+  // move or free what it built: only the load (which starts a race) and the finish (which
+  // checks its own race) are taken there.
+  auto any = [this](const char* op, OpHandler fn) { m_.ops.add(op, "race", std::move(fn)); };
+  auto row = [this](const char* op, OpHandler fn) {
+    m_.ops.add(op, "race", [this, fn = std::move(fn)](const Json& d) {
+      if (in_race()) fn(d);
+    });
+  };
+  any("S2C_RACE_LOAD", [this](const Json& d) { _handle_race_load(d); });
   row("S2C_RACE_GO", [this](const Json& d) { _handle_race_go(d); });
   row("S2C_RACE_SNAPSHOT", [this](const Json& d) { _handle_race_snapshot(d); });
-  // 30 a second: decoded from the frame's text, without a document.
-  m_.ops.add_text("S2C_RACE_SNAPSHOT",
-                  [this](std::string_view d) { return _handle_race_snapshot_text(d); });
+  // 30 a second: decoded from the frame's text, without a document. Outside a race the text is
+  // taken and dropped, so that it does not come back as a document.
+  m_.ops.add_text("S2C_RACE_SNAPSHOT", [this](std::string_view d) {
+    return !in_race() || _handle_race_snapshot_text(d);
+  });
   row("S2C_PROP_EVENT", [this](const Json& d) { m_.vfx._handle_prop_fx(d); });
   row("S2C_LAP_EVENT", [this](const Json& d) { _handle_lap_event(d); });
   row("S2C_RACER_FINISHED", [this](const Json& d) { _handle_racer_finished(d); });
-  row("S2C_RACE_FINISH", [this](const Json& d) { _handle_race_finish(d); });
+  any("S2C_RACE_FINISH", [this](const Json& d) { _handle_race_finish(d); });
   row("S2C_FINISH_CARD_RESULT", [this](const Json& d) { _handle_finish_card_result(d); });
   row("S2C_RACE_QUICK_CHAT", [this](const Json& d) { _handle_race_quick_chat(d); });
   row("S2C_TUTORIAL_REWARD", [this](const Json& d) { m_.coach._handle_tutorial_reward(d); });
 }
+
+bool RaceOps::in_race() const { return m_.screens.ui_state == UiState::racing; }
 
 void RaceOps::_handle_race_load(const Json& d) {
   if (m_.host && m_.controls.tilt_steer_enabled && m_.host->has_function("__recalibrateTilt"))
@@ -104,6 +117,9 @@ void RaceOps::_handle_racer_finished(const Json& d) {
 }
 
 void RaceOps::_handle_race_finish(const Json& d) {
+  // A finish that comes after the player left its race would put the podium up in the lobby
+  // or the room: it is taken only while its race is on.
+  if (!in_race()) return;
   _finish_celebrate_t = 0.0;
   m_.assets.set_bgm_pitch(1.0f);
   m_.finish._show_race_finish_standings(d.is_object() ? d : Json::object());

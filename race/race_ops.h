@@ -17,7 +17,7 @@ class Main;
 class RaceOps {
  public:
   explicit RaceOps(Main& m);
-  // Server records (each acts whatever the screen state)
+  // Server records: outside "racing" only the load acts; every other race op is dropped
   void _handle_race_load(const Json& d);      // S2C_RACE_LOAD: tilt recalibration, the load
   void _handle_race_go(const Json& d);        // S2C_RACE_GO: the karts are released
   void _handle_race_snapshot(const Json& d);  // S2C_RACE_SNAPSHOT: jitter, then the snapshot
@@ -34,6 +34,7 @@ class RaceOps {
 
  private:
   double _finish_celebrate_t = 0.0;  // s of the chase camera's finish orbit left, 0..2.6
+  bool in_race() const;              // the screen state is "racing"
   struct CardArt {
     gfx::TextureId front, gold, coupons;
   };

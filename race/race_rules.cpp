@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace zv {
 
@@ -17,6 +18,22 @@ gfx::Vec3 read_vec3(const Json& arr) {
   // box, camera and cell that uses it.
   if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return {};
   return v;
+}
+
+Json capped_list(const Json& d, const char* key, size_t cap, bool& cut) {
+  const Json& list = jarr(d, key);
+  if (list.size() <= cap) return list;
+  cut = true;
+  return Json(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(cap));
+}
+
+float finite_f32(double v, float def) {
+  const float f = static_cast<float>(v);
+  return std::isfinite(f) ? f : def;
+}
+
+Vec3 finite_or(const Vec3& v, const Vec3& def) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : def;
 }
 
 std::vector<Vec3> read_checkpoints(const Json& list) {
@@ -179,6 +196,9 @@ bool push_snap_sample(std::vector<SnapSample>& buf, const SnapSample& s) {
   } else if (!s.server_timed && has_server) {
     return false;  // a stray unstamped snapshot mid-race: its time is on another base
   }
+  // A sample more than a second older than the newest is the server's clock jumping back: the
+  // old timeline is gone, and refusing would freeze the kart for the length of the jump.
+  if (!buf.empty() && s.t < buf.back().t - 1.0) buf.clear();
   if (!buf.empty() && !(s.t > buf.back().t + 0.001)) return false;
   buf.push_back(s);
   if (buf.size() > MAX_SNAP_SAMPLES) buf.erase(buf.begin(), buf.end() - MAX_SNAP_SAMPLES);

@@ -21,6 +21,15 @@ namespace zv {
 std::vector<gfx::Vec3> read_checkpoints(const Json& list);
 // An [x, y, z] array with the same rule (`pos` of an item box).
 gfx::Vec3 read_vec3(const Json& arr);
+// The first `cap` entries of the record's array `key` ([] when it is none); `cut` is set when a
+// longer list (a server's fault) was cut, for the caller's one log line.
+Json capped_list(const Json& d, const char* key, size_t cap, bool& cut);
+
+// A server number as the scene keeps it: `def` when the float is not finite (a double beyond a
+// float's range is finite, its float is not).
+float finite_f32(double v, float def = 0.0f);
+// The same for a position: `def` unless all three are finite.
+gfx::Vec3 finite_or(const gfx::Vec3& v, const gfx::Vec3& def);
 
 // Placeholder road
 // One box of the loading road between two checkpoints: centre, length along the segment and the
@@ -96,7 +105,8 @@ struct SnapSample {
 constexpr size_t MAX_SNAP_SAMPLES = 16;
 // Appends when the buffer is empty or the sample is more than 1 ms after the newest; drops the
 // oldest beyond 16. The first server-timed sample clears the client-timed ones, so the two time
-// bases never mix. False when the sample was dropped.
+// bases never mix; a sample more than 1 s older than the newest (the clock jumped back) clears
+// the buffer and starts it again. False when the sample was dropped.
 bool push_snap_sample(std::vector<SnapSample>& buf, const SnapSample& s);
 
 // Smallest signed difference a - b of two angles, in [-pi, pi).

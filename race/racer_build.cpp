@@ -82,11 +82,8 @@ void Racers::build_racer(int64_t uid, const Json& r, double first_t, bool server
   build_tags_and_shadow(e, *root, r, own);
   build_lights(e, *chassis, own);
 
-  const float yaw = static_cast<float>(std::isfinite(jfloat(r, "yaw")) ? jfloat(r, "yaw") : 0.0);
-  auto num = [&r](const char* k, double def = 0.0) {
-    const double v = jfloat(r, k, def);
-    return static_cast<float>(std::isfinite(v) ? v : def);
-  };
+  auto num = [&r](const char* k, float def = 0.0f) { return finite_f32(jfloat(r, k, def), def); };
+  const float yaw = num("yaw");
   const Vec3 pos{num("x"), num("y"), num("z")};
   root->position = pos;
   root->rotation = {0, yaw, 0};

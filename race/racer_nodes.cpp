@@ -7,6 +7,7 @@
 
 #include "core/main.h"
 #include "core/net.h"
+#include "engine/util/log.h"
 #include "presentation/race_hud.h"
 
 namespace zv {
@@ -24,10 +25,24 @@ void set_shown(const gfx::NodeRef<>& n, bool on) {
 
 }  // namespace
 
+Racers::Racers(Main& m) : m_(m) {
+  m_.race_ends.add("racers", [this] { clear_racers(); });
+}
+
 int64_t Racers::own_uid() const { return jint(m_.net.profile, "id", -999); }
+
+bool Racers::room_for(int64_t uid) const {
+  if (racer_nodes.size() < MAX_RACERS || racer_nodes.count(uid)) return true;
+  log_warn_once(
+      "race", "racers:cap",
+      "more racers than a race holds: those beyond " + std::to_string(MAX_RACERS) + " are dropped");
+  return false;
+}
 
 void Racers::_spawn_or_update_racer_3d(const Json& r, bool snap_immediately, double snap_srv_t) {
   if (!r.is_object()) return;
+  // A racer the race has no room for is dropped before its record is read.
+  if (!room_for(jint(r, "uid", 0))) return;
   // One reading of a record for both paths: the document's text through the snapshot decoder.
   const std::string text = json_dump(r);
   RacerSnap rec;
@@ -38,6 +53,7 @@ void Racers::_spawn_or_update_racer_3d(const Json& r, bool snap_immediately, dou
 void Racers::_spawn_or_update_racer_3d(const RacerSnap& r, bool snap_immediately,
                                        double snap_srv_t) {
   const int64_t uid = r.uid;
+  if (!room_for(uid)) return;
   auto it = racer_nodes.find(uid);
   const bool own = uid == own_uid();
   // Only a new racer (its looks) and the own one (kept whole) need the document.
@@ -85,6 +101,9 @@ void Racers::update_racer(RacerNodeEntry& e, const RacerSnap& r, bool snap_immed
   set_shown(e.shield, e.shield_server || e.pet_shield_timer > 0);
   set_shown(e.ufo, r.slowed);
   set_shown(e.devil, r.cursed || r.devil);
+  // A pose gone non-finite (whatever put it there) is the server's again from this record on.
+  if (!std::isfinite(e.interp_yaw)) e.interp_yaw = yaw;
+  if (auto* root = e.root.get()) root->position = finite_or(root->position, e.target_pos);
   if (snap_immediately)
     if (auto* root = e.root.get()) {
       root->position = e.target_pos;
@@ -113,6 +132,7 @@ void Racers::clear_racers() {
     if (auto* root = e.root.get()) root->free();
   racer_nodes.clear();
   racer_order.clear();
+  my_racer_state = Json::object();
 }
 
 }  // namespace zv

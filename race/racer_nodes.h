@@ -58,17 +58,18 @@ struct RacerNodeEntry {
 
 class Racers {
  public:
-  explicit Racers(Main& m) : m_(m) {}
+  explicit Racers(Main& m);  // registers its race-end step: the racers go with the race view
   // Racers
   // Builds the racer's group the first time its uid is seen, else copies the record into its
   // entry (samples, targets, flags, flame, shield, UFO, devil ring). `snap_immediately` moves an
   // existing root at once; `snap_srv_t` is the snapshot's server time in s, or -1 for none. The
-  // own record becomes my_racer_state.
+  // own record becomes my_racer_state. A new uid beyond MAX_RACERS racers is dropped.
   void _spawn_or_update_racer_3d(const Json& r, bool snap_immediately = false,
                                  double snap_srv_t = -1.0);
   // The same from a decoded snapshot record (its text parsed only for a new or the own racer).
   void _spawn_or_update_racer_3d(const RacerSnap& r, bool snap_immediately, double snap_srv_t);
-  // Frees every racer's group and empties racer_nodes; the race load.
+  // Frees every racer's group, empties racer_nodes and forgets the own record; the race load
+  // and the race's end.
   void clear_racers();
   int64_t own_uid() const;  // the profile's id, -999 without one
 
@@ -79,11 +80,15 @@ class Racers {
   // The soft round contact-shadow texture, built on first use and shared.
   gfx::TextureId _get_contact_shadow_tex();
 
-  std::map<int64_t, RacerNodeEntry> racer_nodes;  // by uid
+  // The most racers a race holds (the snapshot's own cut); the entries of further uids are not
+  // built until the next load.
+  static constexpr size_t MAX_RACERS = RaceSnapshot::MAX_RACERS;
+  std::map<int64_t, RacerNodeEntry> racer_nodes;  // by uid; at most MAX_RACERS
   std::vector<int64_t> racer_order;               // uids in the order they were added
   Json my_racer_state = Json::object();           // the own racer's last record, whole
 
  private:
+  bool room_for(int64_t uid) const;  // a known uid, or fewer than MAX_RACERS; else logs once
   void build_racer(int64_t uid, const Json& r, double first_t, bool server_timed);
   void update_racer(RacerNodeEntry& e, const RacerSnap& r, bool snap_immediately,
                     double snap_srv_t);

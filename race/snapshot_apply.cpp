@@ -48,8 +48,9 @@ void PlaybackClock::_apply_race_snapshot(const RaceSnapshot& snap) {
       }
     }
   m_.race_load.apply_boxes_and_hazards(snap);
-  // The minimap, banner, rank list and own HUD see the same racers as the entries.
-  m_.hud._write_snapshot_hud(snap);
+  // The minimap, banner, rank list and own HUD see the same racers as the entries; after the
+  // finish the HUD stays as the finish left it (no warning or gauge back over the podium).
+  if (!m_.race_load.race_over()) m_.hud._write_snapshot_hud(snap);
 }
 
 void PlaybackClock::apply_ghost(const GhostSnap& g) {

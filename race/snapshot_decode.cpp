@@ -4,6 +4,7 @@
 #include "race/snapshot_decode.h"
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -13,7 +14,16 @@ namespace zv {
 
 namespace {
 
-// A number key whose default depends on other keys: set only for a finite number.
+// What the scene keeps as a float: a number beyond a float's range is finite as a double but
+// infinite once cast, so it reads as the default, as a non-finite one does.
+bool in_float_range(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+double f32_or(JsonScan& s, double def) {
+  const double v = s.float_or(def);
+  return in_float_range(v) ? v : def;
+}
+
+// A number key whose default depends on other keys: set only for a finite number (within a
+// float's range for a SnapNum, which the scene keeps as a float).
 template <typename T>
 void read_opt(JsonScan& s, T& out) {
   out = {};
@@ -24,10 +34,11 @@ void read_opt(JsonScan& s, T& out) {
   JsonNumber n;
   if (!s.read_number(n)) return;
   if (n.kind == JsonNumber::Kind::real && !std::isfinite(n.d)) return;
-  if constexpr (std::is_same_v<T, SnapNum>)
-    out = {jfloat_n(n), true};
-  else
+  if constexpr (std::is_same_v<T, SnapNum>) {
+    if (in_float_range(jfloat_n(n))) out = {jfloat_n(n), true};
+  } else {
     out = {jint_n(n), true};
+  }
 }
 
 // The racer keys read as plain numbers (0 by default), flags (false) and integers.
@@ -64,7 +75,7 @@ bool decode_racer(JsonScan& s, RacerSnap& r) {
   s.begin_object();
   for (std::string_view k; s.next_key(k);) {
     if (double RacerSnap::*num = find_member(RACER_NUMBERS, k)) {
-      r.*num = s.float_or(0);
+      r.*num = f32_or(s, 0);
     } else if (bool RacerSnap::*flag = find_member(RACER_FLAGS, k)) {
       r.*flag = s.bool_or(false);
     } else if (k == "uid") {
@@ -104,13 +115,13 @@ void decode_ghost(JsonScan& s, GhostSnap& g) {
   for (std::string_view k; s.next_key(k);) {
     g.present = true;
     if (k == "x")
-      g.x = s.float_or(0);
+      g.x = f32_or(s, 0);
     else if (k == "y")
-      g.y = s.float_or(0);
+      g.y = f32_or(s, 0);
     else if (k == "z")
-      g.z = s.float_or(0);
+      g.z = f32_or(s, 0);
     else if (k == "yaw")
-      g.yaw = s.float_or(0);
+      g.yaw = f32_or(s, 0);
     else if (k == "nickname")
       g.nickname = s.string_or("ZV");
     else if (k == "bestMs")
@@ -154,11 +165,10 @@ void decode_boxes(JsonScan& s, std::vector<int64_t>& out) {
   each_element(s, JsonScan::Kind::number, [&] {
     JsonNumber n;
     if (!s.read_number(n)) return false;
-    // Ids are compared as whole numbers; any number form of one id matches it.
-    const double v = n.kind == JsonNumber::Kind::uint   ? static_cast<double>(n.u)
-                     : n.kind == JsonNumber::Kind::sint ? static_cast<double>(n.i)
-                                                        : n.d;
-    if (std::isfinite(v) && std::fabs(v) < 9e15) out.push_back(static_cast<int64_t>(v));
+    // Read as the load reads `boxId` (jint), so every id the load kept can be listed; a
+    // non-finite number names no box.
+    if (n.kind == JsonNumber::Kind::real && !std::isfinite(n.d)) return true;
+    out.push_back(jint_n(n));
     return true;
   });
 }
@@ -172,11 +182,11 @@ void decode_hazards(JsonScan& s, std::vector<HazardSnap>& out) {
       if (k == "id")
         h.id = s.int_or(0);
       else if (k == "x")
-        h.x = s.float_or(0);
+        h.x = f32_or(s, 0);
       else if (k == "y")
-        h.y = s.float_or(0);
+        h.y = f32_or(s, 0);
       else if (k == "z")
-        h.z = s.float_or(0);
+        h.z = f32_or(s, 0);
       else
         s.skip_value();
     }

@@ -65,7 +65,7 @@ struct RaceSnapshot {
   int64_t stake_amount = 0, stake_gold = 0;
   std::string stake_currency = "gold";
   GhostSnap ghost;
-  std::vector<int64_t> active_boxes;  // finite numbers below 9e15 in size, truncated
+  std::vector<int64_t> active_boxes;  // the finite numbers, read as the load's `boxId`s
   std::vector<HazardSnap> hazards;    // the records among `hazards` (bounded by the frame)
   int64_t elapsed_ms = 0;
   int64_t cooper_blue = 0, cooper_red = 0;

@@ -150,7 +150,8 @@ TEST(RaceParticles, ListCapsCountWholeBursts) {
   for (const Case& c : cases) {
     LoadedRace race(c.mobile);
     RaceVfx& vfx = race.vfx();
-    // Fillers that no spawner refuses: rings for the particles, skid pairs below both caps.
+    // Fillers placed as the missiles' smoke is (no spawner refuses them): puffs for the
+    // particles, skid pieces for the marks.
     for (size_t i = 0; i < c.before; ++i) {
       if (c.marks)
         vfx.skid_marks.push_back(
@@ -158,11 +159,26 @@ TEST(RaceParticles, ListCapsCountWholeBursts) {
              .life = 2.0,
              .max_life = 2.0});
       else
-        vfx._spawn_shockwave_sphere({});
+        vfx.track_puff({.node = race.fx()._acquire_vfx_mesh(race.fx()._cached_smoke_mesh,
+                                                            race.fx()._mat_smoke),
+                        .vel = {},
+                        .grav = 0.0f,
+                        .grow = 0.0f,
+                        .life = 2.0,
+                        .ring = false});
     }
     c.spawn(vfx, race.kart());
     EXPECT_EQ(c.marks ? vfx.skid_marks.size() : vfx.vfx_puffs.size(), c.after) << c.name;
   }
+  // Rings have their own cap: 32 alive at once, whatever else lives.
+  LoadedRace race;
+  RaceVfx& vfx = race.vfx();
+  for (int i = 0; i < 40; ++i) vfx._spawn_shockwave_sphere({});
+  EXPECT_EQ(vfx.vfx_puffs.size(), RaceVfx::MAX_RINGS);
+  race.r.step(0.3);  // a ring lives 0.24 s
+  EXPECT_TRUE(vfx.vfx_puffs.empty());
+  vfx._spawn_shockwave_sphere({});
+  EXPECT_EQ(vfx.vfx_puffs.size(), 1u);
 }
 
 TEST(RaceParticles, RefusedWithoutAKartOrOffTheScene) {

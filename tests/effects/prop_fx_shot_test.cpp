@@ -68,7 +68,7 @@ TEST(PropFxShot, AMissileAtAGuardedKartAndABananaOnMe) {
   rig.step(1.0 / 60);
   ASSERT_EQ(m.boost_pads.flying_missiles.size(), 1u);
   ASSERT_TRUE(m.racers.racer_nodes.at(ahead).shield->visible);
-  EXPECT_EQ(rig.last_toast(), "!! Hit by BANANA_HIT!");
+  EXPECT_EQ(rig.last_toast(), "!! Hit by BANANA!");
   EXPECT_EQ(m.hud.lbl_callout->text(), m.i18n.t("callout_pet_guard"));
   const gfx::Image img = renderer->screenshot(m, W, H);
   EXPECT_TRUE(

@@ -149,8 +149,20 @@ TEST(PropFxRules, CalloutColoursWallStrengthsAndToasts) {
     EXPECT_DOUBLE_EQ(p.shake_intensity, w.strength) << w.intensity;
     EXPECT_NEAR(p.shake_sec, w.sec, 1e-12) << w.intensity;
   }
-  EXPECT_EQ(prop_hit_toast("BANANA_HIT", true), "!! Hit by BANANA_HIT!");
-  EXPECT_EQ(prop_hit_toast("MISSILE_HIT", false), "!! Trúng đòn: MISSILE_HIT!");
+  // What hit reads in the current language, never as the server's id.
+  const struct {
+    const char* type;
+    const char *en, *vi;
+  } toasts[] = {{"MISSILE_HIT", "!! Hit by MISSILE!", "!! Trúng đòn: TÊN LỬA!"},
+                {"BANANA_HIT", "!! Hit by BANANA!", "!! Trúng đòn: VỎ CHUỐI!"},
+                {"UFO_SLOW", "!! Hit by UFO!", "!! Trúng đòn: UFO!"},
+                {"DEVIL_CURSE", "!! Hit by DEVIL CURSE!", "!! Trúng đòn: LỜI NGUYỀN QUỶ!"},
+                {"LASER_ZAP", "!! You were hit!", "!! Bạn bị trúng đòn!"},
+                {"", "!! You were hit!", "!! Bạn bị trúng đòn!"}};
+  for (const auto& t : toasts) {
+    EXPECT_EQ(prop_hit_toast(t.type, true), t.en) << t.type;
+    EXPECT_EQ(prop_hit_toast(t.type, false), t.vi) << t.type;
+  }
 }
 
 }  // namespace
@@ -279,7 +291,7 @@ TEST_F(PropFx, AMissileAtMeWarnsThenHitsInVietnamese) {
   event("MISSILE_HIT", OTHER, ME);
   EXPECT_EQ(r->rig->sounds_since(from),
             (std::vector<std::string>{"sfx_missile.ogg", "sfx_hit.ogg"}));
-  EXPECT_EQ(r->last_toast(), "!! Trúng đòn: MISSILE_HIT!");
+  EXPECT_EQ(r->last_toast(), "!! Trúng đòn: TÊN LỬA!");
   // A wall hit at the same moment sounds no second hit.
   event("WALL_HIT", ME, ME);
   EXPECT_EQ(r->rig->sounds_since(from).size(), 2u);
@@ -357,11 +369,13 @@ TEST_F(PropFx, MalformedPayloadsNeverCrash) {
   }
   // The wall hit whose strength reads as a number shakes at most fully.
   EXPECT_LE(m().placement._wall_shake_intensity, 1.0);
-  // Before any race, with no karts or HUD state of one, events play their sounds only.
+  // Before any race an item event belongs to no race: nothing plays, nothing is built.
   RaceRig fresh;
+  const testrig::RigMark from = fresh.rig->mark();
   fresh.feed("S2C_PROP_EVENT", {{"type", "MISSILE_HIT"}, {"sourceUid", 5}, {"targetUid", ME}});
   fresh.feed("S2C_PROP_EVENT", {{"type", "KART_BUMP"}, {"sourceUid", ME}, {"targetUid", 5}});
-  EXPECT_EQ(fresh.last_toast(), "!! Hit by MISSILE_HIT!");
+  EXPECT_EQ(fresh.last_toast(), "");
+  EXPECT_TRUE(fresh.rig->sounds_since(from).empty());
 }
 
 }  // namespace

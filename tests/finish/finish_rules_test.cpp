@@ -29,9 +29,13 @@ TEST(PodiumOccupants, Table) {
       {"two standings", standings_of({2, 1}), {1, 0, -1}},
       {"no ranks take array order", standings_of({none, none, none, none}), {0, 1, 2}},
       {"ranks 4-6 by position", standings_of({4, 5, 6}), {0, 1, 2}},
-      // Place 2 would fall back to position 1, who stands on place 3: it stays empty.
+      // Place 2 has no racer of its rank and no racer left: it stays empty.
       {"ranks 1 and 3", standings_of({1, 3}), {0, -1, 1}},
-      {"ties: one racer per pedestal", standings_of({1, 1, 2}), {0, 2, -1}},
+      // The second winner of a tie stands on the next free pedestal, never nowhere.
+      {"ties: every racer stands once", standings_of({1, 1, 2}), {0, 2, 1}},
+      {"a tie for second", standings_of({1, 2, 2, 4}), {0, 1, 2}},
+      {"a three-way tie for first", standings_of({1, 1, 1}), {0, 1, 2}},
+      {"one racer, second", standings_of({2}), {-1, 0, -1}},
       {"empty", Json::array(), {-1, -1, -1}},
       {"not an array", Json::object(), {-1, -1, -1}},
   };

@@ -83,6 +83,9 @@ TEST(Minimap, ClosesOnlyCircuitsAndSurvivesOddCheckpoints) {
       {"a point twice", Json::array({Json::array({3, 0, 3}), Json::array({3, 0, 3})}), 3, 100.0f},
       {"short and odd", Json::array({Json::array({100}), "x", Json::array({"a", 1, 100})}), 3,
        1.0f},
+      // Beyond a float's range: the element reads as 0, as a non-number does.
+      {"beyond float range", Json::array({Json::array({1e39, 0, 100}), Json::array({100, 0, 0})}),
+       2, 1.0f},
   };
   for (const Case& c : cases) {
     MinimapWidget map;
@@ -134,6 +137,14 @@ TEST(Minimap, DrawsBackdropTrackBeaconRivalsThenTheOwnDotOnTop) {
 
   // Without the own uid only rivals draw.
   map.update_racers(Json::array({{{"uid", 9}, {"x", 100}, {"z", 100}}}), 7);
+  EXPECT_EQ(paths(draw(map, {128, 128})).size(), 2u + 3u + 2u + 2u);
+
+  // An own uid beyond 32 bits is the own dot, and the racer whose uid shares its low bits a
+  // rival.
+  const int64_t big = (int64_t{1} << 32) + 7;
+  map.update_racers(Json::array({{{"uid", big}, {"x", 0}, {"z", 0}}}), big);
+  EXPECT_EQ(paths(draw(map, {128, 128})).size(), 2u + 3u + 2u + 3u);
+  map.update_racers(Json::array({{{"uid", 7}, {"x", 0}, {"z", 0}}}), big);
   EXPECT_EQ(paths(draw(map, {128, 128})).size(), 2u + 3u + 2u + 2u);
 }
 

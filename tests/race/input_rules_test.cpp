@@ -104,6 +104,13 @@ TEST(HeldOneShots, AtMostOncePerTickAndNeverLost) {
   const HeldOneShots later = take_held_one_shots(latch, false, false, false, false, 0.03);
   EXPECT_TRUE(later.swap_prop);
   EXPECT_FALSE(later.reset_kart);
+  // A send inside the tick (a steer change) carried none of them: the press waits on.
+  HeldOneShots held;
+  held_one_shots_sent(held, take_held_one_shots(held, false, false, false, true, 0.1));
+  const HeldOneShots early = take_held_one_shots(held, false, true, false, false, 0.005);
+  EXPECT_FALSE(early.any());
+  held_one_shots_sent(held, early);
+  EXPECT_TRUE(take_held_one_shots(held, false, false, false, false, 0.03).use_prop);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace zv {
 namespace {
@@ -72,6 +73,10 @@ TEST(KartAnim, PetBalloonExhaustGlowAndBeam) {
   EXPECT_NEAR(p.pet_y, 0.62f + 0.06f * std::sin(2.34f), 1e-5f);  // |uid| × 1.17
   EXPECT_NEAR(p.balloon_roll, 0.11f * std::sin(2.34f) - 0.12f, 1e-5f);
   EXPECT_NEAR(p.balloon_pitch, -0.18f, 1e-6f);
+  // The lowest uid has no positive twin in int64: its phase is still |uid| × 1.17 (UBSan sees
+  // the overflow of a negation).
+  const BobPose lowest = pet_and_balloon(std::numeric_limits<int64_t>::min(), 0.0, 0.0f, 0.0f);
+  EXPECT_NEAR(lowest.pet_y, 0.62f + 0.06f * std::sin(9.223372036854775808e18 * 1.17), 1e-5f);
 
   const struct {
     const char* boost;

@@ -95,13 +95,16 @@ TEST(Sections, PodiumAndLobbyStopTheRaceSections) {
   EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), left);  // the podium: nothing races
   EXPECT_DOUBLE_EQ(m.frame_state._kart_chat_bubbles.at(202).t, 3.2);
   m.podium.podium_active = false;
+  r.step(1.0);
+  EXPECT_NEAR(m.frame_state._kart_chat_bubbles.at(202).t, 2.2, 0.05);
+  const double running = m.race_load.race_countdown_left();
+  EXPECT_NEAR(running, left - 1.0, 0.05);
+  // Leaving the race view stops its sections and takes its karts and their bubbles along.
   m.screens._set_ui_state(UiState::lobby);
   r.step(1.0);
-  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), left);
-  m.screens._set_ui_state(UiState::racing);
-  r.step(1.0);
-  EXPECT_NEAR(m.race_load.race_countdown_left(), left - 1.0, 0.05);
-  EXPECT_NEAR(m.frame_state._kart_chat_bubbles.at(202).t, 2.2, 0.05);
+  EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), running);
+  EXPECT_TRUE(m.frame_state._kart_chat_bubbles.empty());
+  EXPECT_TRUE(m.racers.racer_nodes.empty());
 }
 
 TEST(Laps, OwnLapsOnlyWithTheFinalLapPitch) {
@@ -195,6 +198,7 @@ CardScreen make_cards(Main& m, int count) {
 
 TEST(FinishCards, FiveCardsOnFourButtonsRevealFourAndTheChosenGrows) {
   RaceRig r;
+  r.load(race_load());  // the cards turn on the podium of a race
   Main& m = r.m();
   CardScreen s = make_cards(m, 4);
   Json cards = Json::array();
@@ -219,6 +223,7 @@ TEST(FinishCards, FiveCardsOnFourButtonsRevealFourAndTheChosenGrows) {
 
 TEST(FinishCards, ALabelledRewardAndARefusal) {
   RaceRig r("vi");
+  r.load(race_load());
   Main& m = r.m();
   CardScreen s = make_cards(m, 3);
   r.feed("S2C_FINISH_CARD_RESULT", {{"ok", false}});

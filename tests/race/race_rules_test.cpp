@@ -195,6 +195,14 @@ TEST(SampleBuffer, OrderDuplicatesAndTheSixteenLimit) {
   for (int i = 1; i <= 16; ++i) EXPECT_TRUE(push_snap_sample(buf, at(1.0 + 0.033 * i, true)));
   ASSERT_EQ(buf.size(), 16u);
   EXPECT_NEAR(buf.front().t, 1.033, 1e-9);  // the 17th sample evicted the oldest
+  // A second back from the newest (1.528) is still out of order; beyond it the clock jumped
+  // back and the buffer starts again from that sample.
+  EXPECT_FALSE(push_snap_sample(buf, at(0.53, true)));
+  EXPECT_EQ(buf.size(), 16u);
+  EXPECT_TRUE(push_snap_sample(buf, at(0.5, true)));
+  ASSERT_EQ(buf.size(), 1u);
+  EXPECT_EQ(buf[0].t, 0.5);
+  EXPECT_TRUE(push_snap_sample(buf, at(0.533, true)));
 }
 
 TEST(SampleBuffer, ServerTimeNeverMixesWithTheClientClock) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "core/net.h"
 #include "engine/util/json_scan.h"
@@ -17,6 +20,47 @@
 
 namespace zv::racetest {
 namespace {
+
+// A number the scene keeps as a float, as the document readers give it: beyond a float's range
+// (finite as a double, infinite as a float) it reads as the default.
+double fnum(const Json& d, const char* key, double def = 0) {
+  const double v = jfloat(d, key, def);
+  return std::fabs(v) <= std::numeric_limits<float>::max() ? v : def;
+}
+
+// Every key of a racer record as the document readers give it.
+void expect_racer_like_document(const RacerSnap& g, const Json& r) {
+  EXPECT_EQ(g.uid, jint(r, "uid", 0));
+  const std::pair<const char*, double RacerSnap::*> numbers[] = {
+      {"x", &RacerSnap::x},
+      {"y", &RacerSnap::y},
+      {"z", &RacerSnap::z},
+      {"yaw", &RacerSnap::yaw},
+      {"vx", &RacerSnap::vx},
+      {"vy", &RacerSnap::vy},
+      {"vz", &RacerSnap::vz},
+      {"slipAngle", &RacerSnap::slip},
+      {"roadPitch", &RacerSnap::road_pitch},
+      {"speedKmh", &RacerSnap::speed_kmh}};
+  for (const auto& [key, member] : numbers) EXPECT_EQ(g.*member, fnum(r, key)) << key;
+  const std::pair<const char*, bool RacerSnap::*> flags[] = {
+      {"isDrifting", &RacerSnap::drifting},    {"airborne", &RacerSnap::airborne},
+      {"wallScrape", &RacerSnap::wall_scrape}, {"invuln", &RacerSnap::invuln},
+      {"slipstream", &RacerSnap::slipstream},  {"magnet", &RacerSnap::magnet},
+      {"shield", &RacerSnap::shield},          {"slowed", &RacerSnap::slowed},
+      {"cursed", &RacerSnap::cursed},          {"devil", &RacerSnap::devil},
+      {"startQte", &RacerSnap::start_qte}};
+  for (const auto& [key, member] : flags) EXPECT_EQ(g.*member, jbool(r, key)) << key;
+  EXPECT_EQ(g.ground_y.or_(-7), fnum(r, "groundY", -7));
+  EXPECT_EQ(g.rank.or_(9), jint(r, "rank", 9));
+  EXPECT_EQ(g.magnet_target, jint(r, "magnetTargetUid", 0));
+  EXPECT_EQ(g.boost, jstr(r, "boostActive"));
+  EXPECT_EQ(g.nickname, jstr(r, "nickname", "Racer"));
+  EXPECT_EQ(g.nickname_en, jstr(r, "nicknameEn"));
+  EXPECT_EQ(g.drift_score, jint(r, "driftScore", 0));
+  EXPECT_EQ(g.drift_combo, jint(r, "driftCombo", 1));
+  EXPECT_EQ(json_parse(g.raw), r);  // the record's own text
+}
 
 // What the document readers give for the same keys, to compare with the decoder.
 void expect_like_document(const std::string& text) {
@@ -30,39 +74,36 @@ void expect_like_document(const std::string& text) {
   EXPECT_EQ(s.elapsed_ms, jint(d, "elapsedMs", 0));
   EXPECT_EQ(s.knockout_remain_sec, jint(d, "knockoutRemainSec", 0));
   EXPECT_EQ(s.stake(), jhas(d, "stakeAmount") ? jint(d, "stakeAmount", 0) : jint(d, "stakeGold"));
-  EXPECT_EQ(s.ghost.present, !jobj(d, "ghost").empty());
-  EXPECT_EQ(s.ghost.nickname, jstr(jobj(d, "ghost"), "nickname", "ZV"));
-  EXPECT_EQ(s.ghost.best_ms, jint(jobj(d, "ghost"), "bestMs", 72000));
+  EXPECT_EQ(s.stake_currency, jstr(d, "stakeCurrency", "gold"));
+  EXPECT_EQ(s.cooper_blue, jint(d, "cooperBlue", 0));
+  EXPECT_EQ(s.cooper_red, jint(d, "cooperRed", 0));
+  EXPECT_EQ(s.finish_countdown_sec, jint(d, "finishCountdownSec", 0));
+  const Json& ghost = jobj(d, "ghost");
+  EXPECT_EQ(s.ghost.present, !ghost.empty());
+  EXPECT_EQ(s.ghost.nickname, jstr(ghost, "nickname", "ZV"));
+  EXPECT_EQ(s.ghost.best_ms, jint(ghost, "bestMs", 72000));
+  EXPECT_EQ(s.ghost.x, fnum(ghost, "x"));
+  EXPECT_EQ(s.ghost.y, fnum(ghost, "y"));
+  EXPECT_EQ(s.ghost.z, fnum(ghost, "z"));
+  EXPECT_EQ(s.ghost.yaw, fnum(ghost, "yaw"));
   std::vector<const Json*> objs;
   for (const Json& r : jarr(d, "racers"))
     if (r.is_object() && objs.size() < RaceSnapshot::MAX_RACERS) objs.push_back(&r);
   ASSERT_EQ(s.racers.size(), objs.size());
-  for (size_t i = 0; i < objs.size(); ++i) {
-    const Json& r = *objs[i];
-    const RacerSnap& g = s.racers[i];
-    EXPECT_EQ(g.uid, jint(r, "uid", 0));
-    EXPECT_EQ(g.x, jfloat(r, "x", 0));
-    EXPECT_EQ(g.yaw, jfloat(r, "yaw", 0));
-    EXPECT_EQ(g.speed_kmh, jfloat(r, "speedKmh", 0));
-    EXPECT_EQ(g.ground_y.or_(-7), jfloat(r, "groundY", -7));
-    EXPECT_EQ(g.rank.or_(9), jint(r, "rank", 9));
-    EXPECT_EQ(g.nickname, jstr(r, "nickname", "Racer"));
-    EXPECT_EQ(g.boost, jstr(r, "boostActive"));
-    EXPECT_EQ(g.drifting, jbool(r, "isDrifting"));
-    EXPECT_EQ(g.drift_combo, jint(r, "driftCombo", 1));
-    EXPECT_EQ(json_parse(g.raw), r);  // the record's own text
-  }
+  for (size_t i = 0; i < objs.size(); ++i) expect_racer_like_document(s.racers[i], *objs[i]);
+  // Box ids as the load reads `boxId`; a non-finite number names none.
   std::vector<int64_t> boxes;
   for (const Json& b : jarr(d, "activeBoxes"))
-    if (b.is_number() && std::isfinite(b.get<double>()) && std::fabs(b.get<double>()) < 9e15)
-      boxes.push_back(static_cast<int64_t>(b.get<double>()));
+    if (b.is_number() && std::isfinite(b.get<double>())) boxes.push_back(jint_v(b, 0));
   EXPECT_EQ(s.active_boxes, boxes);
   size_t hazards = 0;
   for (const Json& h : jarr(d, "hazards"))
     if (h.is_object()) {
       ASSERT_LT(hazards, s.hazards.size());
       EXPECT_EQ(s.hazards[hazards].id, jint(h, "id", 0));
-      EXPECT_EQ(s.hazards[hazards].y, jfloat(h, "y", 0));
+      EXPECT_EQ(s.hazards[hazards].x, fnum(h, "x"));
+      EXPECT_EQ(s.hazards[hazards].y, fnum(h, "y"));
+      EXPECT_EQ(s.hazards[hazards].z, fnum(h, "z"));
       ++hazards;
     }
   EXPECT_EQ(s.hazards.size(), hazards);
@@ -86,7 +127,22 @@ TEST(SnapshotDecode, ReadsEveryKeyAsTheDocumentReadersDo) {
       R"("ghost":{"x":1},"ghost":{}})",
       // stakeAmount present but null reads as 0 over stakeGold.
       R"({"mode":"duel","stakeAmount":null,"stakeGold":2000})",
-      R"({"activeBoxes":[3.0,7,9e15,8.99e15,-0.5,1E2,"3",null,-4],)"
+      // Every key of the records, none at its default, so a misspelt key shows.
+      R"({"cooperBlue":3,"cooperRed":4,"finishCountdownSec":5,"stakeCurrency":"coupon",)"
+      R"("ghost":{"x":1.5,"y":2.5,"z":3.5,"yaw":0.5,"nickname":"G","bestMs":61000},)"
+      R"("racers":[{"uid":7,"x":1.5,"y":2.5,"z":3.5,"yaw":0.25,"vx":4.5,"vy":-1.5,"vz":5.5,)"
+      R"("slipAngle":0.125,"groundY":0.75,"roadPitch":0.0625,"speedKmh":99.5,"isDrifting":true,)"
+      R"("airborne":true,"wallScrape":true,"invuln":true,"slipstream":true,"magnet":true,)"
+      R"("shield":true,"slowed":true,"cursed":true,"devil":true,"startQte":true,)"
+      R"("magnetTargetUid":202,"boostActive":"CWW","rank":3,"nickname":"N","nicknameEn":"E",)"
+      R"("driftScore":1234,"driftCombo":5}],"hazards":[{"id":9,"x":1.5,"y":2.5,"z":3.5}]})",
+      // Beyond a float's range (finite doubles): the scene's numbers read as their defaults.
+      R"({"ghost":{"x":1e39,"yaw":-3.5e38},"hazards":[{"id":1,"x":1e39,"z":-1e300}],)"
+      R"("racers":[{"uid":1,"x":1e39,"y":-1e39,"z":3.5e38,"yaw":1e300,"vx":1e39,"vy":1e39,)"
+      R"("vz":-1e39,"slipAngle":1e39,"groundY":1e39,"roadPitch":-1e39,"speedKmh":1e39},)"
+      R"({"uid":2,"x":3.4028234e38,"groundY":-3.4e38}]})",
+      R"({"activeBoxes":[3.0,7,9e15,8.99e15,-0.5,1E2,"3",null,-4,9007199254740993,)"
+      R"(18446744073709551615,-9223372036854775808,1e300],)"
       R"("hazards":[{"id":1},5,{"id":1,"id":2,"y":0.5},{"x":"q"}]})",
       // Unknown keys of any shape, nested deep, and whitespace everywhere.
       " {\n\t\"camClamp\" : {\"a\":[[[{\"b\":[]}]]]} , \"racers\" : [ { \"uid\" : 4 , "

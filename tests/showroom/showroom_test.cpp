@@ -325,6 +325,24 @@ TEST_F(ShowroomRig, MouseDragHoldsTheTurntableThenItCoasts) {
   m.modal._clear_modal("Shop", SHOP_MODAL);
   send(platform::EventType::mouse_down, 640, 360);
   EXPECT_FALSE(s._showroom_drag_active);
+  // A release ends the drag whatever came between the press and it: a dialog, another state.
+  for (int between = 0; between < 2; ++between) {
+    m.modal.close();
+    m.screens._set_ui_state("lobby");
+    send(platform::EventType::mouse_down, 640, 360);
+    ASSERT_TRUE(s._showroom_drag_active);
+    if (between == 0)
+      m.modal._clear_modal("Shop", SHOP_MODAL);
+    else
+      m.screens._set_ui_state("racing");
+    send(platform::EventType::mouse_up, 640, 360);
+    EXPECT_FALSE(s._showroom_drag_active) << between;
+    m.modal.close();
+    m.screens._set_ui_state("lobby");
+    const float yaw = s.turntable_node->rotation.y;
+    send(platform::EventType::mouse_motion, 700, 360, 60);
+    EXPECT_NEAR(s.turntable_node->rotation.y, yaw, 1e-6f) << between;
+  }
 }
 
 TEST_F(ShowroomRig, TuningFlashAndIdleAnimation) {
