@@ -66,7 +66,7 @@ class RichText : public Control {
     float y = 0, height = 0, ascent = 0, width = 0;
   };
   void parse_into(std::string_view markup);
-  void relayout() const;
+  void relayout() const;  // places only appended spans when nothing else changed
   // After a relayout, gives each new segment the shaped run of an old segment with the same
   // text and style, so re-setting a log of mostly the same lines shapes only the new ones.
   void reuse_runs();
@@ -85,7 +85,9 @@ class RichText : public Control {
   mutable std::vector<Segment> segs_;
   mutable std::vector<Line> lines_;
   mutable float laid_width_ = -1;
-  mutable bool dirty_ = true;
+  mutable bool dirty_ = true;          // the whole layout is to be redone
+  mutable size_t laid_spans_ = 0;      // spans placed by the layout; later ones were appended
+  mutable float pen_ = 0;              // px: where the layout's last line ends
   std::vector<TextRun> runs_;          // one per segment, in segment order
   std::vector<std::string> run_keys_;  // what each run was shaped for (run_key)
   mutable bool runs_stale_ = true;     // segments changed since the runs were matched

@@ -288,6 +288,67 @@ TEST_F(RichTextTest, ReSetLogDrawsAsAFreshOne) {
   EXPECT_EQ(draw(a), draw(b));
 }
 
+// Lines appended to a laid-out log are placed after it without laying the rest out again: the
+// result must draw exactly what a fresh view of the whole text draws, whatever the appended piece
+// does to the last line (continues it, ends in spaces, has bigger type, holds a word wider than
+// the box), and again after a width change lays everything out anew.
+TEST_F(RichTextTest, AppendedLinesDrawAsAFreshLog) {
+  // Each glyph where it lands on screen (appended pieces are spans of their own, so the commands
+  // differ from a fresh view's, while every glyph must sit where the fresh view puts it).
+  auto draw = [](UiScreen& s) {
+    std::vector<std::tuple<float, float, long, long>> out;
+    const DrawList& dl = s.build_draw_list();
+    for (const DrawCmd& c : dl.cmds)
+      if (c.type == DrawCmdType::glyphs)
+        for (uint32_t g = 0; g < c.glyph_count; ++g) {
+          const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + g];
+          out.emplace_back(q.u0, q.v0, std::lround((c.xform.tx + q.x0) * 4),
+                           std::lround((c.xform.ty + q.y0) * 4));
+        }
+    return out;
+  };
+  const std::vector<std::string> pieces = {"[b]Tay Đua 1[/b]: xin chào",
+                                           " cả nhà   ",
+                                           "[font_size=26]TO[/font_size] và nhỏ\n",
+                                           std::string(300, 'W') + " hết\n",
+                                           "[url=p:2]Bạn[/url]: vòng 2\n\n",
+                                           "cuối"};
+  UiScreen a({600, 900}), b({600, 900});
+  RichText* ra = a.root().add<RichText>();
+  RichText* rb = b.root().add<RichText>();
+  for (RichText* r : {ra, rb}) {
+    r->set_size({260, 900});
+    r->set_fit_content(true);
+  }
+  std::string whole;
+  for (const std::string& p : pieces) {
+    ra->append_text(p);
+    whole += p;
+    rb->set_text(whole);
+    SCOPED_TRACE(whole);
+    EXPECT_EQ(draw(a), draw(b));
+    EXPECT_EQ(ra->line_count(), rb->line_count());
+    EXPECT_EQ(ra->content_height(), rb->content_height());
+  }
+  for (RichText* r : {ra, rb}) r->set_size({180, 900});
+  EXPECT_EQ(draw(a), draw(b));
+}
+
+// A word far wider than the box is cut into box-wide lines in one pass: every line but the last
+// is full, none overflows, nothing is lost, and a 100 KB word takes milliseconds, not seconds.
+TEST_F(RichTextTest, OverWideWordIsCutIntoFullLines) {
+  RichText r;
+  r.set_size({200, 0});
+  const std::string word(100000, 'M');
+  r.set_text(word + " end");
+  const float m = r.theme().fonts.regular->advance('M', 0, 16);
+  const int per_line = static_cast<int>(200 / m);
+  const int full = (100000 + per_line - 1) / per_line;
+  EXPECT_GE(r.line_count(), full);
+  EXPECT_LE(r.line_count(), full + 1);
+  EXPECT_EQ(r.parsed_text(), word + " end");
+}
+
 class DropDownTest : public UiTest {};
 
 TEST_F(DropDownTest, ChoosingReportsAndSelectDoesNot) {
