@@ -1,5 +1,6 @@
 #include "engine/ui/rich_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -90,6 +91,62 @@ void RichText::set_text(std::string_view markup) {
   metas_.clear();
   dirty_ = true;
   parse_into(markup);
+}
+
+void RichText::drop_first_line() {
+  size_t k = 0, at = std::string::npos;
+  for (; k < spans_.size() && at == std::string::npos; ++k) at = spans_[k].text.find('\n');
+  if (at == std::string::npos) return clear();
+  --k;  // the span holding the first break
+  // Laid out up to past that break: the other lines move up as they are.
+  const bool laid = !dirty_ && k < laid_spans_ && !breaks_.empty();
+  spans_[k].text.erase(0, at + 1);
+  const size_t cut = at + 1;
+  const size_t gone = k + (spans_[k].text.empty() ? 1 : 0);  // spans removed whole
+  spans_.erase(spans_.begin(), spans_.begin() + static_cast<long>(gone));
+  press_meta_ = -1;
+  if (laid) {
+    const int first = breaks_.front();  // the layout line after the break
+    size_t n = 0;
+    while (n < segs_.size() && segs_[n].line < first) ++n;
+    segs_.erase(segs_.begin(), segs_.begin() + static_cast<long>(n));
+    for (Segment& sg : segs_) {
+      if (static_cast<size_t>(sg.span) == k) sg.begin -= cut, sg.end -= cut;
+      sg.span -= static_cast<int>(gone);
+      sg.line -= first;
+    }
+    const float dy = lines_[static_cast<size_t>(first)].y;
+    lines_.erase(lines_.begin(), lines_.begin() + first);
+    for (Line& l : lines_) l.y -= dy;
+    breaks_.erase(breaks_.begin());
+    for (int& b : breaks_) b -= first;
+    laid_spans_ -= gone;
+    if (!runs_stale_) {
+      runs_.erase(runs_.begin(), runs_.begin() + static_cast<long>(std::min(n, runs_.size())));
+      run_keys_.erase(run_keys_.begin(),
+                      run_keys_.begin() + static_cast<long>(std::min(n, run_keys_.size())));
+    }
+  } else {
+    dirty_ = true;
+  }
+  // Link payloads of dropped lines go once they outnumber the live ones.
+  size_t live = 0;
+  for (const RichSpan& sp : spans_) live += sp.meta >= 0;
+  if (metas_.size() > 64 && metas_.size() > 2 * live) {
+    std::vector<std::string> kept;
+    std::vector<int> moved(metas_.size(), -1);
+    for (RichSpan& sp : spans_) {
+      if (sp.meta < 0) continue;
+      int& to = moved[static_cast<size_t>(sp.meta)];
+      if (to < 0) {
+        to = static_cast<int>(kept.size());
+        kept.push_back(std::move(metas_[static_cast<size_t>(sp.meta)]));
+      }
+      sp.meta = to;
+    }
+    metas_ = std::move(kept);
+  }
+  update_minimum_size();
 }
 
 // New spans never merge into old ones, so a clean layout only has to place the new spans.
@@ -224,6 +281,7 @@ void RichText::relayout() const {
     lines_.assign(1, Line{});
     pen_ = 0;
     laid_spans_ = 0;
+    breaks_.clear();
   } else if (laid_spans_ == spans_.size()) {
     return;
   }
@@ -260,6 +318,7 @@ void RichText::relayout() const {
     while (i < t.size()) {
       if (t[i] == '\n') {
         new_line();
+        breaks_.push_back(line);
         ++i;
         continue;
       }
