@@ -19,14 +19,19 @@ namespace {
 
 using namespace zv::ui;
 
+// The packaged fonts as the default theme.
+void use_packaged_fonts() {
+  static zv::text::FontSet fonts =
+      zv::text::load_font_set(std::string(ZV_ASSET_DIR) + "/assets/fonts");
+  set_default_theme(Theme::make_default(fonts));
+}
+
 struct Screen500 {
   UiScreen s{{1280, 720}};
   std::vector<Label*> labels;
   int controls = 0;
   Screen500() {
-    static zv::text::FontSet fonts =
-        zv::text::load_font_set(std::string(ZV_ASSET_DIR) + "/assets/fonts");
-    set_default_theme(Theme::make_default(fonts));
+    use_packaged_fonts();
     auto* root = s.root().add<VBoxContainer>();
     root->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
     auto* top = root->add<HBoxContainer>();
@@ -105,6 +110,49 @@ void BM_UiFrameFullRelayout(benchmark::State& state) {
   count_allocs(state, allocs0);
 }
 BENCHMARK(BM_UiFrameFullRelayout)->Unit(benchmark::kMicrosecond);
+
+// A chat line whose sender name is one 100 KB word, laid out in a 300 px log.
+void BM_RichTextOverWideWord(benchmark::State& state) {
+  use_packaged_fonts();
+  UiScreen s({800, 600});
+  auto* r = s.root().add<RichText>();
+  r->set_size({300, 600});
+  s.update_layout();
+  const std::string line = "[b]" + std::string(100000, 'x') + "[/b]: xin chào";
+  for (auto _ : state) {
+    r->set_text(line);
+    benchmark::DoNotOptimize(r->line_count());
+  }
+  state.counters["lines"] = r->line_count();
+}
+BENCHMARK(BM_RichTextOverWideWord)->Unit(benchmark::kMillisecond);
+
+// One new line appended to a 200-line log that is already laid out.
+void BM_RichTextAppendToLog(benchmark::State& state) {
+  use_packaged_fonts();
+  UiScreen s({800, 600});
+  auto* r = s.root().add<RichText>();
+  r->set_size({300, 600});
+  s.update_layout();
+  std::string log;
+  for (int i = 0; i < 200; ++i)
+    log += "[b][color=#7dd3fc]Tay Đua " + std::to_string(i) + "[/color][/b]: xin chào cả nhà\n";
+  r->set_text(log);
+  s.build_draw_list();
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 400 == 0) {
+      state.PauseTiming();
+      r->set_text(log);
+      s.build_draw_list();
+      state.ResumeTiming();
+    }
+    r->append_text("[b]Bạn[/b]: dòng mới " + std::to_string(n) + "\n");
+    benchmark::DoNotOptimize(s.build_draw_list().cmds.size());
+  }
+  state.counters["lines"] = r->line_count();
+}
+BENCHMARK(BM_RichTextAppendToLog)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

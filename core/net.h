@@ -136,9 +136,10 @@ class Net {
   Signal<const std::string&, std::string_view> raw_op_taken;
   Signal<bool, const Json&> auth_result;                                // (ok, AuthReply)
   Signal<const std::string&, bool, const Json&> account_action_result;  // ("link"/"delete", ..)
-  Signal<> ws_connected;                                                // a socket first seen open
-  Signal<> ws_disconnected;  // an opened socket seen closed
-  Signal<> session_ended;    // end_session ran: tokens, profile and socket are gone
+  Signal<const std::string&> op_sent;  // (op) every op handed to send_op, sent or queued
+  Signal<> ws_connected;               // a socket first seen open
+  Signal<> ws_disconnected;            // an opened socket seen closed
+  Signal<> session_ended;              // end_session ran: tokens, profile and socket are gone
 
   // Session state (read by the whole client)
   std::string base_url;           // the server's origin, no trailing "/"

@@ -87,6 +87,7 @@ void Net::connect_ws(bool is_resume) {
 }
 
 void Net::send_op(const std::string& op, const Json& d) {
+  op_sent.emit(op);
   if (!_ws_active || !_ws || _ws->ready_state() != net::ReadyState::open) {
     if (token_held() && !never_queued(op)) {
       if (_pending_ops.size() < MAX_PENDING_OPS) _pending_ops.push_back({op, d});

@@ -41,4 +41,13 @@ std::string strip_unsupported_glyphs(std::string_view s) {
   return out;
 }
 
+void cap_string_member(Json& rec, std::string_view key, size_t cap) {
+  if (!rec.is_object()) return;
+  auto it = rec.find(std::string(key));
+  if (it == rec.end() || !it->is_string()) return;
+  const std::string& v = it->get_ref<const std::string&>();
+  // A code point takes at most four bytes: shorter texts need no count.
+  if (v.size() > cap && utf8_length(v) > cap) *it = utf8_truncate(v, cap);
+}
+
 }  // namespace zv

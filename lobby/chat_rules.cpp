@@ -6,6 +6,7 @@
 #include "core/text_filter.h"
 #include "core/ui_state.h"
 #include "engine/ui/rich_text.h"
+#include "engine/util/utf8.h"
 
 namespace zv {
 namespace {
@@ -56,8 +57,16 @@ std::string join_log_lines(const std::vector<std::string>& lines) {
   return out;
 }
 
+Json kept_chat_record(const Json& msg) {
+  Json kept = msg;
+  cap_string_member(kept, "sender", SHOWN_NAME_CAP);
+  cap_string_member(kept, "rankName", SHOWN_NAME_CAP);
+  cap_string_member(kept, "text", SHOWN_TEXT_CAP);
+  return kept;
+}
+
 void push_chat_record(std::vector<Json>& buffer, const Json& msg, size_t cap) {
-  buffer.push_back(msg);
+  buffer.push_back(kept_chat_record(msg));
   // One out for one in: a longer history stays at its length.
   if (buffer.size() > cap) buffer.erase(buffer.begin());
 }
@@ -66,6 +75,7 @@ std::string marquee_push_front(std::vector<std::string>& queue, const std::strin
                                size_t cap) {
   std::string text = strip_unsupported_glyphs(raw);
   if (text.empty()) return text;
+  if (text.size() > SHOWN_TEXT_CAP) text = utf8_truncate(text, SHOWN_TEXT_CAP);
   queue.erase(std::remove(queue.begin(), queue.end(), text), queue.end());
   queue.insert(queue.begin(), text);
   if (queue.size() > cap) queue.resize(cap);
@@ -85,9 +95,9 @@ void refill_from_history(const Json& messages, std::vector<Json>& buffer,
   for (size_t i = first; i < messages.size(); ++i) {
     const Json& m = messages[i];
     if (!m.is_object()) continue;
-    buffer.push_back(m);
+    buffer.push_back(kept_chat_record(m));
     if (!is_ticker_record(m)) continue;
-    std::string text = strip_unsupported_glyphs(jstr(m, "text"));
+    std::string text = strip_unsupported_glyphs(jstr(buffer.back(), "text"));
     if (!text.empty() && std::find(queue.begin(), queue.end(), text) == queue.end())
       queue.push_back(std::move(text));
   }

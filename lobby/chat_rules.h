@@ -19,8 +19,11 @@ constexpr size_t HISTORY_TICKER_KEEP = 64;  // newest ticker texts a refill keep
 
 // True when a record also goes to the news ticker: `marquee` set, or scope "achievement"/"server".
 bool is_ticker_record(const Json& msg);
-// Appends a record, then drops the oldest one when the buffer holds more than `cap` (so after a
-// longer history the buffer keeps that length).
+// The record as the buffer keeps it: sender and rank name cut to SHOWN_NAME_CAP code points, the
+// text to SHOWN_TEXT_CAP.
+Json kept_chat_record(const Json& msg);
+// Appends a record (as kept_chat_record keeps it), then drops the oldest one when the buffer holds
+// more than `cap` (so after a longer history the buffer keeps that length).
 void push_chat_record(std::vector<Json>& buffer, const Json& msg, size_t cap = WORLD_CHAT_CAP);
 // Appends a line the chat log shows, then drops the oldest ones past `cap`; true when any went
 // (the log is then set again whole rather than appended to).
@@ -30,7 +33,8 @@ std::string join_log_lines(const std::vector<std::string>& lines);  // one line 
 // returns ""), an equal entry removed, the queue cut to `cap`. Returns the text put first.
 std::string marquee_push_front(std::vector<std::string>& queue, const std::string& raw,
                                size_t cap = MARQUEE_CAP);
-// A history refill: the newest `keep` records of `messages` into the buffer in order, and each of
+// A history refill: the newest `keep` records of `messages` into the buffer in order (as
+// kept_chat_record keeps them), and each of
 // their ticker texts once, the newest `ticker_keep` kept. Entries that are not records are
 // skipped and not counted. A large record costs one pass, not one per later message.
 void refill_from_history(const Json& messages, std::vector<Json>& buffer,

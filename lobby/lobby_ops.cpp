@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
+#include "engine/util/log.h"
 #include "lobby/chat.h"
 #include "lobby/chat_rules.h"
 #include "lobby/duel_modals.h"
@@ -57,13 +58,19 @@ void Rooms::_handle_room_list(const Json& d, bool left_room) {
   rooms_cache_ = jarr(d, "rooms");
   _rebuild_room_list();
   if (!left_room) return;
+  left_room_id_ = jint(current_room, "id", 0);
   _pending_track_choice.active = false;
   m_.screens._set_ui_state(UiState::lobby);
   m_.assets.play_bgm("bgm_lobby_1.ogg");
 }
 
 void Rooms::_handle_room_state(const Json& d) {
-  current_room = jobj(d, "room");
+  const Json room = jobj(d, "room");
+  if (left_room_id_ != 0 && jint(room, "id", 0) == left_room_id_) {
+    log_info("rooms", "a late state of the room the player left is ignored");
+    return;
+  }
+  current_room = room;
   _rebuild_waiting_room();
   _confirm_track_choice();
   if (m_.screens.ui_state == UiState::racing) return m_.finish._on_room_state_while_racing();

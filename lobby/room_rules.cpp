@@ -6,6 +6,11 @@
 
 namespace zv {
 
+bool is_room_entry_op(std::string_view op) {
+  return op == "C2S_ROOM_JOIN" || op == "C2S_ROOM_QUICK_JOIN" || op == "C2S_ROOM_CREATE" ||
+         op.rfind("C2S_DUEL_", 0) == 0;
+}
+
 namespace {
 
 constexpr Color AMBER{1.0f, 0.72f, 0.22f, 1.0f};

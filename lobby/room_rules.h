@@ -12,6 +12,10 @@
 
 namespace zv {
 
+// Whether an op the client sends asks to enter a room (join, quick join, create, the duel ops):
+// after one, the room the player left may send its states again.
+bool is_room_entry_op(std::string_view op);
+
 // Race modes, in the waiting room's drop-down order.
 inline constexpr std::array<std::string_view, 7> RACE_MODES = {
     "speed", "item", "cooper", "knockout", "drift_king", "duel", "ghost"};

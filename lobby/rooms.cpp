@@ -24,16 +24,23 @@ Rooms::Rooms(Main& m) : m_(m) {
     if (!current_room.empty()) _rebuild_waiting_room();
   });
   // The room of the last session is no room of the next one, nor is its list.
+  sent_listener_ = m_.net.op_sent.connect_scoped([this](const std::string& op) {
+    if (is_room_entry_op(op)) left_room_id_ = 0;
+  });
   m_.session_resets.add("rooms", [this] {
     current_room = Json::object();
     rooms_cache_ = Json::array();
+    left_room_id_ = 0;
     _rebuild_room_list();
   });
 }
 
 void Rooms::set_room_list(const Json& rooms) { rooms_cache_ = rooms; }
 
-void Rooms::set_current_room(const Json& room) { current_room = room; }
+void Rooms::set_current_room(const Json& room) {
+  current_room = room;
+  left_room_id_ = 0;
+}
 
 std::string Rooms::_mode_title_str(const std::string& mode) const {
   const ModeLook& look = mode_look(mode);

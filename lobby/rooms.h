@@ -69,7 +69,11 @@ class Rooms {
  private:
   void _register_ops();
   Json rooms_cache_ = Json::array();  // the RoomSummary list of the last welcome or list
-  int _map_star_filter = 0;           // the track picker's filter: 0, 2, 3, 4 or 5
+  // The room S2C_ROOM_LEFT took the player out of: its late states are ignored until the player
+  // asks to enter a room again (is_room_entry_op) or is placed in one; 0 for none.
+  int64_t left_room_id_ = 0;
+  ScopedConnection sent_listener_;  // Net::op_sent, for the entry ops
+  int _map_star_filter = 0;         // the track picker's filter: 0, 2, 3, 4 or 5
   struct PendingTrackChoice {
     bool active = false;
     std::string track_id;  // "" for a random choice: the next room state confirms it

@@ -1,5 +1,6 @@
 #include "engine/ui/rich_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -88,9 +89,67 @@ void RichText::clear() {
 void RichText::set_text(std::string_view markup) {
   spans_.clear();
   metas_.clear();
+  dirty_ = true;
   parse_into(markup);
 }
 
+void RichText::drop_first_line() {
+  size_t k = 0, at = std::string::npos;
+  for (; k < spans_.size() && at == std::string::npos; ++k) at = spans_[k].text.find('\n');
+  if (at == std::string::npos) return clear();
+  --k;  // the span holding the first break
+  // Laid out up to past that break: the other lines move up as they are.
+  const bool laid = !dirty_ && k < laid_spans_ && !breaks_.empty();
+  spans_[k].text.erase(0, at + 1);
+  const size_t cut = at + 1;
+  const size_t gone = k + (spans_[k].text.empty() ? 1 : 0);  // spans removed whole
+  spans_.erase(spans_.begin(), spans_.begin() + static_cast<long>(gone));
+  press_meta_ = -1;
+  if (laid) {
+    const int first = breaks_.front();  // the layout line after the break
+    size_t n = 0;
+    while (n < segs_.size() && segs_[n].line < first) ++n;
+    segs_.erase(segs_.begin(), segs_.begin() + static_cast<long>(n));
+    for (Segment& sg : segs_) {
+      if (static_cast<size_t>(sg.span) == k) sg.begin -= cut, sg.end -= cut;
+      sg.span -= static_cast<int>(gone);
+      sg.line -= first;
+    }
+    const float dy = lines_[static_cast<size_t>(first)].y;
+    lines_.erase(lines_.begin(), lines_.begin() + first);
+    for (Line& l : lines_) l.y -= dy;
+    breaks_.erase(breaks_.begin());
+    for (int& b : breaks_) b -= first;
+    laid_spans_ -= gone;
+    if (!runs_stale_) {
+      runs_.erase(runs_.begin(), runs_.begin() + static_cast<long>(std::min(n, runs_.size())));
+      run_keys_.erase(run_keys_.begin(),
+                      run_keys_.begin() + static_cast<long>(std::min(n, run_keys_.size())));
+    }
+  } else {
+    dirty_ = true;
+  }
+  // Link payloads of dropped lines go once they outnumber the live ones.
+  size_t live = 0;
+  for (const RichSpan& sp : spans_) live += sp.meta >= 0;
+  if (metas_.size() > 64 && metas_.size() > 2 * live) {
+    std::vector<std::string> kept;
+    std::vector<int> moved(metas_.size(), -1);
+    for (RichSpan& sp : spans_) {
+      if (sp.meta < 0) continue;
+      int& to = moved[static_cast<size_t>(sp.meta)];
+      if (to < 0) {
+        to = static_cast<int>(kept.size());
+        kept.push_back(std::move(metas_[static_cast<size_t>(sp.meta)]));
+      }
+      sp.meta = to;
+    }
+    metas_ = std::move(kept);
+  }
+  update_minimum_size();
+}
+
+// New spans never merge into old ones, so a clean layout only has to place the new spans.
 void RichText::append_text(std::string_view markup) { parse_into(markup); }
 
 std::string RichText::parsed_text() const {
@@ -200,7 +259,6 @@ void RichText::parse_into(std::string_view m) {
     i = lit = close + 1;
   }
   emit(m.substr(lit));
-  dirty_ = true;
   update_minimum_size();
 }
 
@@ -214,16 +272,23 @@ float RichText::span_size(const RichSpan& s) const {
 }
 
 void RichText::relayout() const {
-  float w = size().x;
-  if (!dirty_ && w == laid_width_) return;
-  dirty_ = false;
-  laid_width_ = w;
-  runs_stale_ = true;
-  segs_.clear();
-  lines_.clear();
-  lines_.emplace_back();
-  float pen = 0;
-  int line = 0;
+  const float w = size().x;
+  if (dirty_ || w != laid_width_) {
+    dirty_ = false;
+    laid_width_ = w;
+    runs_stale_ = true;
+    segs_.clear();
+    lines_.assign(1, Line{});
+    pen_ = 0;
+    laid_spans_ = 0;
+    breaks_.clear();
+  } else if (laid_spans_ == spans_.size()) {
+    return;
+  }
+  // Lines before the last one are final; appended spans carry on from the last line.
+  const int first_line = static_cast<int>(lines_.size()) - 1;
+  int line = first_line;
+  float& pen = pen_;
   auto new_line = [&] {
     lines_[static_cast<size_t>(line)].width = pen;
     lines_.emplace_back();
@@ -243,7 +308,7 @@ void RichText::relayout() const {
     segs_.push_back({span, b, e, pen, width, line});
     pen += width;
   };
-  for (int si = 0; si < static_cast<int>(spans_.size()); ++si) {
+  for (int si = static_cast<int>(laid_spans_); si < static_cast<int>(spans_.size()); ++si) {
     const RichSpan& sp = spans_[static_cast<size_t>(si)];
     text::Font* f = span_font(sp);
     if (!f) continue;
@@ -253,6 +318,7 @@ void RichText::relayout() const {
     while (i < t.size()) {
       if (t[i] == '\n') {
         new_line();
+        breaks_.push_back(line);
         ++i;
         continue;
       }
@@ -267,43 +333,52 @@ void RichText::relayout() const {
         new_line();
         continue;  // place the word again on the fresh line
       } else if (w > 0 && tw > w) {
-        // A word wider than the box: cut it where it overflows.
-        size_t k = i, cut = i;
+        // A word wider than the box, on a line of its own: cut it into lines in one pass.
+        size_t k = i, piece = i;
         float acc = 0;
         char32_t prev = 0;
         while (k < j) {
           size_t at = k;
           char32_t cp = text::next_cp(t, k);
           float a = f->advance(cp, prev, fs);
-          if (acc + a > w - pen && at > i) break;
+          if (acc + a > w && at > piece) {
+            add_seg(si, static_cast<uint32_t>(piece), static_cast<uint32_t>(at), acc);
+            new_line();
+            piece = at;
+            acc = 0;
+            a = f->advance(cp, 0, fs);
+          }
           acc += a;
-          cut = k;
           prev = cp;
         }
-        add_seg(si, static_cast<uint32_t>(i), static_cast<uint32_t>(cut), acc);
-        i = cut;
-        if (i < j) new_line();
-        continue;
+        add_seg(si, static_cast<uint32_t>(piece), static_cast<uint32_t>(j), acc);
       } else {
         add_seg(si, static_cast<uint32_t>(i), static_cast<uint32_t>(j), tw);
       }
       i = j;
     }
   }
+  laid_spans_ = spans_.size();
   lines_[static_cast<size_t>(line)].width = pen;
+  // The segments on the lines laid now (segments run in line order).
+  size_t first_seg = segs_.size();
+  while (first_seg > 0 && segs_[first_seg - 1].line >= first_line) --first_seg;
   // Trailing spaces do not count toward a line's width (alignment).
-  for (auto& s : segs_) {
+  for (size_t si = first_seg; si < segs_.size(); ++si) {
+    const Segment& s = segs_[si];
     const std::string& t = spans_[static_cast<size_t>(s.span)].text;
     if (t[s.begin] == ' ' && s.begin + 1 <= s.end && t.find_first_not_of(' ', s.begin) >= s.end) {
-      bool last = &s == &segs_.back() || (&s + 1)->line != s.line;
+      bool last = si + 1 == segs_.size() || segs_[si + 1].line != s.line;
       if (last) lines_[static_cast<size_t>(s.line)].width -= s.width;
     }
   }
   // Line boxes: the tallest text on each line; empty lines take the default size.
   const Theme& th = theme();
   float def = font_size_ > 0 ? font_size_ : th.font_size;
-  for (auto& l : lines_) l.ascent = l.height = 0;
-  for (auto& s : segs_) {
+  for (size_t li = static_cast<size_t>(first_line); li < lines_.size(); ++li)
+    lines_[li].ascent = lines_[li].height = 0;
+  for (size_t si = first_seg; si < segs_.size(); ++si) {
+    const Segment& s = segs_[si];
     const RichSpan& sp = spans_[static_cast<size_t>(s.span)];
     text::LineMetrics m = span_font(sp)->metrics(span_size(sp));
     Line& l = lines_[static_cast<size_t>(s.line)];
@@ -311,8 +386,11 @@ void RichText::relayout() const {
     l.ascent = std::max(l.ascent, m.ascent);
     l.height = l.ascent + std::max(below, m.descent + m.line_gap);
   }
-  float y = 0;
-  for (auto& l : lines_) {
+  float y = first_line > 0 ? lines_[static_cast<size_t>(first_line) - 1].y +
+                                 lines_[static_cast<size_t>(first_line) - 1].height
+                           : 0;
+  for (size_t li = static_cast<size_t>(first_line); li < lines_.size(); ++li) {
+    Line& l = lines_[li];
     if (l.height == 0 && th.fonts.regular) {
       text::LineMetrics m = th.fonts.regular->metrics(def);
       l.ascent = m.ascent;
@@ -368,7 +446,12 @@ std::string RichText::run_key(const Segment& s) const {
 }
 
 void RichText::reuse_runs() {
-  if (!runs_stale_) return;
+  if (!runs_stale_) {
+    // Only appended: the old segments and their runs are unchanged.
+    for (size_t i = run_keys_.size(); i < segs_.size(); ++i) run_keys_.push_back(run_key(segs_[i]));
+    runs_.resize(segs_.size());
+    return;
+  }
   runs_stale_ = false;
   std::unordered_multimap<std::string, size_t> old;
   old.reserve(run_keys_.size());

@@ -34,6 +34,9 @@ class RichText : public Control {
   RichText() = default;
   void set_text(std::string_view markup);     // replaces the content
   void append_text(std::string_view markup);  // adds after the content (tags do not carry over)
+  // Removes the content up to and including its first line break (all of it when it has none);
+  // the lines after it move up without being laid out again.
+  void drop_first_line();
   void clear();
   std::string parsed_text() const;  // the content without markup
   void set_font_size(float s);      // 0: the theme's
@@ -66,7 +69,7 @@ class RichText : public Control {
     float y = 0, height = 0, ascent = 0, width = 0;
   };
   void parse_into(std::string_view markup);
-  void relayout() const;
+  void relayout() const;  // places only appended spans when nothing else changed
   // After a relayout, gives each new segment the shaped run of an old segment with the same
   // text and style, so re-setting a log of mostly the same lines shapes only the new ones.
   void reuse_runs();
@@ -85,7 +88,10 @@ class RichText : public Control {
   mutable std::vector<Segment> segs_;
   mutable std::vector<Line> lines_;
   mutable float laid_width_ = -1;
-  mutable bool dirty_ = true;
+  mutable bool dirty_ = true;          // the whole layout is to be redone
+  mutable size_t laid_spans_ = 0;      // spans placed by the layout; later ones were appended
+  mutable float pen_ = 0;              // px: where the layout's last line ends
+  mutable std::vector<int> breaks_;    // the layout line after each line break, ascending
   std::vector<TextRun> runs_;          // one per segment, in segment order
   std::vector<std::string> run_keys_;  // what each run was shaped for (run_key)
   mutable bool runs_stale_ = true;     // segments changed since the runs were matched

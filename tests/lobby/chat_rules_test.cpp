@@ -97,6 +97,42 @@ TEST(ChatRules, HistoryRefillKeepsOrderSkipsNonRecordsAndCaps) {
   EXPECT_TRUE(q.empty());
 }
 
+// Names and texts are cut to their caps (in code points, never inside a letter) as records arrive,
+// live or from a history, so a huge sender or line costs no more than a long one; shorter ones and
+// records without the keys stay as they are.
+TEST(ChatRules, RecordsAreCutToTheShownCapsOnArrival) {
+  const std::string long_name = std::string(70, 'x') + "Đ";  // 71 code points
+  const std::string huge_text(100000, 'y');
+  std::string viet_text;
+  for (int i = 0; i < 600; ++i) viet_text += "ệ";
+  struct Case {
+    Json in;
+    std::string sender, rank, text;  // as kept
+  };
+  const Case cases[] = {
+      {msg("world", huge_text, {{"sender", long_name}, {"rankName", long_name}}),
+       std::string(64, 'x'), std::string(64, 'x'), std::string(512, 'y')},
+      {msg("world", viet_text, {{"sender", "Bé Na"}}), "Bé Na", "",
+       viet_text.substr(0, 512 * std::string("ệ").size())},
+      {msg("world", "hi", {{"sender", 42}}), "", "", "hi"},
+      {Json{{"scope", "world"}}, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<Json> live;
+    push_chat_record(live, c.in);
+    std::vector<Json> history, ticker;
+    std::vector<std::string> queue;
+    refill_from_history(Json::array({c.in}), history, queue);
+    for (const Json& kept : {live.back(), history.back()}) {
+      EXPECT_EQ(jstr(kept, "sender"), c.sender);
+      EXPECT_EQ(jstr(kept, "rankName"), c.rank);
+      EXPECT_EQ(jstr(kept, "text"), c.text);
+    }
+  }
+  std::vector<std::string> queue;
+  EXPECT_EQ(marquee_push_front(queue, huge_text), std::string(512, 'y'));
+}
+
 TEST(ChatRules, TabsShowTheirScopes) {
   struct Row {
     const char* scope;

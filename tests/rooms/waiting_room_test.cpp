@@ -275,5 +275,41 @@ TEST(WaitingRoom, ARoomStateDuringARaceChangesNeitherScreenNorModal) {
   EXPECT_EQ(r.rig.sounds().back(), "bgm_lobby_1.ogg");
 }
 
+// A state of the room the player has just left (sent before the server saw the leave) does not
+// take the player back into it; asking to enter a room again, this one included, lets its states
+// through once more, and states of other rooms always pass.
+TEST(WaitingRoom, ALateStateOfTheRoomLeftIsIgnoredUntilAJoin) {
+  struct Case {
+    const char* name;
+    std::string then_send;  // the op the player sends after leaving, "" for none
+    int64_t state_room;     // the id of the late state
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"late state of the room left", "", 12, UiState::lobby},
+      {"another room's state", "", 13, UiState::room},
+      {"after a join of that room", "C2S_ROOM_JOIN", 12, UiState::room},
+      {"after a quick join", "C2S_ROOM_QUICK_JOIN", 12, UiState::room},
+      {"after creating a room", "C2S_ROOM_CREATE", 12, UiState::room},
+      {"after a duel answer", "C2S_DUEL_RESPOND", 12, UiState::room},
+      {"a chat line is no join", "C2S_CHAT_SEND", 12, UiState::lobby},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomRig r("en");
+    r.room_state(room(12, ME, {seat(0, ME, true), seat(1, 7)}));
+    ASSERT_EQ(r.m().screens.ui_state, UiState::room);
+    r.feed("S2C_ROOM_LEFT", {{"rooms", Json::array()}});
+    ASSERT_EQ(r.m().screens.ui_state, UiState::lobby);
+    if (!c.then_send.empty()) r.m().net.send_op(c.then_send, Json::object());
+    r.room_state(room(c.state_room, ME, {seat(0, ME, true), seat(1, 7)}));
+    EXPECT_EQ(r.m().screens.ui_state, c.want);
+    if (c.want == UiState::lobby) {
+      // Nothing of that room came back: no start press can reach the server for it.
+      EXPECT_FALSE(r.m().modal.is_open());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv::roomtest

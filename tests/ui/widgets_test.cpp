@@ -288,6 +288,140 @@ TEST_F(RichTextTest, ReSetLogDrawsAsAFreshOne) {
   EXPECT_EQ(draw(a), draw(b));
 }
 
+// Lines appended to a laid-out log are placed after it without laying the rest out again: the
+// result must draw exactly what a fresh view of the whole text draws, whatever the appended piece
+// does to the last line (continues it, ends in spaces, has bigger type, holds a word wider than
+// the box), and again after a width change lays everything out anew.
+TEST_F(RichTextTest, AppendedLinesDrawAsAFreshLog) {
+  // Each glyph where it lands on screen (appended pieces are spans of their own, so the commands
+  // differ from a fresh view's, while every glyph must sit where the fresh view puts it).
+  auto draw = [](UiScreen& s) {
+    std::vector<std::tuple<float, float, long, long>> out;
+    const DrawList& dl = s.build_draw_list();
+    for (const DrawCmd& c : dl.cmds)
+      if (c.type == DrawCmdType::glyphs)
+        for (uint32_t g = 0; g < c.glyph_count; ++g) {
+          const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + g];
+          out.emplace_back(q.u0, q.v0, std::lround((c.xform.tx + q.x0) * 4),
+                           std::lround((c.xform.ty + q.y0) * 4));
+        }
+    return out;
+  };
+  const std::vector<std::string> pieces = {"[b]Tay Đua 1[/b]: xin chào",
+                                           " cả nhà   ",
+                                           "[font_size=26]TO[/font_size] và nhỏ\n",
+                                           std::string(300, 'W') + " hết\n",
+                                           "[url=p:2]Bạn[/url]: vòng 2\n\n",
+                                           "cuối"};
+  UiScreen a({600, 900}), b({600, 900});
+  RichText* ra = a.root().add<RichText>();
+  RichText* rb = b.root().add<RichText>();
+  for (RichText* r : {ra, rb}) {
+    r->set_size({260, 900});
+    r->set_fit_content(true);
+  }
+  std::string whole;
+  for (const std::string& p : pieces) {
+    ra->append_text(p);
+    whole += p;
+    rb->set_text(whole);
+    SCOPED_TRACE(whole);
+    EXPECT_EQ(draw(a), draw(b));
+    EXPECT_EQ(ra->line_count(), rb->line_count());
+    EXPECT_EQ(ra->content_height(), rb->content_height());
+  }
+  for (RichText* r : {ra, rb}) r->set_size({180, 900});
+  EXPECT_EQ(draw(a), draw(b));
+}
+
+// Dropping the first line of a laid-out log (the chat's oldest line going when a new one comes)
+// moves the rest up: it must draw as a fresh view of what is left, wrapped first lines, empty
+// ones and a break in the middle of a styled span included, and links must still report their
+// own payloads.
+TEST_F(RichTextTest, DroppedFirstLinesDrawAsAFreshLog) {
+  auto glyphs = [](UiScreen& s) {
+    std::vector<std::tuple<float, float, long, long>> out;
+    const DrawList& dl = s.build_draw_list();
+    for (const DrawCmd& c : dl.cmds)
+      if (c.type == DrawCmdType::glyphs)
+        for (uint32_t g = 0; g < c.glyph_count; ++g) {
+          const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + g];
+          out.emplace_back(q.u0, q.v0, std::lround((c.xform.tx + q.x0) * 4),
+                           std::lround((c.xform.ty + q.y0) * 4));
+        }
+    return out;
+  };
+  const std::vector<std::string> lines = {
+      "[b]Tay Đua 1[/b]: một câu rất dài để xuống dòng vài lần trong khung hẹp này nhé",
+      "",
+      "[color=#ff0000]đỏ\n[font_size=24]to[/font_size] vẫn đỏ[/color]",
+      "[url=p:1]Bạn Một[/url]: xin chào",
+      "[url=p:2]Bạn Hai[/url]: " + std::string(90, 'W'),
+      "cuối"};
+  UiScreen a({600, 900}), b({600, 900});
+  RichText* ra = a.root().add<RichText>();
+  RichText* rb = b.root().add<RichText>();
+  for (RichText* r : {ra, rb}) r->set_size({220, 900});
+  a.update_layout();
+  b.update_layout();
+  std::string all;
+  for (const std::string& l : lines) all += (all.empty() ? "" : "\n") + l;
+  ra->set_text(all);
+  glyphs(a);
+  // The break inside the red span counts as a line of its own.
+  for (size_t drop = 1; drop < 7; ++drop) {
+    ra->drop_first_line();
+    std::string rest = all;
+    for (size_t i = 0; i < drop; ++i) rest = rest.substr(rest.find('\n') + 1);
+    // The line after the break inside the red span is still red.
+    if (rest.rfind("[font_size=24]", 0) == 0) rest = "[color=#ff0000]" + rest;
+    rb->set_text(rest);
+    SCOPED_TRACE(rest);
+    EXPECT_EQ(glyphs(a), glyphs(b));
+    EXPECT_EQ(ra->line_count(), rb->line_count());
+    EXPECT_EQ(ra->content_height(), rb->content_height());
+    EXPECT_EQ(ra->parsed_text(), rb->parsed_text());
+    EXPECT_EQ(ra->spans().front().has_color, rb->spans().front().has_color);
+    if (rest.rfind("[url=p:1]", 0) == 0) {
+      ASSERT_NE(ra->meta_at({4, 4}), nullptr);
+      EXPECT_EQ(*ra->meta_at({4, 4}), "p:1");
+    }
+  }
+  // The last line has no break: dropping it empties the view.
+  ra->drop_first_line();
+  EXPECT_EQ(ra->parsed_text(), "");
+  EXPECT_EQ(ra->line_count(), 0);
+}
+
+// A log that drops one line for each one it appends keeps its link payloads bounded.
+TEST_F(RichTextTest, AppendAndDropKeepsLinkPayloadsBounded) {
+  RichText r;
+  r.set_size({300, 0});
+  for (int i = 0; i < 42; ++i) r.append_text("[url=p:" + std::to_string(i) + "]x[/url]\n");
+  for (int i = 42; i < 2000; ++i) {
+    r.append_text("[url=p:" + std::to_string(i) + "]x[/url]\n");
+    r.drop_first_line();
+    r.line_count();
+  }
+  EXPECT_LE(r.metas().size(), 200u);
+  EXPECT_EQ(r.metas().back(), "p:1999");
+}
+
+// A word far wider than the box is cut into box-wide lines in one pass: every line but the last
+// is full, none overflows, nothing is lost, and a 100 KB word takes milliseconds, not seconds.
+TEST_F(RichTextTest, OverWideWordIsCutIntoFullLines) {
+  RichText r;
+  r.set_size({200, 0});
+  const std::string word(100000, 'M');
+  r.set_text(word + " end");
+  const float m = r.theme().fonts.regular->advance('M', 0, 16);
+  const int per_line = static_cast<int>(200 / m);
+  const int full = (100000 + per_line - 1) / per_line;
+  EXPECT_GE(r.line_count(), full);
+  EXPECT_LE(r.line_count(), full + 1);
+  EXPECT_EQ(r.parsed_text(), word + " end");
+}
+
 class DropDownTest : public UiTest {};
 
 TEST_F(DropDownTest, ChoosingReportsAndSelectDoesNot) {

@@ -202,8 +202,6 @@ class TestServer {
   // A model's defaults for every profile: runs on each built profile, before the account's own
   // patch, with the server's lock held (it must not call the server). Run in the order added.
   void add_profile_layer(std::function<void(Json& profile)> layer);
-  // Sends S2C_PROFILE_SYNC {profile} to each open session of the account; the sessions told.
-  size_t push_profile_sync(const std::string& username);
 
   // Pushing to clients; false when the client is not connected
   bool send_text(ClientId client, const std::string& text);

@@ -190,13 +190,6 @@ void TestServer::add_profile_layer(std::function<void(Json& profile)> layer) {
   if (layer) state_->profile_layers.push_back(std::move(layer));
 }
 
-size_t TestServer::push_profile_sync(const std::string& username) {
-  const Json d = {{"profile", profile_of(username)}};
-  size_t n = 0;
-  for (ClientId id : clients_of(username)) n += send_op(id, "S2C_PROFILE_SYNC", d) ? 1 : 0;
-  return n;
-}
-
 std::vector<ClientId> TestServer::clients() const {
   Lock lock(state_->mu);
   return state_->open_clients;
