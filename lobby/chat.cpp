@@ -31,15 +31,32 @@ void Chat::_unmaximize_chat() {
 }
 
 void Chat::_push_world_chat_entry(const Json& d) {
+  const bool drops = _world_chat_buffer.size() >= WORLD_CHAT_CAP;
+  const bool oldest_shown = drops && chat_filter_shows(_chat_filter, _world_chat_buffer.front());
+  const bool was_empty = _world_chat_buffer.empty();
   push_chat_record(_world_chat_buffer, d);
   if (is_ticker_record(d)) _show_world_marquee(jstr(d, "text"));
-  _render_world_chat_log();
+  // The log shows exactly the buffer's lines: it loses the oldest and gains the newest without
+  // being set again whole. Any other log (the welcome line, lines of others) is drawn anew.
+  ui::RichText* log = chat_log.get();
+  if (!log || was_empty || log_has_local_lines_) return _render_world_chat_log();
+  if (oldest_shown && !_chat_log_lines.empty()) {
+    _chat_log_lines.erase(_chat_log_lines.begin());
+    log->drop_first_line();
+  }
+  const Json& added = _world_chat_buffer.back();
+  if (!chat_filter_shows(_chat_filter, added)) return;
+  _chat_log_lines.push_back(chat_line_markup(added));
+  log->append_text(_chat_log_lines.size() > 1 ? "\n" + _chat_log_lines.back()
+                                              : _chat_log_lines.back());
+  if (auto* s = chat_log_scroll.get()) s->stick_to_end();
 }
 
 void Chat::_render_world_chat_log() {
   ui::RichText* log = chat_log.get();
   if (!log) return;
   _chat_log_lines.clear();
+  log_has_local_lines_ = false;
   if (_world_chat_buffer.empty()) {
     const Json welcome = {{"scope", "server"}, {"text", m_.i18n.t("chat_welcome")}};
     _chat_log_lines.push_back(chat_line_markup(welcome));
@@ -55,16 +72,14 @@ void Chat::_render_world_chat_log() {
 void Chat::append_log_line(const std::string& color, const std::string& plain, bool show_end) {
   ui::RichText* log = chat_log.get();
   if (!log) return;
-  std::string line = local_line_markup(color, plain);
+  log_has_local_lines_ = true;
   // Lines of others (private messages, results) arrive without bound between two redraws: the
   // log keeps the buffer's cap, its oldest lines going first.
   const size_t cap = std::max(WORLD_CHAT_CAP, _world_chat_buffer.size());
-  if (push_log_line(_chat_log_lines, std::move(line), cap)) {
-    log->set_text(join_log_lines(_chat_log_lines));
-  } else {
-    const std::string& added = _chat_log_lines.back();
-    log->append_text(_chat_log_lines.size() > 1 ? "\n" + added : added);
-  }
+  const size_t gone = push_log_line(_chat_log_lines, local_line_markup(color, plain), cap);
+  for (size_t i = 0; i < gone; ++i) log->drop_first_line();
+  const std::string& added = _chat_log_lines.back();
+  log->append_text(_chat_log_lines.size() > 1 ? "\n" + added : added);
   if (!show_end) return;
   if (auto* s = chat_log_scroll.get()) s->stick_to_end();
 }

@@ -98,6 +98,7 @@ class Chat {
   std::string _chat_filter = "all";  // the active chat tab, a ChatFilter
   // The markup of each line the log shows, oldest first; at most WORLD_CHAT_CAP lines.
   std::vector<std::string> _chat_log_lines;
+  bool log_has_local_lines_ = false;  // lines of others were appended since the last redraw
   Main& m_;
 };
 

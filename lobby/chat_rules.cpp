@@ -41,11 +41,12 @@ bool is_ticker_record(const Json& msg) {
   return jbool(msg, "marquee", false) || scope == "achievement" || scope == "server";
 }
 
-bool push_log_line(std::vector<std::string>& lines, std::string line, size_t cap) {
+size_t push_log_line(std::vector<std::string>& lines, std::string line, size_t cap) {
   lines.push_back(std::move(line));
-  if (lines.size() <= cap) return false;
-  lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(cap));
-  return true;
+  if (lines.size() <= cap) return 0;
+  const size_t gone = lines.size() - cap;
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(gone));
+  return gone;
 }
 
 std::string join_log_lines(const std::vector<std::string>& lines) {

@@ -25,9 +25,10 @@ Json kept_chat_record(const Json& msg);
 // Appends a record (as kept_chat_record keeps it), then drops the oldest one when the buffer holds
 // more than `cap` (so after a longer history the buffer keeps that length).
 void push_chat_record(std::vector<Json>& buffer, const Json& msg, size_t cap = WORLD_CHAT_CAP);
-// Appends a line the chat log shows, then drops the oldest ones past `cap`; true when any went
-// (the log is then set again whole rather than appended to).
-bool push_log_line(std::vector<std::string>& lines, std::string line, size_t cap = WORLD_CHAT_CAP);
+// Appends a line the chat log shows, then drops the oldest ones past `cap`; the number dropped
+// (the log view drops as many first lines).
+size_t push_log_line(std::vector<std::string>& lines, std::string line,
+                     size_t cap = WORLD_CHAT_CAP);
 std::string join_log_lines(const std::vector<std::string>& lines);  // one line each, "\n" between
 // Puts a text first on the ticker: filtered and trimmed (an empty result changes nothing and
 // returns ""), an equal entry removed, the queue cut to `cap`. Returns the text put first.

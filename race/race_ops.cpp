@@ -23,8 +23,8 @@ namespace zv {
 
 RaceOps::RaceOps(Main& m) : m_(m) {
   // Outside "racing" a race op belongs to a race that is gone or never came, and nothing would
-  // move or free what it built: only the load (which starts a race) and the finish (which
-  // checks its own race) are taken there.
+  // move or free what it built: only the load (which starts a race), the finish (which checks
+  // its own race) and the tutorial's reward (which may come late) are taken there.
   auto any = [this](const char* op, OpHandler fn) { m_.ops.add(op, "race", std::move(fn)); };
   auto row = [this](const char* op, OpHandler fn) {
     m_.ops.add(op, "race", [this, fn = std::move(fn)](const Json& d) {
@@ -45,7 +45,7 @@ RaceOps::RaceOps(Main& m) : m_(m) {
   any("S2C_RACE_FINISH", [this](const Json& d) { _handle_race_finish(d); });
   row("S2C_FINISH_CARD_RESULT", [this](const Json& d) { _handle_finish_card_result(d); });
   row("S2C_RACE_QUICK_CHAT", [this](const Json& d) { _handle_race_quick_chat(d); });
-  row("S2C_TUTORIAL_REWARD", [this](const Json& d) { m_.coach._handle_tutorial_reward(d); });
+  any("S2C_TUTORIAL_REWARD", [this](const Json& d) { m_.coach._handle_tutorial_reward(d); });
 }
 
 bool RaceOps::in_race() const { return m_.screens.ui_state == UiState::racing; }

@@ -98,6 +98,40 @@ TEST(ChatDock, LogFromRecordsTabsAndTheWelcomeLine) {
   EXPECT_EQ(log_text(r).find("[MẬT]"), std::string::npos);
 }
 
+// Each new record changes the log by its own line (the oldest one going once the buffer is full)
+// instead of setting it whole: under every tab, past the cap and after a long history, the log
+// reads exactly as a redraw of the buffer would draw it.
+TEST(ChatDock, NewLinesChangeTheLogAsARedrawWould) {
+  for (const char* tab : {"all", "world", "achievement"}) {
+    SCOPED_TRACE(tab);
+    LobbyRig r("en");
+    r.enter_lobby();
+    ASSERT_TRUE(r.click("btn_chat_toggle"));
+    ASSERT_TRUE(r.click(std::string("chat_tab_") + tab));
+    auto check = [&] {
+      const std::string incremental = log_text(r);
+      const int lines = r.m.chat.chat_log->line_count();
+      r.m.chat._render_world_chat_log();
+      EXPECT_EQ(incremental, log_text(r));
+      EXPECT_EQ(lines, r.m.chat.chat_log->line_count());
+    };
+    for (int i = 0; i < 60; ++i) {
+      const char* scope = i % 3 == 0 ? "achievement" : i % 3 == 1 ? "world" : "room";
+      r.feed("S2C_CHAT_MSG", {{"scope", scope},
+                              {"sender", "K" + std::to_string(i)},
+                              {"uid", i + 1},
+                              {"text", "line " + std::to_string(i)}});
+      if (i == 0 || i == 41 || i == 42 || i == 59) check();
+    }
+    Json history = Json::array();
+    for (int i = 0; i < 120; ++i)
+      history.push_back({{"scope", i % 2 ? "world" : "achievement"}, {"text", std::to_string(i)}});
+    r.feed("S2C_WORLD_HISTORY", {{"messages", history}});
+    r.feed("S2C_CHAT_MSG", {{"scope", "world"}, {"sender", "Z"}, {"text", "after history"}});
+    check();
+  }
+}
+
 TEST(ChatDock, TheLogRestsOnTheNewestLine) {
   LobbyRig r("en");
   r.enter_lobby();
