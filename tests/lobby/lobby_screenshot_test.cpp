@@ -11,6 +11,7 @@
 #include "lobby/lobby_fixture.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_bar.h"
+#include "support/picture_checks.h"
 
 namespace zv::lobbytest {
 namespace {
@@ -20,18 +21,7 @@ struct ShotCase {
   const char* lang;
 };
 
-// The spread of brightness in a rectangle of the picture: an icon or text is not one flat colour.
-float spread(const gfx::Image& img, const ui::Rect2& r) {
-  float lo = 3, hi = 0;
-  for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.pos.y + r.size.y); y += 2)
-    for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.pos.x + r.size.x); x += 2) {
-      if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
-      const gfx::Color c = img.get_pixel(x, y);
-      const float v = c.r + c.g + c.b;
-      lo = std::min(lo, v), hi = std::max(hi, v);
-    }
-  return hi - lo;
-}
+using testrig::spread;
 
 // The widest line of a label's text (clipped labels report no minimum width).
 float text_width(const ui::Label& l) {

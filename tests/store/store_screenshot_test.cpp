@@ -10,22 +10,12 @@
 #include "store/shop.h"
 #include "store/store_fixture.h"
 #include "store/topup.h"
+#include "support/picture_checks.h"
 
 namespace zv::storetest {
 namespace {
 
-// The spread of brightness inside a rectangle: something is drawn there.
-float spread(const gfx::Image& img, const ui::Rect2& r) {
-  float lo = 3, hi = 0;
-  for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.pos.y + r.size.y); y += 2)
-    for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.pos.x + r.size.x); x += 2) {
-      if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
-      const gfx::Color c = img.get_pixel(x, y);
-      const float v = c.r + c.g + c.b;
-      lo = std::min(lo, v), hi = std::max(hi, v);
-    }
-  return hi - lo;
-}
+using testrig::spread;
 
 struct Shot {
   std::string name;

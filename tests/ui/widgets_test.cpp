@@ -288,25 +288,28 @@ TEST_F(RichTextTest, ReSetLogDrawsAsAFreshOne) {
   EXPECT_EQ(draw(a), draw(b));
 }
 
+// Each glyph where it lands on screen, to a quarter pixel: views built in different steps draw
+// different commands (appended pieces are spans of their own) while every glyph must sit where
+// a fresh view puts it.
+std::vector<std::tuple<float, float, long, long>> drawn_glyphs(UiScreen& s) {
+  std::vector<std::tuple<float, float, long, long>> out;
+  const DrawList& dl = s.build_draw_list();
+  for (const DrawCmd& c : dl.cmds)
+    if (c.type == DrawCmdType::glyphs)
+      for (uint32_t g = 0; g < c.glyph_count; ++g) {
+        const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + g];
+        out.emplace_back(q.u0, q.v0, std::lround((c.xform.tx + q.x0) * 4),
+                         std::lround((c.xform.ty + q.y0) * 4));
+      }
+  return out;
+}
+
 // Lines appended to a laid-out log are placed after it without laying the rest out again: the
 // result must draw exactly what a fresh view of the whole text draws, whatever the appended piece
 // does to the last line (continues it, ends in spaces, has bigger type, holds a word wider than
 // the box), and again after a width change lays everything out anew.
 TEST_F(RichTextTest, AppendedLinesDrawAsAFreshLog) {
-  // Each glyph where it lands on screen (appended pieces are spans of their own, so the commands
-  // differ from a fresh view's, while every glyph must sit where the fresh view puts it).
-  auto draw = [](UiScreen& s) {
-    std::vector<std::tuple<float, float, long, long>> out;
-    const DrawList& dl = s.build_draw_list();
-    for (const DrawCmd& c : dl.cmds)
-      if (c.type == DrawCmdType::glyphs)
-        for (uint32_t g = 0; g < c.glyph_count; ++g) {
-          const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + g];
-          out.emplace_back(q.u0, q.v0, std::lround((c.xform.tx + q.x0) * 4),
-                           std::lround((c.xform.ty + q.y0) * 4));
-        }
-    return out;
-  };
+  const auto draw = drawn_glyphs;
   const std::vector<std::string> pieces = {"[b]Tay Đua 1[/b]: xin chào",
                                            " cả nhà   ",
                                            "[font_size=26]TO[/font_size] và nhỏ\n",
@@ -339,18 +342,7 @@ TEST_F(RichTextTest, AppendedLinesDrawAsAFreshLog) {
 // ones and a break in the middle of a styled span included, and links must still report their
 // own payloads.
 TEST_F(RichTextTest, DroppedFirstLinesDrawAsAFreshLog) {
-  auto glyphs = [](UiScreen& s) {
-    std::vector<std::tuple<float, float, long, long>> out;
-    const DrawList& dl = s.build_draw_list();
-    for (const DrawCmd& c : dl.cmds)
-      if (c.type == DrawCmdType::glyphs)
-        for (uint32_t g = 0; g < c.glyph_count; ++g) {
-          const text::GlyphQuad& q = dl.glyphs[c.glyph_begin + g];
-          out.emplace_back(q.u0, q.v0, std::lround((c.xform.tx + q.x0) * 4),
-                           std::lround((c.xform.ty + q.y0) * 4));
-        }
-    return out;
-  };
+  const auto glyphs = drawn_glyphs;
   const std::vector<std::string> lines = {
       "[b]Tay Đua 1[/b]: một câu rất dài để xuống dòng vài lần trong khung hẹp này nhé",
       "",

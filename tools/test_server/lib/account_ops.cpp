@@ -5,17 +5,6 @@
 #include "tools/test_server/lib/server_state.h"
 
 namespace zv::testsrv {
-namespace {
-
-std::string trimmed(const std::string& s) {
-  const char* blank = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(blank);
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(blank) - b + 1);
-}
-
-}  // namespace
-
 void TestServer::State::install_account_ops_locked() {
   ops["C2S_UPDATE_CHARACTER"] = [this](ClientId from, const ClientFrame& f) {
     std::lock_guard<std::mutex> lock(mu);

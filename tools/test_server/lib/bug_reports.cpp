@@ -8,13 +8,6 @@ namespace {
 constexpr size_t MAX_REPORTS = 1000;
 constexpr size_t MAX_MESSAGE_CHARS = 500;
 
-std::string trimmed(const std::string& s) {
-  const char* blank = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(blank);
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(blank) - b + 1);
-}
-
 std::string ack(bool ok, const std::string& message) {
   return s2c_frame("S2C_BUG_REPORT_ACK", {{"ok", ok}, {"message", message}});
 }

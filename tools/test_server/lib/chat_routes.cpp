@@ -4,17 +4,6 @@
 #include "tools/test_server/lib/server_state.h"
 
 namespace zv::testsrv {
-namespace {
-
-std::string trimmed(const std::string& s) {
-  const char* blank = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(blank);
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(blank) - b + 1);
-}
-
-}  // namespace
-
 void TestServer::State::install_chat_ops_locked() {
   ops["C2S_CHAT_SEND"] = [this](ClientId from, const ClientFrame& f) {
     const std::string text = trimmed(jstr(f.d, "text"));

@@ -54,13 +54,6 @@ struct Player {
   std::vector<ClientId> sessions;
 };
 
-std::string trimmed(const std::string& s) {
-  const char* blank = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(blank);
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(blank) - b + 1);
-}
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;

@@ -131,6 +131,7 @@ Json sample_room(int64_t room_id, const std::vector<int64_t>& uids, const std::s
 // A RaceLoad for that room: a short loop of checkpoints and one racer per seated uid.
 Json sample_race_load(const Json& room);
 std::string batch_frame(const std::vector<std::string>& frames);  // each must be a JSON object
+std::string trimmed(const std::string& s);  // without ASCII white space at either end
 // A loopback port that nothing listens on (bound once, then released): connects are refused.
 uint16_t unused_port();
 

@@ -6,6 +6,13 @@
 
 namespace zv::testsrv {
 
+std::string trimmed(const std::string& s) {
+  const char* blank = " \t\r\n\v\f";
+  size_t b = s.find_first_not_of(blank);
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(blank) - b + 1);
+}
+
 using Lock = std::lock_guard<std::mutex>;
 
 namespace {
