@@ -230,9 +230,33 @@ ChatLink parse_chat_link(std::string_view target) {
 }
 
 std::string trim_chat_text(std::string_view text) {
+  // Phone keyboards type no-break (U+00A0) and ideographic (U+3000) spaces as well.
+  constexpr std::string_view NBSP = "\xC2\xA0", IDEO = "\xE3\x80\x80";
+  auto starts = [&](size_t at, std::string_view w) { return text.substr(at, w.size()) == w; };
+  auto ends = [&](size_t end, std::string_view w) {
+    return end >= w.size() && text.substr(end - w.size(), w.size()) == w;
+  };
   size_t b = 0, e = text.size();
-  while (b < e && is_blank(text[b])) ++b;
-  while (e > b && is_blank(text[e - 1])) --e;
+  while (b < e) {
+    if (is_blank(text[b])) {
+      ++b;
+    } else if (starts(b, NBSP) || starts(b, IDEO)) {
+      b += starts(b, NBSP) ? NBSP.size() : IDEO.size();
+    } else {
+      break;
+    }
+  }
+  while (e > b) {
+    if (is_blank(text[e - 1])) {
+      --e;
+    } else if (e - b >= NBSP.size() && ends(e, NBSP)) {
+      e -= NBSP.size();
+    } else if (e - b >= IDEO.size() && ends(e, IDEO)) {
+      e -= IDEO.size();
+    } else {
+      break;
+    }
+  }
   return std::string(text.substr(b, e - b));
 }
 

@@ -67,7 +67,8 @@ struct ChatLink {
 // a room id that is not a plain decimal integer included, is Kind::none.
 ChatLink parse_chat_link(std::string_view target);
 
-// A message as sent: white space cut at both ends ("" sends nothing).
+// A message as sent: white space cut at both ends, no-break (U+00A0) and ideographic (U+3000)
+// spaces included ("" sends nothing).
 std::string trim_chat_text(std::string_view text);
 // The chat scope of a message sent from a screen state: "room" in the waiting room, else "world".
 std::string chat_send_scope(std::string_view ui_state);

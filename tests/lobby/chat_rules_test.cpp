@@ -33,6 +33,10 @@ TEST(ChatRules, SendTextIsTrimmedAndScopedByScreen) {
   EXPECT_EQ(trim_chat_text("  hi there \t\n"), "hi there");
   EXPECT_EQ(trim_chat_text(" \t \n"), "");
   EXPECT_EQ(trim_chat_text("a"), "a");
+  // The spaces phone keyboards type: a message of only them is blank, and inner ones stay.
+  EXPECT_EQ(trim_chat_text("\u00A0\u00A0\u3000 "), "");
+  EXPECT_EQ(trim_chat_text("\u3000 xin\u00A0chào\u00A0\u3000"), "xin\u00A0chào");
+  EXPECT_EQ(trim_chat_text("\u00E0"), "\u00E0");  // "à" ends in the byte A0 yet is no space
   EXPECT_EQ(chat_send_scope("room"), "room");
   for (const char* st : {"lobby", "login", "racing", "other"})
     EXPECT_EQ(chat_send_scope(st), "world");
