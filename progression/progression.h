@@ -26,8 +26,8 @@ class Progression {
   void _handle_trade_state(const Json& d);          // error, end, or the trade dialog
   // Dialogs
   void _open_boss_modal(const std::string& tab = "");  // "license" or "fuben"; "" keeps the last
-  void _open_clan_modal();           // no kind: the clan view
-  void _open_trade_auction_modal();  // "trade_auction"
+  void _open_clan_modal();                             // no kind: the clan view
+  void _open_trade_auction_modal();                    // "trade_auction"
   // Sharing: the page's share on the web, the clipboard natively; then a toast with the link.
   void _share_url_native(const std::string& link, const std::string& title = "Zorvik");
   // The tutorial entry: outside races, marks the guide seen and asks for the tutorial race.

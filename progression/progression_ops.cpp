@@ -21,9 +21,7 @@ namespace zv {
 Progression::Progression(Main& m) : m_(m) {
   _register_ops();
   // A trade belongs to the account that received it.
-  m_.session_resets.add("progression", [this] {
-    _trade_state = Json::object();
-  });
+  m_.session_resets.add("progression", [this] { _trade_state = Json::object(); });
 
   // A toast shown while the auction list is open is mirrored into its status line.
   toast_mirror_ = m_.kit.toast_shown.connect_scoped([this](const std::string& text) {
@@ -43,7 +41,6 @@ void Progression::_register_ops() {
   row("S2C_LICENSE_RESULT", [this](const Json& d) { _handle_trial_result(d, "#ffd166"); });
   row("S2C_FUBEN_RESULT", [this](const Json& d) { _handle_trial_result(d, "#66f2ff"); });
 }
-
 
 void Progression::_handle_trial_result(const Json& d, const char* log_color) {
   m_.assets.play_sfx(jbool(d, "passed", false) ? "sfx_win.ogg" : "sfx_hit.ogg");

@@ -35,7 +35,7 @@ struct RaceServer::Race {
   std::vector<RaceSimEvent> events;
   std::vector<RaceSimPropEvent> prop_events;
   std::vector<RaceSent> log;
-  bool tutorial = false;  // start_tutorial's race: one player, no end of its own
+  bool tutorial = false;             // start_tutorial's race: one player, no end of its own
   int64_t room_id = 0;               // the rooms' room this race runs for; 0 for none
   Json rewards_due = Json::array();  // standings rows of players still to be credited
 
