@@ -33,8 +33,9 @@ void add_card_click(Main& m, ui::Control& card, std::function<void()> press,
 }
 
 void add_icon(Main& m, ui::Control& parent, const std::string& path, float size,
-              const std::string& key) {
+              const std::string& key, const std::string& fallback) {
   ui::TextureRef tex = m.kit.ui_texture(path);
+  if (!tex.valid() && !fallback.empty()) tex = m.kit.ui_texture(fallback);
   if (!tex.valid()) return;
   auto* icon = parent.add<ui::TextureRect>({.texture = tex,
                                             .stretch = ui::StretchMode::keep_aspect_centered,
@@ -43,6 +44,11 @@ void add_icon(Main& m, ui::Control& parent, const std::string& path, float size,
                                             .h_flags = ui::SIZE_SHRINK_CENTER,
                                             .mouse_filter = ui::MouseFilter::ignore});
   if (!key.empty()) m.set_widget(key, icon);
+}
+
+void add_item_icon(Main& m, ui::Control& parent, int64_t item_id, float size,
+                   const std::string& key) {
+  add_icon(m, parent, item_icon(item_id), size, key, "assets/ui/pro_icons/ic_gift_rookie.png");
 }
 
 ui::Label* add_label(Main& m, ui::Control& parent, const std::string& text, float size, Color color,
@@ -54,7 +60,7 @@ ui::Label* add_label(Main& m, ui::Control& parent, const std::string& text, floa
                                    .bold = true,
                                    .h_align = centred ? ui::HAlign::center : ui::HAlign::left,
                                    .v_align = ui::VAlign::center,
-                                   .clip_text = true,
+                                   .clip_text = centred,
                                    .mouse_filter = ui::MouseFilter::ignore});
   if (!key.empty()) m.set_widget(key, l);
   return l;

@@ -38,9 +38,15 @@ ui::VBoxContainer* add_event_card(Main& m, ui::Control& parent, Color fill, Colo
 // key + "_area". The card's column must let the pointer pass (it is built so).
 void add_card_click(Main& m, ui::Control& card, std::function<void()> press,
                     const std::string& key);
-// An icon of `size` px, centred; nothing when it does not load.
+// An icon of `size` px, centred; the fallback picture when it does not load (none for ""), and
+// nothing when neither loads.
 void add_icon(Main& m, ui::Control& parent, const std::string& path, float size,
-              const std::string& key = "");
+              const std::string& key = "", const std::string& fallback = "");
+// An item's icon, or the gift box for an item with no picture of its own.
+void add_item_icon(Main& m, ui::Control& parent, int64_t item_id, float size,
+                   const std::string& key = "");
+// A bold outlined label: centred and cut at its card's edge, or (centred false) left-aligned and
+// whole, for a row's text that takes the free width.
 ui::Label* add_label(Main& m, ui::Control& parent, const std::string& text, float size, Color color,
                      const std::string& key = "", bool centred = true);
 // A kit button placed in parent, disabled unless `enabled`, running `press` when clicked.

@@ -27,6 +27,7 @@ using namespace event_colors;
 
 constexpr const char* FIRST_TOPUP_ICON = "assets/ui/pro_icons/ic_first_topup.png";
 constexpr const char* GOLD_ICON = "assets/ui/pro_icons/ic_gold.png";
+constexpr const char* GIFT_ICON = "assets/ui/pro_icons/ic_gift_rookie.png";  // no picture
 constexpr const char* BADGE_2X = "assets/ui/pro_icons/badge_2x.png";
 constexpr Color COUNTDOWN_CYAN{0.55f, 0.92f, 1.0f, 1.0f};
 constexpr Color PACK_PURPLE{0.24f, 0.08f, 0.38f, 0.95f};
@@ -99,7 +100,7 @@ void RookieEvent::build_day_card(ui::Control& row, const Json& events, int day) 
   add_label(m_, *col, std::string(en ? "DAY " : "NGÀY ") + std::to_string(day), 13,
             last || ready ? LABEL_GOLD : LABEL_BLUE, key + "_label");
   const DayGift& g = DAY_GIFTS[day - 1];
-  add_icon(m_, *col, icon_path(g.icon), last ? 60 : 56, key + "_icon");
+  add_icon(m_, *col, icon_path(g.icon), last ? 60 : 56, key + "_icon", GIFT_ICON);
   add_label(m_, *col, en ? g.line1_en : g.line1_vi, 11, WHITE, key + "_gift1");
   add_label(m_, *col, en ? g.line2_en : g.line2_vi, 11, PALE_GOLD, key + "_gift2");
 
@@ -131,7 +132,7 @@ void RookieEvent::build_pack_card(const Json& profile) {
     auto* slot = slots->add<ui::VBoxContainer>(
         {.separation = 2, .alignment = ui::BoxAlign::center, .h_flags = ui::SIZE_EXPAND_FILL});
     const std::string key = "rookie_pack_slot_" + std::to_string(i++);
-    add_icon(m_, *slot, icon_path(s.icon), 48, key + "_icon");
+    add_icon(m_, *slot, icon_path(s.icon), 48, key + "_icon", GIFT_ICON);
     add_label(m_, *slot, en ? s.label_en : s.label_vi, 12, WHITE, key);
   }
 

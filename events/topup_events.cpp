@@ -78,11 +78,11 @@ void TopUpEvents::build_first_topup_card(ui::Control& body, Color border) {
 
   // The poster: the pet, the kart over its name tag, the double badge.
   auto* poster = cols->add<ui::HBoxContainer>({.separation = 6, .alignment = ui::BoxAlign::center});
-  add_icon(m_, *poster, item_icon(FEATURED_PET), 68, "topup_first_pet_icon");
+  add_item_icon(m_, *poster, FEATURED_PET, 68, "topup_first_pet_icon");
   auto* kart = poster->add<ui::VBoxContainer>({.separation = 2, .alignment = ui::BoxAlign::center});
-  add_icon(m_, *kart, item_icon(FEATURED_KART), 88, "topup_first_kart_icon");
+  add_item_icon(m_, *kart, FEATURED_KART, 88, "topup_first_kart_icon");
   add_label(m_, *kart, en ? "FIRE PHOENIX A" : "PHƯỢNG HOÀNG LỬA A", 13, LABEL_GOLD,
-            "topup_first_kart_tag");
+            "topup_first_kart_tag", false);
   add_icon(m_, *poster, BADGE_2X, 72, "topup_first_badge");
 
   auto* right = cols->add<ui::VBoxContainer>({.separation = 8, .h_flags = ui::SIZE_EXPAND_FILL});
@@ -134,7 +134,7 @@ void TopUpEvents::build_first_topup_slot(ui::Control& row, const Json& events, i
                                                       : WAITING_AMBER;
   ui::VBoxContainer* col = add_event_card(m_, row, DARK_BLUE, border, key);
   const FirstDay& d = FIRST_DAYS[day - 1];
-  add_icon(m_, *col, item_icon(first_topup_day_item(m_.net.profile, day)), 48, key + "_icon");
+  add_item_icon(m_, *col, first_topup_day_item(m_.net.profile, day), 48, key + "_icon");
   add_label(m_, *col, en ? d.label_en : d.label_vi, 12,
             state == ClaimState::claimed ? CLAIMED_GREY_BLUE : PALE_GOLD, key + "_label");
   if (state == ClaimState::claimed) {
@@ -195,7 +195,7 @@ void TopUpEvents::build_chest(ui::Control& row, const Json& events, size_t index
                                            .mouse_filter = ui::MouseFilter::ignore});
   add_icon(m_, *art, c.art, 54, key + "_art");
   auto* prize = art->add<ui::VBoxContainer>({.alignment = ui::BoxAlign::end});
-  add_icon(m_, *prize, item_icon(c.prize_item), 36, key + "_prize_icon");
+  add_item_icon(m_, *prize, c.prize_item, 36, key + "_prize_icon");
   add_label(m_, *col, en ? c.prize_en : c.prize_vi, 11, top ? PALE_GOLD : LABEL_BLUE,
             key + "_prize");
   const std::string text = state == ClaimState::claimed ? en_vi(en, "OPENED", "ĐÃ MỞ")
