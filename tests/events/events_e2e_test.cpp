@@ -33,6 +33,15 @@ TEST(EventsLive, AGuestClaimsRookieThenFirstTopUp) {
     ui::flush_queued_frees();
     return true;
   };
+  // Presses and waits for the answer, which may already arrive in the press's own frame.
+  auto press_for = [&](const std::string& key, const std::string& op) {
+    const int before = count_received(rig, op);
+    if (!press(key)) return false;
+    const bool got = pump([&] { return count_received(rig, op) > before; });
+    rig.step(0);
+    ui::flush_queued_frees();
+    return got;
+  };
   auto button = [&](const std::string& key) {
     auto* b = m.find_widget<ui::Button>(key);
     return b ? b->text() : std::string("<missing>");
@@ -50,10 +59,7 @@ TEST(EventsLive, AGuestClaimsRookieThenFirstTopUp) {
   EXPECT_EQ(button("rookie_day_1_btn"), "CLAIM");
   EXPECT_EQ(button("rookie_day_2_btn"), "LOCK");
   const int64_t coupons_before = jint(m.net.profile, "coupons");
-  ASSERT_TRUE(press("rookie_day_1_btn"));
-  ASSERT_TRUE(rig.wait_for_op("S2C_EVENT_GIFT_RESULT"));
-  rig.step(0);
-  ui::flush_queued_frees();
+  ASSERT_TRUE(press_for("rookie_day_1_btn", "S2C_EVENT_GIFT_RESULT"));
   EXPECT_EQ(button("rookie_day_1_btn"), "DONE");
   EXPECT_EQ(rig.toasts().back(), "Rookie gift claimed: day 1!");
   // The same day again is refused, and the server's record stays.
@@ -98,16 +104,10 @@ TEST(EventsLive, AGuestClaimsRookieThenFirstTopUp) {
   EXPECT_EQ(button("topup_first_day_1_btn"), "CLAIM");
   EXPECT_FALSE(m.find_widget("topup_first_day_2_btn"));
   EXPECT_EQ(button("topup_chest_0_btn"), "OPEN");  // 50,000 VND reached
-  ASSERT_TRUE(press("topup_first_day_1_btn"));
-  ASSERT_TRUE(rig.wait_for_op("S2C_EVENT_GIFT_RESULT"));
-  rig.step(0);
-  ui::flush_queued_frees();
+  ASSERT_TRUE(press_for("topup_first_day_1_btn", "S2C_EVENT_GIFT_RESULT"));
   EXPECT_TRUE(m.find_widget("topup_first_day_1_done"));
   EXPECT_EQ(button("btn_topup_first_action"), "► TOP UP MORE");
-  ASSERT_TRUE(press("topup_chest_0_btn"));
-  ASSERT_TRUE(rig.wait_for_op("S2C_EVENT_GIFT_RESULT"));
-  rig.step(0);
-  ui::flush_queued_frees();
+  ASSERT_TRUE(press_for("topup_chest_0_btn", "S2C_EVENT_GIFT_RESULT"));
   EXPECT_EQ(button("topup_chest_0_btn"), "OPENED");
 
   // A new login day: day 2 of both events is ready.

@@ -1,11 +1,12 @@
-// The event dialogs' ops fed hostile payloads with each event dialog open, and a profile whose
-// events record is hostile throughout: the client neither crashes nor draws past its fixed
-// cards, logs at most one line per op, and keeps its session.
+// The event dialogs' ops fed hostile payloads with each event dialog open, in turn in each screen
+// state, and a profile whose events record is hostile throughout: the client neither crashes nor
+// draws past its fixed cards, logs at most one line per op, and keeps its session.
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "events/rookie_event.h"
 #include "events/topup_events.h"
 #include "store/store_fixture.h"
@@ -63,6 +64,8 @@ std::vector<HostilePayload> payloads() {
   return all;
 }
 
+const char* const STATES[] = {"login", "lobby", "room", "racing"};
+
 struct Dialog {
   const char* name;
   void (*open)(Main&);
@@ -75,6 +78,7 @@ const Dialog DIALOGS[] = {
 
 TEST(EventsHostile, EveryOpWithEveryDialogOpen) {
   const std::vector<HostilePayload> all = payloads();
+  size_t n = 0;
   for (const Dialog& dlg : DIALOGS) {
     SCOPED_TRACE(dlg.name);
     StoreRig r("en");
@@ -84,6 +88,10 @@ TEST(EventsHostile, EveryOpWithEveryDialogOpen) {
     for (const char* op : EVENT_OPS) {
       for (const HostilePayload& p : all) {
         const std::string what = std::string(op) + " / " + p.name;
+        // In every screen state the ops arrive in, the dialog open over it.
+        r.m.screens._set_ui_state(STATES[n++ % 4]);
+        dlg.open(r.m);
+        r.settle();
         const testrig::RigMark mark = r.rig.mark();
         r.rig.feed_text(p.frame(op));
         r.settle();
@@ -95,6 +103,7 @@ TEST(EventsHostile, EveryOpWithEveryDialogOpen) {
       r.settle();
     }
     // The hostile profile drawn: the fixed cards, nothing more.
+    r.m.screens._set_ui_state("lobby");
     Json p = store_profile();
     p["events"] = hostile_events();
     r.sync(p);

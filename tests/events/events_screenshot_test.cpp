@@ -43,7 +43,8 @@ TEST_P(EventShots, Dialogs) {
                  {"firstTopupClaimed", {1}},
                  {"totalRechargedVnd", 620000},
                  {"cumulClaimed", {50000}},
-                 {"growthFundBought", true},
+                 // English shows the fund's milestones bought, Vietnamese its buy button.
+                 {"growthFundBought", lang == "en"},
                  {"growthClaimed", {10}},
                  {"battlePassXp", 1200},
                  {"battlePassClaimed", {"free_1"}},
