@@ -21,6 +21,9 @@
 #include "engine/audio/audio.h"
 #include "engine/net/http.h"
 #include "engine/ui/screen.h"
+#include "events/growth_pass.h"
+#include "events/rookie_event.h"
+#include "events/topup_events.h"
 #include "lobby/chat.h"
 #include "lobby/duels.h"
 #include "lobby/lobby_screen.h"
@@ -123,6 +126,9 @@ Main::Main(MainDeps d)
       shop(own<Shop>()),
       topup(own<TopUp>()),
       store(own<Store>()),
+      rookie_event(own<RookieEvent>()),
+      topup_events(own<TopUpEvents>()),
+      growth_pass(own<GrowthPass>()),
       progression(own<Progression>()),
       racer_profile(own<RacerProfile>()),
       settings(own<Settings>()),

@@ -40,6 +40,7 @@ class FrameUpdate;
 class FxResources;
 class Garage;
 class GfxProfile;
+class GrowthPass;
 class HostBridge;
 class KartCosmetics;
 class KartPlacement;
@@ -61,6 +62,7 @@ class RaceLoad;
 class RaceOps;
 class RaceVfx;
 class RacerFace;
+class RookieEvent;
 class Racers;
 class Rooms;
 class ScreenStates;
@@ -71,6 +73,7 @@ class Store;
 class TextHelpers;
 class TopBar;
 class TopUp;
+class TopUpEvents;
 class TouchScroll;
 class TrackPrep;
 class WidgetKit;
@@ -260,6 +263,10 @@ class Main {
   Shop& shop;
   TopUp& topup;
   Store& store;
+  // Events: the rookie gifts, the top-up events, the growth fund and the season pass
+  RookieEvent& rookie_event;
+  TopUpEvents& topup_events;
+  GrowthPass& growth_pass;
   // Progression
   Progression& progression;
   RacerProfile& racer_profile;  // the own racer card and the guest account link

@@ -15,6 +15,8 @@
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
+#include "events/rookie_event.h"
+#include "events/topup_events.h"
 #include "lobby/chat.h"
 #include "lobby/event_tile_face.h"
 #include "lobby/lobby_rules.h"
@@ -87,10 +89,10 @@ void LobbyScreen::build_event_rail(ui::Control& panel) {
   for (const EventTileDef& t : lobby_event_tiles(Main::PAYMENTS_ENABLED)) {
     const std::string id = t.id;
     std::function<void()> action;
-    if (id == "rookie") action = [this] { m_.store._open_rookie_modal(); };
+    if (id == "rookie") action = [this] { m_.rookie_event._open_rookie_modal(); };
     if (id == "vip") action = [this] { m_.store._open_vip_modal(); };
-    if (id == "first") action = [this] { m_.store._open_topup_events_modal("first"); };
-    if (id == "cumul") action = [this] { m_.store._open_topup_events_modal("cumul"); };
+    if (id == "first") action = [this] { m_.topup_events._open_topup_events_modal("first"); };
+    if (id == "cumul") action = [this] { m_.topup_events._open_topup_events_modal("cumul"); };
     rail->add_child(_make_floating_event_tile(id, t.icon, t.caption_key, t.border, action));
   }
 }

@@ -11,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
+#include "events/topup_events.h"
 #include "store/store.h"
 #include "store/store_modals.h"
 #include "store/store_rules.h"
@@ -69,7 +70,7 @@ void Garage::add_trial_card(const Json& warning, bool en) {
                                                          .autowrap = true,
                                                          .h_flags = ui::SIZE_EXPAND_FILL}));
   auto open = m_.kit._make_btn(en_vi(en, "► 500K CHEST", "► MỞ VĨNH VIỄN"), BTN_OPEN, 130, 36, 13);
-  open->pressed.connect([this] { m_.store._open_topup_events_modal("cumul"); });
+  open->pressed.connect([this] { m_.topup_events._open_topup_events_modal("cumul"); });
   m_.set_widget("btn_garage_trial", row->add_child(std::move(open)));
 }
 
@@ -132,7 +133,7 @@ void Garage::_open_garage_modal(const std::string& tab) {
       case GarageAction::open_events:
         text = en_vi(en, "OPEN", "MỞ");
         fill = BTN_OPEN;
-        press = [this] { m_.store._open_topup_events_modal("cumul"); };
+        press = [this] { m_.topup_events._open_topup_events_modal("cumul"); };
         break;
       case GarageAction::unequip:
         text = en_vi(en, "♦ UNEQUIP", "♦ THÁO");

@@ -16,6 +16,7 @@
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "engine/util/utf8.h"
+#include "events/topup_events.h"
 #include "store/store.h"
 #include "store/store_modals.h"
 #include "store/store_rules.h"
@@ -331,7 +332,7 @@ void Shop::show_in_inspector(const Json& item) {
     auto rare =
         m_.kit._make_btn(en_vi(en, "RARE • AUCTION / VIP / ORB", "KHAN HIẾM • ĐẤU GIÁ / VIP / NẠP"),
                          {0.95f, 0.52f, 0.08f, 1.0f}, 200, 38, 13);
-    rare->pressed.connect([this] { m_.store._open_topup_events_modal("first"); });
+    rare->pressed.connect([this] { m_.topup_events._open_topup_events_modal("first"); });
     m_.set_widget("btn_shop_rare", row->add_child(std::move(rare)));
     return;
   }

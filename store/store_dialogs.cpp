@@ -1,5 +1,5 @@
-// The store's dialog openers that the later store dialogs fill: tuning, rookie gifts, VIP plans,
-// the top-up events and the shop's lottery and VIP tabs. Each opens the one modal window with its
+// The store's dialog openers that the later store dialogs fill: tuning, VIP plans and the shop's
+// lottery and VIP tabs. Each opens the one modal window with its
 // kind and keeps the tab it re-opens on.
 #include "core/i18n.h"
 #include "core/main.h"
@@ -14,21 +14,7 @@ namespace zv {
 
 void Store::_open_refit_modal() { m_.modal._clear_modal(m_.i18n.t("refit_title"), REFIT_MODAL); }
 
-void Store::_open_rookie_modal() {
-  m_.modal._clear_modal(m_.i18n.t("rookie_modal_title"), ROOKIE_MODAL);
-}
-
 void Store::_open_vip_modal() { m_.modal._clear_modal(m_.i18n.t("vip_modal_title"), VIP_MODAL); }
-
-void Store::_open_topup_events_modal(const std::string& focus_tab) {
-  if (!Main::PAYMENTS_ENABLED) {
-    m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "Top-up events are currently disabled.",
-                             "Sự kiện nạp tiền đang tạm đóng."));
-    return;
-  }
-  _active_topup_tab = focus_tab == "cumul" ? "cumul" : "first";
-  m_.modal._clear_modal(m_.i18n.t("topup_events_title"), TOPUP_EVENTS_MODAL);
-}
 
 // The lottery and the VIP plans draw below the shop's tab row once their dialogs are built.
 void Store::_render_lottery_into_modal() {}

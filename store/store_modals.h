@@ -8,9 +8,7 @@ namespace zv {
 inline constexpr ModalKind GARAGE_MODAL{"garage", ModalSize::large_window};
 inline constexpr ModalKind SHOP_MODAL{"shop", ModalSize::large_window};
 inline constexpr ModalKind REFIT_MODAL{"refit", ModalSize::large_window};  // the showroom turns
-inline constexpr ModalKind ROOKIE_MODAL{"rookie", ModalSize::large_window};
 inline constexpr ModalKind VIP_MODAL{"vip", ModalSize::large_window};
 inline constexpr ModalKind QUICK_TOPUP_MODAL{"quick_topup", ModalSize::large_window};
-inline constexpr ModalKind TOPUP_EVENTS_MODAL{"topup_events", ModalSize::large_window};
 
 }  // namespace zv

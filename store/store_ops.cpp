@@ -1,5 +1,5 @@
-// The store's rows of the op table: profile and garage syncs, tuning, event gift, VIP and
-// treasure results. Each refreshes the header and redraws the store dialog that is open.
+// The store's rows of the op table: profile and garage syncs, tuning, VIP and treasure results.
+// Each refreshes the header and redraws the store dialog that is open.
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
 #include "core/login_screen.h"
@@ -9,6 +9,9 @@
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
+#include "events/events_modals.h"
+#include "events/rookie_event.h"
+#include "events/topup_events.h"
 #include "presentation/showroom.h"
 #include "progression/progression.h"
 #include "progression/progression_modals.h"
@@ -25,7 +28,6 @@ void Store::_register_ops() {
   row("S2C_PROFILE_SYNC", [this](const Json& d) { _handle_profile_sync(d, false); });
   row("S2C_GARAGE_SYNC", [this](const Json& d) { _handle_profile_sync(d, true); });
   row("S2C_REFIT_RESULT", [this](const Json& d) { _handle_refit_result(d); });
-  row("S2C_EVENT_GIFT_RESULT", [this](const Json& d) { _handle_event_gift_result(d); });
   row("S2C_VIP_RESULT", [this](const Json& d) { _handle_vip_result(d); });
   row("S2C_TREASURE_RESULT", [this](const Json& d) { _handle_treasure_result(d); });
 }
@@ -43,8 +45,9 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (garage && kind == GARAGE_MODAL.name)
     return m_.garage._open_garage_modal(m_.garage.active_garage_tab());
   if (garage && kind == SHOP_MODAL.name) return m_.shop._open_shop_modal(m_.shop.active_shop_tab());
-  if (kind == ROOKIE_MODAL.name) return _open_rookie_modal();
-  if (kind == TOPUP_EVENTS_MODAL.name) return _open_topup_events_modal(_active_topup_tab);
+  if (kind == ROOKIE_MODAL.name) return m_.rookie_event._open_rookie_modal();
+  if (kind == TOPUP_EVENTS_MODAL.name)
+    return m_.topup_events._open_topup_events_modal(m_.topup_events._active_topup_tab);
   if (kind == FUBEN_MODAL.name)
     return m_.progression._open_boss_modal(m_.progression._boss_modal_tab);
   if (kind == QUICK_TOPUP_MODAL.name) return m_.topup._open_quick_topup_modal();
@@ -66,14 +69,6 @@ void Store::_handle_refit_result(const Json& d) {
                      lvl + "!");
   m_.login._update_profile_hud();
   if (m_.modal.is_open()) _open_refit_modal();
-}
-
-void Store::_handle_event_gift_result(const Json& d) {
-  m_.assets.play_sfx(jbool(d, "ok", false) ? "sfx_win.ogg" : "sfx_hit.ogg");
-  m_.login._update_profile_hud();
-  m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-  if (m_.modal.shows(ROOKIE_MODAL)) return _open_rookie_modal();
-  if (m_.modal.shows(TOPUP_EVENTS_MODAL)) return _open_topup_events_modal(_active_topup_tab);
 }
 
 void Store::_handle_vip_result(const Json& d) {

@@ -10,6 +10,8 @@
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
+#include "events/events_modals.h"
+#include "events/topup_events.h"
 #include "store/store.h"
 #include "store/store_modals.h"
 #include "store/store_rules.h"
@@ -77,7 +79,7 @@ void TopUp::_open_quick_topup_modal() {
   auto rebates =
       m_.kit._make_btn(en_vi(en, "♦ REBATES", "♦ QUÀ TÍCH NẠP"), {0.52f, 0.22f, 0.80f, 1.0f}, 140);
   rebates->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
-  rebates->pressed.connect([this] { m_.store._open_topup_events_modal("first"); });
+  rebates->pressed.connect([this] { m_.topup_events._open_topup_events_modal("first"); });
   m_.set_widget("btn_topup_rebates", header->add_child(std::move(rebates)));
 
   CardGrid grid = m_.kit.make_card_grid(3, 12, false);
@@ -146,7 +148,7 @@ void TopUp::_handle_payment_credited(const Json& d) {
       "♦ +" + std::to_string(jint(d, "addedCoupons", 0)) +
       en_vi(m_.text_helpers._is_en(), " CP CREDITED!", " XU ĐÃ CỘNG VÀO TÀI KHOẢN!"));
   if (m_.modal.shows(TOPUP_EVENTS_MODAL))
-    m_.store._open_topup_events_modal(m_.store._active_topup_tab);
+    m_.topup_events._open_topup_events_modal(m_.topup_events._active_topup_tab);
 }
 
 }  // namespace zv

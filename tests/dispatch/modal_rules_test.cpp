@@ -3,6 +3,7 @@
 
 #include "core/screen_states.h"
 #include "dispatch/dispatch_rig.h"
+#include "events/events_modals.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"
 #include "lobby/rooms.h"

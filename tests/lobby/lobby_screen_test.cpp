@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/screen_states.h"
+#include "events/events_modals.h"
+#include "events/topup_events.h"
 #include "lobby/lobby_fixture.h"
 #include "lobby/lobby_rules.h"
 #include "lobby/room_modals.h"
@@ -49,10 +51,10 @@ TEST(LobbyScreen, TilesOpenTheirEvents) {
   if (!Main::PAYMENTS_ENABLED) return;
   ASSERT_TRUE(r.click("btn_ev_cumul"));
   EXPECT_TRUE(r.m.modal.shows(TOPUP_EVENTS_MODAL));
-  EXPECT_EQ(r.m.store._active_topup_tab, "cumul");
+  EXPECT_EQ(r.m.topup_events._active_topup_tab, "cumul");
   r.m.modal.close();
   ASSERT_TRUE(r.click("btn_ev_first"));
-  EXPECT_EQ(r.m.store._active_topup_tab, "first");
+  EXPECT_EQ(r.m.topup_events._active_topup_tab, "first");
 }
 
 TEST(LobbyScreen, RedDotsFromTheProfileAndTheirPulse) {

@@ -10,6 +10,7 @@
 #include "core/screen_states.h"
 #include "core/touch_scroll.h"
 #include "core/widget_kit.h"
+#include "events/events_modals.h"
 #include "lobby/chat.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "events/topup_events.h"
 #include "store/store.h"
 #include "store/store_fixture.h"
 
@@ -126,7 +127,7 @@ TEST(Garage, ExpiryOnTheDrivenClockAndTheTrialCard) {
   EXPECT_EQ(r.button("garage_cell_0_btn"), "OPEN");
   ASSERT_TRUE(r.press("garage_cell_0_btn"));
   EXPECT_EQ(r.kind(), "topup_events");
-  EXPECT_EQ(r.m.store._active_topup_tab, "cumul");
+  EXPECT_EQ(r.m.topup_events._active_topup_tab, "cumul");
   EXPECT_TRUE(r.sent().empty());
 
   p["events"]["trialKartWarning"]["expired"] = true;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/modal_window.h"
+#include "events/topup_events.h"
 #include "store/garage.h"
 #include "store/store.h"
 #include "store/store_fixture.h"
@@ -31,10 +32,10 @@ std::vector<Entry> entries() {
   return {
       {"quick_topup", [](StoreRig& r) { r.m.topup._open_quick_topup_modal(); }, TOPUP_OFF,
        "quick_topup"},
-      {"events_first", [](StoreRig& r) { r.m.store._open_topup_events_modal("first"); }, EVENTS_OFF,
-       "topup_events"},
-      {"events_cumul", [](StoreRig& r) { r.m.store._open_topup_events_modal("cumul"); }, EVENTS_OFF,
-       "topup_events"},
+      {"events_first", [](StoreRig& r) { r.m.topup_events._open_topup_events_modal("first"); },
+       EVENTS_OFF, "topup_events"},
+      {"events_cumul", [](StoreRig& r) { r.m.topup_events._open_topup_events_modal("cumul"); },
+       EVENTS_OFF, "topup_events"},
       {"shop_result",
        [](StoreRig& r) {
          r.feed("S2C_SHOP_RESULT", {{"message", "short"}, {"openTopupEvents", true}});
@@ -83,7 +84,7 @@ TEST(PaymentsGate, EveryDialogEntry) {
   StoreRig vi("vi");
   vi.enter_lobby();
   vi.m.topup._open_quick_topup_modal();
-  vi.m.store._open_topup_events_modal();
+  vi.m.topup_events._open_topup_events_modal();
   vi.settle();
   if (!ON) {
     EXPECT_FALSE(vi.open());

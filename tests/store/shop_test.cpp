@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "events/topup_events.h"
 #include "store/store.h"
 #include "store/store_fixture.h"
 
@@ -139,7 +140,7 @@ TEST(Shop, PetsOutfitsAndTheirRequests) {
   EXPECT_EQ(r.label("shop_tile_4_price"), "VIP");
   ASSERT_TRUE(r.press("btn_shop_rare"));
   EXPECT_EQ(r.kind(), "topup_events");
-  EXPECT_EQ(r.m.store._active_topup_tab, "first");
+  EXPECT_EQ(r.m.topup_events._active_topup_tab, "first");
 
   // An owned accessory equips into its own slot; the shop never takes it off.
   r.m.shop._open_shop_modal("outfits");

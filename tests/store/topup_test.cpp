@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/net.h"
+#include "events/topup_events.h"
 #include "store/garage.h"
 #include "store/shop.h"
 #include "store/store.h"
@@ -59,7 +60,7 @@ TEST_P(PackCards, BadgesBonusesAndPrices) {
             std::string(c.lang) == "en" ? "♦ REBATES" : "♦ QUÀ TÍCH NẠP");
   ASSERT_TRUE(r.press("btn_topup_rebates"));
   EXPECT_EQ(r.kind(), "topup_events");
-  EXPECT_EQ(r.m.store._active_topup_tab, "first");
+  EXPECT_EQ(r.m.topup_events._active_topup_tab, "first");
 }
 
 const std::vector<std::string> LATER_BONUS{"PHỔ BIẾN NHẤT", "+15% + Bão Cát", "+20% + Băng Tinh S",
@@ -157,7 +158,7 @@ TEST(TopUp, RedrawMatrix) {
       if (kind == "garage") r.m.garage._open_garage_modal("pet");
       if (kind == "shop") r.m.shop._open_shop_modal("pets");
       if (kind == "quick_topup") r.m.topup._open_quick_topup_modal();
-      if (kind == "topup_events") r.m.store._open_topup_events_modal("cumul");
+      if (kind == "topup_events") r.m.topup_events._open_topup_events_modal("cumul");
       r.settle();
       ui::Label* title = r.m.modal.modal_title_lbl.get();
       ASSERT_TRUE(title);
@@ -173,7 +174,7 @@ TEST(TopUp, RedrawMatrix) {
       EXPECT_EQ(r.m.garage.active_garage_tab(), kind == "garage" ? "pet" : "all");
       EXPECT_EQ(r.m.shop.active_shop_tab(), kind == "shop" ? "pets" : "karts");
       if (kind == "topup_events") {
-        EXPECT_EQ(r.m.store._active_topup_tab, "cumul");
+        EXPECT_EQ(r.m.topup_events._active_topup_tab, "cumul");
       }
       // A hidden window is redrawn by none of them.
       r.m.modal.close();

@@ -12,6 +12,7 @@
 
 #include "tools/test_server/lib/bug_reports.h"
 #include "tools/test_server/lib/economy.h"
+#include "tools/test_server/lib/events_model.h"
 #include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/progression_model.h"
 #include "tools/test_server/lib/race_server.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   zv::testsrv::install_progression(server, &races);
   zv::testsrv::install_tutorial(server, races);
   zv::testsrv::install_economy(server);  // gold, shop, garage and the test top-up
+  zv::testsrv::install_events(server);   // rookie, first top-up, chests, fund, pass, daily
   auto social = zv::testsrv::install_social(server);
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);

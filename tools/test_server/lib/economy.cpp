@@ -284,6 +284,12 @@ bool Economy::credit(const std::string& username, int64_t coupons, int64_t vnd) 
     Json events = jobj(p, "events");
     // The first top-up counts double.
     added = jbool(events, "firstTopupUnlocked", false) ? coupons : coupons * 2;
+    // The first top-up readies its first gift day; the events model readies the next ones.
+    if (!jbool(events, "firstTopupUnlocked", false) &&
+        jarr(events, "firstTopupDaysReady").empty()) {
+      events["firstTopupDaysReady"] = Json::array({1});
+      events["hasFirstClaimable"] = true;
+    }
     events["firstTopupUnlocked"] = true;
     events["totalRechargedVnd"] = jint(events, "totalRechargedVnd", 0) + std::max<int64_t>(0, vnd);
     server_.patch_profile(username,
@@ -310,7 +316,10 @@ HttpReply Economy::credit_route(const HttpRequestRecord& req) {
   const int64_t coupons = pack.empty() ? jint(body, "coupons", 0) : pack_coupons(pack);
   if (coupons <= 0 || coupons > 1000000)
     return HttpReply::json(400, {{"ok", false}, {"error", "Unknown pack or amount."}});
-  if (!credit(user, coupons, pack_vnd(pack)))
+  // A bare amount may name what it was paid in VND, for the cumulative total.
+  const int64_t vnd =
+      pack.empty() ? std::clamp<int64_t>(jint(body, "vnd", 0), 0, 100000000) : pack_vnd(pack);
+  if (!credit(user, coupons, vnd))
     return HttpReply::json(404, {{"ok", false}, {"error", "No such account."}});
   return HttpReply::json(200, {{"ok", true}});
 }

@@ -5,7 +5,7 @@
 //   C2S_SHOP_BUY {itemType, itemId, payWith}  -> S2C_SHOP_RESULT {profile, message,
 //   openTopupEvents} C2S_PET_UPGRADE {petId}                   -> S2C_SHOP_RESULT {profile,
 //   message} C2S_GARAGE_EQUIP {category, itemId}       -> S2C_GARAGE_SYNC {profile, message} POST
-//   /api/test/credit {username, pack | coupons}  (test only: there is no payment behind it)
+//   /api/test/credit {username, pack | coupons [, vnd]}  (test only: no payment behind it)
 //                                             -> S2C_PAYMENT_CREDITED {addedCoupons, profile}
 //
 //   auto economy = install_economy(server);          // the catalog of data/, 50,000 gold to start
