@@ -46,6 +46,7 @@ class KartPlacement;
 class Leaderboard;
 class LobbyScreen;
 class LoginScreen;
+class Lottery;
 class ModalWindow;
 class OpDispatch;
 class PlaybackClock;
@@ -73,6 +74,8 @@ class TopBar;
 class TopUp;
 class TouchScroll;
 class TrackPrep;
+class Tuning;
+class Vip;
 class WidgetKit;
 class Net;
 class I18n;
@@ -255,11 +258,15 @@ class Main {
   Rooms& rooms;
   Duels& duels;
   Social& social;
-  // Store: the garage, the shop, the top-up, and the store dialogs still to be split out
+  // Store: the garage, the shop, the top-up, the store dialogs still to be split out, the
+  // lottery, kart tuning and the VIP plans
   Garage& garage;
   Shop& shop;
   TopUp& topup;
   Store& store;
+  Lottery& lottery;
+  Tuning& tuning;
+  Vip& vip;
   // Progression
   Progression& progression;
   RacerProfile& racer_profile;  // the own racer card and the guest account link

@@ -22,6 +22,7 @@
 #include "presentation/showroom.h"
 #include "progression/evolution.h"
 #include "store/store.h"
+#include "store/vip.h"
 
 namespace zv {
 namespace {
@@ -88,7 +89,7 @@ void LobbyScreen::build_event_rail(ui::Control& panel) {
     const std::string id = t.id;
     std::function<void()> action;
     if (id == "rookie") action = [this] { m_.store._open_rookie_modal(); };
-    if (id == "vip") action = [this] { m_.store._open_vip_modal(); };
+    if (id == "vip") action = [this] { m_.vip._open_vip_modal(); };
     if (id == "first") action = [this] { m_.store._open_topup_events_modal("first"); };
     if (id == "cumul") action = [this] { m_.store._open_topup_events_modal("cumul"); };
     rail->add_child(_make_floating_event_tile(id, t.icon, t.caption_key, t.border, action));

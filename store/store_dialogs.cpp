@@ -1,6 +1,5 @@
-// The store's dialog openers that the later store dialogs fill: tuning, rookie gifts, VIP plans,
-// the top-up events and the shop's lottery and VIP tabs. Each opens the one modal window with its
-// kind and keeps the tab it re-opens on.
+// The store's dialog openers that the later store dialogs fill: the rookie gifts and the top-up
+// events. Each opens the one modal window with its kind and keeps the tab it re-opens on.
 #include "core/i18n.h"
 #include "core/main.h"
 #include "core/modal_window.h"
@@ -12,13 +11,9 @@
 
 namespace zv {
 
-void Store::_open_refit_modal() { m_.modal._clear_modal(m_.i18n.t("refit_title"), REFIT_MODAL); }
-
 void Store::_open_rookie_modal() {
   m_.modal._clear_modal(m_.i18n.t("rookie_modal_title"), ROOKIE_MODAL);
 }
-
-void Store::_open_vip_modal() { m_.modal._clear_modal(m_.i18n.t("vip_modal_title"), VIP_MODAL); }
 
 void Store::_open_topup_events_modal(const std::string& focus_tab) {
   if (!Main::PAYMENTS_ENABLED) {
@@ -29,10 +24,5 @@ void Store::_open_topup_events_modal(const std::string& focus_tab) {
   _active_topup_tab = focus_tab == "cumul" ? "cumul" : "first";
   m_.modal._clear_modal(m_.i18n.t("topup_events_title"), TOPUP_EVENTS_MODAL);
 }
-
-// The lottery and the VIP plans draw below the shop's tab row once their dialogs are built.
-void Store::_render_lottery_into_modal() {}
-
-void Store::_render_vip_cards_into_modal() {}
 
 }  // namespace zv
