@@ -101,11 +101,12 @@ void Lottery::add_stage_card(ui::VBoxContainer& body, bool en) {
                                        .autowrap = true}));
   auto* preview = col->add<ui::HBoxContainer>({.separation = 8});
   for (size_t i = 0; i < std::size(PREVIEW_ITEMS); ++i)
-    m_.set_widget("lottery_preview_" + std::to_string(i),
-                  preview->add<ui::TextureRect>({.texture = m_.kit.ui_texture(item_icon(PREVIEW_ITEMS[i])),
-                                                 .stretch = ui::StretchMode::keep_aspect_centered,
-                                                 .expand = true,
-                                                 .min_size = {46, 46}}));
+    m_.set_widget(
+        "lottery_preview_" + std::to_string(i),
+        preview->add<ui::TextureRect>({.texture = m_.kit.ui_texture(item_icon(PREVIEW_ITEMS[i])),
+                                       .stretch = ui::StretchMode::keep_aspect_centered,
+                                       .expand = true,
+                                       .min_size = {46, 46}}));
   // The stage a result turns from now on.
   lottery_icon_box = frame;
   lottery_icon_rect = icon;
@@ -143,17 +144,16 @@ void Lottery::add_offer_cards(ui::VBoxContainer& body, bool en) {
              "Baby Dragon (VIP pet)",
              "• Tỷ lệ cao trúng Hoàng Kim (S) • Băng Tinh (S) • Plasma Xanh (S) • Sói Bạc (A) • "
              "Rồng Con (VIP)"),
-       free_orbs > 0
-           ? (en ? "♦ FREE SPIN (" + std::to_string(free_orbs) + ")"
-                 : "♦ QUAY MIỄN PHÍ (" + std::to_string(free_orbs) + " vé)")
-           : en_vi(en, "♦ Open Orb (120 CP)", "♦ Mở Cầu Hoàng Tộc (120 Xu)"),
+       free_orbs > 0 ? (en ? "♦ FREE SPIN (" + std::to_string(free_orbs) + ")"
+                           : "♦ QUAY MIỄN PHÍ (" + std::to_string(free_orbs) + " vé)")
+                     : en_vi(en, "♦ Open Orb (120 CP)", "♦ Mở Cầu Hoàng Tộc (120 Xu)"),
        free_orbs > 0 ? FREE_GREEN : ORB_BLUE},
   };
   for (const Offer& o : offers) {
     const std::string key = o.key;
-    auto* card = row->add<ui::PanelContainer>(
-        {.style = m_.kit._make_panel_style(o.fill, o.edge, 14, 12, 10),
-         .h_flags = ui::SIZE_EXPAND_FILL});
+    auto* card =
+        row->add<ui::PanelContainer>({.style = m_.kit._make_panel_style(o.fill, o.edge, 14, 12, 10),
+                                      .h_flags = ui::SIZE_EXPAND_FILL});
     m_.set_widget("lottery_" + key + "_card", card);
     auto* line = card->add<ui::HBoxContainer>({.separation = 10});
     line->add<ui::TextureRect>({.texture = m_.kit.ui_texture(o.icon),

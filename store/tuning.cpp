@@ -69,9 +69,9 @@ void Tuning::_open_refit_modal() {
   const int64_t kart_id = equipped_kart_id();
   const Json kart = m_.assets.find_kart(kart_id);
   // A kart the catalog lacks reads as the starter kart here; the requests carry the equipped id.
-  m_.modal._clear_modal(m_.i18n.t("refit_title") + m_.i18n.item_name(kart) + " [" +
-                            jstr(kart, "grade", "D") + "]",
-                        REFIT_MODAL);
+  m_.modal._clear_modal(
+      m_.i18n.t("refit_title") + m_.i18n.item_name(kart) + " [" + jstr(kart, "grade", "D") + "]",
+      REFIT_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();
@@ -88,32 +88,31 @@ void Tuning::_open_refit_modal() {
 }
 
 void Tuning::add_summary(ui::VBoxContainer& body, const Json& refit, bool en) {
-  auto* strip = body.add<ui::PanelContainer>({.style = m_.kit._make_panel_style(
-                                                  CARD_DARK, palette::GOLD_EDGE, 14, 12, 6)});
+  auto* strip = body.add<ui::PanelContainer>(
+      {.style = m_.kit._make_panel_style(CARD_DARK, palette::GOLD_EDGE, 14, 12, 6)});
   auto* row = strip->add<ui::HBoxContainer>({.separation = 12});
   row->add<ui::TextureRect>(
-      {.texture = m_.kit.ui_texture("assets/icons/items/" + std::to_string(equipped_kart_id()) +
-                                    ".png"),
+      {.texture =
+           m_.kit.ui_texture("assets/icons/items/" + std::to_string(equipped_kart_id()) + ".png"),
        .stretch = ui::StretchMode::keep_aspect_centered,
        .expand = true,
        .min_size = {52, 52}});
   const std::string total = std::to_string(refit_total(refit));
   const std::string off =
       std::to_string(std::clamp<int64_t>(jint(m_.net.profile, "vipRefitDiscountPct", 0), 0, 100));
-  m_.set_widget("refit_summary_lbl",
-                row->add<ui::Label>({.text = en ? "♦ Total Tuning: +" + total +
-                                                      " / 145   •   VIP Gold Discount: -" + off +
-                                                      "%"
-                                                : "♦ Tổng Cấp Độ Xe: +" + total +
-                                                      " / 145   •   Giảm giá VIP: -" + off +
-                                                      "% Vàng",
-                                     .size = 15,
-                                     .color = SUMMARY_GOLD,
-                                     .bold = true,
-                                     .v_align = ui::VAlign::center,
-                                     .autowrap = true,
-                                     .h_flags = ui::SIZE_EXPAND_FILL,
-                                     .v_flags = ui::SIZE_EXPAND_FILL}));
+  m_.set_widget(
+      "refit_summary_lbl",
+      row->add<ui::Label>(
+          {.text =
+               en ? "♦ Total Tuning: +" + total + " / 145   •   VIP Gold Discount: -" + off + "%"
+                  : "♦ Tổng Cấp Độ Xe: +" + total + " / 145   •   Giảm giá VIP: -" + off + "% Vàng",
+           .size = 15,
+           .color = SUMMARY_GOLD,
+           .bold = true,
+           .v_align = ui::VAlign::center,
+           .autowrap = true,
+           .h_flags = ui::SIZE_EXPAND_FILL,
+           .v_flags = ui::SIZE_EXPAND_FILL}));
   if (!Main::PAYMENTS_ENABLED) return;
   auto topup = m_.kit._make_btn(en_vi(en, "+ TOP UP", "+ NẠP XU"), TOPUP_FILL, 110, 36, 13);
   topup->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
@@ -145,8 +144,8 @@ void Tuning::add_branch_card(ui::VBoxContainer& list, const RefitBranchDef& b, i
                                            .h_flags = ui::SIZE_EXPAND_FILL,
                                            .mouse_filter = ui::MouseFilter::ignore});
   m_.set_widget("refit_card_" + key + "_name",
-                col->add<ui::Label>({.text = std::string(en ? b.name_en : b.name_vi) +
-                                             "   [+" + std::to_string(level) + "/29]",
+                col->add<ui::Label>({.text = std::string(en ? b.name_en : b.name_vi) + "   [+" +
+                                             std::to_string(level) + "/29]",
                                      .size = 14,
                                      .color = chosen ? NAME_GOLD : Color{0.86f, 0.92f, 1.0f, 1.0f},
                                      .bold = chosen,
@@ -159,9 +158,9 @@ void Tuning::add_branch_card(ui::VBoxContainer& list, const RefitBranchDef& b, i
   bar->set_custom_minimum_size({0, 10});
   bar->set_mouse_filter(ui::MouseFilter::ignore);
   m_.set_widget("refit_card_" + key + "_bar", bar);
-  auto btn = m_.kit._make_btn(chosen ? en_vi(en, "♦ SELECTED", "♦ ĐANG CHỌN")
-                                     : en_vi(en, "► VIEW", "► XEM"),
-                              chosen ? BTN_SELECTED : BTN_VIEW, 104, 32, 12);
+  auto btn = m_.kit._make_btn(
+      chosen ? en_vi(en, "♦ SELECTED", "♦ ĐANG CHỌN") : en_vi(en, "► VIEW", "► XEM"),
+      chosen ? BTN_SELECTED : BTN_VIEW, 104, 32, 12);
   btn->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
   btn->pressed.connect([this, key] { select_refit_part(key); });
   m_.set_widget("btn_refit_card_" + key, row->add_child(std::move(btn)));
@@ -226,9 +225,9 @@ void Tuning::add_inspector(ui::HBoxContainer& split, const RefitBranchDef& b, co
   gold->pressed.connect([this] { tune("gold"); });
   m_.set_widget("btn_refit_gold", actions->add_child(std::move(gold)));
   const std::string coupons = std::to_string(refit_coupon_cost(level));
-  auto sure = m_.kit._make_btn(en ? "♦ INSTANT TUNE 100% (" + coupons + " CP)"
-                                  : "♦ ĐỘ NHANH 100% (" + coupons + " XU)",
-                               COUPON_TUNE, 240, 42, 14);
+  auto sure = m_.kit._make_btn(
+      en ? "♦ INSTANT TUNE 100% (" + coupons + " CP)" : "♦ ĐỘ NHANH 100% (" + coupons + " XU)",
+      COUPON_TUNE, 240, 42, 14);
   sure->pressed.connect([this] { tune("coupons"); });
   m_.set_widget("btn_refit_coupons", actions->add_child(std::move(sure)));
 }

@@ -41,8 +41,7 @@ class Tuning {
   void add_summary(ui::VBoxContainer& body, const Json& refit, bool en);
   void add_branch_card(ui::VBoxContainer& list, const RefitBranchDef& b, int level, bool chosen,
                        bool en);
-  void add_inspector(ui::HBoxContainer& split, const RefitBranchDef& b, const Json& refit,
-                     bool en);
+  void add_inspector(ui::HBoxContainer& split, const RefitBranchDef& b, const Json& refit, bool en);
   Main& m_;
   std::string _selected_refit_part = "speed";  // a branch key as stored; for the run
 };

@@ -6,15 +6,45 @@ namespace zv {
 namespace {
 
 constexpr std::array<RefitBranchDef, REFIT_BRANCHES> BRANCHES{{
-    {"speed", "ENGINE", "ĐỘNG CƠ (ENGINE)", " km/h", " km/h", 45, "mode_speed.png",
+    {"speed",
+     "ENGINE",
+     "ĐỘNG CƠ (ENGINE)",
+     " km/h",
+     " km/h",
+     45,
+     "mode_speed.png",
      {1.0f, 0.54f, 0.16f, 1.0f}},
-    {"jet", "FUEL SYSTEM", "NHIÊN LIỆU (FUEL)", "% N2O", "% N2O", 220, "ic_dock_refit.png",
+    {"jet",
+     "FUEL SYSTEM",
+     "NHIÊN LIỆU (FUEL)",
+     "% N2O",
+     "% N2O",
+     220,
+     "ic_dock_refit.png",
      {0.24f, 0.82f, 1.0f, 1.0f}},
-    {"accu", "TURBO INTAKE", "BƠM HƠI (INTAKE)", "% Charge", "% Khí", 250, "mode_cooper.png",
+    {"accu",
+     "TURBO INTAKE",
+     "BƠM HƠI (INTAKE)",
+     "% Charge",
+     "% Khí",
+     250,
+     "mode_cooper.png",
      {0.18f, 0.92f, 0.72f, 1.0f}},
-    {"wjet", "IGNITION", "ĐÁNH LỬA (IGNITION)", "% W-Jet", "% W-Jet", 200, "badge_2x.png",
+    {"wjet",
+     "IGNITION",
+     "ĐÁNH LỬA (IGNITION)",
+     "% W-Jet",
+     "% W-Jet",
+     200,
+     "badge_2x.png",
      {1.0f, 0.84f, 0.22f, 1.0f}},
-    {"sjet", "SUSPENSION", "HỆ THỐNG TREO", "% Grip", "% Bám", 180, "ic_dock_garage.png",
+    {"sjet",
+     "SUSPENSION",
+     "HỆ THỐNG TREO",
+     "% Grip",
+     "% Bám",
+     180,
+     "ic_dock_garage.png",
      {0.74f, 0.44f, 1.0f, 1.0f}},
 }};
 
@@ -82,8 +112,7 @@ int64_t refit_coupon_cost(int level) {
 std::string one_decimal(int64_t hundredths) {
   const int64_t tenths = round_half_away(hundredths, 10);
   const int64_t a = tenths < 0 ? -tenths : tenths;
-  return std::string(tenths < 0 ? "-" : "") + std::to_string(a / 10) + "." +
-         std::to_string(a % 10);
+  return std::string(tenths < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
 }
 
 std::string refit_stat_text(const RefitBranchDef& b, int level, bool en) {

@@ -78,9 +78,9 @@ void Vip::add_status_strip(ui::VBoxContainer& body, bool en) {
                                                            .color = TITLE_GOLD,
                                                            .bold = true,
                                                            .clip_text = true}));
-  m_.set_widget("vip_status_perks", lines->add<ui::Label>({.text = vip_status_perks(profile, en),
-                                                           .size = 14,
-                                                           .color = PERKS_GREEN}));
+  m_.set_widget("vip_status_perks",
+                lines->add<ui::Label>(
+                    {.text = vip_status_perks(profile, en), .size = 14, .color = PERKS_GREEN}));
   // The daily button's label and action are fixed as the view is drawn.
   const VipDaily state = vip_daily_state(profile);
   std::unique_ptr<ui::Button> daily;
@@ -97,12 +97,12 @@ void Vip::add_status_strip(ui::VBoxContainer& body, bool en) {
       });
       break;
     case VipDaily::activate:
-      daily = m_.kit._make_btn(en_vi(en, "ACTIVATE BELOW", "MỞ THẺ BÊN DƯỚI"), DARK_BLUE_BTN, 150,
-                               40);
+      daily =
+          m_.kit._make_btn(en_vi(en, "ACTIVATE BELOW", "MỞ THẺ BÊN DƯỚI"), DARK_BLUE_BTN, 150, 40);
       daily->pressed.connect([this] {
-        m_.kit._show_toast(en_vi(m_.text_helpers._is_en(),
-                                 "Pick a VIP Pass below to unlock daily Coupons!",
-                                 "Chọn 1 gói Thẻ VIP bên dưới để kích hoạt nhận lương Xu mỗi ngày!"));
+        m_.kit._show_toast(
+            en_vi(m_.text_helpers._is_en(), "Pick a VIP Pass below to unlock daily Coupons!",
+                  "Chọn 1 gói Thẻ VIP bên dưới để kích hoạt nhận lương Xu mỗi ngày!"));
       });
       break;
   }
@@ -182,7 +182,8 @@ void Vip::buy_plan(const VipPlanView& plan) {
 
 void Vip::buy_tier() {
   if (jint(m_.net.profile, "coupons", 0) < VIP_TIER_STEP_COUPONS) {
-    m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "Need 300 CP!", "Cần 300 Xu để lên bậc VIP!"));
+    m_.kit._show_toast(
+        en_vi(m_.text_helpers._is_en(), "Need 300 CP!", "Cần 300 Xu để lên bậc VIP!"));
     m_.topup._open_quick_topup_modal();
     return;
   }

@@ -18,9 +18,8 @@ constexpr Color ROSE{1.0f, 0.46f, 0.62f, 1.0f};
 constexpr Color DARK_WINE{0.28f, 0.05f, 0.12f, 0.96f};
 
 VipPlanView read_plan(const Json& e) {
-  return {jstr(e, "id", "vip_week"),       jint(e, "days", 7),
-          jint(e, "couponCost", 490),      jint(e, "instantCoupons", 120),
-          jint(e, "dailyCoupons", 40),     jint(e, "raceBonusPct", 15)};
+  return {jstr(e, "id", "vip_week"),      jint(e, "days", 7),          jint(e, "couponCost", 490),
+          jint(e, "instantCoupons", 120), jint(e, "dailyCoupons", 40), jint(e, "raceBonusPct", 15)};
 }
 
 }  // namespace
@@ -40,11 +39,19 @@ std::vector<VipPlanView> vip_plans(const Json& profile) {
 VipPlanLook vip_plan_look(const VipPlanView& plan, bool en) {
   const std::string days = " (" + std::to_string(plan.days) + (en ? "d)" : "N)");
   if (plan.id == "vip_week")
-    return {(en ? "WEEKLY" : "VIP TUẦN") + days, "assets/icons/items/11147.png", LIGHT_BLUE,
-            DARK_BLUE, LIGHT_BLUE, false};
+    return {(en ? "WEEKLY" : "VIP TUẦN") + days,
+            "assets/icons/items/11147.png",
+            LIGHT_BLUE,
+            DARK_BLUE,
+            LIGHT_BLUE,
+            false};
   if (plan.id == "vip_month")
-    return {(en ? "MONTHLY • HOT" : "VIP THÁNG • HOT") + days, "assets/icons/items/13703.png",
-            GOLD, DARK_VIOLET, GOLD, true};
+    return {(en ? "MONTHLY • HOT" : "VIP THÁNG • HOT") + days,
+            "assets/icons/items/13703.png",
+            GOLD,
+            DARK_VIOLET,
+            GOLD,
+            true};
   const std::string caption = (en ? "ANNUAL" : "VIP NĂM") + days;
   if (plan.id == "vip_year")
     return {caption, "assets/icons/items/15456.png", ROSE, DARK_WINE, ROSE, false};
@@ -66,7 +73,8 @@ bool vip_active(const Json& profile) {
 
 std::string vip_status_title(const Json& profile, bool en) {
   const std::string tier = std::to_string(jint(profile, "vipTier", 0));
-  if (!vip_active(profile)) return "VIP" + tier + (en ? " • No Active Pass" : " • Chưa kích hoạt thẻ");
+  if (!vip_active(profile))
+    return "VIP" + tier + (en ? " • No Active Pass" : " • Chưa kích hoạt thẻ");
   const std::string badge =
       strip_unsupported_glyphs(jstr(profile, en ? "vipBadgeEn" : "vipBadgeVi", "VIP"));
   return badge + " • VIP" + tier + " • " + std::to_string(jint(profile, "vipDaysLeft", 0)) +

@@ -22,10 +22,13 @@ Json pick(const std::string& en) {
 }
 
 Json win(const std::string& name, Json pool, bool rare = false) {
-  return {{"ok", true},        {"message", "You won " + name + "!"},
+  return {{"ok", true},
+          {"message", "You won " + name + "!"},
           {"iconPath", "assets/icons/items/12258.png"},
-          {"itemNameEn", name}, {"itemNameVi", name + " vi"},
-          {"isRare", rare},    {"roulettePool", std::move(pool)}};
+          {"itemNameEn", name},
+          {"itemNameVi", name + " vi"},
+          {"isRare", rare},
+          {"roulettePool", std::move(pool)}};
 }
 
 // The lottery tab open over the lobby, with a driven clock the test advances to set instants.
@@ -64,19 +67,24 @@ TEST(Lottery, PityCounterAndGuaranteeFromOneMaximum) {
     const char* orb;
     const char* odds_end;
   } cases[] = {
-      {{{"royalPityProgress", 3}}, "en",
+      {{{"royalPityProgress", 3}},
+       "en",
        "♦ ROYAL ENERGY ORB (120 CP) • Pity: 3/15 (12 left for Guaranteed S/A Rare!)",
        "Guaranteed Rare every 15 Orbs"},
-      {{{"royalPityProgress", 15}}, "en",
+      {{{"royalPityProgress", 15}},
+       "en",
        "♦ ROYAL ENERGY ORB (120 CP) • Pity: 15/15 (1 left for Guaranteed S/A Rare!)",
        "Guaranteed Rare every 15 Orbs"},
-      {{{"royalPityProgress", 0}, {"royalPityMax", 0}}, "en",
+      {{{"royalPityProgress", 0}, {"royalPityMax", 0}},
+       "en",
        "♦ ROYAL ENERGY ORB (120 CP) • Pity: 0/1 (1 left for Guaranteed S/A Rare!)",
        "Guaranteed Rare every 1 Orbs"},
-      {{{"royalPityProgress", 5}, {"royalPityMax", 20}}, "vi",
+      {{{"royalPityProgress", 5}, {"royalPityMax", 20}},
+       "vi",
        "♦ QUẢ CẦU HOÀNG TỘC (120 Xu) • Bảo hiểm: 5/20 (Còn 15 lượt chắc chắn nổ Siêu Xe Hiếm!)",
        "Bảo hiểm Hiếm mỗi 20 lượt"},
-      {{{"royalPityProgress", "7"}, {"royalPityMax", -4}}, "en",
+      {{{"royalPityProgress", "7"}, {"royalPityMax", -4}},
+       "en",
        "♦ ROYAL ENERGY ORB (120 CP) • Pity: 0/1 (1 left for Guaranteed S/A Rare!)",
        "Guaranteed Rare every 1 Orbs"},
   };
@@ -238,8 +246,7 @@ TEST(Lottery, ANewerResultTakesTheStageAndTheFlag) {
   l.at(0.3 + 1.12);
   EXPECT_FALSE(l.spinning());
   EXPECT_EQ(l.name(), "♦ JACKPOT: Fire Fox");
-  EXPECT_EQ(l.r.toasts(),
-            (std::vector<std::string>{"You won Silver Wolf!", "You won Fire Fox!"}));
+  EXPECT_EQ(l.r.toasts(), (std::vector<std::string>{"You won Silver Wolf!", "You won Fire Fox!"}));
   EXPECT_TRUE(has(l.r.sounds(), "sfx_win.ogg"));
 }
 

@@ -46,13 +46,13 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   std::mutex mu;
   Json sent_prize;
   testsrv::OpHandler open = server.op_handler("C2S_OPEN_TREASURE_BOX");
-  server.set_op_handler("C2S_OPEN_TREASURE_BOX", [&](testsrv::ClientId c,
-                                                     const testsrv::ClientFrame& f) {
-    testsrv::OpReply r = open(c, f);
-    std::lock_guard lock(mu);
-    sent_prize = jobj(json_parse(r.frames.at(0)), "d");
-    return r;
-  });
+  server.set_op_handler("C2S_OPEN_TREASURE_BOX",
+                        [&](testsrv::ClientId c, const testsrv::ClientFrame& f) {
+                          testsrv::OpReply r = open(c, f);
+                          std::lock_guard lock(mu);
+                          sent_prize = jobj(json_parse(r.frames.at(0)), "d");
+                          return r;
+                        });
   GameRig rig{RigOptions{.join_server = &server}};
   Main& m = *rig.main;
   rig.i18n->set_lang("en", false);
@@ -94,8 +94,7 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   }
   ASSERT_TRUE(jbool(prize, "ok"));
   const std::string name = jstr(prize, "itemNameEn");
-  EXPECT_EQ(label("lottery_name_lbl"),
-            jbool(prize, "isRare") ? "♦ JACKPOT: " + name : "► " + name);
+  EXPECT_EQ(label("lottery_name_lbl"), jbool(prize, "isRare") ? "♦ JACKPOT: " + name : "► " + name);
   EXPECT_EQ(label("lottery_sub_lbl"), jstr(prize, "message"));
   EXPECT_EQ(rig.toasts().back(), jstr(prize, "message"));
   EXPECT_EQ(jint(rig.net->profile, "gold"), jint(server.profile_of(user), "gold"));

@@ -19,8 +19,8 @@ TEST(TuningRules, TableAtEveryBandEdge) {
     int chance;
     int64_t coupons;
   } cases[] = {
-      {0, 2500, 2125, 1675, 500, 100, 15},    {1, 2950, 2508, 1977, 590, 97, 15},
-      {9, 6550, 5568, 4389, 1310, 73, 15},    {10, 7500, 6375, 5025, 1500, 55, 40},
+      {0, 2500, 2125, 1675, 500, 100, 15},     {1, 2950, 2508, 1977, 590, 97, 15},
+      {9, 6550, 5568, 4389, 1310, 73, 15},     {10, 7500, 6375, 5025, 1500, 55, 40},
       {19, 20100, 17085, 13467, 4020, 28, 40}, {20, 24000, 20400, 16080, 4800, 18, 95},
       {21, 27500, 23375, 18425, 5500, 16, 95}, {22, 31000, 26350, 20770, 6200, 15, 95},
       {28, 52000, 44200, 34840, 10400, 6, 95},
@@ -37,7 +37,8 @@ TEST(TuningRules, TableAtEveryBandEdge) {
   }
   // At 80% and more no cost falls below 500; a discount outside 0..100 is held there.
   for (int l = 0; l < REFIT_MAX_LEVEL; ++l)
-    for (int64_t d : {int64_t{80}, int64_t{90}, int64_t{100}, int64_t{150}, std::numeric_limits<int64_t>::max()})
+    for (int64_t d : {int64_t{80}, int64_t{90}, int64_t{100}, int64_t{150},
+                      std::numeric_limits<int64_t>::max()})
       EXPECT_GE(refit_gold_cost(l, d), 500) << l << " " << d;
   EXPECT_EQ(refit_gold_cost(0, 90), 500);
   EXPECT_EQ(refit_gold_cost(9, -20), 6550);
@@ -48,8 +49,8 @@ TEST(TuningRules, OneDecimalRoundsHalvesAwayFromZero) {
   struct Case {
     int64_t hundredths;
     const char* text;
-  } cases[] = {{225, "2.3"},  {1305, "13.1"}, {45, "0.5"},   {135, "1.4"},   {0, "0.0"},
-               {660, "6.6"},  {224, "2.2"},   {5220, "52.2"}, {-225, "-2.3"}, {-224, "-2.2"},
+  } cases[] = {{225, "2.3"}, {1305, "13.1"}, {45, "0.5"},    {135, "1.4"},   {0, "0.0"},
+               {660, "6.6"}, {224, "2.2"},   {5220, "52.2"}, {-225, "-2.3"}, {-224, "-2.2"},
                {-5, "-0.1"}, {4, "0.0"},     {250, "2.5"},   {99, "1.0"}};
   for (const Case& c : cases) EXPECT_EQ(one_decimal(c.hundredths), c.text) << c.hundredths;
   EXPECT_EQ(round_half_away(3, 2), 2);
@@ -136,10 +137,13 @@ TEST(VipRules, PlansFromTheProfile) {
   } cases[] = {
       {"absent", Json::object(), {"vip_week", "vip_month", "vip_year"}},
       {"empty", {{"vipPlansCatalog", Json::array()}}, {}},
-      {"not_an_array", {{"vipPlansCatalog", {{"id", "vip_x"}}}}, {"vip_week", "vip_month", "vip_year"}},
+      {"not_an_array",
+       {{"vipPlansCatalog", {{"id", "vip_x"}}}},
+       {"vip_week", "vip_month", "vip_year"}},
       {"text", {{"vipPlansCatalog", "vip_week"}}, {"vip_week", "vip_month", "vip_year"}},
       {"null", {{"vipPlansCatalog", nullptr}}, {"vip_week", "vip_month", "vip_year"}},
-      {"junk_entries", {{"vipPlansCatalog", Json::array({5, "x", {{"id", "vip_x"}}, nullptr})}},
+      {"junk_entries",
+       {{"vipPlansCatalog", Json::array({5, "x", {{"id", "vip_x"}}, nullptr})}},
        {"vip_x"}},
       {"defaults", {{"vipPlansCatalog", Json::array({Json::object()})}}, {"vip_week"}},
   };
@@ -181,15 +185,23 @@ TEST(VipRules, LooksByIdAndThePass) {
     const char* title_en;
   } cases[] = {
       {Json::object(), false, VipDaily::activate, "VIP0 • No Active Pass"},
-      {{{"vipPlan", "vip_week"}, {"vipDaysLeft", 0}, {"vipTier", 1}}, false, VipDaily::activate,
+      {{{"vipPlan", "vip_week"}, {"vipDaysLeft", 0}, {"vipTier", 1}},
+       false,
+       VipDaily::activate,
        "VIP1 • No Active Pass"},
-      {{{"vipPlan", "vip_week"}, {"vipDaysLeft", 0}, {"vipCanClaimToday", true}}, false,
-       VipDaily::claim, "VIP0 • No Active Pass"},
+      {{{"vipPlan", "vip_week"}, {"vipDaysLeft", 0}, {"vipCanClaimToday", true}},
+       false,
+       VipDaily::claim,
+       "VIP0 • No Active Pass"},
       {{{"vipPlan", ""}, {"vipDaysLeft", 9}}, false, VipDaily::activate, "VIP0 • No Active Pass"},
       {{{"vipPlan", "vip_month"}, {"vipDaysLeft", 12}, {"vipTier", 2}, {"vipBadgeEn", "MONTH ★"}},
-       true, VipDaily::claimed, "MONTH • VIP2 • 12d left"},
-      {{{"vipPlan", "vip_month"}, {"vipDaysLeft", 1}, {"vipCanClaimToday", true}}, true,
-       VipDaily::claim, "VIP • VIP0 • 1d left"},
+       true,
+       VipDaily::claimed,
+       "MONTH • VIP2 • 12d left"},
+      {{{"vipPlan", "vip_month"}, {"vipDaysLeft", 1}, {"vipCanClaimToday", true}},
+       true,
+       VipDaily::claim,
+       "VIP • VIP0 • 1d left"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.p.dump());
@@ -197,7 +209,9 @@ TEST(VipRules, LooksByIdAndThePass) {
     EXPECT_EQ(vip_daily_state(c.p), c.daily);
     EXPECT_EQ(vip_status_title(c.p, true), c.title_en);
   }
-  EXPECT_EQ(vip_status_title({{"vipPlan", "vip_year"}, {"vipDaysLeft", 300}, {"vipTier", 3},
+  EXPECT_EQ(vip_status_title({{"vipPlan", "vip_year"},
+                              {"vipDaysLeft", 300},
+                              {"vipTier", 3},
                               {"vipBadgeVi", "VIP NĂM"}},
                              false),
             "VIP NĂM • VIP3 • 300 ngày");

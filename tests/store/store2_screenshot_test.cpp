@@ -48,13 +48,15 @@ TEST_P(Store2Shots, Dialogs) {
   r.enter_lobby(p);
   r.rig.step(1.0);
 
-  const Json pool = Json::array(
-      {{{"iconPath", "assets/icons/items/11371.png"}, {"nameEn", "Fire Phoenix"},
-        {"nameVi", "Phượng Hoàng Lửa"}},
-       {{"iconPath", "assets/icons/items/12258.png"}, {"nameEn", "Silver Wolf"},
-        {"nameVi", "Sói Bạc"}},
-       {{"iconPath", "assets/icons/items/14337.png"}, {"nameEn", "Baby Dragon"},
-        {"nameVi", "Rồng Con"}}});
+  const Json pool = Json::array({{{"iconPath", "assets/icons/items/11371.png"},
+                                  {"nameEn", "Fire Phoenix"},
+                                  {"nameVi", "Phượng Hoàng Lửa"}},
+                                 {{"iconPath", "assets/icons/items/12258.png"},
+                                  {"nameEn", "Silver Wolf"},
+                                  {"nameVi", "Sói Bạc"}},
+                                 {{"iconPath", "assets/icons/items/14337.png"},
+                                  {"nameEn", "Baby Dragon"},
+                                  {"nameVi", "Rồng Con"}}});
   const std::vector<Shot> shots = {
       {"lottery_spin",
        [&pool](StoreRig& s) {
@@ -70,15 +72,9 @@ TEST_P(Store2Shots, Dialogs) {
          s.rig.step(0.2);  // three steps in: the third pick shows
        },
        "lottery_icon_box"},
-      {"tuning_speed",
-       [](StoreRig& s) {
-         s.m.tuning.select_refit_part("speed");
-       },
+      {"tuning_speed", [](StoreRig& s) { s.m.tuning.select_refit_part("speed"); },
        "refit_inspector"},
-      {"tuning_jet_max",
-       [](StoreRig& s) {
-         s.m.tuning.select_refit_part("jet");
-       },
+      {"tuning_jet_max", [](StoreRig& s) { s.m.tuning.select_refit_part("jet"); },
        "refit_inspector"},
       {"vip", [](StoreRig& s) { s.m.vip._open_vip_modal(); }, "vip_plan_1"},
   };
@@ -87,8 +83,8 @@ TEST_P(Store2Shots, Dialogs) {
     s.open(r);
     r.settle();
     if (s.name != "lottery_spin") r.rig.step(0.5);
-    const std::string path = std::string(ZV_SCREENSHOT_DIR) + "/store_" + s.name + "_" + lang +
-                             "_1280x720.png";
+    const std::string path =
+        std::string(ZV_SCREENSHOT_DIR) + "/store_" + s.name + "_" + lang + "_1280x720.png";
     gfx::Image img = renderer->screenshot(r.m, 1280, 720);
     ASSERT_TRUE(gfx::write_png_file(path, img));
     ui::Control* w = r.w(s.key);

@@ -8,8 +8,8 @@
 #include "core/net.h"
 #include "core/screen_states.h"
 #include "store/garage.h"
-#include "store/shop.h"
 #include "store/lottery.h"
+#include "store/shop.h"
 #include "store/store.h"
 #include "store/store_fixture.h"
 #include "store/topup.h"
@@ -24,12 +24,11 @@ namespace {
 using testrig::all_keys;
 using testrig::HostilePayload;
 
-const testrig::HostileKeys KEYS{
-    .numbers = {"addedCoupons", "newVal"},
-    .texts = {"message", "iconPath", "itemNameEn", "itemNameVi"},
-    .flags = {"ok", "openTopup", "openTopupEvents", "isRare"},
-    .arrays = {"roulettePool"},
-    .objects = {"profile"}};
+const testrig::HostileKeys KEYS{.numbers = {"addedCoupons", "newVal"},
+                                .texts = {"message", "iconPath", "itemNameEn", "itemNameVi"},
+                                .flags = {"ok", "openTopup", "openTopupEvents", "isRare"},
+                                .arrays = {"roulettePool"},
+                                .objects = {"profile"}};
 
 const char* const STORE_OPS[] = {
     "S2C_PROFILE_SYNC", "S2C_GARAGE_SYNC",       "S2C_SHOP_RESULT", "S2C_PAYMENT_CREDITED",
@@ -65,10 +64,13 @@ Json hostile_profile() {
           {"vipPlan", text},
           {"vipBadgeEn", text},
           {"vipBonusPct", -imax},
-          {"vipPlansCatalog",
-           Json::array({nullptr, text,
-                        {{"id", text}, {"days", imax}, {"couponCost", -imax},
-                         {"instantCoupons", imax}, {"dailyCoupons", -imax}}})},
+          {"vipPlansCatalog", Json::array({nullptr,
+                                           text,
+                                           {{"id", text},
+                                            {"days", imax},
+                                            {"couponCost", -imax},
+                                            {"instantCoupons", imax},
+                                            {"dailyCoupons", -imax}}})},
           {"freeRoyalOrbs", imax},
           {"royalPityProgress", -imax},
           {"royalPityMax", imax},

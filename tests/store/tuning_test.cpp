@@ -122,8 +122,8 @@ TEST(Tuning, TheTopOffersTheNextBranchBelowIt) {
   EXPECT_EQ(t.r.m.tuning.selected_refit_part(), "accu");
   EXPECT_TRUE(t.r.w("btn_refit_gold"));
 
-  TuningRig all("vi", tuned_profile(
-                          {{"speed", 29}, {"jet", 29}, {"accu", 29}, {"wjet", 29}, {"sjet", 29}}));
+  TuningRig all(
+      "vi", tuned_profile({{"speed", 29}, {"jet", 29}, {"accu", 29}, {"wjet", 29}, {"sjet", 29}}));
   EXPECT_EQ(all.r.label("refit_summary_lbl"),
             "♦ Tổng Cấp Độ Xe: +145 / 145   •   Giảm giá VIP: -0% Vàng");
   EXPECT_EQ(all.r.label("refit_stat_lbl"), "MAX +29  •  +13.1 km/h");

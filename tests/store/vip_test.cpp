@@ -37,7 +37,9 @@ TEST(Vip, PlanCardsOfEachCatalog) {
       {"built_in", "en", nullptr, {"WEEKLY (7d)", "MONTHLY • HOT (30d)", "ANNUAL (365d)"}},
       {"built_in_vi", "vi", nullptr, {"VIP TUẦN (7N)", "VIP THÁNG • HOT (30N)", "VIP NĂM (365N)"}},
       {"empty", "en", Json::array(), {}},
-      {"not_an_array", "en", {{"0", {{"id", "vip_week"}}}},
+      {"not_an_array",
+       "en",
+       {{"0", {{"id", "vip_week"}}}},
        {"WEEKLY (7d)", "MONTHLY • HOT (30d)", "ANNUAL (365d)"}},
       {"unknown_id", "en", Json::array({{{"id", "vip_gold"}, {"days", 3}}}), {"ANNUAL (3d)"}},
   };
@@ -79,13 +81,29 @@ TEST(Vip, StatusStripAndTheDailyButton) {
     const char* toast;
   } cases[] = {
       {"claimable",
-       {{"vipPlan", "vip_month"}, {"vipDaysLeft", 12}, {"vipTier", 2}, {"vipBadgeEn", "MONTHLY"},
-        {"vipCanClaimToday", true}, {"vipBonusPct", 30}, {"vipRefitDiscountPct", 10}},
-       "MONTHLY • VIP2 • 12d left", "► CLAIM DAILY", "C2S_VIP_CLAIM_DAILY", ""},
-      {"claimed", {{"vipPlan", "vip_month"}, {"vipDaysLeft", 12}, {"vipTier", 2}},
-       "VIP • VIP2 • 12d left", "CLAIMED", "", "Today's VIP stipend already claimed!"},
-      {"run_out", {{"vipPlan", "vip_week"}, {"vipDaysLeft", 0}, {"vipTier", 1}},
-       "VIP1 • No Active Pass", "ACTIVATE BELOW", "", "Pick a VIP Pass below to unlock daily Coupons!"},
+       {{"vipPlan", "vip_month"},
+        {"vipDaysLeft", 12},
+        {"vipTier", 2},
+        {"vipBadgeEn", "MONTHLY"},
+        {"vipCanClaimToday", true},
+        {"vipBonusPct", 30},
+        {"vipRefitDiscountPct", 10}},
+       "MONTHLY • VIP2 • 12d left",
+       "► CLAIM DAILY",
+       "C2S_VIP_CLAIM_DAILY",
+       ""},
+      {"claimed",
+       {{"vipPlan", "vip_month"}, {"vipDaysLeft", 12}, {"vipTier", 2}},
+       "VIP • VIP2 • 12d left",
+       "CLAIMED",
+       "",
+       "Today's VIP stipend already claimed!"},
+      {"run_out",
+       {{"vipPlan", "vip_week"}, {"vipDaysLeft", 0}, {"vipTier", 1}},
+       "VIP1 • No Active Pass",
+       "ACTIVATE BELOW",
+       "",
+       "Pick a VIP Pass below to unlock daily Coupons!"},
       {"none", Json::object(), "VIP0 • No Active Pass", "ACTIVATE BELOW", "",
        "Pick a VIP Pass below to unlock daily Coupons!"},
   };
@@ -112,8 +130,12 @@ TEST(Vip, StatusStripAndTheDailyButton) {
   }
   StoreRig vi("vi");
   Json p = store_profile();
-  p.update({{"vipPlan", "vip_year"}, {"vipDaysLeft", 300}, {"vipTier", 3}, {"vipBadgeVi", "NĂM"},
-            {"vipBonusPct", 50}, {"vipRefitDiscountPct", 15}});
+  p.update({{"vipPlan", "vip_year"},
+            {"vipDaysLeft", 300},
+            {"vipTier", 3},
+            {"vipBadgeVi", "NĂM"},
+            {"vipBonusPct", 50},
+            {"vipRefitDiscountPct", 15}});
   open_vip(vi, p);
   EXPECT_EQ(vi.label("vip_status_title"), "NĂM • VIP3 • 300 ngày");
   EXPECT_EQ(vi.label("vip_status_perks"), "+50% Vàng/EXP • -15% Độ Xe");
@@ -131,8 +153,11 @@ TEST(Vip, PurchasesReadTheCouponsAtThePress) {
       {"plan_exact", 490, "vip_plan_0_buy", {{"C2S_VIP_BUY_PLAN", {{"planId", "vip_week"}}}}, ""},
       {"plan_short", 489, "vip_plan_0_buy", {}, "Need 490 CP — opening Top-Up!"},
       {"year_short", 9989, "vip_plan_2_buy", {}, "Need 9,990 CP — opening Top-Up!"},
-      {"tier_exact", 300, "btn_vip_tier",
-       {{"C2S_SHOP_BUY", {{"itemType", "vip"}, {"itemId", 99999}, {"payWith", "coupons"}}}}, ""},
+      {"tier_exact",
+       300,
+       "btn_vip_tier",
+       {{"C2S_SHOP_BUY", {{"itemType", "vip"}, {"itemId", 99999}, {"payWith", "coupons"}}}},
+       ""},
       {"tier_short", 299, "btn_vip_tier", {}, "Need 300 CP!"},
   };
   for (const Case& c : cases) {
@@ -179,20 +204,50 @@ TEST(Vip, ResultsRedrawMatrix) {
     Open open;
     const char* kind;  // the kind afterwards
     bool shown;
-    bool vip_tab;   // the shop on its VIP tab
-    bool redrawn;   // the strip was drawn again from the new profile
+    bool vip_tab;  // the shop on its VIP tab
+    bool redrawn;  // the strip was drawn again from the new profile
   } cases[] = {
       {"vip_result_vip", "S2C_VIP_RESULT", {{"ok", true}}, Open::vip, "vip", true, false, true},
-      {"vip_result_shop", "S2C_VIP_RESULT", {{"ok", true}}, Open::shop_karts, "shop", true, true,
+      {"vip_result_shop",
+       "S2C_VIP_RESULT",
+       {{"ok", true}},
+       Open::shop_karts,
+       "shop",
+       true,
+       true,
        true},
-      {"vip_result_other", "S2C_VIP_RESULT", {{"ok", false}}, Open::quick_topup, "vip", true, false,
+      {"vip_result_other",
+       "S2C_VIP_RESULT",
+       {{"ok", false}},
+       Open::quick_topup,
+       "vip",
+       true,
+       false,
        true},
-      {"vip_result_closed", "S2C_VIP_RESULT", {{"ok", true}}, Open::closed, "vip", false, false,
+      {"vip_result_closed",
+       "S2C_VIP_RESULT",
+       {{"ok", true}},
+       Open::closed,
+       "vip",
+       false,
+       false,
        false},
-      {"shop_result_vip", "S2C_SHOP_RESULT", {{"message", "Tier 1"}}, Open::vip, "vip", true, false,
+      {"shop_result_vip",
+       "S2C_SHOP_RESULT",
+       {{"message", "Tier 1"}},
+       Open::vip,
+       "vip",
+       true,
+       false,
        true},
-      {"shop_result_topup", "S2C_SHOP_RESULT", {{"openTopupEvents", true}}, Open::vip,
-       Main::PAYMENTS_ENABLED ? "quick_topup" : "vip", true, false, false},
+      {"shop_result_topup",
+       "S2C_SHOP_RESULT",
+       {{"openTopupEvents", true}},
+       Open::vip,
+       Main::PAYMENTS_ENABLED ? "quick_topup" : "vip",
+       true,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,8 +286,8 @@ TEST(Vip, TheShopTabShowsTheSameView) {
   r.settle();
   ASSERT_TRUE(r.press("btn_shop_tab_vip"));
   EXPECT_EQ(r.kind(), "shop");
-  EXPECT_EQ(captions(r), (std::vector<std::string>{"WEEKLY (7d)", "MONTHLY • HOT (30d)",
-                                                   "ANNUAL (365d)"}));
+  EXPECT_EQ(captions(r),
+            (std::vector<std::string>{"WEEKLY (7d)", "MONTHLY • HOT (30d)", "ANNUAL (365d)"}));
   EXPECT_EQ(r.w("btn_vip_topup") != nullptr, Main::PAYMENTS_ENABLED);
   ASSERT_TRUE(r.press("btn_shop_tab_lottery"));
   EXPECT_FALSE(r.w("vip_strip"));

@@ -125,7 +125,8 @@ OpReply TreasureModel::open(ClientId client, const Json& d) {
   };
   if (user.empty()) return reply({{"ok", false}, {"message", "Please sign in first."}});
   const std::string box = jstr(d, "boxType");
-  if (box != "gold" && box != "royal") return reply(result(user, false, "Unknown box.", nullptr, box));
+  if (box != "gold" && box != "royal")
+    return reply(result(user, false, "Unknown box.", nullptr, box));
   const Json p = server_.profile_of(user);
   Json patch = Json::object();
   bool guaranteed = false;
@@ -162,9 +163,8 @@ std::shared_ptr<TreasureModel> install_treasure(TestServer& server, TreasureOpti
   server.add_profile_layer([weak](Json& p) {
     if (auto m = weak.lock()) m->add_defaults(p);
   });
-  server.set_op_handler("C2S_OPEN_TREASURE_BOX", [model](ClientId c, const ClientFrame& f) {
-    return model->open(c, f.d);
-  });
+  server.set_op_handler("C2S_OPEN_TREASURE_BOX",
+                        [model](ClientId c, const ClientFrame& f) { return model->open(c, f.d); });
   return model;
 }
 

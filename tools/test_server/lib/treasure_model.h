@@ -19,12 +19,12 @@
 namespace zv::testsrv {
 
 struct TreasureOptions {
-  uint64_t seed = 1;              // the draws of a run, in order
-  int64_t chest_gold = 10000;     // the gold chest's price
-  int64_t orb_coupons = 120;      // the royal orb's price without a free spin
-  int64_t start_free_orbs = 1;    // free spins a new account holds
-  int64_t pity_max = 15;          // royal orbs the guaranteed rare takes
-  size_t pool_size = 8;           // picks the roulette passes through
+  uint64_t seed = 1;            // the draws of a run, in order
+  int64_t chest_gold = 10000;   // the gold chest's price
+  int64_t orb_coupons = 120;    // the royal orb's price without a free spin
+  int64_t start_free_orbs = 1;  // free spins a new account holds
+  int64_t pity_max = 15;        // royal orbs the guaranteed rare takes
+  size_t pool_size = 8;         // picks the roulette passes through
 };
 
 // One prize of a box's table.

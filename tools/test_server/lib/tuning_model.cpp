@@ -24,8 +24,9 @@ int64_t equipped_kart(const Json& profile) {
 
 int64_t refit_step_gold(int level, int64_t discount_pct) {
   const int l = std::clamp(level, 0, MAX_LEVEL - 1);
-  const int64_t base = l < 10 ? 2500 + 450 * l : l < 20 ? 7500 + 1400 * (l - 10)
-                                                        : 24000 + 3500 * (l - 20);
+  const int64_t base = l < 10   ? 2500 + 450 * l
+                       : l < 20 ? 7500 + 1400 * (l - 10)
+                                : 24000 + 3500 * (l - 20);
   const int64_t d = std::clamp<int64_t>(discount_pct, 0, 100);
   return std::max<int64_t>(500, round_half_away(base * (100 - d), 100));
 }
@@ -49,8 +50,8 @@ void TuningModel::show_equipped(Json& p) const {
   p["kartRefit"] = jobj(jobj(p, "kartRefitByKart"), std::to_string(equipped_kart(p)));
 }
 
-void TuningModel::set_level(const std::string& username, int64_t kart_id,
-                            const std::string& branch, int level) {
+void TuningModel::set_level(const std::string& username, int64_t kart_id, const std::string& branch,
+                            int level) {
   std::lock_guard lock(mu_);
   Json all = jobj(server_.profile_of(username), "kartRefitByKart");
   Json levels = jobj(all, std::to_string(kart_id));
@@ -83,15 +84,14 @@ OpReply TuningModel::upgrade(ClientId client, const Json& d) {
   if (level >= MAX_LEVEL) return reply(false, 0, "This branch is already at +29.");
 
   const bool gold = pay == "gold";
-  const int64_t price = gold ? refit_step_gold(level, jint(p, "vipRefitDiscountPct", 0))
-                             : refit_step_coupons(level);
+  const int64_t price =
+      gold ? refit_step_gold(level, jint(p, "vipRefitDiscountPct", 0)) : refit_step_coupons(level);
   const int64_t balance = jint(p, pay, 0);
   if (balance < price)
     return reply(false, 0, gold ? "Not enough Gold to tune." : "Not enough Coupons. Top up?",
                  !gold);
   // Gold buys a try at the shown chance; coupons buy the level outright.
-  const bool success =
-      !gold || static_cast<int>(rng_() % 100) < refit_step_chance(level);
+  const bool success = !gold || static_cast<int>(rng_() % 100) < refit_step_chance(level);
   Json patch = {{pay, balance - price}};
   if (success) {
     levels[branch] = level + 1;

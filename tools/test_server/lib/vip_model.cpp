@@ -96,11 +96,10 @@ OpReply VipModel::buy_plan(ClientId client, const Json& d) {
   const int64_t now = today();
   const bool same = jstr(p, "vipPlan") == plan->id && jint(p, "vipDaysLeft", 0) > 0;
   const int64_t ends = (same ? jint(p, "vipEndsDay", now) : now) + plan->days;
-  server_.patch_profile(user,
-                        {{"coupons", coupons - plan->coupon_cost + plan->instant},
-                         {"vipPlan", plan->id},
-                         {"vipEndsDay", ends},
-                         {"vipTier", std::max(jint(p, "vipTier", 0), plan->tier)}});
+  server_.patch_profile(user, {{"coupons", coupons - plan->coupon_cost + plan->instant},
+                               {"vipPlan", plan->id},
+                               {"vipEndsDay", ends},
+                               {"vipTier", std::max(jint(p, "vipTier", 0), plan->tier)}});
   return reply(true, std::string(plan->name_en) + " active! +" + std::to_string(plan->instant) +
                          " CP now and +" + std::to_string(plan->daily) + " CP a day.");
 }
