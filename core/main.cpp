@@ -56,9 +56,12 @@
 #include "race/racer_nodes.h"
 #include "race/track_prep.h"
 #include "store/garage.h"
+#include "store/lottery.h"
 #include "store/shop.h"
 #include "store/store.h"
 #include "store/topup.h"
+#include "store/tuning.h"
+#include "store/vip.h"
 
 namespace zv {
 namespace {
@@ -129,6 +132,9 @@ Main::Main(MainDeps d)
       rookie_event(own<RookieEvent>()),
       topup_events(own<TopUpEvents>()),
       growth_pass(own<GrowthPass>()),
+      lottery(own<Lottery>()),
+      tuning(own<Tuning>()),
+      vip(own<Vip>()),
       progression(own<Progression>()),
       racer_profile(own<RacerProfile>()),
       settings(own<Settings>()),

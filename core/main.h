@@ -47,6 +47,7 @@ class KartPlacement;
 class Leaderboard;
 class LobbyScreen;
 class LoginScreen;
+class Lottery;
 class ModalWindow;
 class OpDispatch;
 class PlaybackClock;
@@ -76,6 +77,8 @@ class TopUp;
 class TopUpEvents;
 class TouchScroll;
 class TrackPrep;
+class Tuning;
+class Vip;
 class WidgetKit;
 class Net;
 class I18n;
@@ -258,7 +261,8 @@ class Main {
   Rooms& rooms;
   Duels& duels;
   Social& social;
-  // Store: the garage, the shop, the top-up, and the store dialogs still to be split out
+  // Store: the garage, the shop, the top-up, the store dialogs still to be split out, the
+  // lottery, kart tuning and the VIP plans
   Garage& garage;
   Shop& shop;
   TopUp& topup;
@@ -267,6 +271,9 @@ class Main {
   RookieEvent& rookie_event;
   TopUpEvents& topup_events;
   GrowthPass& growth_pass;
+  Lottery& lottery;
+  Tuning& tuning;
+  Vip& vip;
   // Progression
   Progression& progression;
   RacerProfile& racer_profile;  // the own racer card and the guest account link

@@ -24,6 +24,7 @@
 #include "presentation/showroom.h"
 #include "progression/evolution.h"
 #include "store/store.h"
+#include "store/vip.h"
 
 namespace zv {
 namespace {
@@ -90,7 +91,7 @@ void LobbyScreen::build_event_rail(ui::Control& panel) {
     const std::string id = t.id;
     std::function<void()> action;
     if (id == "rookie") action = [this] { m_.rookie_event._open_rookie_modal(); };
-    if (id == "vip") action = [this] { m_.store._open_vip_modal(); };
+    if (id == "vip") action = [this] { m_.vip._open_vip_modal(); };
     if (id == "first") action = [this] { m_.topup_events._open_topup_events_modal("first"); };
     if (id == "cumul") action = [this] { m_.topup_events._open_topup_events_modal("cumul"); };
     rail->add_child(_make_floating_event_tile(id, t.icon, t.caption_key, t.border, action));

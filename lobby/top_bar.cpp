@@ -26,7 +26,7 @@
 #include "progression/settings.h"
 #include "store/garage.h"
 #include "store/shop.h"
-#include "store/store.h"
+#include "store/tuning.h"
 
 namespace zv {
 namespace {
@@ -263,7 +263,7 @@ void TopBar::build_bottom_dock(ui::Control& root) {
   const std::function<void()> actions[8] = {
       [this] { m_.garage._open_garage_modal(); },
       [this] { m_.shop._open_shop_modal(); },
-      [this] { m_.store._open_refit_modal(); },
+      [this] { m_.tuning._open_refit_modal(); },
       [this] { m_.quests._open_quest_modal(); },
       [this] { m_.leaderboard._open_leaderboard_modal(); },
       [this] { m_.progression._open_clan_modal(); },

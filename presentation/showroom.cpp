@@ -19,8 +19,8 @@
 #include "lobby/rooms.h"
 #include "presentation/kart_cosmetics.h"
 #include "presentation/showroom_rules.h"
-#include "store/store.h"
 #include "store/store_modals.h"
+#include "store/tuning.h"
 
 namespace zv {
 
@@ -148,7 +148,7 @@ void Showroom::update_idle_animation(double dt) {
   // Every value but the flash timer and the wheel angles is set outright from the clock.
   const double t = m_.now();
   auto wave = [t](double amp, double rate) { return static_cast<float>(amp * std::sin(rate * t)); };
-  double& flash = m_.store._refit_flash_timer;
+  double& flash = m_.tuning._refit_flash_timer;
   if (flash > 0.0) flash = std::max(0.0, flash - dt);
   const float f = static_cast<float>(4.5 * flash);
   if (_showroom_ring_outer_mat)

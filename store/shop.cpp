@@ -17,10 +17,12 @@
 #include "core/widget_kit.h"
 #include "engine/util/utf8.h"
 #include "events/topup_events.h"
+#include "store/lottery.h"
 #include "store/store.h"
 #include "store/store_modals.h"
 #include "store/store_rules.h"
 #include "store/topup.h"
+#include "store/vip.h"
 
 namespace zv {
 namespace {
@@ -126,8 +128,8 @@ void Shop::_open_shop_modal(const std::string& tab) {
   }
   body->add_child(std::move(tabs.row));
 
-  if (current == "vip") return m_.store._render_vip_cards_into_modal();
-  if (current == "lottery") return m_.store._render_lottery_into_modal();
+  if (current == "vip") return m_.vip._render_vip_cards_into_modal();
+  if (current == "lottery") return m_.lottery._render_lottery_into_modal();
   if (!is_item_tab(current)) return;
 
   if (current == "karts") {
@@ -379,7 +381,7 @@ void Shop::_handle_shop_result(const Json& d) {
   m_.login._update_profile_hud();
   if (jbool(d, "openTopupEvents", false)) return m_.topup._open_quick_topup_modal();
   if (m_.modal.shows(SHOP_MODAL)) return _open_shop_modal(_active_shop_tab);
-  if (m_.modal.shows(VIP_MODAL)) return m_.store._open_vip_modal();
+  if (m_.modal.shows(VIP_MODAL)) return m_.vip._open_vip_modal();
 }
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-// The store's rows of the op table: profile and garage syncs, tuning, VIP and treasure results.
+// The store's rows of the op table: the profile and garage syncs.
 // Each refreshes the header and redraws the store dialog that is open.
 #include "core/asset_mgr.h"
 #include "core/i18n.h"
@@ -12,7 +12,6 @@
 #include "events/events_modals.h"
 #include "events/rookie_event.h"
 #include "events/topup_events.h"
-#include "presentation/showroom.h"
 #include "progression/progression.h"
 #include "progression/progression_modals.h"
 #include "store/garage.h"
@@ -27,9 +26,6 @@ void Store::_register_ops() {
   auto row = [this](const char* op, OpHandler fn) { m_.ops.add(op, "store", std::move(fn)); };
   row("S2C_PROFILE_SYNC", [this](const Json& d) { _handle_profile_sync(d, false); });
   row("S2C_GARAGE_SYNC", [this](const Json& d) { _handle_profile_sync(d, true); });
-  row("S2C_REFIT_RESULT", [this](const Json& d) { _handle_refit_result(d); });
-  row("S2C_VIP_RESULT", [this](const Json& d) { _handle_vip_result(d); });
-  row("S2C_TREASURE_RESULT", [this](const Json& d) { _handle_treasure_result(d); });
 }
 
 void Store::_handle_profile_sync(const Json& d, bool garage) {
@@ -51,45 +47,6 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (kind == FUBEN_MODAL.name)
     return m_.progression._open_boss_modal(m_.progression._boss_modal_tab);
   if (kind == QUICK_TOPUP_MODAL.name) return m_.topup._open_quick_topup_modal();
-}
-
-void Store::_handle_refit_result(const Json& d) {
-  if (!jbool(d, "ok", false)) {
-    m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-    if (jbool(d, "openTopup", false)) m_.topup._open_quick_topup_modal();
-    return;
-  }
-  m_.assets.play_sfx("sfx_win.ogg");
-  m_.text_helpers._haptic("heavy");
-  // The showroom flashes and spins the tuned kart.
-  _refit_flash_timer = 0.85;
-  m_.showroom.spin_showroom(5.2f);
-  const std::string lvl = std::to_string(jint(d, "newVal", 0));
-  m_.kit._show_toast(en_vi(m_.text_helpers._is_en(), "Tuning +1 -> +", "Độ xe thành công: +") +
-                     lvl + "!");
-  m_.login._update_profile_hud();
-  if (m_.modal.is_open()) _open_refit_modal();
-}
-
-void Store::_handle_vip_result(const Json& d) {
-  m_.assets.play_sfx(jbool(d, "ok", false) ? "sfx_win.ogg" : "sfx_hit.ogg");
-  m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message")));
-  m_.login._update_profile_hud();
-  if (!m_.modal.is_open()) return;
-  if (m_.modal._active_modal_kind == SHOP_MODAL.name) return m_.shop._open_shop_modal("vip");
-  _open_vip_modal();
-}
-
-void Store::_handle_treasure_result(const Json& d) {
-  m_.login._update_profile_hud();
-  const std::string msg = strip_unsupported_glyphs(jstr(d, "message"));
-  if (!jbool(d, "ok", false)) {
-    m_.assets.play_sfx("sfx_hit.ogg");
-    m_.kit._show_toast(msg);
-    return;
-  }
-  m_.assets.play_sfx("sfx_win.ogg");
-  m_.kit._show_toast(msg);
 }
 
 }  // namespace zv

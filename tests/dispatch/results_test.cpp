@@ -19,7 +19,7 @@
 #include "presentation/showroom.h"
 #include "progression/evolution.h"
 #include "progression/progression.h"
-#include "store/store.h"
+#include "store/tuning.h"
 
 namespace zv::dispatchtest {
 namespace {
@@ -202,7 +202,7 @@ TEST(Results, RefitSuccessFlashesSpinsAndBuzzesThePage) {
   // is clamped to a 0.25 s frame); a held turntable keeps its spin for the check.
   m.showroom._showroom_drag_active = true;
   rig.feed("S2C_REFIT_RESULT", {{"ok", true}, {"newVal", 7}});
-  EXPECT_DOUBLE_EQ(m.store._refit_flash_timer, 0.85 - 0.25);
+  EXPECT_DOUBLE_EQ(m.tuning._refit_flash_timer, 0.85 - 0.25);
   EXPECT_FLOAT_EQ(m.showroom.showroom_yaw_vel(), 5.2f);
   m.showroom._showroom_drag_active = false;
   ASSERT_FALSE(rig.page.calls.empty());

@@ -13,8 +13,8 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/rooms.h"
 #include "presentation/showroom_rules.h"
-#include "store/store.h"
 #include "store/store_modals.h"
+#include "store/tuning.h"
 #include "support/game_rig.h"
 
 namespace zv {
@@ -350,17 +350,17 @@ TEST_F(ShowroomRig, TuningFlashAndIdleAnimation) {
   Showroom& s = m.showroom;
   s._refresh_showroom_models(26144, "boy_3", 14337, 10038, 10008, 12044, 0);
   rig.step(1.0 / 60);
-  m.store._refit_flash_timer = 0.85;
+  m.tuning._refit_flash_timer = 0.85;
   rig.step(1.0 / 60);
   const double t = m.now();
-  EXPECT_NEAR(m.store._refit_flash_timer, 0.85 - 1.0 / 60, 1e-3);  // ms clock
-  const double f = 4.5 * m.store._refit_flash_timer;
+  EXPECT_NEAR(m.tuning._refit_flash_timer, 0.85 - 1.0 / 60, 1e-3);  // ms clock
+  const double f = 4.5 * m.tuning._refit_flash_timer;
   EXPECT_NEAR(s._showroom_ring_outer_mat->emission_energy, 2.1 + 0.55 * std::sin(2.8 * t) + f,
               1e-3);
   EXPECT_NEAR(s._showroom_ring_inner_mat->emission_energy,
               1.9 + 0.55 * std::cos(3.2 * t) + 1.35 * f, 1e-3);
   rig.step(1.0);
-  EXPECT_EQ(m.store._refit_flash_timer, 0.0);
+  EXPECT_EQ(m.tuning._refit_flash_timer, 0.0);
   const double t2 = m.now();
   EXPECT_NEAR(s._showroom_balloon_node->position.y, 0.32 + 0.055 * std::sin(3.6 * t2), 1e-4);
   EXPECT_NEAR(s.preview_pet_node->position.y, 0.78 + 0.06 * std::sin(4.5 * t2), 1e-4);

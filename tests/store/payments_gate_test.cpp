@@ -12,6 +12,8 @@
 #include "store/store.h"
 #include "store/store_fixture.h"
 #include "store/topup.h"
+#include "store/tuning.h"
+#include "store/vip.h"
 
 namespace zv::storetest {
 namespace {
@@ -128,6 +130,43 @@ TEST(PaymentsGate, BuiltWithoutTheTopUpButtons) {
     ASSERT_TRUE(r.press("btn_xu_plus"));
     EXPECT_EQ(r.kind(), "quick_topup");
   }
+}
+
+TEST(PaymentsGate, TuningAndVipTopUps) {
+  StoreRig r("en");
+  Json p = store_profile();
+  p["coupons"] = 0;
+  r.enter_lobby(p);
+  // The tuning strip's and the VIP footer's top-up buttons exist only with payments.
+  r.m.tuning._open_refit_modal();
+  r.settle();
+  EXPECT_EQ(r.w("btn_refit_topup") != nullptr, ON);
+  EXPECT_TRUE(r.w("btn_refit_gold"));
+  if (ON) {
+    ASSERT_TRUE(r.press("btn_refit_topup"));
+    EXPECT_EQ(r.kind(), "quick_topup");
+  }
+  r.m.vip._open_vip_modal();
+  r.settle();
+  EXPECT_EQ(r.w("btn_vip_topup") != nullptr, ON);
+  EXPECT_TRUE(r.w("btn_vip_tier"));
+  if (ON) {
+    ASSERT_TRUE(r.press("btn_vip_topup"));
+    EXPECT_EQ(r.kind(), "quick_topup");
+    r.m.vip._open_vip_modal();
+    r.settle();
+  }
+  // Short of coupons: the need, then the quick top-up, which only toasts while payments are off.
+  r.mark();
+  ASSERT_TRUE(r.press("vip_plan_0_buy"));
+  const auto toasts = r.toasts();
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.front(), "Need 490 CP — opening Top-Up!");
+  EXPECT_EQ(r.kind(), ON ? "quick_topup" : "vip");
+  if (!ON) {
+    EXPECT_EQ(toasts.back(), TOPUP_OFF);
+  }
+  EXPECT_TRUE(r.sent().empty());
 }
 
 }  // namespace

@@ -8,10 +8,14 @@
 #include "core/net.h"
 #include "core/screen_states.h"
 #include "store/garage.h"
+#include "store/lottery.h"
 #include "store/shop.h"
 #include "store/store.h"
 #include "store/store_fixture.h"
 #include "store/topup.h"
+#include "store/tuning.h"
+#include "store/vip.h"
+#include "store/vip_rules.h"
 #include "support/hostile_payloads.h"
 
 namespace zv::storetest {
@@ -21,9 +25,9 @@ using testrig::all_keys;
 using testrig::HostilePayload;
 
 const testrig::HostileKeys KEYS{.numbers = {"addedCoupons", "newVal"},
-                                .texts = {"message"},
-                                .flags = {"ok", "openTopup", "openTopupEvents"},
-                                .arrays = {},
+                                .texts = {"message", "iconPath", "itemNameEn", "itemNameVi"},
+                                .flags = {"ok", "openTopup", "openTopupEvents", "isRare"},
+                                .arrays = {"roulettePool"},
                                 .objects = {"profile"}};
 
 const char* const STORE_OPS[] = {
@@ -53,6 +57,23 @@ Json hostile_profile() {
           {"globalShopStock",
            {{"19298", {{"remaining", -imax}, {"max", imax}}}, {"20761", text}, {"x", nullptr}}},
           {"petLevels", {{"13710", imax}, {"13711", -imax}, {"14336", "9"}}},
+          {"kartRefit", {{"speed", imax}, {"jet", -imax}, {"accu", text}, {"wjet", 1e300}}},
+          {"vipRefitDiscountPct", -imax},
+          {"vipTier", imax},
+          {"vipDaysLeft", imax},
+          {"vipPlan", text},
+          {"vipBadgeEn", text},
+          {"vipBonusPct", -imax},
+          {"vipPlansCatalog", Json::array({nullptr,
+                                           text,
+                                           {{"id", text},
+                                            {"days", imax},
+                                            {"couponCost", -imax},
+                                            {"instantCoupons", imax},
+                                            {"dailyCoupons", -imax}}})},
+          {"freeRoyalOrbs", imax},
+          {"royalPityProgress", -imax},
+          {"royalPityMax", imax},
           {"events",
            {{"firstTopupUnlocked", "true"},
             {"trialKartWarning",
@@ -67,7 +88,17 @@ std::vector<HostilePayload> payloads() {
   junk["inventory"] = "not a list";
   junk["events"] = Json::array({1});
   junk["equipped"] = 5;
+  junk["kartRefit"] = Json::array({29});
+  junk["vipPlansCatalog"] = 12;
   all.push_back({"wrong_kinds", all_keys(KEYS, 0, "", false, Json::array(), junk)});
+  // A roulette pool of thousands of junk and hostile picks, on a jackpot.
+  Json pool = Json::array();
+  for (int i = 0; i < 4000; ++i)
+    pool.push_back(i % 3 ? Json{{"iconPath", "../../../etc/passwd"}, {"nameEn", "[b]\u202E"}}
+                         : Json(i));
+  Json win = all_keys(KEYS, 1, "♦", true, pool, hostile_profile());
+  win["iconPath"] = "/etc/passwd";
+  all.push_back({"huge_pool", win});
   return all;
 }
 
@@ -80,6 +111,10 @@ const Dialog DIALOGS[] = {
     {"shop_karts", [](Main& m) { m.shop._open_shop_modal("karts"); }},
     {"shop_pets", [](Main& m) { m.shop._open_shop_modal("pets"); }},
     {"quick_topup", [](Main& m) { m.topup._open_quick_topup_modal(); }},
+    {"shop_lottery", [](Main& m) { m.shop._open_shop_modal("lottery"); }},
+    {"shop_vip", [](Main& m) { m.shop._open_shop_modal("vip"); }},
+    {"vip", [](Main& m) { m.vip._open_vip_modal(); }},
+    {"refit", [](Main& m) { m.tuning._open_refit_modal(); }},
     {"closed", [](Main& m) { m.modal.close(); }},
 };
 
@@ -102,6 +137,12 @@ TEST_P(StoreHostile, EveryStoreOpEveryPayloadEveryDialog) {
         r.rig.feed_text(p.frame(op));
         r.settle();
         EXPECT_LE(r.rig.log_since(mark).size(), 1u) << what;
+        // A roulette that started runs out within its 1.11 s.
+        if (std::string(op) == "S2C_TREASURE_RESULT") {
+          r.rig.step(1.2);
+          EXPECT_FALSE(m.lottery._roulette_animating) << what;
+        }
+        EXPECT_FALSE(m.find_widget("vip_plan_" + std::to_string(MAX_VIP_PLANS))) << what;
         EXPECT_TRUE(m.net._ws_active) << what;
         EXPECT_FALSE(m.find_widget("garage_cell_" + std::to_string(Garage::MAX_CELLS))) << what;
       }

@@ -18,7 +18,10 @@
 #include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/social_model.h"
 #include "tools/test_server/lib/test_server.h"
+#include "tools/test_server/lib/treasure_model.h"
+#include "tools/test_server/lib/tuning_model.h"
 #include "tools/test_server/lib/tutorial.h"
+#include "tools/test_server/lib/vip_model.h"
 
 namespace {
 
@@ -70,6 +73,9 @@ int main(int argc, char** argv) {
   zv::testsrv::install_tutorial(server, races);
   zv::testsrv::install_economy(server);  // gold, shop, garage and the test top-up
   zv::testsrv::install_events(server);   // rookie, first top-up, chests, fund, pass, daily
+  zv::testsrv::install_treasure(server, {.seed = static_cast<uint64_t>(std::time(nullptr))});
+  zv::testsrv::install_tuning(server, {.seed = static_cast<uint64_t>(std::time(nullptr))});
+  zv::testsrv::install_vip(server);  // after the economy: it takes the shop's tier step
   auto social = zv::testsrv::install_social(server);
   std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
   std::fflush(stdout);

@@ -129,6 +129,7 @@ Json TestServer::State::profile_locked(const Account& a) const {
             {"events", Json::object()}};
   for (const auto& layer : profile_layers) layer(p);
   if (a.profile_patch.is_object()) p.update(a.profile_patch);
+  for (const auto& view : profile_views) view(p);
   return p;
 }
 

@@ -79,6 +79,7 @@ struct TestServer::State {
   int64_t next_uid = 100001;
   // The models' profile defaults, laid under every account's own patch.
   std::vector<std::function<void(Json&)>> profile_layers;
+  std::vector<std::function<void(Json&)>> profile_views;  // after the account's patch
   std::vector<HttpRequestRecord> requests;
   std::deque<ClientFrame> frames;        // arrival order; per session the newest kept
   std::map<ClientId, size_t> frames_of;  // frames kept per session, <= MAX_FRAMES_PER_SESSION

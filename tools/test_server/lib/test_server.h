@@ -203,6 +203,9 @@ class TestServer {
   // A model's defaults for every profile: runs on each built profile, before the account's own
   // patch, with the server's lock held (it must not call the server). Run in the order added.
   void add_profile_layer(std::function<void(Json& profile)> layer);
+  // A model's keys derived from the whole profile (the account's patch included): runs on each
+  // built profile after the patch, with the server's lock held, in the order added.
+  void add_profile_view(std::function<void(Json& profile)> view);
 
   // Pushing to clients; false when the client is not connected
   bool send_text(ClientId client, const std::string& text);

@@ -197,6 +197,11 @@ void TestServer::add_profile_layer(std::function<void(Json& profile)> layer) {
   if (layer) state_->profile_layers.push_back(std::move(layer));
 }
 
+void TestServer::add_profile_view(std::function<void(Json& profile)> view) {
+  Lock lock(state_->mu);
+  if (view) state_->profile_views.push_back(std::move(view));
+}
+
 std::vector<ClientId> TestServer::clients() const {
   Lock lock(state_->mu);
   return state_->open_clients;
