@@ -39,9 +39,12 @@
 #include "presentation/showroom.h"
 #include "progression/bug_report.h"
 #include "progression/evolution.h"
+#include "progression/clans.h"
 #include "progression/leaderboard.h"
 #include "progression/progression.h"
 #include "progression/quests.h"
+#include "progression/trade.h"
+#include "progression/trials.h"
 #include "progression/racer_profile.h"
 #include "progression/settings.h"
 #include "race/frame_update.h"
@@ -130,6 +133,9 @@ Main::Main(MainDeps d)
       evolution(own<Evolution>()),
       quests(own<Quests>()),
       leaderboard(own<Leaderboard>()),
+      clans(own<Clans>()),
+      trade(own<Trade>()),
+      trials(own<Trials>()),
       http_(d.http),
       audio_(d.audio),
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}

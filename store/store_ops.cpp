@@ -10,7 +10,7 @@
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "presentation/showroom.h"
-#include "progression/progression.h"
+#include "progression/trials.h"
 #include "progression/progression_modals.h"
 #include "store/garage.h"
 #include "store/shop.h"
@@ -46,7 +46,7 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (kind == ROOKIE_MODAL.name) return _open_rookie_modal();
   if (kind == TOPUP_EVENTS_MODAL.name) return _open_topup_events_modal(_active_topup_tab);
   if (kind == FUBEN_MODAL.name)
-    return m_.progression._open_boss_modal(m_.progression._boss_modal_tab);
+    return m_.trials._open_boss_modal(m_.trials._boss_modal_tab);
   if (kind == QUICK_TOPUP_MODAL.name) return m_.topup._open_quick_topup_modal();
 }
 
