@@ -10,13 +10,17 @@
 #include <string>
 #include <thread>
 
+#include "tools/test_server/lib/auction_model.h"
 #include "tools/test_server/lib/bug_reports.h"
+#include "tools/test_server/lib/clans_model.h"
 #include "tools/test_server/lib/economy.h"
 #include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/progression_model.h"
 #include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/social_model.h"
 #include "tools/test_server/lib/test_server.h"
+#include "tools/test_server/lib/trade_model.h"
+#include "tools/test_server/lib/trials_model.h"
 #include "tools/test_server/lib/tutorial.h"
 
 namespace {
@@ -65,7 +69,11 @@ int main(int argc, char** argv) {
   races.attach_to_rooms();
   zv::testsrv::install_finish_cards(server, static_cast<uint64_t>(std::time(nullptr)));
   zv::testsrv::install_bug_reports(server);
-  zv::testsrv::install_progression(server, &races);
+  auto clans = zv::testsrv::install_clans(server, &races);
+  zv::testsrv::install_progression(server, &races, clans->progression_links());
+  auto auctions = zv::testsrv::install_auctions(server);
+  auto trades = zv::testsrv::install_trades(server);
+  zv::testsrv::install_trials(server, races);
   zv::testsrv::install_tutorial(server, races);
   zv::testsrv::install_economy(server);  // gold, shop, garage and the test top-up
   auto social = zv::testsrv::install_social(server);
