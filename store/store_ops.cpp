@@ -10,8 +10,8 @@
 #include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "presentation/showroom.h"
-#include "progression/trials.h"
 #include "progression/progression_modals.h"
+#include "progression/trials.h"
 #include "store/garage.h"
 #include "store/shop.h"
 #include "store/store.h"
@@ -45,8 +45,7 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (garage && kind == SHOP_MODAL.name) return m_.shop._open_shop_modal(m_.shop.active_shop_tab());
   if (kind == ROOKIE_MODAL.name) return _open_rookie_modal();
   if (kind == TOPUP_EVENTS_MODAL.name) return _open_topup_events_modal(_active_topup_tab);
-  if (kind == FUBEN_MODAL.name)
-    return m_.trials._open_boss_modal(m_.trials._boss_modal_tab);
+  if (kind == FUBEN_MODAL.name) return m_.trials._open_boss_modal(m_.trials._boss_modal_tab);
   if (kind == QUICK_TOPUP_MODAL.name) return m_.topup._open_quick_topup_modal();
 }
 

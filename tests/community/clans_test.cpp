@@ -128,7 +128,13 @@ TEST(ClansDialog, DataReachesOnlyTheClansDialog) {
   r.feed("S2C_CLAN_DATA", d);
   EXPECT_EQ(r.w("clan_card_0"), nullptr);
   EXPECT_TRUE(r.m.modal.shows(BUG_REPORT_MODAL));
-  // The clans dialog again: drawn, redrawn whole by the next data.
+  // The clans dialog again: drawn (at most 200 cards), redrawn whole by the next data.
+  r.m.clans._open_clan_modal();
+  Json many = Json::array();
+  for (int i = 0; i < 260; ++i) many.push_back({{"id", i}, {"name", "C" + std::to_string(i)}});
+  r.feed("S2C_CLAN_DATA", {{"clans", many}});
+  EXPECT_TRUE(r.w("clan_card_199"));
+  EXPECT_EQ(r.w("clan_card_200"), nullptr);
   r.m.clans._open_clan_modal();
   r.feed("S2C_CLAN_DATA", d);
   ASSERT_TRUE(r.w("clan_card_0"));

@@ -100,7 +100,8 @@ std::shared_ptr<TradeServer> install_trades(TestServer& server) {
     const std::optional<Account> target = m->find_target(f.d);
     if (!target || server.clients_of(target->username).empty())
       return TradeServer::Model::error("Không tìm thấy người chơi / Player not found or offline.");
-    if (target->username == user) return TradeServer::Model::error("You cannot trade with yourself.");
+    if (target->username == user)
+      return TradeServer::Model::error("You cannot trade with yourself.");
     TradeRec t;
     {
       std::lock_guard lock(m->mu);
@@ -201,31 +202,31 @@ std::shared_ptr<TradeServer> install_trades(TestServer& server) {
   // The amounts move once the completing state is on its way; a side that no longer holds its
   // offer makes the trade fail instead.
   OpHandler confirm = server.op_handler("C2S_TRADE_CONFIRM");
-  server.set_op_handler(
-      "C2S_TRADE_CONFIRM", [&server, m, confirm](ClientId c, const ClientFrame& f) {
-        TradeRec before;
-        {
-          std::lock_guard lock(m->mu);
-          auto it = m->trades.find(trade_id_of(f.d));
-          if (it != m->trades.end()) before = it->second;
-        }
-        const std::string user = server.account_of(c);
-        Side* me = TradeServer::Model::side_of(before, user);
-        const bool completes = me && before.a.locked && before.b.locked &&
-                               (me == &before.a ? before.b.confirmed : before.a.confirmed);
-        if (completes) {
-          for (const Side* s : {&before.a, &before.b}) {
-            const Json p = server.profile_of(s->user);
-            if (jint(p, "gold") < s->gold || jint(p, "coupons") < s->coupons)
-              return TradeServer::Model::error("Không đủ số dư / A side no longer holds its offer.");
-          }
-          server.credit(before.a.user, {{"gold", before.b.gold - before.a.gold},
-                                        {"coupons", before.b.coupons - before.a.coupons}});
-          server.credit(before.b.user, {{"gold", before.a.gold - before.b.gold},
-                                        {"coupons", before.a.coupons - before.b.coupons}});
-        }
-        return confirm(c, f);
-      });
+  server.set_op_handler("C2S_TRADE_CONFIRM", [&server, m, confirm](ClientId c,
+                                                                   const ClientFrame& f) {
+    TradeRec before;
+    {
+      std::lock_guard lock(m->mu);
+      auto it = m->trades.find(trade_id_of(f.d));
+      if (it != m->trades.end()) before = it->second;
+    }
+    const std::string user = server.account_of(c);
+    Side* me = TradeServer::Model::side_of(before, user);
+    const bool completes = me && before.a.locked && before.b.locked &&
+                           (me == &before.a ? before.b.confirmed : before.a.confirmed);
+    if (completes) {
+      for (const Side* s : {&before.a, &before.b}) {
+        const Json p = server.profile_of(s->user);
+        if (jint(p, "gold") < s->gold || jint(p, "coupons") < s->coupons)
+          return TradeServer::Model::error("Không đủ số dư / A side no longer holds its offer.");
+      }
+      server.credit(before.a.user, {{"gold", before.b.gold - before.a.gold},
+                                    {"coupons", before.b.coupons - before.a.coupons}});
+      server.credit(before.b.user, {{"gold", before.a.gold - before.b.gold},
+                                    {"coupons", before.a.coupons - before.b.coupons}});
+    }
+    return confirm(c, f);
+  });
   return trades;
 }
 
