@@ -41,12 +41,15 @@
 #include "presentation/racer_face.h"
 #include "presentation/showroom.h"
 #include "progression/bug_report.h"
+#include "progression/clans.h"
 #include "progression/evolution.h"
 #include "progression/leaderboard.h"
 #include "progression/progression.h"
 #include "progression/quests.h"
 #include "progression/racer_profile.h"
 #include "progression/settings.h"
+#include "progression/trade.h"
+#include "progression/trials.h"
 #include "race/frame_update.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
@@ -142,6 +145,9 @@ Main::Main(MainDeps d)
       evolution(own<Evolution>()),
       quests(own<Quests>()),
       leaderboard(own<Leaderboard>()),
+      clans(own<Clans>()),
+      trade(own<Trade>()),
+      trials(own<Trials>()),
       http_(d.http),
       audio_(d.audio),
       scene_root_(gfx::make_node<gfx::Node3D>("Main")) {}

@@ -32,6 +32,7 @@ namespace zv {
 class AppShell;
 class BoostPads;
 class Chat;
+class Clans;
 class Coach;
 class Duels;
 class Evolution;
@@ -75,6 +76,8 @@ class TextHelpers;
 class TopBar;
 class TopUp;
 class TopUpEvents;
+class Trade;
+class Trials;
 class TouchScroll;
 class TrackPrep;
 class Tuning;
@@ -282,6 +285,9 @@ class Main {
   Evolution& evolution;
   Quests& quests;
   Leaderboard& leaderboard;
+  Clans& clans;    // the clans dialog
+  Trade& trade;    // the auction house and the player trade
+  Trials& trials;  // licence exams, campaign stages and boss duels
 
   // The start-up's steps in the order they ran (tests read it).
   std::vector<std::string> startup_trace;

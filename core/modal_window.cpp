@@ -69,6 +69,7 @@ void ModalWindow::_clear_modal(const std::string& title_str, ModalKind modal_kin
     m_.chat._unmaximize_chat();
     m_.screens._apply_responsive_layout();
   }
+  ++openings_;
   _active_modal_kind = std::string(modal_kind.name);
   if (auto* t = modal_title_lbl.get()) t->set_text(strip_unsupported_glyphs(title_str));
   if (auto* g = _modal_gold_lbl.get()) g->set_text(fmt_compact(jint(m_.net.profile, "gold", 0)));

@@ -3,6 +3,7 @@
 // buttons and the switch to "lobby", "login" or "racing".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ class ModalWindow {
   bool is_open() const;  // built and visible
   // Open with this kind: the test behind "redraw the dialog that is on screen".
   bool shows(ModalKind kind) const { return is_open() && _active_modal_kind == kind.name; }
+  // How many times the window was opened: a dialog with no kind of its own remembers the count
+  // of its opening and is still the one shown while the window is open at that count.
+  uint64_t openings() const { return openings_; }
+  bool shows_opening(uint64_t opening) const { return is_open() && openings_ == opening; }
 
   ui::WeakRef<ui::PanelContainer> modal_holder;  // drawn at order 40, catches the pointer
   ui::WeakRef<ui::Label> modal_title_lbl;
@@ -53,6 +58,7 @@ class ModalWindow {
 
  private:
   Main& m_;
+  uint64_t openings_ = 0;  // _clear_modal calls so far; only grows
 };
 
 }  // namespace zv

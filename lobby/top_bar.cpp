@@ -19,11 +19,14 @@
 #include "engine/ui/containers.h"
 #include "lobby/social.h"
 #include "progression/bug_report.h"
+#include "progression/clans.h"
 #include "progression/leaderboard.h"
 #include "progression/progression.h"
 #include "progression/quests.h"
 #include "progression/racer_profile.h"
 #include "progression/settings.h"
+#include "progression/trade.h"
+#include "progression/trials.h"
 #include "store/garage.h"
 #include "store/shop.h"
 #include "store/tuning.h"
@@ -266,9 +269,9 @@ void TopBar::build_bottom_dock(ui::Control& root) {
       [this] { m_.tuning._open_refit_modal(); },
       [this] { m_.quests._open_quest_modal(); },
       [this] { m_.leaderboard._open_leaderboard_modal(); },
-      [this] { m_.progression._open_clan_modal(); },
-      [this] { m_.progression._open_boss_modal(); },
-      [this] { m_.progression._open_trade_auction_modal(); },
+      [this] { m_.clans._open_clan_modal(); },
+      [this] { m_.trials._open_boss_modal(); },
+      [this] { m_.trade._open_trade_auction_modal(); },
   };
   for (size_t i = 0; i < 8; ++i) {
     const DockSlot& s = DOCK_SLOTS[i];

@@ -22,6 +22,7 @@
 #include "presentation/podium.h"
 #include "presentation/race_hud.h"
 #include "progression/progression.h"
+#include "progression/trials.h"
 
 namespace zv {
 
@@ -116,7 +117,7 @@ void FinishScreen::build_buttons(ui::VBoxContainer& box, const Json& d) {
           m_.net.send_op("C2S_ROOM_LEAVE");
           m_.screens._set_ui_state(UiState::lobby);
           m_.assets.play_bgm("bgm_lobby_1.ogg");
-          m_.progression._open_boss_modal(stage > 0 ? "fuben" : "license");
+          m_.trials._open_boss_modal(stage > 0 ? "fuben" : "license");
         });
   if (jstr(d, "mode") == "duel")
     add("finish_btn_rematch", en_vi(en, "► REMATCH (x2)", "► TÁI ĐẤU (x2)"),

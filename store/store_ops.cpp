@@ -12,8 +12,8 @@
 #include "events/events_modals.h"
 #include "events/rookie_event.h"
 #include "events/topup_events.h"
-#include "progression/progression.h"
 #include "progression/progression_modals.h"
+#include "progression/trials.h"
 #include "store/garage.h"
 #include "store/shop.h"
 #include "store/store.h"
@@ -45,7 +45,7 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (kind == TOPUP_EVENTS_MODAL.name)
     return m_.topup_events._open_topup_events_modal(m_.topup_events._active_topup_tab);
   if (kind == FUBEN_MODAL.name)
-    return m_.progression._open_boss_modal(m_.progression._boss_modal_tab);
+    return m_.trials._open_boss_modal(m_.trials._boss_modal_tab);
   if (kind == QUICK_TOPUP_MODAL.name) return m_.topup._open_quick_topup_modal();
 }
 

@@ -85,7 +85,7 @@ TEST(Registries, LifecycleStepsRunInTheirOwnersOrderAtEachPoint) {
   EXPECT_EQ(m.race_starts.owners(),
             (Owners{"playback", "placement", "controls", "race_hud", "coach", "vfx", "finish"}));
   EXPECT_EQ(m.race_ends.owners(), (Owners{"frame", "playback", "controls", "race_load", "racers",
-                                          "race_hud", "coach", "vfx", "finish"}));
+                                          "race_hud", "coach", "vfx", "finish", "trade"}));
   EXPECT_EQ(m.screen_changes.owners(), (Owners{"controls", "race_hud", "showroom"}));
 
   std::string trace;

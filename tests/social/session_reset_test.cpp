@@ -10,7 +10,7 @@
 #include "lobby/chat.h"
 #include "lobby/social.h"
 #include "progression/evolution.h"
-#include "progression/progression.h"
+#include "progression/trade.h"
 #include "social/social_rig.h"
 
 namespace zv::socialtest {
@@ -29,13 +29,13 @@ void fill_account_a(SocialRig& r) {
   ASSERT_TRUE(r.click("btn_social_search"));
   r.feed("S2C_EVOLUTION_STATE", {{"evolution", {{"dailyChallenge", {{"progress", 1}}}}},
                                  {"challengeResult", {{"code", "GHOST1"}, {"beat", true}}}});
-  r.feed("S2C_TRADE_STATE", {{"status", "open"}, {"tradeId", "t-1"}});
+  r.feed("S2C_TRADE_STATE", {{"status", "open"}, {"trade", {{"id", "t-1"}}}});
   ASSERT_FALSE(r.m().social.social_data_cache().empty());
   ASSERT_EQ(r.m().social.social_search_query(), "A's query");
   ASSERT_TRUE(r.m().login.friend_toast_shown());
   ASSERT_FALSE(r.m().evolution._evolution_data.empty());
   ASSERT_FALSE(r.m().evolution._last_challenge_result.empty());
-  ASSERT_FALSE(r.m().progression._trade_state.empty());
+  ASSERT_FALSE(r.m().trade.active_trade.empty());
 }
 
 void expect_account_a_gone(SocialRig& r) {
@@ -44,7 +44,7 @@ void expect_account_a_gone(SocialRig& r) {
   EXPECT_FALSE(r.m().login.friend_toast_shown());
   EXPECT_TRUE(r.m().evolution._evolution_data.empty());
   EXPECT_TRUE(r.m().evolution._last_challenge_result.empty());
-  EXPECT_TRUE(r.m().progression._trade_state.empty());
+  EXPECT_TRUE(r.m().trade.active_trade.empty());
 }
 
 TEST(SessionReset, EveryEndOfSessionEmptiesEveryAccountsMember) {

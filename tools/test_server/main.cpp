@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "tools/test_server/lib/auction_model.h"
 #include "tools/test_server/lib/bug_reports.h"
+#include "tools/test_server/lib/clans_model.h"
 #include "tools/test_server/lib/economy.h"
 #include "tools/test_server/lib/events_model.h"
 #include "tools/test_server/lib/finish_cards.h"
@@ -20,6 +22,8 @@
 #include "tools/test_server/lib/test_server.h"
 #include "tools/test_server/lib/treasure_model.h"
 #include "tools/test_server/lib/tuning_model.h"
+#include "tools/test_server/lib/trade_model.h"
+#include "tools/test_server/lib/trials_model.h"
 #include "tools/test_server/lib/tutorial.h"
 #include "tools/test_server/lib/vip_model.h"
 
@@ -69,7 +73,11 @@ int main(int argc, char** argv) {
   races.attach_to_rooms();
   zv::testsrv::install_finish_cards(server, static_cast<uint64_t>(std::time(nullptr)));
   zv::testsrv::install_bug_reports(server);
-  zv::testsrv::install_progression(server, &races);
+  auto clans = zv::testsrv::install_clans(server, &races);
+  zv::testsrv::install_progression(server, &races, clans->progression_links());
+  auto auctions = zv::testsrv::install_auctions(server);
+  auto trades = zv::testsrv::install_trades(server);
+  zv::testsrv::install_trials(server, races);
   zv::testsrv::install_tutorial(server, races);
   zv::testsrv::install_economy(server);  // gold, shop, garage and the test top-up
   zv::testsrv::install_events(server);   // rookie, first top-up, chests, fund, pass, daily

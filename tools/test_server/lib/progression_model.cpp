@@ -197,6 +197,7 @@ struct Model {
     extra["ok"] = ok;
     extra["message"] = message;
     extra["evolution"] = evolution_locked(user);
+    if (opts.clan_week) opts.clan_week(user, extra["evolution"]);
     return s2c_frame("S2C_EVOLUTION_STATE", extra);
   }
 
@@ -276,7 +277,10 @@ OpReply Model::evolution_action(ClientId client, const ClientFrame& f) {
     } else if (action == "claim_comeback") {
       frames.push_back(state_frame_locked(user, false, "No welcome-back gift waiting."));
     } else if (action == "claim_clan") {
-      frames.push_back(state_frame_locked(user, false, "Join a clan first."));
+      const auto [ok, message] = opts.claim_clan
+                                     ? opts.claim_clan(user, client_text(f.d, "milestoneId", ""))
+                                     : std::pair<bool, std::string>{false, "Join a clan first."};
+      frames.push_back(state_frame_locked(user, ok, message));
     } else if (action == "claim_referral") {
       frames.push_back(state_frame_locked(user, false, "Not reached yet."));
     } else {
@@ -392,6 +396,7 @@ OpReply Model::leaderboard(const Json& d) {
     return a.key1 != b.key1 ? a.key1 > b.key1 : a.key2 > b.key2;
   });
   Json rows = Json::array();
+  if (tab == "clan" && opts.clan_board) rows = opts.clan_board();
   for (const Entry& e : entries) {
     if (rows.size() >= MAX_ROWS) break;
     rows.push_back(e.row);

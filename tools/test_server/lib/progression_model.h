@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/test_server.h"
@@ -18,6 +20,15 @@ struct ProgressionOptions {
   int64_t daily_target = 2;         // finished races of today's challenge
   int64_t daily_gold = 500;         // its reward
   int64_t quest_instant_cost = 10;  // coupons to finish a quest at once
+  // Links to a clans model (clans_model.h), each optional; called with the model's lock held,
+  // so they must not call back into it.
+  // Fills the evolution record's `clanWeekly` and `clanLeaderboard` for the account.
+  std::function<void(const std::string& username, Json& evolution)> clan_week;
+  // Claims a clan milestone: the reply's ok and message.
+  std::function<std::pair<bool, std::string>(const std::string& username, const std::string& id)>
+      claim_clan;
+  // The rows of the "clan" board, best first.
+  std::function<Json()> clan_board;
 };
 
 // Handles C2S_EVOLUTION_ACTION, C2S_QUEST_LIST, C2S_QUEST_CLAIM, C2S_QUEST_INSTANT_COMPLETE and

@@ -38,6 +38,7 @@ struct RaceServer::Race {
   bool tutorial = false;             // start_tutorial's race: one player, no end of its own
   int64_t room_id = 0;               // the rooms' room this race runs for; 0 for none
   Json rewards_due = Json::array();  // standings rows of players still to be credited
+  Json tags = Json::object();        // merged over the load and the finish (start_tagged)
 
   double jitter(int max_ms) {
     rng = rng * 6364136223846793005ull + 1442695040888963407ull;
@@ -161,6 +162,13 @@ void RaceServer::start(const Json& room_in, std::vector<RaceSimRacer> racers,
   start_race(room_in, std::move(racers), std::move(players), false);
 }
 
+void RaceServer::start_tagged(const Json& room, std::vector<RaceSimRacer> racers,
+                              std::vector<RacePlayer> players, const Json& tags) {
+  std::lock_guard lock(mu_);
+  next_tags_ = tags.is_object() ? tags : Json::object();
+  start_locked(room, std::move(racers), std::move(players), opts_.bot_skill, false);
+}
+
 void RaceServer::start_tutorial(const Json& room, RaceSimRacer racer, RacePlayer player) {
   start_race(room, {std::move(racer)}, {player}, true);
 }
@@ -186,6 +194,8 @@ void RaceServer::start_locked(const Json& room_in, std::vector<RaceSimRacer> rac
   race->room["status"] = "racing";
   race->players = std::move(players);
   race->tutorial = tutorial;
+  race->tags = std::move(next_tags_);
+  next_tags_ = Json::object();
   race->rng = opts_.seed * 0x9E3779B97F4A7C15ull + 7;
   RaceSimSetup setup;
   setup.seed = opts_.seed;
@@ -220,6 +230,7 @@ void RaceServer::start_locked(const Json& room_in, std::vector<RaceSimRacer> rac
                {"propBoxes", race->sim->box_specs()},
                {"racers", race->sim->start_states()}};
   if (tutorial) load["isTutorial"] = true;
+  load.update(race->tags);
   last_load_ = load;
   snapshots_sent_ = 0;
   race_ = std::move(race);
@@ -375,6 +386,7 @@ void RaceServer::finish_locked() {
                  {"mode", jstr(r.room, "mode", "speed")},
                  {"room", r.room},
                  {"canFlipCard", true}};
+  finish.update(r.tags);
   for (const RacePlayer& p : r.players) send_locked(p.client, s2c_frame("S2C_RACE_FINISH", finish));
   for (const Json& row : standings)
     for (const RacePlayer& p : r.players)

@@ -95,6 +95,10 @@ class RaceServer {
   void start(const Json& room, std::vector<RacePlayer> players);
   // The same with the racers given (in grid order) instead of read from the room's seats.
   void start(const Json& room, std::vector<RaceSimRacer> racers, std::vector<RacePlayer> players);
+  // A race whose S2C_RACE_LOAD and S2C_RACE_FINISH also carry `tags` (a record merged over
+  // both: an exam's tier and limit, a campaign stage); a running race is dropped.
+  void start_tagged(const Json& room, std::vector<RaceSimRacer> racers,
+                    std::vector<RacePlayer> players, const Json& tags);
   // The tutorial race of one player on the room's track: the load says `isTutorial`, no bots
   // fill the grid, and the simulation's tutorial skills are on (RaceSimSetup::tutorial). It runs
   // until stop_tutorial() or another start; a running race is dropped.
@@ -145,8 +149,9 @@ class RaceServer {
   std::vector<ResultObserver> result_observers_;
   int64_t snapshots_sent_ = 0;
   Json last_load_ = Json::object();
-  bool attached_ = false;    // the rooms' race-start hook points here
-  bool owns_start_ = false;  // C2S_RACE_START is handled here
+  Json next_tags_ = Json::object();  // merged into the next race's load and finish, then emptied
+  bool attached_ = false;            // the rooms' race-start hook points here
+  bool owns_start_ = false;          // C2S_RACE_START is handled here
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
