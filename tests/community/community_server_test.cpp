@@ -118,6 +118,14 @@ TEST_F(CommunityServer, AuctionRefusalsAndSettlement) {
   }));
   EXPECT_EQ(auctions->auctions().size(), 2u);
   EXPECT_NE(jint(auctions->auctions()[0], "id"), id);
+  // The won lot's item is the winner's to keep.
+  const int64_t won_item = jint(lots[0], "itemId");
+  ASSERT_GT(won_item, 0);
+  bool kept = false;
+  const Json anna = server.profile_of("anna");
+  for (const Json& item : jarr(anna, "inventory"))
+    kept = kept || (jint(item, "itemId") == won_item && jint(item, "expiresAt", -1) == 0);
+  EXPECT_TRUE(kept);
 }
 
 TEST_F(CommunityServer, TradeRefusalsAndTheLicenceOrder) {

@@ -14,14 +14,15 @@ struct LotSeed {
   const char* en;
   const char* vi;
   int64_t start;
+  const char* category;  // the inventory category the winner keeps it under
 };
 constexpr LotSeed SEEDS[] = {
-    {10590, "Blue Shark Kart", "Xe Cá Mập Xanh", 1000},
-    {15456, "Phoenix Wings", "Cánh Phượng", 300},
-    {11371, "Storm Pet", "Thú Bão", 400},
-    {14337, "Royal Tail", "Đuôi Hoàng Gia", 2500},
-    {0, "Mystery Crate", "Rương Bí Ẩn", 500},
-    {10590, "Shark Replica", "Bản Sao Cá Mập", 1500},
+    {10590, "Blue Shark Kart", "Xe Cá Mập Xanh", 1000, "kart"},
+    {15456, "Phoenix Wings", "Cánh Phượng", 300, "outfit"},
+    {11371, "Storm Pet", "Thú Bão", 400, "pet"},
+    {14337, "Royal Tail", "Đuôi Hoàng Gia", 2500, "outfit"},
+    {0, "Mystery Crate", "Rương Bí Ẩn", 500, "outfit"},
+    {10590, "Shark Replica", "Bản Sao Cá Mập", 1500, "kart"},
 };
 
 int64_t now_ms() {
@@ -31,7 +32,7 @@ int64_t now_ms() {
 
 struct Lot {
   int64_t id = 0, item_id = 0, start = 1000, current = 1000, bidder_uid = 0, ends_at = 0;
-  std::string en, vi, bidder_name, bidder_user;
+  std::string en, vi, bidder_name, bidder_user, category = "outfit";
   Json json() const {
     return {{"id", id},
             {"itemId", item_id},
@@ -48,8 +49,12 @@ struct Lot {
 
 struct Notice {
   std::string user, text;
-  int64_t refund = 0;  // coupons given back with it
+  int64_t refund = 0;    // coupons given back with it
+  int64_t won_item = 0;  // item id put into the user's inventory with it, 0: none
+  std::string category;  // the won item's inventory category
 };
+
+constexpr size_t MAX_INVENTORY = 500;  // a winner's inventory is not grown past this
 
 }  // namespace
 
@@ -70,6 +75,7 @@ struct AuctionServer::Model {
     lot.en = s.en;
     lot.vi = s.vi;
     lot.start = lot.current = s.start;
+    lot.category = s.category;
     lot.ends_at = now + minutes * 60000;
     lots[lot.id] = lot;
   }
@@ -91,7 +97,8 @@ struct AuctionServer::Model {
       if (!it->second.bidder_user.empty())
         notices.push_back(
             {it->second.bidder_user,
-             "♦ You won " + it->second.en + " for " + std::to_string(it->second.current) + " CP!"});
+             "♦ You won " + it->second.en + " for " + std::to_string(it->second.current) + " CP!",
+             0, it->second.item_id, it->second.category});
       it = lots.erase(it);
     }
     while (static_cast<int>(lots.size()) < opts.lots) add_seeded_locked(now, opts.minutes_step * 2);
@@ -100,6 +107,14 @@ struct AuctionServer::Model {
   void deliver(const std::vector<Notice>& notices) {
     for (const Notice& n : notices) {
       if (n.refund > 0) server.credit(n.user, {{"coupons", n.refund}});
+      if (n.won_item > 0) {
+        Json inv = jarr(server.profile_of(n.user), "inventory");
+        if (inv.size() < MAX_INVENTORY) {
+          inv.push_back({{"itemId", n.won_item}, {"category", n.category}, {"expiresAt", 0}});
+          server.patch_profile(n.user, {{"inventory", inv}});
+          server.push_profile_sync(n.user);
+        }
+      }
       for (ClientId c : server.clients_of(n.user)) server.push_system_notice(c, n.text);
     }
   }
@@ -126,6 +141,7 @@ void AuctionServer::set_lot(const Json& a) {
   lot.item_id = jint(a, "itemId");
   lot.en = jstr(a, "nameEn");
   lot.vi = jstr(a, "nameVi");
+  lot.category = jstr(a, "category", "outfit");
   lot.start = jint(a, "startPrice", 1000);
   lot.current = jint(a, "currentBid", lot.start);
   lot.ends_at = jint(a, "endsAt", now_ms() + 3600000);
