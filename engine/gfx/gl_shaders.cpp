@@ -293,7 +293,9 @@ void main() {
   {
     vec3 rad = u_dir_color;
 #if SHADOW
-    rad *= shadow_factor(v_world, s.n);
+    // A surface turned from the sun gets nothing from it (rim light included): its nine
+    // shadow taps are skipped.
+    if (dot(s.n, -u_dir_dir) > 0.0) rad *= shadow_factor(v_world, s.n);
 #endif
     add_light(s, -u_dir_dir, rad, diffuse, specular);
   }
