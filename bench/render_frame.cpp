@@ -193,6 +193,39 @@ void BM_LobbyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyScene)->Apply(quality_frames);
 
+// The lobby with dynamic resolution on, the rig's clock stepped by each frame's wall time as the
+// client's clock would be: 90 frames to settle, then the frame time and the world's scale per
+// axis (scale), timed as in the client (no glFinish of its own beyond the swap's).
+void BM_LobbySceneDynamic(benchmark::State& state) {
+  auto l = std::make_unique<bench::LobbyChatFrame>(
+      testrig::RigOptions{.width = W, .height = H, .hidden_gl = true});
+  testrig::GameRig& rig = *l->rig;
+  std::unique_ptr<MainRenderer> r =
+      rig.window && rig.window->has_gl() ? MainRenderer::create() : nullptr;
+  if (!r) {
+    state.SkipWithError("no GL display (run under xvfb-run -a)");
+    return;
+  }
+  Main& m = *rig.main;
+  double last = wall_ms(), dt = 1.0 / 60;
+  auto frame = [&] {
+    rig.step(dt);
+    r->draw(m, W, H);
+    rig.window->swap();
+    glFinish();
+    const double t = wall_ms();
+    dt = (t - last) / 1000;
+    last = t;
+  };
+  for (int i = 0; i < 90; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["scale"] = r->dynamic_scale();
+  save_shot("lobby_dynamic", r->screenshot(m, W, H));
+  r.reset();
+  l.reset();
+}
+BENCHMARK(BM_LobbySceneDynamic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A few more frames with a glFinish after every pass: where the frame's time goes, as counters
 // ms_<pass> (the sum is a little over the frame, each wait costing its own).
 void time_passes(benchmark::State& state, platform::Window& win, gfx::GlRenderer& r,
