@@ -1,7 +1,8 @@
 // Whole frames as the player sees them, at 1280x720 in the "quality" profile (render scale 1,
-// 2x multisampling, glow, tone mapping), each ended by glFinish so the driver's work is inside
-// the measured time. Three scenes: the start-up world at the login screen (Main with its UI),
-// the showroom with a kart, racer and pet (sun shadows on, as in the lobby), and the benchmark
+// 2x multisampling where the driver does not pay per sample, glow, tone mapping; dynamic
+// resolution off, so the world is at full size), each ended by glFinish so the driver's work is
+// inside the measured time. Three scenes: the start-up world at the login screen (Main with its
+// UI), the showroom with a kart, racer and pet (sun shadows on, as in the lobby), and the benchmark
 // race (6 karts, 60 track chunks, 300 particles; no sun shadows while racing).
 //
 // Needs a display (xvfb-run -a). Software GL spreads a frame over every core; the benchmark asks
@@ -9,8 +10,10 @@
 // ZV_BENCH_SHOTS=<folder> also saves each scene's last frame as render_<scene>.png there.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -45,6 +48,24 @@ double process_cpu_ms() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Resident memory of the process (VmRSS), MB.
+double rss_mb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024;
+}
+
+// Bytes the allocator has handed out (the GL driver's CPU-side buffers included), MB.
+double heap_mb() {
+  const struct mallinfo2 mi = mallinfo2();
+  return (double)(mi.uordblks + mi.hblkhd) / (1024 * 1024);
 }
 
 double wall_ms() {
@@ -98,17 +119,31 @@ void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRendere
   }
   state.counters["ms_world"] = world_ms / FRAMES;
   state.counters["ms_ui"] = ui_ms / FRAMES;
+  // How much of the frame the UI's opaque panels hide from the world (overlaps counted twice).
+  double covered = 0;
+  for (const gfx::PixelRect& c : r.frame().world_cover(r.frame_of(m, W, H))) covered += c.w * c.h;
+  state.counters["cover_share"] = covered / (W * H);
+  state.counters["items_covered"] = world.last_list().stats.items_covered;
   state.counters["ui_draw_calls"] = r.frame().ui().draw_calls();
 }
 
 // Main's frames as the client's loop draws them, then where they go; the last one saved.
+// Memory counters: resident (rss_mb) and allocated (heap_mb) after the first frames, what those
+// frames added (first_rss_mb, first_heap_mb), and the renderer's targets (targets_mb).
 void run_main(benchmark::State& state, testrig::GameRig& rig, MainRenderer& r, const char* name) {
   Main& m = *rig.main;
+  const double rss0 = rss_mb(), heap0 = heap_mb();
   for (int i = 0; i < 10; ++i) {
     rig.step(1.0 / 60);
     r.draw(m, W, H);
     rig.window->swap();
   }
+  glFinish();
+  state.counters["rss_mb"] = rss_mb();
+  state.counters["heap_mb"] = heap_mb();
+  state.counters["first_rss_mb"] = rss_mb() - rss0;
+  state.counters["first_heap_mb"] = heap_mb() - heap0;
+  state.counters["targets_mb"] = r.frame().world().stats().target_bytes / (1024.0 * 1024.0);
   glFinish();
   const double cpu0 = process_cpu_ms();
   for (auto _ : state) {
@@ -132,6 +167,7 @@ void BM_StartupScene(benchmark::State& state) {
     state.SkipWithError("no GL display (run under xvfb-run -a)");
     return;
   }
+  r->set_dynamic_resolution(false);
   rig->main->init_main_scene();
   run_main(state, *rig, *r, "startup");
   r.reset();
@@ -150,11 +186,45 @@ void BM_LobbyScene(benchmark::State& state) {
     state.SkipWithError("no GL display (run under xvfb-run -a)");
     return;
   }
+  r->set_dynamic_resolution(false);
   run_main(state, rig, *r, "lobby");
   r.reset();
   l.reset();
 }
 BENCHMARK(BM_LobbyScene)->Apply(quality_frames);
+
+// The lobby with dynamic resolution on, the rig's clock stepped by each frame's wall time as the
+// client's clock would be: 90 frames to settle, then the frame time and the world's scale per
+// axis (scale), timed as in the client (no glFinish of its own beyond the swap's).
+void BM_LobbySceneDynamic(benchmark::State& state) {
+  auto l = std::make_unique<bench::LobbyChatFrame>(
+      testrig::RigOptions{.width = W, .height = H, .hidden_gl = true});
+  testrig::GameRig& rig = *l->rig;
+  std::unique_ptr<MainRenderer> r =
+      rig.window && rig.window->has_gl() ? MainRenderer::create() : nullptr;
+  if (!r) {
+    state.SkipWithError("no GL display (run under xvfb-run -a)");
+    return;
+  }
+  Main& m = *rig.main;
+  double last = wall_ms(), dt = 1.0 / 60;
+  auto frame = [&] {
+    rig.step(dt);
+    r->draw(m, W, H);
+    rig.window->swap();
+    glFinish();
+    const double t = wall_ms();
+    dt = (t - last) / 1000;
+    last = t;
+  };
+  for (int i = 0; i < 90; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["scale"] = r->dynamic_scale();
+  save_shot("lobby_dynamic", r->screenshot(m, W, H));
+  r.reset();
+  l.reset();
+}
+BENCHMARK(BM_LobbySceneDynamic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A few more frames with a glFinish after every pass: where the frame's time goes, as counters
 // ms_<pass> (the sum is a little over the frame, each wait costing its own).
@@ -224,7 +294,18 @@ void BM_ShowroomScene(benchmark::State& state) {
     state.SkipWithError("showroom models missing (build the assets)");
     return;
   }
-  m.sun_light->shadow_enabled = true;  // "quality" outside a race
+  m.sun_light->shadow_enabled = true;             // "quality" outside a race
+  if (const char* h = std::getenv("EXP_HIDE")) {  // EXPERIMENT
+    std::string hs = h;
+    size_t p0 = 0;
+    while (p0 < hs.size()) {
+      size_t p1 = hs.find(',', p0);
+      if (p1 == std::string::npos) p1 = hs.size();
+      if (auto* n = s.showroom_root.get()->find_descendant(hs.substr(p0, p1 - p0)))
+        n->visible = false;
+      p0 = p1 + 1;
+    }
+  }
   gfx::Node3D& table = *s.turntable_node.get();
   run_scene(
       state, *win, *r, *m.scene_root(), *m.main_cam.get(), "showroom",

@@ -17,8 +17,11 @@ std::unique_ptr<MainRenderer> MainRenderer::create() {
 
 ui::Frame MainRenderer::frame_of(Main& m, int width, int height) {
   gfx::RenderSettings s = frame_->world().settings();
-  if (s.render_scale != m.graphics.viewport.render_scale || s.msaa != m.graphics.viewport.msaa) {
-    s.render_scale = m.graphics.viewport.render_scale;
+  const float profile_scale = m.graphics.viewport.render_scale;
+  // The dynamic scale works under the profile's: its top is the profile's own scale.
+  const float scale = dynamic_ ? profile_scale * dyn_.scale() : profile_scale;
+  if (s.render_scale != scale || s.msaa != m.graphics.viewport.msaa) {
+    s.render_scale = scale;
     s.msaa = m.graphics.viewport.msaa;
     frame_->world().set_settings(s);
   }
@@ -32,6 +35,9 @@ ui::Frame MainRenderer::frame_of(Main& m, int width, int height) {
 }
 
 void MainRenderer::draw(Main& m, int width, int height) {
+  const double now = m.now();
+  if (dynamic_ && last_now_ >= 0) dyn_.update((float)((now - last_now_) * 1000.0));
+  last_now_ = now;
   frame_->draw(frame_of(m, width, height));
 }
 

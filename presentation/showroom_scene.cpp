@@ -26,6 +26,12 @@ gfx::Label3D* add_tag(Node3D& parent, const char* name, int font_size, float pix
   return l;
 }
 
+// A thin glowing ring: its tube a few pixels across needs few sides, its circle more segments
+// than the default so its outline stays round (1 536 triangles where the default has 4 096).
+gfx::TorusOptions ring_shape(float inner, float outer) {
+  return {.inner_radius = inner, .outer_radius = outer, .rings = 96, .ring_segments = 8};
+}
+
 }  // namespace
 
 void Showroom::_setup_showroom() {
@@ -94,18 +100,14 @@ void Showroom::build_hangar(Node3D& root) {
                                             .emission_enabled = true,
                                             .emission = {0.0f, 0.90f, 1.0f, 1},
                                             .emission_energy = 2.2f});
-  add_mesh(
-      root, "OuterRing",
-      gfx::make_torus({.inner_radius = 1.85f, .outer_radius = 1.90f}, _showroom_ring_outer_mat),
-      {0, -0.008f, 0});
+  add_mesh(root, "OuterRing", gfx::make_torus(ring_shape(1.85f, 1.90f), _showroom_ring_outer_mat),
+           {0, -0.008f, 0});
   _showroom_ring_inner_mat = make_material({.albedo = {1.0f, 0.84f, 0.22f, 1},
                                             .emission_enabled = true,
                                             .emission = {1.0f, 0.78f, 0.16f, 1},
                                             .emission_energy = 1.9f});
-  add_mesh(
-      root, "InnerRing",
-      gfx::make_torus({.inner_radius = 1.59f, .outer_radius = 1.635f}, _showroom_ring_inner_mat),
-      {0, 0.024f, 0});
+  add_mesh(root, "InnerRing", gfx::make_torus(ring_shape(1.59f, 1.635f), _showroom_ring_inner_mat),
+           {0, 0.024f, 0});
   const struct {
     const char* name;
     Vec3 pos;

@@ -221,7 +221,9 @@ void pick_local_lights(const Frustum& fr, const DrawListOptions& opts, Scratch& 
 
 // Pass 2: every surface culled against the view (and the shadow's view for casters) and queued
 // by how it is drawn: overlay, additive, transparent or opaque (with its far depth).
-void queue_surfaces(const Frustum& fr, const Scratch& sc, DrawList& out) {
+void queue_surfaces(const Frustum& fr, const Scratch& sc, const DrawListOptions& opts,
+                    DrawList& out) {
+  const bool cover = opts.cover && !opts.cover->empty();
   Frustum shadow_fr{};
   if (out.shadow.enabled) shadow_fr = frustum_from(out.shadow.view_proj);
   const Vec3 eye = out.view.position, fwd = out.view.forward;
@@ -244,6 +246,11 @@ void queue_surfaces(const Frustum& fr, const Scratch& sc, DrawList& out) {
       }
       if (!frustum_intersects(fr, box, c.mi->extra_cull_margin)) {
         ++out.stats.items_culled;
+        continue;
+      }
+      if (cover && c.mi->extra_cull_margin <= 0 && box_covered(box, out.view, *opts.cover)) {
+        ++out.stats.items_culled;
+        ++out.stats.items_covered;
         continue;
       }
       if (mat->no_depth_test)
@@ -315,6 +322,27 @@ void sort_queues(DrawList& out) {
 
 }  // namespace
 
+bool box_covered(const Aabb& box, const RenderView& view, const std::vector<PixelRect>& rects) {
+  if (box.empty() || rects.empty()) return false;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  const float* m = view.view_proj.m;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 p{i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                 i & 4 ? box.max.z : box.min.z};
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (!(w > 1e-4f)) return false;
+    const float nx = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+    const float ny = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+    x0 = std::min(x0, nx), x1 = std::max(x1, nx), y0 = std::min(y0, ny), y1 = std::max(y1, ny);
+  }
+  // Normalised device coordinates to pixels from the top left.
+  const float px0 = (x0 * 0.5f + 0.5f) * view.width, px1 = (x1 * 0.5f + 0.5f) * view.width;
+  const float py0 = (0.5f - y1 * 0.5f) * view.height, py1 = (0.5f - y0 * 0.5f) * view.height;
+  for (const PixelRect& r : rects)
+    if (px0 >= r.x && py0 >= r.y && px1 <= r.x + r.w && py1 <= r.y + r.h) return true;
+  return false;
+}
+
 void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int height, DrawList& out,
                      const DrawListOptions& opts) {
   out.clear();
@@ -327,7 +355,7 @@ void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int hei
   collect_visible(root, opts, sc, out);
   const Frustum fr = frustum_from(out.view.view_proj);
   pick_local_lights(fr, opts, sc, out);
-  queue_surfaces(fr, sc, out);
+  queue_surfaces(fr, sc, opts, out);
   queue_labels(fr, sc, out);
   sort_queues(out);
 }

@@ -49,10 +49,16 @@ struct ShadowSetup {
   float texel_world = 0.05f;  // metres per shadow-map texel (for biasing)
 };
 
+// A part of the output, in pixels from the top left, that something opaque covers (the UI).
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
 struct DrawStats {
   uint32_t nodes_visited = 0;
   uint32_t items_considered = 0;
   uint32_t items_culled = 0;
+  uint32_t items_covered = 0;  // in view but wholly under a cover rect (among the culled)
   uint32_t shadow_casters = 0;
 };
 
@@ -70,12 +76,18 @@ struct DrawList {
 struct DrawListOptions {
   int shadow_map_size = 2048;
   size_t max_local_lights = 8;  // the nearest omni and spot lights are kept
+  // Covered parts of the output: a surface wholly inside one is not drawn (it still casts its
+  // shadow). Null or empty: none.
+  const std::vector<PixelRect>* cover = nullptr;
 };
 
 // Builds the list for one camera and target size. Invisible subtrees are skipped.
 void build_draw_list(const Node3D& root, const Camera3D& cam, int width, int height, DrawList& out,
                      const DrawListOptions& opts = {});
 RenderView make_view(const Camera3D& cam, int width, int height);
+// Whether the box, seen in view, lies wholly inside one of the rects (false when any corner is
+// at or behind the eye).
+bool box_covered(const Aabb& box, const RenderView& view, const std::vector<PixelRect>& rects);
 // The renderer's default material (lit white, roughness 1).
 const Material& default_material();
 

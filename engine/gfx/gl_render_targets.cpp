@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gfx/detail/gl_renderer_impl.h"
+#include "engine/gfx/render_rules.h"
 
 namespace zv::gfx::gl_impl {
 
@@ -109,7 +110,8 @@ Target GlRendererImpl::make_target(int w, int h, GLenum format, int samples, boo
 // its coverage; the resolved one has coverage and depth too, and a second framebuffer of its
 // colour and depth alone for what is blended after the resolve.
 void GlRendererImpl::ensure_scene_targets(int w3, int h3) {
-  int samples = std::min(settings_.msaa, (int)max_samples_);
+  const int samples =
+      scene_samples(settings_.msaa, max_samples_, per_sample_ && !settings_.force_msaa);
   if (scene_tex_.fbo && scene_tex_.w == w3 && scene_tex_.h == h3 &&
       scene_msaa_.samples == samples && (samples > 0) == (scene_msaa_.fbo != 0))
     return;

@@ -11,6 +11,7 @@
 #include "engine/gfx/detail/gl_renderer_impl.h"
 #include "engine/gfx/detail/gl_shaders.h"
 #include "engine/gfx/detail/gl_textures.h"
+#include "engine/gfx/render_rules.h"
 #include "engine/util/log.h"
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
@@ -65,6 +66,13 @@ bool GlRendererImpl::init() {
   glGenSamplers(1, &clamp_sampler_);
   setup_sampler(clamp_sampler_, GL_LINEAR, GL_LINEAR, 1, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
   glGenQueries(2, glow_query_);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool by_name = renderer_shades_per_sample(renderer ? renderer : "");
+  const bool by_probe = probe_per_sample_shading();
+  per_sample_ = by_name || by_probe;
+  if (per_sample_)
+    log_info("gfx", "%s shades every sample (%s%s%s): no multisampling", renderer ? renderer : "GL",
+             by_name ? "by name" : "", by_name && by_probe ? ", " : "", by_probe ? "probed" : "");
   // Every frame ends in a composite: a shader that does not build fails here, not mid-game.
   return variant(composite_progs_, 0, shaders::COMPOSITE_FS, shaders::COMPOSITE_FEATURES, 3).id &&
          glGetError() == GL_NO_ERROR;
@@ -102,6 +110,7 @@ void GlRendererImpl::render(const Node3D& root, const Camera3D& cam, int width, 
                             bool present) {
   DrawListOptions o;
   o.shadow_map_size = settings_.shadow_map_size;
+  o.cover = &cover_;
   build_draw_list(root, cam, width, height, list_, o);
   draw(list_, present);
 }
@@ -145,6 +154,7 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   purge_labels();
   stats_.target_bytes = target_bytes();
+  stats_.samples = scene_msaa_.fbo ? scene_msaa_.samples : 0;
 }
 
 namespace {
@@ -152,6 +162,70 @@ double now_s() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
+
+// A tiny frame of small triangles and a costly shader into the scene's formats, timed with
+// samples and without: a driver that pays per sample (shading, or depth and colour per sample
+// on the CPU) takes markedly longer with them; a GPU's cost is too small to measure.
+bool GlRendererImpl::probe_per_sample_shading() {
+  if (max_samples_ < 2) return false;
+  const int samples = std::min(4, (int)max_samples_);
+  constexpr int W = 64, H = 64;
+  const GLuint prog = make_gl_program(shaders::SAMPLE_PROBE_VS, shaders::SAMPLE_PROBE_FS, "gfx");
+  if (!prog) return false;
+  // Colour, coverage and depth, with samples and without, in the scene's formats.
+  GLuint rb[6] = {}, fbo[2] = {};
+  glGenRenderbuffers(6, rb);
+  glGenFramebuffers(2, fbo);
+  bool complete = true;
+  for (int i = 0; i < 2; ++i) {
+    const int n = i == 0 ? samples : 0;
+    const GLenum formats[3] = {hdr_formats_.front(), GL_R8, GL_DEPTH_COMPONENT24};
+    const GLenum points[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_DEPTH_ATTACHMENT};
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo[i]);
+    for (int a = 0; a < 3; ++a) {
+      glBindRenderbuffer(GL_RENDERBUFFER, rb[i * 3 + a]);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, formats[a], W, H);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, points[a], GL_RENDERBUFFER, rb[i * 3 + a]);
+    }
+    const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, bufs);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  double best[2] = {1e9, 1e9};  // s: the least of a few tries, with samples and without
+  if (complete) {
+    glViewport(0, 0, W, H);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(prog);
+    glBindVertexArray(empty_vao_);
+    for (int round = 0; round < 3; ++round)
+      for (int i = 0; i < 2; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo[i]);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        const double t0 = now_s();
+        glDrawArrays(GL_TRIANGLES, 0, 16 * 16 * 6);
+        glFinish();
+        // The first round warms the shader up.
+        if (round > 0) best[i] = std::min(best[i], now_s() - t0);
+      }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(2, fbo);
+  glDeleteRenderbuffers(6, rb);
+  glDeleteProgram(prog);
+  if (complete)
+    log_info("gfx", "multisampling probe: %.2f ms with %d samples, %.2f ms without", best[0] * 1e3,
+             samples, best[1] * 1e3);
+  // A third more for the samples: a software rasteriser's price (its whole frames pay over
+  // twice that); a GPU's tiny frame stays under the floor, where times are only noise.
+  return complete && best[0] > 2e-4 && best[0] > best[1] * 1.3;
+}
 
 // Work queued before the frame (uploads, a previous frame's swap) is not booked to its passes.
 void GlRendererImpl::start_pass_timer() {

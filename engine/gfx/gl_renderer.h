@@ -1,7 +1,8 @@
 // The GL ES 3.0 backend: executes a DrawList into its own framebuffers and presents the result.
 //
 // Frame: shadow map (directional sun, PCF; made with the first casters) -> opaque geometry into
-// an HDR target at the render scale with its coverage, multisampled and resolved by a blit ->
+// an HDR target at the render scale with its coverage, multisampled and resolved by a blit
+// (where the driver shades once per pixel; else drawn straight into the resolved target) ->
 // the sky under the coverage and the blended queues at the resolved size -> glow at quarter
 // and eighth size, skipped when nothing can pass its threshold -> one composite (exposure,
 // tone mapping and sRGB through a table, colour adjustment) straight into the window, or into
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/image.h"
@@ -18,8 +20,10 @@ namespace zv::gfx {
 
 struct RenderSettings {
   float render_scale = 1.0f;  // 3D view drawn at this fraction of the output size, then upscaled
-  int msaa = 0;               // 0, 2 or 4 samples
+  int msaa = 0;               // 0, 2 or 4 samples asked; none where the driver shades per sample
   int shadow_map_size = 2048;
+  // Tests of the multisampled path: samples as asked even where the driver shades per sample.
+  bool force_msaa = false;
   // Profiling only: a glFinish after each pass so its time can be told apart (stalls the GPU).
   bool time_passes = false;
 };
@@ -33,6 +37,7 @@ struct GpuStats {
   uint32_t triangles = 0;
   uint32_t uploads = 0;       // meshes and textures sent to the GPU this frame
   uint64_t target_bytes = 0;  // held in render targets, the shadow map and tables after it
+  int samples = 0;            // of the scene's target this frame (0: not multisampled)
   // With time_passes: wall milliseconds of each pass, indexed by RenderPass (0 when it did not
   // run).
   float pass_ms[(int)RenderPass::count] = {};
@@ -51,6 +56,10 @@ class GlRenderer {
   // set, copies the result to the default framebuffer (the window). UI can be drawn after.
   virtual void render(const Node3D& root, const Camera3D& cam, int width, int height,
                       bool present = true) = 0;
+  // What something opaque drawn after the world (the UI) will cover, in output pixels from the
+  // top left, for the frames from now on: a surface wholly under one rect is skipped, and no
+  // pixel under one is shaded. Empty: nothing is covered.
+  virtual void set_cover(std::vector<PixelRect> rects) = 0;
   // Draws a list built elsewhere (its view size is the output size).
   virtual void draw(const DrawList& list, bool present = true) = 0;
   // The last drawn frame, read back from the resolved 8-bit target (top row first).
@@ -58,6 +67,9 @@ class GlRenderer {
 
   virtual const DrawList& last_list() const = 0;
   virtual const GpuStats& stats() const = 0;
+  // Whether the driver runs the fragment shader once per sample (by its renderer string or the
+  // probe drawn at creation): multisampling is then left off whatever the settings ask.
+  virtual bool shades_per_sample() const = 0;
 };
 
 }  // namespace zv::gfx

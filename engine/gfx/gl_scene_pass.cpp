@@ -148,6 +148,7 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  mask_cover(w3, h3);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (shadow) {
@@ -184,6 +185,27 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   frame_list_ = nullptr;
+}
+
+// Depth at the near plane where the UI will cover the world: the depth test then rejects every
+// fragment there before it is shaded. The rects shrink to whole pixels of the scene's target.
+void GlRendererImpl::mask_cover(int w3, int h3) {
+  if (cover_.empty()) return;
+  const float sx = (float)w3 / (float)out_w_, sy = (float)h3 / (float)out_h_;
+  glEnable(GL_SCISSOR_TEST);
+  glClearDepthf(0.0f);
+  for (const PixelRect& r : cover_) {
+    const int x0 = std::max(0, (int)std::ceil(r.x * sx));
+    const int x1 = std::min(w3, (int)std::floor((r.x + r.w) * sx));
+    // GL counts rows from the bottom.
+    const int y0 = std::max(0, (int)std::ceil((out_h_ - r.y - r.h) * sy));
+    const int y1 = std::min(h3, (int)std::floor((out_h_ - r.y) * sy));
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glClearDepthf(1.0f);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // Colour, coverage and (for blended passes to test against) depth, one buffer at a time; the

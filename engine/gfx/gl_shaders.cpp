@@ -293,7 +293,9 @@ void main() {
   {
     vec3 rad = u_dir_color;
 #if SHADOW
-    rad *= shadow_factor(v_world, s.n);
+    // A surface turned from the sun gets nothing from it (rim light included): its nine
+    // shadow taps are skipped.
+    if (dot(s.n, -u_dir_dir) > 0.0) rad *= shadow_factor(v_world, s.n);
 #endif
     add_light(s, -u_dir_dir, rad, diffuse, specular);
   }
@@ -429,6 +431,34 @@ void main() {
   vec4 far = u_inv_view_proj * vec4(p * 2.0 - 1.0, 1.0, 1.0);
   v_ray = far.xyz / far.w - u_cam_pos;
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The start-up probe of per-sample shading: a grid of small triangles (16 x 16 cells of two,
+// their edges everywhere, as a scene's meshes have them) shaded at some cost, timed with
+// samples and without.
+const char* const SAMPLE_PROBE_VS = R"(#version 300 es
+precision highp float;
+out vec2 v_uv;
+void main() {
+  int cell = gl_VertexID / 6, k = gl_VertexID - cell * 6;
+  const vec2 corner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(1, 0), vec2(1, 1),
+                                 vec2(0, 1));
+  vec2 p = (vec2(float(cell % 16), float(cell / 16)) + corner[k]) / 16.0;
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.5, 1.0);
+}
+)";
+const char* const SAMPLE_PROBE_FS = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+layout(location = 1) out vec4 o_cover;
+void main() {
+  float x = v_uv.x, y = v_uv.y;
+  for (int i = 0; i < 48; ++i) x = fract(sin(x * 12.9898 + y) * 43758.5453);
+  o_color = vec4(x, y, 0.0, 1.0);
+  o_cover = vec4(1.0);
 }
 )";
 

@@ -85,6 +85,58 @@ bool covers_view(const DrawList& dl, Vec2 view,
   return false;
 }
 
+std::vector<Rect2> opaque_regions(const DrawList& dl, float scale,
+                                  const std::function<bool(const TextureRef&)>& opaque_texture,
+                                  float min_px, size_t max_count) {
+  std::vector<Rect2> out;
+  if (!(scale > 0)) return out;
+  Rect2 clip{{0, 0}, {-1, -1}};  // none
+  // The command's rect placed in pixels, cut by the clip and shrunk by `inset` (x, y) pixels.
+  auto add = [&](const DrawCmd& c, float inset_x, float inset_y) {
+    const Vec2 p0 = c.xform.apply(c.rect.pos) * scale, p1 = c.xform.apply(c.rect.end()) * scale;
+    Rect2 box{{std::min(p0.x, p1.x) + inset_x, std::min(p0.y, p1.y) + inset_y},
+              {std::abs(p1.x - p0.x) - 2 * inset_x, std::abs(p1.y - p0.y) - 2 * inset_y}};
+    if (clip.size.x >= 0) box = box.intersection(Rect2{clip.pos * scale, clip.size * scale});
+    if (box.size.x >= min_px && box.size.y >= min_px) out.push_back(box);
+  };
+  for (const DrawCmd& c : dl.cmds) {
+    switch (c.type) {
+      case DrawCmdType::clip_push:
+      case DrawCmdType::clip_pop: clip = c.rect; break;
+      case DrawCmdType::rect: {
+        if (c.shadow_blur > 0 || c.color.a < 1 || !c.xform.axis_aligned()) break;
+        // Local units to pixels along each axis.
+        const float sx = std::abs(c.xform.a) * scale, sy = std::abs(c.xform.d) * scale;
+        float r = 0;
+        for (float v : c.radius) r = std::max(r, v);
+        float bx = 0, by = 0;
+        if (c.border_color.a < 1) {
+          bx = std::max(c.border[0], c.border[2]);
+          by = std::max(c.border[1], c.border[3]);
+        }
+        // One pixel more than the fringe, for the rounding of the world's pixels.
+        const float fringe = std::max(c.aa, 1.0f) + 1;
+        add(c, bx * sx + fringe, (r + by) * sy + fringe);
+        if (r > 0) add(c, (r + bx) * sx + fringe, by * sy + fringe);
+        break;
+      }
+      case DrawCmdType::texture:
+        if (c.color.a >= 1 && c.texture.valid() && c.xform.axis_aligned() &&
+            opaque_texture(c.texture))
+          add(c, 1, 1);
+        break;
+      default: break;
+    }
+  }
+  if (out.size() > max_count) {
+    std::partial_sort(
+        out.begin(), out.begin() + (long)max_count, out.end(),
+        [](const Rect2& a, const Rect2& b) { return a.size.x * a.size.y > b.size.x * b.size.y; });
+    out.resize(max_count);
+  }
+  return out;
+}
+
 void DrawList::push_clip(const Rect2& ui_rect) {
   if (clip_depth_ >= static_cast<int>(clips_.size())) clips_.resize(clip_depth_ + 1);
   Rect2 r = clip_depth_ > 0 ? clips_[clip_depth_ - 1].intersection(ui_rect) : ui_rect;

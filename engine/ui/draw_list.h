@@ -101,5 +101,12 @@ class DrawList {
 // overlaps the view by its anti-aliased fringe. What lies under the UI need not be drawn then.
 bool covers_view(const DrawList& dl, Vec2 view,
                  const std::function<bool(const TextureRef&)>& opaque_texture);
+// The parts of the frame, in pixels (UI units times scale, y down), that commands paint fully
+// opaque by the same rules: a rounded box by the cross inside its corners, less its anti-aliased
+// fringe and a see-through border; each within the clip open at that point. Pieces under min_px
+// on a side are left out; at most max_count, the largest kept.
+std::vector<Rect2> opaque_regions(const DrawList& dl, float scale,
+                                  const std::function<bool(const TextureRef&)>& opaque_texture,
+                                  float min_px = 48, size_t max_count = 16);
 
 }  // namespace zv::ui

@@ -82,10 +82,22 @@ bool FrameRenderer::world_hidden(const Frame& f) const {
                      [this](const TextureRef& t) { return ui_.texture_opaque(t); });
 }
 
+std::vector<gfx::PixelRect> FrameRenderer::world_cover(const Frame& f) const {
+  std::vector<gfx::PixelRect> out;
+  if (!f.ui) return out;
+  const float scale = f.ui_scale > 0 ? f.ui_scale : 1.0f;
+  for (const Rect2& r :
+       opaque_regions(*f.ui, scale, [this](const TextureRef& t) { return ui_.texture_opaque(t); }))
+    out.push_back({r.pos.x, r.pos.y, r.size.x, r.size.y});
+  return out;
+}
+
 void FrameRenderer::draw(const Frame& f) {
   if (f.width <= 0 || f.height <= 0) return;
-  if (f.scene && f.camera && !world_hidden(f))
+  if (f.scene && f.camera && !world_hidden(f)) {
+    world_->set_cover(world_cover(f));
     world_->render(*f.scene, *f.camera, f.width, f.height);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, f.width, f.height);
   if (f.ui) ui_.render(*f.ui, f.width, f.height, f.ui_scale);
@@ -94,6 +106,7 @@ void FrameRenderer::draw(const Frame& f) {
 gfx::Image FrameRenderer::capture(const Frame& f) {
   gfx::Image world;
   if (f.scene && f.camera && f.width > 0 && f.height > 0 && !world_hidden(f)) {
+    world_->set_cover(world_cover(f));
     world_->render(*f.scene, *f.camera, f.width, f.height, false);
     world = world_->screenshot();
   }

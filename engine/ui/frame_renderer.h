@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/gfx/gl_renderer.h"
 #include "engine/gfx/image.h"
@@ -48,13 +49,17 @@ class FrameRenderer {
   GlUiRenderer& ui() { return ui_; }
   // The frame into the window: the world at the world renderer's settings, then the UI. The
   // world is skipped while the UI covers the whole frame with something opaque (a full-screen
-  // photo, say), so a hidden world costs neither time nor render targets.
+  // photo, say), so a hidden world costs neither time nor render targets; under opaque panels
+  // it is not shaded.
   void draw(const Frame& f);
   // The same frame into an off-screen target, read back (top row first); black where nothing
   // is drawn. An empty image for a size out of 1..8192.
   gfx::Image capture(const Frame& f);
   // Whether the frame's UI hides the whole world (covers_view with the textures' opacity).
   bool world_hidden(const Frame& f) const;
+  // The parts of the frame its UI paints opaque (opaque_regions), in pixels: the world is
+  // neither drawn nor shaded there.
+  std::vector<gfx::PixelRect> world_cover(const Frame& f) const;
 
  private:
   FrameRenderer() = default;

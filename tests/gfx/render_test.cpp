@@ -270,7 +270,7 @@ TEST_F(RenderTest, DynamicMeshAtHalfScaleWithMsaa4) {
                                                 .cull = CullMode::disabled}));
   auto* cam = world.add_child(make_node<Camera3D>());
   cam->position = {0, 0, 3};
-  renderer_->set_settings({.render_scale = 0.5f, .msaa = 4});
+  renderer_->set_settings({.render_scale = 0.5f, .msaa = 4, .force_msaa = true});
   renderer_->render(world, *cam, W, H);
   Image before = renderer_->screenshot();
   ASSERT_EQ(before.width, W);  // upscaled to the output size
@@ -483,8 +483,11 @@ TEST_F(RenderTest, PassTimesOnlyWhenAskedForAndOnlyForPassesThatRan) {
   renderer_->set_settings({.render_scale = 1.0f, .msaa = 2});
   renderer_->render(world, *cam, 160, 90, false);
   for (int p = 0; p < (int)RenderPass::count; ++p) EXPECT_EQ(ms((RenderPass)p), 0.0f) << p;
+  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2, .force_msaa = true});
+  renderer_->render(world, *cam, 160, 90, false);
   Image plain = renderer_->screenshot();
-  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2, .time_passes = true});
+  renderer_->set_settings(
+      {.render_scale = 1.0f, .msaa = 2, .force_msaa = true, .time_passes = true});
   renderer_->render(world, *cam, 160, 90, false);
   for (RenderPass p : {RenderPass::opaque, RenderPass::resolve, RenderPass::composite})
     EXPECT_GT(ms(p), 0.0f) << (int)p;
@@ -492,6 +495,68 @@ TEST_F(RenderTest, PassTimesOnlyWhenAskedForAndOnlyForPassesThatRan) {
   EXPECT_EQ(ms(RenderPass::blended), 0.0f) << "nothing blended";
   EXPECT_EQ(renderer_->screenshot().rgba, plain.rgba) << "timing leaves the picture alone";
   renderer_->set_settings({});
+}
+
+// Mesa's software renderer, which these tests run on, shades every covered sample: the profile's
+// samples would multiply the shading, so its scene gets no multisampled target.
+TEST_F(RenderTest, ADriverShadingEverySampleGetsNoMultisampledTarget) {
+  Node3D world;
+  world.add_child(make_node<WorldEnvironment>())->environment.sky = ProceduralSky{};
+  world.add_child(make_node<MeshInstance3D>())->mesh = make_box({1, 1, 1});
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 4};
+  const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (name.find("llvmpipe") != std::string::npos) {
+    EXPECT_TRUE(renderer_->shades_per_sample());
+  }
+  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2});
+  renderer_->render(world, *cam, 160, 90, false);
+  EXPECT_EQ(renderer_->stats().samples, renderer_->shades_per_sample() ? 0 : 2) << name;
+  const uint64_t bytes = renderer_->stats().target_bytes;
+  const Image plain = renderer_->screenshot();
+  EXPECT_GT(avg(plain, 80, 45).r, 0.2f) << "the box is drawn";
+  // The multisampled path stays for drivers that shade once per pixel.
+  renderer_->set_settings({.render_scale = 1.0f, .msaa = 2, .force_msaa = true});
+  renderer_->render(world, *cam, 160, 90, false);
+  EXPECT_EQ(renderer_->stats().samples, 2);
+  EXPECT_GT(renderer_->stats().target_bytes, bytes);
+  renderer_->set_settings({});
+}
+
+// What the UI will cover is neither drawn nor shaded: a box wholly under the cover is skipped,
+// one half under it is drawn only outside it, and the rest of the picture is unchanged.
+TEST_F(RenderTest, CoveredPartsOfTheFrameAreNotDrawn) {
+  Node3D world;
+  world.add_child(make_node<WorldEnvironment>())->environment.background_color = {0, 0, 0, 1};
+  auto red = make_material({.albedo = {1, 0, 0, 1}, .shading = Shading::unshaded});
+  auto* hidden = world.add_child(make_node<MeshInstance3D>());
+  hidden->mesh = make_box({0.5f, 0.5f, 0.5f}, red);
+  hidden->position = {-1.2f, 0, 0};
+  auto* half = world.add_child(make_node<MeshInstance3D>());
+  half->mesh = make_box({0.8f, 0.8f, 0.8f}, red);
+  half->position = {1.2f, 0, 0};
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 4};
+  renderer_->set_settings({.render_scale = 1.0f});
+  renderer_->render(world, *cam, W, H, false);
+  const Image before = renderer_->screenshot();
+  int hx, hy, bx, by;
+  ASSERT_TRUE(project(renderer_->last_list().view, hidden->position, hx, hy));
+  ASSERT_TRUE(project(renderer_->last_list().view, half->position, bx, by));
+  ASSERT_GT(at(before, hx, hy).r, 0.9f);
+  ASSERT_GT(at(before, bx, by).r, 0.9f);
+  // The left part of the frame to past the left box, and a band through the right box's middle.
+  renderer_->set_cover({{0, 0, hx + 60.0f, (float)H}, {0, by - 10.0f, (float)W, 20}});
+  renderer_->render(world, *cam, W, H, false);
+  const Image after = renderer_->screenshot();
+  EXPECT_EQ(renderer_->last_list().stats.items_covered, 1u);
+  EXPECT_LT(at(after, hx, hy).r, 0.1f) << "not shaded under the cover";
+  EXPECT_LT(at(after, bx, by).r, 0.1f) << "not shaded under the band";
+  EXPECT_GT(at(after, bx, by - 20).r, 0.9f) << "drawn outside it";
+  EXPECT_GT(at(after, bx, by + 20).r, 0.9f) << "drawn outside it";
+  renderer_->set_cover({});
+  renderer_->render(world, *cam, W, H, false);
+  EXPECT_EQ(renderer_->screenshot().rgba, before.rgba);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/ui/draw_list.h"
 
@@ -110,6 +111,69 @@ TEST(CoversView, OnlyWhatHidesEveryPixel) {
   DrawList dl;
   dl.add_texture(full, {}, PHOTO, {{0, 0}, {1, 1}}, WHITE);
   EXPECT_FALSE(covers_view(dl, {0, 0}, opaque)) << "an empty view";
+}
+
+// The parts of the frame the UI paints opaque, in pixels, where the world need not be shaded.
+// Each case draws at UI scale 2; the expected rects are in pixels.
+TEST(OpaqueRegions, WhatEachCommandHidesForSure) {
+  struct RegionCase {
+    const char* what;
+    std::function<void(DrawList&)> draw;
+    std::vector<Rect2> regions;
+  };
+  const Rect2 panel{{100, 50}, {200, 100}};  // 400 x 200 pixels at (200, 100)
+  const RegionCase cases[] = {
+      {"a square opaque panel, less its fringe and a pixel",
+       [&](DrawList& d) {
+         d.add_rect(panel, {}, {0, 0, 0, 1});
+       },
+       {{{202, 102}, {396, 196}}}},
+      {"a rounded one: the cross inside its corners",
+       [&](DrawList& d) {
+         DrawCmd& c = d.add_box(panel, {}, {0, 0, 0, 1});
+         c.radius[1] = 10;
+       },
+       {{{202, 122}, {396, 156}}, {{222, 102}, {356, 196}}}},
+      {"a see-through border is left out",
+       [&](DrawList& d) {
+         DrawCmd& c = d.add_box(panel, {}, {0, 0, 0, 1});
+         c.border[0] = c.border[2] = 5;
+         c.border_color = {1, 1, 1, 0.5f};
+       },
+       {{{212, 102}, {376, 196}}}},
+      {"an opaque photo, moved",
+       [&](DrawList& d) {
+         d.add_texture(panel, Transform2D::translate({10, 0}), PHOTO, {{0, 0}, {1, 1}}, WHITE);
+       },
+       {{{221, 101}, {398, 198}}}},
+      {"inside the clip open at that point",
+       [&](DrawList& d) {
+         d.push_clip({{0, 0}, {200, 100}});
+         d.add_rect(panel, {}, {0, 0, 0, 1});
+         d.pop_clip();
+         d.add_rect({{400, 0}, {100, 100}}, {}, {0, 0, 0, 1});
+       },
+       {{{202, 102}, {198, 98}}, {{802, 2}, {196, 196}}}},
+      {"translucent, see-through, turned, a shadow or small: nothing",
+       [&](DrawList& d) {
+         d.add_rect(panel, {}, {0, 0, 0, 0.9f});
+         d.add_texture(panel, {}, DECAL, {{0, 0}, {1, 1}}, WHITE);
+         d.add_rect(panel, Transform2D::rotate(0.1f), {0, 0, 0, 1});
+         d.add_box(panel, {}, {0, 0, 0, 1}).shadow_blur = 8;
+         d.add_rect({{0, 0}, {20, 200}}, {}, {0, 0, 0, 1});
+       },
+       {}},
+  };
+  for (const RegionCase& k : cases) {
+    DrawList dl;
+    k.draw(dl);
+    EXPECT_EQ(opaque_regions(dl, 2.0f, opaque), k.regions) << k.what;
+  }
+  DrawList many;
+  for (int i = 0; i < 20; ++i) many.add_rect({{i * 30.0f, 0}, {30, 30.0f + i}}, {}, {0, 0, 0, 1});
+  const auto kept = opaque_regions(many, 2.0f, opaque, 48, 4);
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_EQ(kept[0].size.y, 2 * (30.0f + 19) - 4) << "the largest first";
 }
 
 }  // namespace

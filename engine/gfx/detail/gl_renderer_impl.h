@@ -94,10 +94,12 @@ class GlRendererImpl : public GlRenderer {
   const RenderSettings& settings() const override { return settings_; }
   const DrawList& last_list() const override { return list_; }
   const GpuStats& stats() const override { return stats_; }
+  bool shades_per_sample() const override { return per_sample_; }
 
   void render(const Node3D& root, const Camera3D& cam, int width, int height,
               bool present) override;
   void draw(const DrawList& list, bool present) override;
+  void set_cover(std::vector<PixelRect> rects) override { cover_ = std::move(rects); }
   Image screenshot() override;
 
  private:
@@ -107,6 +109,7 @@ class GlRendererImpl : public GlRenderer {
   static void setup_sampler(GLuint s, GLint min_f, GLint mag_f, float aniso, GLint wrap_s,
                             GLint wrap_t);
   void drain_releases();
+  bool probe_per_sample_shading();
   void start_pass_timer();
   void end_pass(RenderPass p);  // with time_passes: waits for the GPU and books the time to p
   GLuint texture(TextureId id, bool& has_mips, TextureOptions& opts);
@@ -128,6 +131,7 @@ class GlRendererImpl : public GlRenderer {
 
   void shadow_pass(const DrawList& l);
   void scene_pass(const DrawList& l, int w3, int h3);
+  void mask_cover(int w3, int h3);
   void resolve_scene(bool depth);
   void sky_under();
   bool use_scene_program(uint32_t material_features);
@@ -149,6 +153,7 @@ class GlRendererImpl : public GlRenderer {
 
   RenderSettings settings_;
   DrawList list_;
+  std::vector<PixelRect> cover_;  // output pixels, top left origin; what the UI will cover
   GpuStats stats_;
   uint32_t frame_ = 0;
   double pass_t0_ = 0;  // seconds on the steady clock when the running pass started
@@ -156,6 +161,7 @@ class GlRendererImpl : public GlRenderer {
   std::vector<GLenum> hdr_formats_;  // colour formats for HDR targets, best first
   float max_aniso_ = 1;
   GLint max_samples_ = 0;
+  bool per_sample_ = false;  // the driver shades every sample (no multisampling then)
   std::unordered_map<uint32_t, SceneProgram> scene_progs_;
   std::unordered_map<uint32_t, Program> bright_progs_, composite_progs_;
   Program shadow_, shadow_mask_, blur_;

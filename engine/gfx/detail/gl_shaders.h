@@ -14,10 +14,12 @@ extern const char* const SHADOW_VS;  // depth only
 extern const char* const SHADOW_FS;
 extern const char* const SHADOW_MASK_VS;  // depth of alpha-scissor casters, their holes cut
 extern const char* const SHADOW_MASK_FS;
-extern const char* const FULLSCREEN_VS;  // with the ray to the far plane, for the sky
-extern const char* const BRIGHT_FS;      // glow source: what exceeds the HDR threshold
-extern const char* const SKY_UNDER_FS;   // the sky added where the opaque scene left no cover
-extern const char* const BLUR_FS;        // separable gaussian
+extern const char* const FULLSCREEN_VS;    // with the ray to the far plane, for the sky
+extern const char* const BRIGHT_FS;        // glow source: what exceeds the HDR threshold
+extern const char* const SKY_UNDER_FS;     // the sky added where the opaque scene left no cover
+extern const char* const BLUR_FS;          // separable gaussian
+extern const char* const SAMPLE_PROBE_VS;  // a grid of small triangles (per-sample probe)
+extern const char* const SAMPLE_PROBE_FS;  // a shader of some cost (per-sample probe)
 extern const char* const
     COMPOSITE_FS;  // sky under the scene, glow, tone mapping, sRGB, adjustments
 

@@ -1,0 +1,93 @@
+#include "engine/gfx/render_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace zv::gfx {
+
+namespace {
+
+// The smallest step down, per axis, so that a slow run always gets somewhere.
+constexpr float MIN_DOWN_STEP = 0.02f;
+// A step down aims this far under the budget, for the frames' own noise.
+constexpr float DOWN_AIM = 0.9f;
+
+}  // namespace
+
+DynamicResolution::DynamicResolution(const DynamicResolutionOptions& o) : o_(o) {
+  o_.min_scale = std::clamp(o_.min_scale, 0.1f, 1.0f);
+  o_.max_scale = std::clamp(o_.max_scale, o_.min_scale, 2.0f);
+  scale_ = o_.max_scale;
+}
+
+void DynamicResolution::set_range(float min_scale, float max_scale) {
+  o_.min_scale = std::clamp(min_scale, 0.1f, 1.0f);
+  o_.max_scale = std::clamp(max_scale, o_.min_scale, 2.0f);
+  change_to(std::clamp(scale_, o_.min_scale, o_.max_scale));
+}
+
+void DynamicResolution::change_to(float s) {
+  scale_ = std::clamp(s, o_.min_scale, o_.max_scale);
+  n_ = 0;
+  settle_ = o_.settle_frames;
+}
+
+float DynamicResolution::recent(int count, float quantile) const {
+  float v[WINDOW];
+  std::copy(times_ + n_ - count, times_ + n_, v);
+  const int k = std::clamp((int)std::lround(quantile * (float)(count - 1)), 0, count - 1);
+  std::nth_element(v, v + k, v + count);
+  return v[k];
+}
+
+float DynamicResolution::update(float frame_ms) {
+  if (!(frame_ms > 0) || !std::isfinite(frame_ms)) return scale_;
+  if (settle_ > 0) {
+    --settle_;
+    return scale_;
+  }
+  const int slow_n = std::clamp(o_.slow_frames, 1, WINDOW);
+  const int fast_n = std::clamp(o_.fast_frames, slow_n, WINDOW);
+  if (n_ == WINDOW) {
+    std::copy(times_ + 1, times_ + WINDOW, times_);
+    --n_;
+  }
+  times_[n_++] = frame_ms;
+  if (n_ >= slow_n && scale_ > o_.min_scale) {
+    const float median = recent(slow_n, 0.5f);
+    if (median > o_.budget_ms) {
+      // Sized as if the whole frame grew with the pixels; a fixed part leaves it short, and
+      // the next slow run takes another step.
+      const float aim = scale_ * std::sqrt(o_.budget_ms * DOWN_AIM / median);
+      change_to(std::min(aim, scale_ - MIN_DOWN_STEP));
+      return scale_;
+    }
+  }
+  if (n_ < fast_n) return scale_;
+  const float up = std::min(scale_ + o_.up_step, o_.max_scale);
+  const float predicted = recent(fast_n, 0.9f) * (up * up) / (scale_ * scale_);
+  if (up > scale_ && predicted <= o_.budget_ms * o_.up_room)
+    change_to(up);
+  else
+    n_ = 0;  // a new window
+  return scale_;
+}
+
+bool renderer_shades_per_sample(std::string_view renderer) {
+  std::string r(renderer);
+  for (char& c : r) c = (char)std::tolower((unsigned char)c);
+  for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"})
+    if (r.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+int scene_samples(int requested, int max_samples, bool shades_per_sample) {
+  if (shades_per_sample) return 0;
+  const int r = requested >= 4 ? 4 : requested >= 2 ? 2 : 0;
+  const int m = max_samples >= 4 ? 4 : max_samples >= 2 ? 2 : 0;
+  return std::min(r, m);
+}
+
+}  // namespace zv::gfx

@@ -1,0 +1,57 @@
+// The renderer's own choices under a graphics profile, as plain arithmetic: the 3D world's
+// resolution from measured frame times, and whether multisampling is worth its cost on a driver.
+#pragma once
+
+#include <string_view>
+
+namespace zv::gfx {
+
+// Dynamic resolution: frame times in, the 3D world's scale per axis out. Judged on medians and
+// percentiles of recent frames, so a lone slow frame moves nothing. A step down is sized to
+// bring the frame back within the budget; a step up is taken only when the frame predicted at
+// the higher scale still has room, the whole frame taken to grow with the pixels (the scale
+// squared), which over-predicts it: a step up never lands over the budget, so a steady frame
+// time never flips the scale back and forth.
+struct DynamicResolutionOptions {
+  float budget_ms = 1000.0f / 30;  // the frame time to stay within
+  float min_scale = 0.5f;          // per axis
+  float max_scale = 1.0f;          // per axis (the profile's render scale)
+  int slow_frames = 6;    // a step down when the median of the last this many is over budget
+  int fast_frames = 45;   // a step up judged on windows of this many frames (at most 64)
+  float up_step = 0.05f;  // per axis, the most a step up adds
+  float up_room = 0.85f;  // a step up only when the window's 90th-percentile frame, grown by
+                          // the step's pixels, is within this share of the budget
+  int settle_frames = 3;  // frames after a change that are not judged (still at the old scale)
+};
+
+class DynamicResolution {
+ public:
+  explicit DynamicResolution(const DynamicResolutionOptions& o = {});
+  // One frame's time (ms) at the scale in force; returns the scale for the next frame. Frame
+  // times that are not positive and finite (a paused clock) are ignored.
+  float update(float frame_ms);
+  float scale() const { return scale_; }
+  // A new range (the profile changed): the scale is clamped into it and judging starts again.
+  void set_range(float min_scale, float max_scale);
+  const DynamicResolutionOptions& options() const { return o_; }
+
+ private:
+  static constexpr int WINDOW = 64;
+  void change_to(float s);
+  float recent(int count, float quantile) const;  // of the last count frames (count <= n_)
+  DynamicResolutionOptions o_;
+  float scale_ = 1.0f;     // per axis, within min_scale..max_scale
+  float times_[WINDOW]{};  // ms of the frames judged since the last change or window, oldest first
+  int n_ = 0;              // frames in times_
+  int settle_ = 0;         // frames still to skip after a change
+};
+
+// Whether a renderer, by its GL_RENDERER string, runs the fragment shader once per covered
+// sample when multisampling (software rasterisers do), so that N samples cost N times the
+// shading.
+bool renderer_shades_per_sample(std::string_view renderer);
+// Samples for the scene's target: the profile's request within what the driver offers, and
+// none where the driver shades per sample (the resolve-free path is used then).
+int scene_samples(int requested, int max_samples, bool shades_per_sample);
+
+}  // namespace zv::gfx

@@ -1,0 +1,144 @@
+// The renderer's own rules: dynamic resolution from frame times, and multisampling by driver.
+#include "engine/gfx/render_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace zv::gfx {
+namespace {
+
+// Feeds `frames` frames whose time is cost(scale in force); returns the scales after each.
+std::vector<float> run(DynamicResolution& d, int frames, const std::function<float(float)>& cost) {
+  std::vector<float> out;
+  for (int i = 0; i < frames; ++i) out.push_back(d.update(cost(d.scale())));
+  return out;
+}
+
+// Changes of direction in a run of scales (down then up, or up then down).
+int reversals(const std::vector<float>& s) {
+  int dir = 0, n = 0;
+  for (size_t i = 1; i < s.size(); ++i) {
+    const int d = s[i] > s[i - 1] ? 1 : s[i] < s[i - 1] ? -1 : 0;
+    if (d == 0) continue;
+    if (dir != 0 && d != dir) ++n;
+    dir = d;
+  }
+  return n;
+}
+
+TEST(DynamicResolution, SlowFramesLowerTheScaleDownToHalfAndNoFurther) {
+  DynamicResolution d;  // 33.3 ms budget
+  const auto s = run(d, 600, [](float) { return 80.0f; });
+  EXPECT_LT(s[20], 1.0f);
+  EXPECT_FLOAT_EQ(s.back(), 0.5f);
+  for (float v : s) EXPECT_GE(v, 0.5f);
+  EXPECT_EQ(reversals(s), 0);
+}
+
+TEST(DynamicResolution, FastFramesRaiseTheScaleBackToTheTopAndNoFurther) {
+  DynamicResolution d;
+  run(d, 300, [](float) { return 80.0f; });
+  ASSERT_FLOAT_EQ(d.scale(), 0.5f);
+  const auto s = run(d, 2000, [](float scale) { return 2.0f + 10.0f * scale * scale; });
+  EXPECT_FLOAT_EQ(s.back(), 1.0f);
+  for (float v : s) EXPECT_LE(v, 1.0f);
+  EXPECT_EQ(reversals(s), 0);
+}
+
+// A frame of a fixed part and a part by the pixels: the scale settles within the budget where
+// it can, and then stays, noise or not.
+TEST(DynamicResolution, SettlesOnASteadyCostAndStaysThere) {
+  const struct {
+    float fixed_ms, pixel_ms, noise;  // pixel_ms at full scale; noise: share of the frame
+    float lo, hi;                     // where the scale must settle
+  } cases[] = {
+      {8, 60, 0.0f, 0.55f, 0.645f},  // 8 + 60 s^2 within 33.3 ms: s <= 0.65
+      {8, 60, 0.08f, 0.5f, 0.645f},  // the same with +-8 % noise
+      {2, 20, 0.05f, 1.0f, 1.0f},    // fits at full scale: never leaves it
+      {30, 60, 0.0f, 0.5f, 0.5f},    // cannot fit: the floor, and no bouncing off it
+      {5, 400, 0.03f, 0.5f, 0.5f},   // far over: the floor
+  };
+  for (const auto& c : cases) {
+    DynamicResolution d;
+    int i = 0;
+    auto cost = [&](float s) {
+      const float jitter = 1.0f + c.noise * std::sin(1.7f * (float)i++);
+      return (c.fixed_ms + c.pixel_ms * s * s) * jitter;
+    };
+    const auto warm = run(d, 1500, cost);
+    const float settled = d.scale();
+    const auto after = run(d, 3000, cost);
+    EXPECT_GE(settled, c.lo) << c.fixed_ms << " + " << c.pixel_ms;
+    EXPECT_LE(settled, c.hi) << c.fixed_ms << " + " << c.pixel_ms;
+    for (float v : after) EXPECT_FLOAT_EQ(v, settled) << c.fixed_ms << " + " << c.pixel_ms;
+    EXPECT_LE(reversals(warm), 1) << c.fixed_ms << " + " << c.pixel_ms;
+  }
+}
+
+// The same frame time whatever the scale (the GPU is not what limits): no flipping.
+TEST(DynamicResolution, AFrameTimeThatIgnoresTheScaleNeverFlipsIt) {
+  for (float ms : {20.0f, 30.0f, 33.0f, 34.0f, 50.0f}) {
+    DynamicResolution d;
+    const auto s = run(d, 3000, [&](float) { return ms; });
+    EXPECT_EQ(reversals(s), 0) << ms;
+  }
+}
+
+TEST(DynamicResolution, LoneSlowFramesAndBadTimesLeaveTheScale) {
+  DynamicResolution d;
+  int i = 0;
+  const auto s = run(d, 1000, [&](float) { return ++i % 3 == 0 ? 200.0f : 12.0f; });
+  for (float v : s) EXPECT_FLOAT_EQ(v, 1.0f);
+  for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::infinity()})
+    for (int k = 0; k < 50; ++k) EXPECT_FLOAT_EQ(d.update(bad), 1.0f);
+}
+
+TEST(DynamicResolution, ARangeOfTheProfileBoundsTheScale) {
+  DynamicResolution d({.max_scale = 0.9f});
+  EXPECT_FLOAT_EQ(d.scale(), 0.9f);
+  run(d, 2000, [](float) { return 5.0f; });
+  EXPECT_FLOAT_EQ(d.scale(), 0.9f);
+  run(d, 2000, [](float) { return 90.0f; });
+  EXPECT_FLOAT_EQ(d.scale(), 0.5f);
+  d.set_range(0.6f, 0.8f);
+  EXPECT_FLOAT_EQ(d.scale(), 0.6f);
+}
+
+TEST(SceneSamples, NoneWhereTheDriverShadesEverySample) {
+  const struct {
+    int requested, max_samples;
+    bool per_sample;
+    int samples;
+  } cases[] = {
+      {2, 4, false, 2}, {4, 8, false, 4}, {4, 2, false, 2}, {8, 16, false, 4}, {3, 4, false, 2},
+      {0, 4, false, 0}, {2, 1, false, 0}, {2, 0, false, 0}, {2, 4, true, 0},   {4, 4, true, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(scene_samples(c.requested, c.max_samples, c.per_sample), c.samples)
+        << c.requested << " of " << c.max_samples << (c.per_sample ? " per sample" : "");
+}
+
+TEST(SceneSamples, SoftwareRenderersShadePerSample) {
+  const struct {
+    const char* renderer;
+    bool per_sample;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
+       "driver)",
+       true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(renderer_shades_per_sample(c.renderer), c.per_sample) << c.renderer;
+}
+
+}  // namespace
+}  // namespace zv::gfx
