@@ -36,8 +36,13 @@ void load(benchmark::State& state, const std::string& glb) {
 void BM_SharedAccessor(benchmark::State& state) {
   load(state, testrig::shared_accessor_pack(int(state.range(0)), 100000));
 }
-BENCHMARK(BM_SharedAccessor)->Arg(1)->Arg(10)->Arg(200)->Arg(2000)->Iterations(2)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SharedAccessor)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FanIndices(benchmark::State& state) { load(state, testrig::fan_pack(4000000)); }
 BENCHMARK(BM_FanIndices)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -177,7 +177,8 @@ class AssetMgr {
   };
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // downloads outliving us see it go
   std::set<std::string> ready_packs_;                           // entered on success, never left
-  std::set<std::string> unusable_packs_;  // arrived whole but did not build; never left, never ready
+  std::set<std::string>
+      unusable_packs_;  // arrived whole but did not build; never left, never ready
   std::map<std::string, std::vector<Waiter>> packs_in_flight_;  // callbacks in call order
 };
 

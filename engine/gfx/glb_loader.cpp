@@ -23,9 +23,10 @@ constexpr int MAX_DEPTH = 256;
 
 // What one file may decode to, whatever its size on the wire: a small file can point any number
 // of primitives at one large accessor, or expand a fan of bytes into millions of triangles.
-constexpr uint64_t MAX_MODEL_VERTICES = 1u << 20;  // every primitive's, a shared accessor's each use
-constexpr uint64_t MAX_MODEL_INDICES = 3u << 20;   // after fans and strips become triangles
-constexpr uint64_t MAX_MODEL_PIXELS = 1u << 24;    // every image's and every wrapped copy's
+constexpr uint64_t MAX_MODEL_VERTICES = 1u
+                                        << 20;    // every primitive's, a shared accessor's each use
+constexpr uint64_t MAX_MODEL_INDICES = 3u << 20;  // after fans and strips become triangles
+constexpr uint64_t MAX_MODEL_PIXELS = 1u << 24;   // every image's and every wrapped copy's
 
 // The images' share of the budget, spent as they are decoded.
 struct PixelBudget {
@@ -111,7 +112,8 @@ bool is_supported_extension(const std::string& name) {
 
 // The arrays a primitive converts to are fixed by its mode and the accessors it reads: primitives
 // with the same ones share one conversion.
-using GeometryKey = std::array<int, 7>;  // mode, POSITION, NORMAL, TEXCOORD_0, TANGENT, COLOR_0, indices
+using GeometryKey =
+    std::array<int, 7>;  // mode, POSITION, NORMAL, TEXCOORD_0, TANGENT, COLOR_0, indices
 
 class Importer {
  public:
@@ -618,10 +620,10 @@ class Importer {
     for (int c : g.children) add_node(*raw, c, depth + 1);
   }
 
-  tinygltf::Model& m_;                              // its image pixels move into the textures
-  const std::string& name_;                         // the file, for the log
-  PixelBudget& pixels_;                             // what the images have left of the budget
-  std::map<GeometryKey, int> key_uses_;             // primitives per conversion, in reached meshes
+  tinygltf::Model& m_;                   // its image pixels move into the textures
+  const std::string& name_;              // the file, for the log
+  PixelBudget& pixels_;                  // what the images have left of the budget
+  std::map<GeometryKey, int> key_uses_;  // primitives per conversion, in reached meshes
   std::map<GeometryKey, std::shared_ptr<const SurfaceArrays>> shared_;  // null: did not convert
   size_t conversions_ = 0;                          // primitives converted so far
   std::vector<TextureId>* textures_out_ = nullptr;  // every texture made, owned by the caller

@@ -139,8 +139,7 @@ TEST(GlbBudget, AnImageOverThePixelBudgetIsLeftOutUndecoded) {
   ASSERT_TRUE(big.r.root) << "the track itself still loads";
   EXPECT_TRUE(big.r.textures.empty());
   ASSERT_EQ(big.warnings.size(), 1u);
-  EXPECT_NE(big.warnings[0].find("8000x8000 is over the model's pixel budget"),
-            std::string::npos)
+  EXPECT_NE(big.warnings[0].find("8000x8000 is over the model's pixel budget"), std::string::npos)
       << big.warnings[0];
   EXPECT_LT(big.peak_added_mb, 8.0);
   EXPECT_LT(big.ms, 100.0);

@@ -3,7 +3,6 @@
 // screen state. Every frame's handling stays under 100 ms of CPU and the resident memory within
 // 100 MB of the same session run normally. The figures are printed for the record.
 #include <gtest/gtest.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -29,7 +28,7 @@ double cpu_ms() {
 }
 
 Json seat(int index, int64_t uid) {
-  return {{"seat", index}, {"uid", uid},        {"ready", index == 0}, {"isBot", false},
+  return {{"seat", index},   {"uid", uid},      {"ready", index == 0}, {"isBot", false},
           {"kartId", 10020}, {"nickname", "R"}, {"nicknameEn", "R"}};
 }
 Json room_record(int64_t id, const std::string& track) {
@@ -45,7 +44,7 @@ Json room_record(int64_t id, const std::string& track) {
 // The rig in one screen state, its frames timed.
 struct TimedRun {
   RaceRig r;
-  double max_frame_ms = 0;  // the slowest frame's CPU, the ops it handled included
+  double max_frame_ms = 0;    // the slowest frame's CPU, the ops it handled included
   size_t benchmark_sink = 0;  // keeps the timed recording from being optimised away
   void timed(const std::function<void()>& frame) {
     const double t0 = cpu_ms();
@@ -99,9 +98,10 @@ void amplified_pack(TimedRun& run) {
 void huge_chat_names(TimedRun& run) {
   Json frames = Json::array();
   for (int i = 0; i < 4; ++i)
-    frames.push_back({{"op", "S2C_CHAT_MSG"},
-                      {"d", {{"scope", "world"}, {"sender", std::string(100000, 'N')},
-                             {"uid", 7}, {"text", "hi"}}}});
+    frames.push_back(
+        {{"op", "S2C_CHAT_MSG"},
+         {"d",
+          {{"scope", "world"}, {"sender", std::string(100000, 'N')}, {"uid", 7}, {"text", "hi"}}}});
   run.feed_batch(frames);
   run.frames(0.2);
   for (int i = 0; i < 42; ++i)
@@ -117,8 +117,8 @@ void race_ops_anywhere(TimedRun& run) {
   for (int uid = 300; uid < 316; ++uid) racers.push_back(racer(uid, {{"x", uid - 300}}));
   Json frames = Json::array();
   for (int i = 0; i < 10; ++i)
-    frames.push_back({{"op", "S2C_RACE_SNAPSHOT"},
-                      {"d", {{"serverMs", 900000 + 33 * i}, {"racers", racers}}}});
+    frames.push_back(
+        {{"op", "S2C_RACE_SNAPSHOT"}, {"d", {{"serverMs", 900000 + 33 * i}, {"racers", racers}}}});
   for (int i = 0; i < 10000; ++i)
     frames.push_back({{"op", "S2C_PROP_EVENT"},
                       {"d", {{"type", "MISSILE_FIRE"}, {"sourceUid", 300}, {"targetUid", ME}}}});
@@ -138,8 +138,7 @@ struct Case {
   Attack attack;
 };
 
-class HostileRun
-    : public ::testing::TestWithParam<std::tuple<Case, std::string_view>> {};
+class HostileRun : public ::testing::TestWithParam<std::tuple<Case, std::string_view>> {};
 
 TEST_P(HostileRun, FramesStayShortAndMemoryNearANormalSession) {
   const auto& [c, state] = GetParam();
@@ -164,10 +163,11 @@ TEST_P(HostileRun, FramesStayShortAndMemoryNearANormalSession) {
     const double peak_mb = testrig::peak_resident_mb();
     if (attempt == 0) over_mb = peak_mb - std::max(normal_mb, before_mb);
     best_ms = std::min(best_ms, run.max_frame_ms);
-    std::printf("hostile run %-18s %-7s slowest frame %7.2f ms CPU, peak %6.1f MB (%+.1f MB "
-                "over a normal session)\n",
-                c.name, std::string(state).c_str(), run.max_frame_ms, peak_mb,
-                peak_mb - std::max(normal_mb, before_mb));
+    std::printf(
+        "hostile run %-18s %-7s slowest frame %7.2f ms CPU, peak %6.1f MB (%+.1f MB "
+        "over a normal session)\n",
+        c.name, std::string(state).c_str(), run.max_frame_ms, peak_mb,
+        peak_mb - std::max(normal_mb, before_mb));
   }
   EXPECT_LT(best_ms, MAX_FRAME_CPU_MS);
   EXPECT_LT(over_mb, MAX_MEMORY_OVER_NORMAL_MB);

@@ -67,14 +67,15 @@ struct BitWriter {
 // one, all in one block of the fixed codes.
 std::string zlib_zeros(uint64_t count) {
   BitWriter w;
-  w.put(1, 1);  // last block
-  w.put(1, 2);  // fixed Huffman codes
+  w.put(1, 1);              // last block
+  w.put(1, 2);              // fixed Huffman codes
   w.put_code(0x30 + 0, 8);  // literal 0
   uint64_t left = count - 1;
   auto copy = [&](uint32_t len) {
     // Length codes 257..279 take 7 bits, 280..287 take 8.
-    static const uint16_t base[29] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19, 23,
-                                      27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const uint16_t base[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
     static const uint8_t extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
     int i = 28;
@@ -120,7 +121,8 @@ std::string black_png(int width, int height) {
   std::string ihdr;
   put_be32(ihdr, static_cast<uint32_t>(width));
   put_be32(ihdr, static_cast<uint32_t>(height));
-  ihdr += std::string("\x01\x00\x00\x00\x00", 5);  // depth 1, grey, deflate, no filter, no interlace
+  ihdr +=
+      std::string("\x01\x00\x00\x00\x00", 5);  // depth 1, grey, deflate, no filter, no interlace
   png_chunk(png, "IHDR", ihdr);
   const uint64_t row = 1 + (static_cast<uint64_t>(width) + 7) / 8;
   png_chunk(png, "IDAT", zlib_zeros(row * static_cast<uint64_t>(height)));
@@ -132,8 +134,8 @@ std::string black_png(int width, int height) {
 std::string model_json(size_t bin_len, const std::string& views, const std::string& accessors,
                        const std::string& meshes, const std::string& extra = "") {
   return R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":)" + std::to_string(bin_len) +
-         R"(}],"bufferViews":[)" + views + R"(],"accessors":[)" + accessors +
-         R"(],"meshes":[)" + meshes + "]" + extra +
+         R"(}],"bufferViews":[)" + views + R"(],"accessors":[)" + accessors + R"(],"meshes":[)" +
+         meshes + "]" + extra +
          R"(,"nodes":[{"name":"Track","mesh":0}],"scenes":[{"nodes":[0]}],"scene":0})";
 }
 
@@ -153,9 +155,8 @@ std::string positions(int vertices) {
 }
 
 std::string vec3_accessor(int view_index, int count) {
-  return R"({"bufferView":)" + std::to_string(view_index) +
-         R"(,"componentType":5126,"count":)" + std::to_string(count) +
-         R"(,"type":"VEC3","min":[0,0,0],"max":[1,0,2]})";
+  return R"({"bufferView":)" + std::to_string(view_index) + R"(,"componentType":5126,"count":)" +
+         std::to_string(count) + R"(,"type":"VEC3","min":[0,0,0],"max":[1,0,2]})";
 }
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM"); 0 where there is none.
@@ -216,9 +217,9 @@ std::string fan_pack(int indices, bool strip) {
   std::string bin = positions(3);
   const size_t at = bin.size();
   for (int i = 0; i < indices; ++i) bin.push_back(static_cast<char>(i % 3));
-  const std::string accessors =
-      vec3_accessor(0, 3) + R"(,{"bufferView":1,"componentType":5121,"count":)" +
-      std::to_string(indices) + R"(,"type":"SCALAR"})";
+  const std::string accessors = vec3_accessor(0, 3) +
+                                R"(,{"bufferView":1,"componentType":5121,"count":)" +
+                                std::to_string(indices) + R"(,"type":"SCALAR"})";
   return glb_of(model_json(bin.size(), view(0, at) + "," + view(at, size_t(indices)), accessors,
                            R"({"name":"Road","primitives":[{"attributes":{"POSITION":0},)"
                            R"("indices":1,"mode":)" +
