@@ -23,10 +23,11 @@ constexpr int MAX_DEPTH = 256;
 
 // What one file may decode to, whatever its size on the wire: a small file can point any number
 // of primitives at one large accessor, or expand a fan of bytes into millions of triangles.
-constexpr uint64_t MAX_MODEL_VERTICES = 1u
-                                        << 20;    // every primitive's, a shared accessor's each use
-constexpr uint64_t MAX_MODEL_INDICES = 3u << 20;  // after fans and strips become triangles
-constexpr uint64_t MAX_MODEL_PIXELS = 1u << 24;   // every image's and every wrapped copy's
+// Vertices: every primitive's, a shared accessor's at each use (each is drawn). Indices: after
+// fans and strips become triangles. Pixels: every image's and every wrapped copy's.
+constexpr uint64_t MAX_MODEL_VERTICES = 1u << 20;
+constexpr uint64_t MAX_MODEL_INDICES = 3u << 20;
+constexpr uint64_t MAX_MODEL_PIXELS = 1u << 24;
 
 // The images' share of the budget, spent as they are decoded.
 struct PixelBudget {
@@ -112,8 +113,8 @@ bool is_supported_extension(const std::string& name) {
 
 // The arrays a primitive converts to are fixed by its mode and the accessors it reads: primitives
 // with the same ones share one conversion.
-using GeometryKey =
-    std::array<int, 7>;  // mode, POSITION, NORMAL, TEXCOORD_0, TANGENT, COLOR_0, indices
+// mode, POSITION, NORMAL, TEXCOORD_0, TANGENT, COLOR_0, indices
+using GeometryKey = std::array<int, 7>;
 
 class Importer {
  public:
