@@ -205,8 +205,21 @@ class Importer {
     auto it = p.attributes.find(name);
     return it == p.attributes.end() ? -1 : it->second;
   }
+  // Elements an accessor decodes to: its count when its data can be read, or when it is sparse
+  // (a missing base reads as zeros, allocated all the same); none when its primitive will be
+  // dropped for it.
   size_t accessor_count(int index) const {
-    return index >= 0 && index < (int)m_.accessors.size() ? m_.accessors[index].count : 0;
+    if (index < 0 || index >= (int)m_.accessors.size()) return 0;
+    const auto& a = m_.accessors[index];
+    const int cs = component_size(a.componentType);
+    const int nc = tinygltf::GetNumComponentsInType(a.type);
+    if (cs == 0 || nc <= 0 || a.count == 0 || a.count > MAX_ELEMENTS) return 0;
+    if (a.bufferView < 0) return a.sparse.isSparse ? a.count : 0;
+    const uint8_t* base;
+    size_t stride;
+    return locate(a.bufferView, a.byteOffset, a.count, (size_t)cs * nc, true, base, stride)
+               ? a.count
+               : 0;
   }
   static GeometryKey key_of(const tinygltf::Primitive& p) {
     return {p.mode,

@@ -63,6 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
         Amplified{"two_thousand_primitives_on_one_accessor",
                   [] { return testrig::shared_accessor_pack(2000, 100000); }},
         Amplified{"four_million_fan_indices", [] { return testrig::fan_pack(4000000); }},
+        // Sixteen million zero vertices a sparse accessor without a base asks for.
+        Amplified{"sparse_accessor_without_a_base",
+                  [] {
+                    std::string bin(16, '\0');
+                    return testrig::glb_of(
+                        R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":16}],
+      "bufferViews":[{"buffer":0,"byteLength":4},{"buffer":0,"byteOffset":4,"byteLength":12}],
+      "accessors":[{"componentType":5126,"count":16777215,"type":"VEC3",
+        "sparse":{"count":1,"indices":{"bufferView":0,"componentType":5125},
+                  "values":{"bufferView":1}}}],
+      "meshes":[{"name":"Road","primitives":[{"attributes":{"POSITION":0}}]}],
+      "nodes":[{"name":"Track","mesh":0}],"scenes":[{"nodes":[0]}],"scene":0})",
+                        bin);
+                  }},
         Amplified{"four_million_strip_indices", [] { return testrig::fan_pack(4000000, true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
