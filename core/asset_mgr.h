@@ -105,7 +105,9 @@ class AssetMgr {
   // Track packs
   // Makes the pack's model available (packaged, cached in memory, in "packs/", or downloaded from
   // base_url + "/packs/" + file) and calls back once; concurrent calls share one download. A
-  // name holding "/", "\" or ".." is refused (false at once).
+  // name holding "/", "\" or ".." is refused (false at once), and so is a pack whose download
+  // arrived whole but did not build, for the rest of the run (it is neither fetched nor parsed
+  // again); a failed or refused download is tried again at the next call.
   void ensure_track_pack(const std::string& pack_name, const std::string& base_url,
                          PackCallback callback, OwnerAlive owner_alive = {});
   static std::string pack_file_name(const std::string& pack_name);  // ".pck" -> ".glb"
@@ -114,6 +116,9 @@ class AssetMgr {
   }
   bool is_pack_in_flight(const std::string& pack_name) const {
     return packs_in_flight_.count(pack_name) > 0;
+  }
+  bool is_pack_unusable(const std::string& pack_name) const {
+    return unusable_packs_.count(pack_name) > 0;
   }
 
   // For tests and the settings screen
@@ -172,6 +177,8 @@ class AssetMgr {
   };
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // downloads outliving us see it go
   std::set<std::string> ready_packs_;                           // entered on success, never left
+  std::set<std::string>
+      unusable_packs_;  // arrived whole but did not build; never left, never ready
   std::map<std::string, std::vector<Waiter>> packs_in_flight_;  // callbacks in call order
 };
 

@@ -40,6 +40,12 @@ void AssetMgr::ensure_track_pack(const std::string& pack_name, const std::string
     call(true);
     return;
   }
+  // Its bytes are as the server serves them: fetching and parsing them again at every race on
+  // the track would only block those frames again.
+  if (unusable_packs_.count(pack_name)) {
+    call(false);
+    return;
+  }
   if (!safe_pack_name(pack_name)) {
     log_warn_once("asset", "pack:" + loggable(pack_name),
                   "refused the track pack name " + loggable(pack_name));
@@ -88,7 +94,10 @@ void AssetMgr::on_pack_download(const std::string& pack_name, const std::string&
   const std::string location = PACK_DIR + file;
   bool ok = r.result == net::HttpResult::ok && (r.status == 200 || r.status == 206) &&
             r.body.size() > MIN_PACK_BYTES && r.body.size() <= MAX_PACK_BYTES;
-  if (ok) ok = parse_template(location, r.body) != nullptr;
+  if (ok && !parse_template(location, r.body)) {
+    ok = false;
+    unusable_packs_.insert(pack_name);
+  }
   if (!ok) {
     log_warn("asset", "track pack %s failed (%s, status %d, %zu bytes)",
              loggable(pack_name).c_str(), net::http_result_name(r.result), r.status, r.body.size());

@@ -66,16 +66,20 @@ void TrackPrep::_optimize_and_enhance_track_3d(Node3D* model, const std::string&
     std::map<std::string, gfx::MeshRef> cells;
     for (size_t i = 0; i < mi->mesh->surface_count(); ++i) {
       const gfx::Surface& s = mi->mesh->surfaces[i];
-      if (s.arrays.positions.empty()) continue;
+      if (s.data().positions.empty()) continue;
       float x0, x1, z0, z1;
-      sampled_extent(s.arrays.positions, x0, x1, z0, z1);
+      sampled_extent(s.data().positions, x0, x1, z0, z1);
       const std::string key = track_cell_key(x0, x1, z0, z1);
       gfx::MeshRef& cell = cells[key];
       if (!cell) {
         cell = std::make_shared<gfx::Mesh>();
         order.push_back(key);
       }
-      cell->add_surface(s.arrays, mi->get_active_material(i), s.name);
+      // Arrays a pack shares between surfaces stay shared in the cells.
+      if (s.shared)
+        cell->add_shared_surface(s.shared, mi->get_active_material(i), s.name);
+      else
+        cell->add_surface(s.arrays, mi->get_active_material(i), s.name);
     }
     if (cells.size() <= 1) continue;
     for (const std::string& key : order) {

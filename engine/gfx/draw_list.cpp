@@ -234,7 +234,7 @@ void queue_surfaces(const Frustum& fr, const Scratch& sc, const DrawListOptions&
       ++out.stats.items_considered;
       MaterialRef mref = c.mi->get_active_material(s);
       const Material* mat = mref ? mref.get() : &default_material();
-      if (mesh.surfaces[s].arrays.positions.empty()) continue;
+      if (mesh.surfaces[s].data().positions.empty()) continue;
       bool bb = mat->billboard != Billboard::disabled;
       Aabb box = bb ? world_box(mesh, c.world, true) : mesh_box;
       DrawItem it{&mesh, s, mat, nullptr, c.world, dot(c.world.origin() - eye, fwd), 0};

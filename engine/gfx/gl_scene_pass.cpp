@@ -29,9 +29,10 @@ GLuint GlRendererImpl::texture(TextureId id, bool& has_mips, TextureOptions& opt
 
 const Mesh::GpuSurface* GlRendererImpl::surface_gpu(const Mesh& mesh, uint32_t s) {
   if (mesh.gpu.size() != mesh.surfaces.size()) mesh.gpu.resize(mesh.surfaces.size());
+  s = mesh.buffer_surface(s);  // surfaces sharing arrays share one upload
   Mesh::GpuSurface& g = mesh.gpu[s];
   if (g.vao && g.version == mesh.version()) return &g;
-  const SurfaceArrays& a = mesh.surfaces[s].arrays;
+  const SurfaceArrays& a = mesh.surfaces[s].data();
   if (!a.is_consistent() || a.positions.empty()) return nullptr;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -463,7 +464,7 @@ void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bo
       }
       glBindVertexArray(g->vao);
       bind_instances(first + i);
-      GLenum mode = it.mesh->surfaces[it.surface].arrays.primitive == PrimitiveType::lines
+      GLenum mode = it.mesh->surfaces[it.surface].data().primitive == PrimitiveType::lines
                         ? GL_LINES
                         : GL_TRIANGLES;
       glDrawElementsInstanced(mode, g->count, GL_UNSIGNED_INT, nullptr, (GLsizei)(j - i));

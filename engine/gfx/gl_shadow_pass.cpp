@@ -32,7 +32,7 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
                  : q[j].material->transparency != Transparency::alpha_scissor))
       ++j;
     const Mesh::GpuSurface* g = surface_gpu(*q[i].mesh, q[i].surface);
-    if (g && q[i].mesh->surfaces[q[i].surface].arrays.primitive == PrimitiveType::triangles) {
+    if (g && q[i].mesh->surfaces[q[i].surface].data().primitive == PrimitiveType::triangles) {
       if (mask != masking) {
         glUseProgram(mask ? shadow_mask_.id : shadow_.id);
         masking = mask;

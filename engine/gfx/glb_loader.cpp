@@ -3,7 +3,9 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,6 +21,26 @@ namespace {
 constexpr size_t MAX_ELEMENTS = 1u << 24;  // per accessor: anything larger is a broken file
 constexpr int MAX_DEPTH = 256;
 
+// What one file may decode to, whatever its size on the wire: a small file can point any number
+// of primitives at one large accessor, or expand a fan of bytes into millions of triangles.
+// Vertices: every primitive's, a shared accessor's at each use (each is drawn). Indices: after
+// fans and strips become triangles. Pixels: every image's and every wrapped copy's.
+constexpr uint64_t MAX_MODEL_VERTICES = 1u << 20;
+constexpr uint64_t MAX_MODEL_INDICES = 3u << 20;
+constexpr uint64_t MAX_MODEL_PIXELS = 1u << 24;
+
+// The images' share of the budget, spent as they are decoded.
+struct PixelBudget {
+  uint64_t left = MAX_MODEL_PIXELS;
+  // Takes w x h pixels; false (nothing taken) when they do not fit.
+  bool take(int w, int h) {
+    const uint64_t n = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0));
+    if (n > left) return false;
+    left -= n;
+    return true;
+  }
+};
+
 // File-system callbacks that refuse everything, so a GLB can never make us open a file.
 bool fs_exists(const std::string&, void*) { return false; }
 std::string fs_expand(const std::string& p, void*) { return p; }
@@ -31,11 +53,21 @@ bool fs_write(std::string* err, const std::string&, const std::vector<unsigned c
   return false;
 }
 
-// Decodes an embedded image; a corrupt one is left empty (its texture is skipped) rather than
-// failing the whole model.
+// Decodes an embedded image; a corrupt one, or one whose header asks for more pixels than the
+// model has left, is left empty (its texture is skipped) rather than failing the whole model.
 bool load_image(tinygltf::Image* img, const int, std::string*, std::string* warn, int, int,
-                const unsigned char* bytes, int size, void*) {
-  Image dec = decode_image(bytes, size > 0 ? (size_t)size : 0);
+                const unsigned char* bytes, int size, void* budget) {
+  const size_t n = size > 0 ? (size_t)size : 0;
+  int w = 0, h = 0;
+  if (image_dimensions(bytes, n, w, h) && !static_cast<PixelBudget*>(budget)->take(w, h)) {
+    if (warn)
+      *warn += "image '" + img->name + "' of " + std::to_string(w) + "x" + std::to_string(h) +
+               " is over the model's pixel budget, left out\n";
+    img->width = img->height = 0;
+    img->image.clear();
+    return true;
+  }
+  Image dec = decode_image(bytes, n);
   if (dec.empty()) {
     if (warn) *warn += "undecodable image '" + img->name + "'\n";
     img->width = img->height = 0;
@@ -79,23 +111,64 @@ bool is_supported_extension(const std::string& name) {
          name == "KHR_materials_unlit";
 }
 
+// The arrays a primitive converts to are fixed by its mode and the accessors it reads: primitives
+// with the same ones share one conversion.
+// mode, POSITION, NORMAL, TEXCOORD_0, TANGENT, COLOR_0, indices
+using GeometryKey = std::array<int, 7>;
+
 class Importer {
  public:
-  Importer(const tinygltf::Model& m, const std::string& name) : m_(m), name_(name) {}
+  Importer(tinygltf::Model& m, const std::string& name, PixelBudget& pixels)
+      : m_(m), name_(name), pixels_(pixels) {}
+
+  // Why the meshes the scene reaches would decode to more than the budget; "" when they fit.
+  // Counts each primitive, a shared accessor at each use (each is drawn), and notes which
+  // conversions more than one primitive shares.
+  std::string over_budget() {
+    std::vector<bool> seen_mesh(m_.meshes.size());
+    std::unordered_set<int> seen_node;
+    uint64_t vertices = 0, indices = 0;
+    std::vector<std::pair<int, int>> todo;  // node, depth
+    for (int r : scene_roots()) todo.push_back({r, 0});
+    while (!todo.empty()) {
+      auto [index, depth] = todo.back();
+      todo.pop_back();
+      if (index < 0 || index >= (int)m_.nodes.size() || depth > MAX_DEPTH) continue;
+      if (!seen_node.insert(index).second) continue;
+      const tinygltf::Node& n = m_.nodes[index];
+      for (int c : n.children) todo.push_back({c, depth + 1});
+      if (n.mesh < 0 || n.mesh >= (int)m_.meshes.size() || seen_mesh[n.mesh]) continue;
+      seen_mesh[n.mesh] = true;
+      for (const tinygltf::Primitive& p : m_.meshes[n.mesh].primitives) {
+        const size_t v = accessor_count(attribute(p, "POSITION"));
+        size_t i = p.indices >= 0 ? accessor_count(p.indices) : v;
+        if (p.mode == TINYGLTF_MODE_TRIANGLE_STRIP || p.mode == TINYGLTF_MODE_TRIANGLE_FAN)
+          i = i >= 3 ? 3 * (i - 2) : 0;
+        vertices += v;
+        indices += i;
+        ++key_uses_[key_of(p)];
+      }
+    }
+    if (vertices > MAX_MODEL_VERTICES || indices > MAX_MODEL_INDICES)
+      return "the model decodes to " + std::to_string(vertices) + " vertices and " +
+             std::to_string(indices) + " indices, over its budget of " +
+             std::to_string(MAX_MODEL_VERTICES) + " and " + std::to_string(MAX_MODEL_INDICES);
+    return "";
+  }
 
   std::unique_ptr<Node3D> build(std::vector<TextureId>& textures_out) {
     textures_out_ = &textures_out;
     for (const std::string& ext : m_.extensionsUsed)
       if (!is_supported_extension(ext)) ignored(ext);
     if (!m_.skins.empty()) ignored("skins (drawn unskinned, in their bind pose)");
-    for (const auto& img : m_.images) {
+    for (auto& img : m_.images) {
       TextureId id;
       if (img.width > 0 && img.height > 0 &&
           img.image.size() >= (size_t)img.width * img.height * 4) {
         Image im;
         im.width = img.width;
         im.height = img.height;
-        im.rgba = img.image;
+        im.rgba = std::move(img.image);  // the parsed model is dropped after the import
         id = make_texture(std::move(im));
         textures_out.push_back(id);
       }
@@ -105,25 +178,59 @@ class Importer {
     meshes_.resize(m_.meshes.size());
 
     auto root = make_node<Node3D>();
-    int scene = m_.defaultScene >= 0 ? m_.defaultScene : 0;
-    std::vector<int> roots;
-    if (scene < (int)m_.scenes.size()) {
-      root->name = m_.scenes[scene].name;
-      roots = m_.scenes[scene].nodes;
-    } else {
-      // No scene: every node that is nobody's child is a root.
-      std::vector<bool> is_child(m_.nodes.size());
-      for (const auto& n : m_.nodes)
-        for (int c : n.children)
-          if (c >= 0 && c < (int)is_child.size()) is_child[c] = true;
-      for (size_t i = 0; i < m_.nodes.size(); ++i)
-        if (!is_child[i]) roots.push_back((int)i);
-    }
-    for (int r : roots) add_node(*root, r, 0);
+    const int scene = m_.defaultScene >= 0 ? m_.defaultScene : 0;
+    if (scene < (int)m_.scenes.size()) root->name = m_.scenes[scene].name;
+    for (int r : scene_roots()) add_node(*root, r, 0);
     return root;
   }
 
+  size_t conversions() const { return conversions_; }
+
  private:
+  // The default scene's nodes; without a scene, every node that is nobody's child.
+  std::vector<int> scene_roots() const {
+    const int scene = m_.defaultScene >= 0 ? m_.defaultScene : 0;
+    if (scene < (int)m_.scenes.size()) return m_.scenes[scene].nodes;
+    std::vector<int> roots;
+    std::vector<bool> is_child(m_.nodes.size());
+    for (const auto& n : m_.nodes)
+      for (int c : n.children)
+        if (c >= 0 && c < (int)is_child.size()) is_child[c] = true;
+    for (size_t i = 0; i < m_.nodes.size(); ++i)
+      if (!is_child[i]) roots.push_back((int)i);
+    return roots;
+  }
+
+  static int attribute(const tinygltf::Primitive& p, const char* name) {
+    auto it = p.attributes.find(name);
+    return it == p.attributes.end() ? -1 : it->second;
+  }
+  // Elements an accessor decodes to: its count when its data can be read, or when it is sparse
+  // (a missing base reads as zeros, allocated all the same); none when its primitive will be
+  // dropped for it.
+  size_t accessor_count(int index) const {
+    if (index < 0 || index >= (int)m_.accessors.size()) return 0;
+    const auto& a = m_.accessors[index];
+    const int cs = component_size(a.componentType);
+    const int nc = tinygltf::GetNumComponentsInType(a.type);
+    if (cs == 0 || nc <= 0 || a.count == 0 || a.count > MAX_ELEMENTS) return 0;
+    if (a.bufferView < 0) return a.sparse.isSparse ? a.count : 0;
+    const uint8_t* base;
+    size_t stride;
+    return locate(a.bufferView, a.byteOffset, a.count, (size_t)cs * nc, true, base, stride)
+               ? a.count
+               : 0;
+  }
+  static GeometryKey key_of(const tinygltf::Primitive& p) {
+    return {p.mode,
+            attribute(p, "POSITION"),
+            attribute(p, "NORMAL"),
+            attribute(p, "TEXCOORD_0"),
+            attribute(p, "TANGENT"),
+            attribute(p, "COLOR_0"),
+            p.indices};
+  }
+
   // One warning per ignored feature and file.
   void ignored(const std::string& what) {
     if (warned_.insert(what).second)
@@ -148,6 +255,12 @@ class Importer {
     auto it = wrapped_tex_.find(key);
     if (it != wrapped_tex_.end()) return it->second;
     const Image* im = texture_image(image_tex_[src]);
+    // A copy for another wrap pair costs its pixels again; past the budget the file's own
+    // (repeating) texture stands in.
+    if (!im || !pixels_.take(im->width, im->height)) {
+      ignored("wrap modes past the pixel budget");
+      return image_tex_[src];
+    }
     TextureId id = make_texture(*im, {.wrap_s = ws, .wrap_t = wt});
     textures_out_->push_back(id);
     wrapped_tex_.emplace(key, id);
@@ -373,13 +486,11 @@ class Importer {
   }
 
   bool convert_primitive(const tinygltf::Primitive& p, SurfaceArrays& s) {
+    ++conversions_;
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
         p.mode != TINYGLTF_MODE_TRIANGLE_FAN && p.mode != TINYGLTF_MODE_LINE)
       return false;
-    auto attr = [&](const char* name) {
-      auto it = p.attributes.find(name);
-      return it == p.attributes.end() ? -1 : it->second;
-    };
+    auto attr = [&](const char* name) { return attribute(p, name); };
     std::vector<float> f;
     size_t n = 0;
     if (!read_floats(attr("POSITION"), 3, f, n)) return false;
@@ -461,13 +572,31 @@ class Importer {
     mesh->name = gm.name;
     mesh->kind = MeshKind::arrays;
     for (const auto& p : gm.primitives) {
+      MaterialRef mat =
+          p.material >= 0 && p.material < (int)materials_.size() ? materials_[p.material] : nullptr;
+      const GeometryKey key = key_of(p);
+      auto uses = key_uses_.find(key);
+      if (uses != key_uses_.end() && uses->second > 1) {
+        // Primitives over the same accessors share one conversion (and, within a mesh, one
+        // set of buffers); each keeps its own material and is drawn as its own surface.
+        auto [it, first] = shared_.try_emplace(key);
+        if (first) {
+          auto s = std::make_shared<SurfaceArrays>();
+          if (convert_primitive(p, *s)) it->second = std::move(s);
+        }
+        if (!it->second) {
+          if (first) log_warn("gfx", "glb: skipped a bad primitive of mesh '%s'", gm.name.c_str());
+          continue;
+        }
+        if (mat && !it->second->colors.empty()) mat->vertex_color_use_as_albedo = true;
+        mesh->add_shared_surface(it->second, mat);
+        continue;
+      }
       SurfaceArrays s;
       if (!convert_primitive(p, s)) {
         log_warn("gfx", "glb: skipped a bad primitive of mesh '%s'", gm.name.c_str());
         continue;
       }
-      MaterialRef mat =
-          p.material >= 0 && p.material < (int)materials_.size() ? materials_[p.material] : nullptr;
       if (mat && !s.colors.empty()) mat->vertex_color_use_as_albedo = true;
       mesh->add_surface(std::move(s), mat);
     }
@@ -505,8 +634,12 @@ class Importer {
     for (int c : g.children) add_node(*raw, c, depth + 1);
   }
 
-  const tinygltf::Model& m_;
-  const std::string& name_;                         // the file, for the log
+  tinygltf::Model& m_;                   // its image pixels move into the textures
+  const std::string& name_;              // the file, for the log
+  PixelBudget& pixels_;                  // what the images have left of the budget
+  std::map<GeometryKey, int> key_uses_;  // primitives per conversion, in reached meshes
+  std::map<GeometryKey, std::shared_ptr<const SurfaceArrays>> shared_;  // null: did not convert
+  size_t conversions_ = 0;                          // primitives converted so far
   std::vector<TextureId>* textures_out_ = nullptr;  // every texture made, owned by the caller
   std::unordered_set<std::string> warned_;          // ignored features already reported
   std::unordered_map<int, TextureId> wrapped_tex_;  // image * 9 + wrap pair -> its texture
@@ -541,14 +674,18 @@ GlbLoadResult load_glb(const uint8_t* data, size_t size, const std::string& name
   auto parse = [&]() -> std::string {
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fs_exists, &fs_expand, &fs_read, &fs_write, nullptr});
-    loader.SetImageLoader(&load_image, nullptr);
+    PixelBudget pixels;
+    loader.SetImageLoader(&load_image, &pixels);
     tinygltf::Model model;
     std::string err, warn;
     if (!loader.LoadBinaryFromMemory(&model, &err, &warn, data, (unsigned)size, ""))
       return err.empty() ? "parse error" : err;
     if (!warn.empty()) log_warn("gfx", "GLB %s: %s", name.c_str(), warn.c_str());
-    Importer imp(model, name);
+    Importer imp(model, name, pixels);
+    // Checked before anything is converted: a refused file costs no more than its parse.
+    if (std::string why = imp.over_budget(); !why.empty()) return why;
     res.root = imp.build(res.textures);
+    res.conversions = imp.conversions();
     return "";
   };
   std::string why;

@@ -26,9 +26,14 @@ struct GlbLoadResult {
   std::unique_ptr<Node3D> root;     // null on failure; the scene's root nodes are its children
   std::string error;                // why it failed, for the log
   std::vector<TextureId> textures;  // textures made for the file's images (owned by the caller)
+  size_t conversions = 0;           // primitives converted; those sharing accessors count once
 };
 
-// Parses the bytes; on failure root is null and error says why (one warning is logged).
+// Parses the bytes; on failure root is null and error says why (one warning is logged). A file
+// whose meshes would decode to more than a fixed budget of vertices and indices (every
+// primitive counted, fans and strips as the triangles they make) fails before any is converted;
+// images past the budget's pixels are left out, checked from their headers before decoding.
+// Primitives over the same accessors share one conversion.
 GlbLoadResult load_glb(const uint8_t* data, size_t size, const std::string& name_for_log = {});
 inline GlbLoadResult load_glb(const std::vector<uint8_t>& bytes, const std::string& name = {}) {
   return load_glb(bytes.data(), bytes.size(), name);

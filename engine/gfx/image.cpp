@@ -135,6 +135,13 @@ Image decode_image(const uint8_t* data, size_t size) {
   return decode_jpeg(data, size);
 }
 
+bool image_dimensions(const uint8_t* data, size_t size, int& width, int& height) {
+  if (!data || size == 0 || size > 0x7fffffff || !(is_png(data, size) || is_jpeg(data, size)))
+    return false;
+  int n = 0;
+  return stbi_info_from_memory(data, (int)size, &width, &height, &n) == 1;
+}
+
 std::vector<uint8_t> encode_png(const Image& img) {
   std::vector<uint8_t> out;
   if (img.empty() || img.rgba.size() < (size_t)img.width * img.height * 4) return out;

@@ -24,6 +24,9 @@ struct Image {
 Image decode_png(const uint8_t* data, size_t size);
 Image decode_jpeg(const uint8_t* data, size_t size);
 Image decode_image(const uint8_t* data, size_t size);  // PNG or JPEG by content
+// The width and height a PNG or JPEG's header gives, read without decoding; false when the
+// header is not one.
+bool image_dimensions(const uint8_t* data, size_t size, int& width, int& height);
 // PNG encoding (for GLB writing and screenshots); empty on failure.
 std::vector<uint8_t> encode_png(const Image& img);
 bool write_png_file(const std::string& path, const Image& img);

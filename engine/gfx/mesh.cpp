@@ -27,10 +27,25 @@ size_t Mesh::add_surface(SurfaceArrays arrays, MaterialRef material, std::string
   return surfaces.size() - 1;
 }
 
+size_t Mesh::add_shared_surface(std::shared_ptr<const SurfaceArrays> arrays, MaterialRef material,
+                                std::string surface_name) {
+  Surface s{{}, std::move(material), std::move(surface_name)};
+  for (size_t i = 0; i < surfaces.size(); ++i)
+    if (surfaces[i].shared == arrays) {
+      s.buffers_of = (uint32_t)i;
+      break;
+    }
+  s.shared = std::move(arrays);
+  surfaces.push_back(std::move(s));
+  touch();
+  return surfaces.size() - 1;
+}
+
 const Aabb& Mesh::aabb() const {
   if (aabb_version_ != version_) {
     aabb_ = Aabb{};
-    for (const Surface& s : surfaces) aabb_.add(s.arrays.bounds());
+    for (const Surface& s : surfaces)
+      if (s.buffers_of == NO_SURFACE) aabb_.add(s.data().bounds());
     aabb_version_ = version_;
   }
   return aabb_;

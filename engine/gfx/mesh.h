@@ -41,10 +41,17 @@ struct SurfaceArrays {
   bool is_consistent() const;
 };
 
+inline constexpr uint32_t NO_SURFACE = 0xffffffffu;
+
 struct Surface {
-  SurfaceArrays arrays;
+  SurfaceArrays arrays;  // its own arrays; empty when `shared` is set
   MaterialRef material;  // may be null: the renderer's default material
   std::string name;
+  // Arrays drawn by several surfaces (imported primitives over the same accessors), never
+  // changed in place; drawn instead of `arrays` when set.
+  std::shared_ptr<const SurfaceArrays> shared = nullptr;
+  uint32_t buffers_of = NO_SURFACE;  // an earlier surface with the same `shared`: its GPU buffers
+  const SurfaceArrays& data() const { return shared ? *shared : arrays; }  // what is drawn
 };
 
 enum class MeshKind : uint8_t { primitive, arrays };  // built by a primitive builder, or imported
@@ -58,6 +65,13 @@ class Mesh {
   size_t surface_count() const { return surfaces.size(); }
   // Adds a surface and returns its index.
   size_t add_surface(SurfaceArrays arrays, MaterialRef material = {}, std::string name = {});
+  // Adds a surface drawing arrays it shares with others (not null); returns its index.
+  size_t add_shared_surface(std::shared_ptr<const SurfaceArrays> arrays, MaterialRef material = {},
+                            std::string name = {});
+  // The surface whose GPU buffers surface s draws: s, or an earlier one sharing its arrays.
+  uint32_t buffer_surface(uint32_t s) const {
+    return s < surfaces.size() && surfaces[s].buffers_of < s ? surfaces[s].buffers_of : s;
+  }
   // Mesh-space bounding box over every surface (cached until touch()).
   const Aabb& aabb() const;
   // Marks the arrays changed: the box is recomputed and the GPU copy re-uploaded.

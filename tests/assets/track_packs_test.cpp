@@ -128,10 +128,19 @@ TEST_P(PackReplyTest, OnlyAFullModelBodySucceeds) {
   EXPECT_EQ(rig.storage.files.count("packs/MAP11_NEON.glb"), c.ok ? 1u : 0u);
   EXPECT_EQ(pack_requests(), 1u) << "no retry of its own";
   if (!c.ok) {
+    // A reply that arrived whole but does not build is what the server serves: it is not
+    // fetched (nor parsed) again this run. Any other failure is tried again.
+    const bool unusable = c.body == Body::junk || c.body == Body::cut_pack;
+    EXPECT_EQ(mgr->is_pack_unusable("MAP11_NEON.pck"), unusable);
+    const size_t parses = mgr->model_parse_count();
     std::optional<bool> second;
     mgr->ensure_track_pack("MAP11_NEON.pck", server.http_origin(), [&](bool ok) { second = ok; });
     ASSERT_TRUE(pump_until([&] { return second.has_value(); }));
-    EXPECT_EQ(pack_requests(), 2u) << "the next call tries again";
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(pack_requests(), unusable ? 1u : 2u) << "the next call tries again unless unusable";
+    if (unusable) {
+      EXPECT_EQ(mgr->model_parse_count(), parses);
+    }
   }
 }
 

@@ -330,3 +330,35 @@ TEST_F(ModelRenderTest, OcclusionMapsDarkenAmbientLightByTheirStrength) {
 
 }  // namespace
 }  // namespace zv::gfx
+
+namespace zv::gfx {
+namespace {
+
+// Surfaces that share one set of arrays (a model's primitives over the same accessors) upload
+// them once and each draws with its own material: a red quad with a blue one added onto it
+// reads magenta.
+TEST_F(ModelRenderTest, SurfacesSharingArraysUploadOnceAndKeepTheirMaterials) {
+  Node3D world;
+  dark_world(world);
+  auto shared = std::make_shared<const SurfaceArrays>(quad());
+  auto mesh = std::make_shared<Mesh>();
+  mesh->add_shared_surface(shared,
+                           make_material({.albedo = {1, 0, 0, 1}, .shading = Shading::unshaded}));
+  mesh->add_shared_surface(
+      shared, make_material(
+                  {.albedo = {0, 0, 1, 1}, .shading = Shading::unshaded, .blend = BlendMode::add}));
+  auto* mi = world.add_child(make_node<MeshInstance3D>());
+  mi->mesh = mesh;
+  Image img = render(world);
+  EXPECT_EQ(renderer_->stats().uploads, 1u);
+  ASSERT_TRUE(write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_shared_surfaces.png", img));
+  const Color c = avg(img, W / 2, H / 2);
+  EXPECT_GT(c.r, 0.8f);
+  EXPECT_GT(c.b, 0.8f);
+  EXPECT_LT(c.g, 0.1f);
+  const Color outside = avg(img, 10, 10);
+  EXPECT_LT(outside.r + outside.b, 0.1f);
+}
+
+}  // namespace
+}  // namespace zv::gfx
