@@ -16,6 +16,9 @@ namespace zv {
 // after one, the room the player left may send its states again.
 bool is_room_entry_op(std::string_view op);
 
+// The room browser draws at most this many rows; the rest are counted under them.
+inline constexpr int MAX_BROWSER_ROWS = 200;
+
 // Race modes, in the waiting room's drop-down order.
 inline constexpr std::array<std::string_view, 7> RACE_MODES = {
     "speed", "item", "cooper", "knockout", "drift_king", "duel", "ghost"};

@@ -35,6 +35,16 @@ Rooms::Rooms(Main& m) : m_(m) {
   });
 }
 
+void Rooms::row_key(std::vector<std::string>& group, const std::string& key, ui::Control* c) {
+  m_.set_widget(key, c);
+  group.push_back(key);
+}
+
+void Rooms::forget_keys(std::vector<std::string>& group) {
+  for (const std::string& k : group) m_.widgets.erase(k);
+  group.clear();
+}
+
 void Rooms::set_room_list(const Json& rooms) { rooms_cache_ = rooms; }
 
 void Rooms::set_current_room(const Json& room) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/lifetime.h"
 #include "engine/ui/containers.h"
@@ -68,12 +69,17 @@ class Rooms {
 
  private:
   void _register_ops();
+  // A per-row widget key, kept in `group` so that the list's next drawing drops it.
+  void row_key(std::vector<std::string>& group, const std::string& key, ui::Control* c);
+  void forget_keys(std::vector<std::string>& group);  // erases the group's keys, empties it
   Json rooms_cache_ = Json::array();  // the RoomSummary list of the last welcome or list
   // The room S2C_ROOM_LEFT took the player out of: its late states are ignored until the player
   // asks to enter a room again (is_room_entry_op) or is placed in one; 0 for none.
   int64_t left_room_id_ = 0;
-  ScopedConnection sent_listener_;  // Net::op_sent, for the entry ops
-  int _map_star_filter = 0;         // the track picker's filter: 0, 2, 3, 4 or 5
+  ScopedConnection sent_listener_;             // Net::op_sent, for the entry ops
+  int _map_star_filter = 0;                    // the track picker's filter: 0, 2, 3, 4 or 5
+  std::vector<std::string> browser_row_keys_;  // keys of the browser's drawn rows (<= 2 * 200 + 1)
+  std::vector<std::string> picker_keys_;       // keys of the track picker's drawn cards
   struct PendingTrackChoice {
     bool active = false;
     std::string track_id;  // "" for a random choice: the next room state confirms it
