@@ -27,6 +27,8 @@ Rooms::Rooms(Main& m) : m_(m) {
   sent_listener_ = m_.net.op_sent.connect_scoped([this](const std::string& op) {
     if (is_room_entry_op(op)) left_room_id_ = 0;
   });
+  // A choice still unconfirmed when the race loads is never toasted.
+  m_.race_starts.add("rooms", [this](const RaceStart&) { _pending_track_choice.active = false; });
   m_.session_resets.add("rooms", [this] {
     current_room = Json::object();
     rooms_cache_ = Json::array();

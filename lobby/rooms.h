@@ -47,7 +47,8 @@ class Rooms {
   void _populate_map_dropdown();
   // Remembers a picker choice ("" for random) until a room state confirms it, or for 10 s.
   void await_track_choice(const std::string& track_id, const std::string& toast);
-  // On each room state: toasts a track choice that the record now shows; a refusal toasts nothing.
+  // On each room state outside races: toasts a track choice once the room's track changed to it
+  // (to any other for a random choice); a refusal toasts nothing.
   void _confirm_track_choice();
   // Server records: the rooms' rows of the op table
   void _handle_room_list(const Json& d, bool left_room);  // channel, list, left the room
@@ -82,9 +83,10 @@ class Rooms {
   std::vector<std::string> picker_keys_;       // keys of the track picker's drawn cards
   struct PendingTrackChoice {
     bool active = false;
-    std::string track_id;  // "" for a random choice: the next room state confirms it
-    std::string toast;     // shown once confirmed
-    int seq = 0;           // counts choices, so that a timer forgets only its own
+    std::string track_id;    // "" for a random choice: any other track confirms it
+    std::string from_track;  // the room's trackId when the choice was made
+    std::string toast;       // shown once confirmed
+    int seq = 0;             // counts choices, so that a timer forgets only its own
   } _pending_track_choice;
   Main& m_;
   Lifetime life_;

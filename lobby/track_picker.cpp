@@ -5,6 +5,7 @@
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
@@ -163,6 +164,7 @@ void Rooms::await_track_choice(const std::string& track_id, const std::string& t
   PendingTrackChoice& p = _pending_track_choice;
   p.active = true;
   p.track_id = track_id;
+  p.from_track = jstr(current_room, "trackId", "MAP12");
   p.toast = toast;
   const int seq = ++p.seq;
   m_.after(
@@ -175,9 +177,13 @@ void Rooms::await_track_choice(const std::string& track_id, const std::string& t
 
 void Rooms::_confirm_track_choice() {
   PendingTrackChoice& p = _pending_track_choice;
-  if (!p.active) return;
-  // A refusal leaves the room as it was: the track still differs and nothing is toasted.
-  if (!p.track_id.empty() && jstr(current_room, "trackId", "MAP12") != p.track_id) return;
+  // Once the race loads, its own screen speaks: a late confirmation is not toasted over it.
+  if (!p.active || m_.screens.ui_state == UiState::racing) return;
+  // A refusal leaves the room's track as it was; any other room change (a guest readying) is
+  // no answer either. Only a changed track, the chosen one when named, confirms.
+  const std::string track = jstr(current_room, "trackId", "MAP12");
+  if (track == p.from_track) return;
+  if (!p.track_id.empty() && track != p.track_id) return;
   p.active = false;
   m_.kit._show_toast(p.toast);
 }

@@ -2,6 +2,7 @@
 // choice and random choice, and the toast that waits for the server's confirming room state.
 #include <gtest/gtest.h>
 
+#include "core/screen_states.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
@@ -152,20 +153,69 @@ TEST(TrackPicker, AChoiceClosesAtOnceAndIsToastedOnlyWhenTheServerShowsIt) {
   r.room_state(later);
   EXPECT_TRUE(r.toasts().empty());
 
-  // The random choice is confirmed by the next room state; leaving the room forgets it.
+  // The random choice is confirmed by a room whose track changed, not by any other room change
+  // (a guest readying after a refusal); leaving the room forgets it.
+  r.room_state(before);
   ASSERT_TRUE(r.click("btn_rm_pick_map"));
   ASSERT_TRUE(r.click("btn_mp_random"));
   EXPECT_EQ(r.sent().back().d, (Json{{"trackId", "RANDOM"}}));
   EXPECT_FALSE(r.m().modal.is_open());
   EXPECT_TRUE(r.toasts().empty());
-  r.room_state(before);
+  Json readied = before;
+  readied["seats"].push_back(seat(1, 7, true));
+  r.room_state(readied);
+  EXPECT_TRUE(r.toasts().empty());
+  readied["trackId"] = "T_THREE";
+  r.room_state(readied);
   EXPECT_EQ(r.toasts(), std::vector<std::string>{"♦ Random track selected!"});
+  r.room_state(before);
   r.clear();
   ASSERT_TRUE(r.click("btn_rm_pick_map"));
   ASSERT_TRUE(r.click("btn_mp_random"));
   r.feed("S2C_ROOM_LEFT", Json::object());
   r.room_state(before);
   EXPECT_TRUE(r.toasts().empty());
+}
+
+TEST(TrackPicker, AnOlderChoicesTimeOutKeepsTheNewerOne) {
+  RoomRig r("en");
+  use_tracks(r);
+  const Json before = room(3, ME, {seat(0, ME, true)}, "speed", "T_TWO");
+  r.room_state(before);
+  ASSERT_TRUE(r.click("btn_rm_pick_map"));
+  ASSERT_TRUE(r.click("btn_mp_select_T_FOUR"));
+  r.rig.step(6.0);
+  ASSERT_TRUE(r.click("btn_rm_pick_map"));
+  ASSERT_TRUE(r.click("btn_mp_select_T_SEVEN"));
+  r.rig.step(5.0);  // the first choice's 10 s are over, the second's are not
+  Json accepted = before;
+  accepted["trackId"] = "T_SEVEN";
+  r.room_state(accepted);
+  EXPECT_EQ(r.toasts(), std::vector<std::string>{"♦ Track: T_SEVEN Road"});
+}
+
+TEST(TrackPicker, NoTrackToastOnceTheRaceLoads) {
+  RoomRig r("en");
+  use_tracks(r);
+  const Json before = room(3, ME, {seat(0, ME, true)}, "speed", "T_TWO");
+  r.room_state(before);
+  Json accepted = before;
+  accepted["trackId"] = "T_FOUR";
+  accepted["status"] = "racing";
+  // The confirming room state after the race load, and one after the race back in the room.
+  for (bool back_in_room : {false, true}) {
+    SCOPED_TRACE(back_in_room);
+    ASSERT_TRUE(r.click("btn_rm_pick_map"));
+    ASSERT_TRUE(r.click("btn_mp_select_T_FOUR"));
+    r.feed("S2C_RACE_LOAD", {{"room", accepted}, {"trackId", "T_FOUR"}});
+    ASSERT_EQ(r.m().screens.ui_state, UiState::racing);
+    if (back_in_room) r.m().screens._set_ui_state(UiState::room);
+    r.room_state(accepted);
+    EXPECT_TRUE(r.toasts().empty());
+    r.m().screens._set_ui_state(UiState::room);
+    r.room_state(before);
+    r.clear();
+  }
 }
 
 TEST(TrackPicker, AnEmptyCatalogStillOffersTheRandomChoice) {
