@@ -10,6 +10,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "engine/util/json.h"
+#include "lobby/room_rules.h"
 
 namespace zv {
 
@@ -70,6 +71,8 @@ class Rooms {
 
  private:
   void _register_ops();
+  // The waiting room's sizes for the UI layer's size; redraws the seats when the fit changes.
+  void fit_waiting_room_to_view();
   // A per-row widget key, kept in `group` so that the list's next drawing drops it.
   void row_key(std::vector<std::string>& group, const std::string& key, ui::Control* c);
   void forget_keys(std::vector<std::string>& group);  // erases the group's keys, empties it
@@ -77,8 +80,13 @@ class Rooms {
   // The room S2C_ROOM_LEFT took the player out of: its late states are ignored until the player
   // asks to enter a room again (is_room_entry_op) or is placed in one; 0 for none.
   int64_t left_room_id_ = 0;
-  ScopedConnection sent_listener_;             // Net::op_sent, for the entry ops
-  int _map_star_filter = 0;                    // the track picker's filter: 0, 2, 3, 4 or 5
+  ScopedConnection sent_listener_;                 // Net::op_sent, for the entry ops
+  int _map_star_filter = 0;                        // the track picker's filter: 0, 2, 3, 4 or 5
+  WaitingRoomFit room_fit_;                        // the waiting room's sizes now
+  ui::WeakRef<ui::VBoxContainer> room_col_;        // the panel's rows; empty until built
+  ui::WeakRef<ui::Control> room_generic_preview_;  // hidden in the compact fit
+  ui::WeakRef<ui::HBoxContainer> room_map_row_;    // track and mode controls
+  ui::WeakRef<ui::HBoxContainer> room_actions_;    // start or ready and the icon buttons
   std::vector<std::string> browser_row_keys_;  // keys of the browser's drawn rows (<= 2 * 200 + 1)
   std::vector<std::string> picker_keys_;       // keys of the track picker's drawn cards
   struct PendingTrackChoice {

@@ -311,5 +311,36 @@ TEST(WaitingRoom, ALateStateOfTheRoomLeftIsIgnoredUntilAJoin) {
   }
 }
 
+// Headless, the same geometry the short window's screenshot shows: at 900 by 480 every seat
+// stands inside the window above the action row, whose mic and leave buttons are on screen; a
+// wider window keeps the full sizes.
+TEST(WaitingRoom, AShortWindowTakesTheCompactSizes) {
+  struct Case {
+    int w, h;
+    bool compact;
+  } cases[] = {{900, 480, true}, {1280, 720, false}, {1024, 768, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    RoomRig r("vi", {.width = c.w, .height = c.h});
+    std::vector<Json> seats;
+    for (int i = 0; i < 6; ++i) seats.push_back(seat(i, i == 0 ? ME : 900 + i, i % 2 == 0));
+    r.room_state(room(12, ME, seats, "cooper"));
+    r.rig.step(0.2);
+    EXPECT_EQ(fit_waiting_room(static_cast<float>(c.w), static_cast<float>(c.h)).compact,
+              c.compact);
+    const ui::Rect2 start = r.w("btn_rm_start")->global_rect();
+    for (int i = 0; i < 6; ++i) {
+      const ui::Rect2 s = r.w("rm_seat_" + std::to_string(i))->global_rect();
+      EXPECT_LE(s.pos.x + s.size.x, c.w) << i;
+      EXPECT_LE(s.pos.y + s.size.y, start.pos.y) << i;
+    }
+    for (const char* key : {"_btn_room_mic", "btn_rm_leave"}) {
+      const ui::Rect2 b = r.w(key)->global_rect();
+      EXPECT_LE(b.pos.x + b.size.x, c.w) << key;
+      EXPECT_LE(b.pos.y + b.size.y, c.h) << key;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv::roomtest
