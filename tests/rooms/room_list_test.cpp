@@ -138,6 +138,17 @@ TEST(RoomList, ModeTitlesTagsAndBadgesFallBackToSpeed) {
   EXPECT_EQ(r.m().rooms._mode_tag_str("cooper"), "[Hợp lực]");
 }
 
+TEST(RoomList, TrackNamesAreGlyphFilteredInBothLists) {
+  RoomRig r("en");
+  add_short_list(r);
+  r.m().rooms._open_room_browser_modal();
+  Json rm = summary(4, "speed", "x");
+  rm["trackNameEn"] = "Neon\u202E \u2603Road\U0001F697";
+  r.feed("S2C_ROOM_LIST", {{"rooms", Json::array({rm})}});
+  EXPECT_EQ(second_line(r.text("lobby_room_lbl_0")), "Speed Race • Neon Road");
+  EXPECT_EQ(second_line(r.text("rb_row_lbl_0")), "• Neon Road (2/6)");
+}
+
 TEST(RoomList, TrackNamesAndPreviews) {
   RoomRig r("en");
   Rooms& l = r.m().rooms;

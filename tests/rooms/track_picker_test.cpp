@@ -2,7 +2,11 @@
 // choice and random choice, and the toast that waits for the server's confirming room state.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/screen_states.h"
+#include "core/widget_rules.h"
+#include "engine/ui/style_box.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
@@ -97,6 +101,39 @@ TEST(TrackPicker, AtmosphereLooks) {
     EXPECT_EQ(a.label_vi, c.vi) << c.atm;
     EXPECT_EQ(a.color, c.color) << c.atm;
   }
+}
+
+// The cards' colours: the current track's border gold, the others' the atmosphere's darkened by
+// a quarter; the star badge gold; the current name warm white, the others white.
+TEST(TrackPicker, CardColours) {
+  RoomRig r("en");
+  use_tracks(r);
+  r.room_state(room(1, ME, {seat(0, ME, true)}, "speed", "T_TWO"));
+  r.m().rooms._open_map_picker_modal(0);
+  ui::flush_queued_frees();
+  auto border = [&](const std::string& id) {
+    auto* card = r.w<ui::PanelContainer>("mp_card_" + id);
+    EXPECT_TRUE(card) << id;
+    auto* flat = card ? dynamic_cast<const ui::StyleBoxFlat*>(card->style().get()) : nullptr;
+    EXPECT_TRUE(flat) << id;
+    return flat ? flat->border_color : Color{};
+  };
+  auto near = [](Color a, Color b) {
+    return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f &&
+           std::fabs(a.b - b.b) < 0.01f;
+  };
+  // The kit's panels draw a given border mixed with their rim.
+  auto drawn = [](Color c) { return panel_style(Color{}, c).border; };
+  const Color gold{1.0f, 0.86f, 0.24f, 1};
+  EXPECT_TRUE(near(border("T_TWO"), drawn(gold)));
+  // storm (0.96, 0.28, 0.34) and sunset (1.0, 0.58, 0.20), each part times 0.75
+  EXPECT_TRUE(near(border("T_FOUR"), drawn({0.72f, 0.21f, 0.255f, 1})));
+  EXPECT_TRUE(near(border("T_SEVEN"), drawn({0.75f, 0.435f, 0.15f, 1})));
+  EXPECT_TRUE(near(r.w<ui::Label>("mp_meta_T_FOUR")->font_color(), gold));
+  EXPECT_TRUE(near(r.w<ui::Label>("mp_name_T_TWO")->font_color(), {1.0f, 0.94f, 0.82f, 1}));
+  EXPECT_TRUE(near(r.w<ui::Label>("mp_name_T_FOUR")->font_color(), {1, 1, 1, 1}));
+  // The names are glyph-filtered.
+  EXPECT_EQ(r.text("mp_name_T_FOUR"), "T_FOUR Road");
 }
 
 TEST(TrackPicker, GuestsPreviewReadOnly) {

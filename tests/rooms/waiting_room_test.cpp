@@ -3,13 +3,17 @@
 // the room state's own rules.
 #include <gtest/gtest.h>
 
+#include "core/host_bridge.h"
 #include "core/screen_states.h"
+#include "core/widget_kit.h"
+#include "engine/platform/host_page.h"
 #include "engine/ui/option_button.h"
 #include "lobby/chat.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
+#include "lobby/social.h"
 #include "rooms/room_rig.h"
 
 namespace zv::roomtest {
@@ -216,9 +220,31 @@ TEST(WaitingRoom, TrackCardStarsLapsAndUnknownTracks) {
   r.room_state(rm);
   EXPECT_EQ(r.text("rm_map_meta_lbl"), "♦  •  5 Vòng");
   EXPECT_EQ(r.text("rm_map_sub_lbl"), "NO_SUCH_TRACK • Đường  Lạ");
-  EXPECT_TRUE(r.w<ui::TextureRect>("rm_map_thumb")->texture().valid());  // the generic preview
   const size_t n = jarr(r.m().assets.catalog, "tracks").size();
   EXPECT_EQ(r.text("btn_rm_pick_map"), "► ĐỔI MAP (" + std::to_string(n) + ")");
+
+  // The thumbnail: the track's own picture, else its group's preview, else the generic one.
+  Json& tracks = r.m().assets.catalog["tracks"];
+  for (Json& t : tracks) {
+    if (jstr(t, "id") == "MAP12") t["thumbPath"] = "assets/ui/pro_icons/mode_item.png";
+    if (jstr(t, "id") == "MAP47_STORM") t["thumbPath"] = "assets/ui/no_such_picture.png";
+  }
+  struct Case {
+    const char* track;
+    const char* picture;
+  } cases[] = {
+      {"MAP12", "assets/ui/pro_icons/mode_item.png"},  // its own
+      {"MAP47_STORM", "assets/ui/map_preview_4.png"},  // its own does not load: the group's
+      {"MAP24", "assets/ui/map_preview_4.png"},        // not in the catalog: the group's
+      {"NO_SUCH_TRACK", "assets/ui/mappreview.png"},   // no group: the generic preview
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    r.room_state(room(8, ME, {seat(0, ME, true)}, "speed", c.track));
+    const ui::TextureRef want = r.m().kit.ui_texture(c.picture);
+    ASSERT_TRUE(want.valid());
+    EXPECT_EQ(r.w<ui::TextureRect>("rm_map_thumb")->texture().id, want.id);
+  }
 }
 
 TEST(WaitingRoom, TheModeDropDownFollowsTheRoomSilentlyAndSendsThePlayersChoice) {
@@ -340,6 +366,35 @@ TEST(WaitingRoom, AShortWindowTakesTheCompactSizes) {
       EXPECT_LE(b.pos.y + b.size.y, c.h) << key;
     }
   }
+}
+
+// The friends button opens the social dialog on its online tab; the mic button is the voice
+// toggle: on the web it asks the page and restyles itself, natively it says where voice runs.
+TEST(WaitingRoom, TheFriendsAndMicButtons) {
+  {
+    RoomRig r("en");
+    r.room_state(room(5, ME, {seat(0, ME, true)}));
+    ASSERT_TRUE(r.click("btn_rm_friends"));
+    EXPECT_TRUE(r.m().modal.is_open());
+    EXPECT_EQ(r.m().social.social_tab(), "online");
+    r.m().modal.close();
+    r.clear();
+    ASSERT_TRUE(r.click("_btn_room_mic"));
+    EXPECT_EQ(r.toasts(),
+              std::vector<std::string>{"Quick Chat opened! Live Voice Mic runs on Web/PWA."});
+  }
+  platform::FakeHostPage page;
+  page.functions = {"__zvVoiceToggleMic"};
+  RoomRig r("en", {.page = &page});
+  r.room_state(room(5, ME, {seat(0, ME, true)}));
+  auto* mic = r.w<ui::Button>("_btn_room_mic");
+  ASSERT_TRUE(mic);
+  const ui::TextureRef off_icon = mic->icon();
+  ASSERT_TRUE(r.click("_btn_room_mic"));
+  EXPECT_TRUE(r.m().device.voice_mic_on());
+  ASSERT_FALSE(page.calls.empty());
+  EXPECT_EQ(page.calls.back().name, "__zvVoiceToggleMic");
+  EXPECT_NE(mic->icon().id, off_icon.id);  // the "on" icon
 }
 
 }  // namespace
