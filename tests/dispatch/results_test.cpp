@@ -252,6 +252,15 @@ TEST(Notices, PlainNoticeBroadcastAndLoudspeakerPrefix) {
   EXPECT_EQ(m.chat.marquee_queue().front(), "Kim won 1,000,000 gold");
 }
 
+TEST(Notices, AChatLineWithoutScopeIsAWorldLineNotNews) {
+  DispatchRig rig;
+  rig.open_session();
+  Main& m = rig.m();
+  rig.feed("S2C_CHAT_MSG", {{"sender", "Kim"}, {"uid", 3}, {"text", "hello"}});
+  ASSERT_EQ(m.chat.world_chat_buffer().size(), 1u);
+  EXPECT_TRUE(m.chat.marquee_queue().empty());
+}
+
 TEST(Notices, TickerShowsANewBroadcastFromTheRightEdge) {
   DispatchRig rig;
   rig.open_session();

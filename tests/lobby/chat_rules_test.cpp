@@ -158,6 +158,24 @@ TEST(ChatRules, TabsShowTheirScopes) {
   EXPECT_TRUE(chat_filter_shows("world", Json{{"text", "x"}}));
 }
 
+TEST(ChatRules, OnlyServerAchievementAndMarkedRecordsReachTheTicker) {
+  struct Row {
+    const char* name;
+    Json m;
+    bool ticker;
+  };
+  const Row rows[] = {
+      {"no scope is a world line", {{"text", "x"}}, false},
+      {"world", msg("world", "x"), false},
+      {"room", msg("room", "x"), false},
+      {"recruit", msg("recruit", "x"), false},
+      {"server", msg("server", "x"), true},
+      {"achievement", msg("achievement", "x"), true},
+      {"marked world", msg("world", "x", {{"marquee", true}}), true},
+  };
+  for (const Row& r : rows) EXPECT_EQ(is_ticker_record(r.m), r.ticker) << r.name;
+}
+
 TEST(ChatRules, LineForms) {
   struct Row {
     const char* name;
