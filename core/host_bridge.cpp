@@ -9,6 +9,7 @@
 #include "core/text_pair.h"
 #include "core/touch_scroll.h"
 #include "core/widget_kit.h"
+#include "engine/platform/device.h"
 #include "engine/ui/containers.h"
 #include "lobby/chat.h"
 #include "race/frame_update.h"
@@ -42,10 +43,11 @@ std::string HostBridge::tr(const char* en, const char* vi) const {
 }
 
 void HostBridge::_detect_device_and_safe_area() {
-  // The desktop build reports no phone and no touch screen; the page can only ever add the
-  // mobile flag.
-  DeviceSetup s = detect_device({.platform_mobile = false,
-                                 .touch_screen = false,
+  // The system (or the browser) says what the device is; the page can only ever add the mobile
+  // flag.
+  const platform::DeviceTraits traits = platform::device_traits();
+  DeviceSetup s = detect_device({.platform_mobile = traits.mobile_os,
+                                 .touch_screen = traits.touch_primary,
                                  .page_says_mobile = page.global_is_true("__KESTROM_IS_MOBILE__")});
   is_mobile_device_ = s.is_mobile_device;
   m_.controls.apply_device_setup(s.show_touch_controls, s.auto_gas_latched, s.tilt_steer_enabled);

@@ -25,9 +25,15 @@ namespace {
 const ui::Color STATUS_ERROR{1.0f, 0.48f, 0.42f, 1};
 const ui::Color STATUS_OK{0.45f, 1.0f, 0.68f, 1};
 
-// "#rrggbb" or "#rrggbbaa" (the "#" optional); gold when the text is not a colour.
+// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa" (the "#" optional; the short forms widened digit by
+// digit, as the chat's rank tags are); gold when the text is not a colour.
 ui::Color html_color(std::string s) {
   if (!s.empty() && s[0] == '#') s.erase(0, 1);
+  if (s.size() == 3 || s.size() == 4) {
+    std::string wide;
+    for (char c : s) wide += std::string(2, c);
+    s = wide;
+  }
   auto hex = [&](size_t i) {
     int v = 0;
     for (size_t k = i; k < i + 2; ++k) {
@@ -145,7 +151,7 @@ void LoginScreen::_on_auth_result(bool ok, const Json& reply) {
     // The typed password is not kept past a failed attempt.
     _last_login_user.clear();
     _last_login_pass.clear();
-    const std::string text = "[!] " + jstr(reply, "error", "Auth failed");
+    const std::string text = "[!] " + strip_unsupported_glyphs(jstr(reply, "error", "Auth failed"));
     set_status("auth_status_lbl", text, &STATUS_ERROR);
     set_status("login_entry_status_lbl", text, nullptr);
     return;

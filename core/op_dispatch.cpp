@@ -7,6 +7,7 @@
 #include "core/main.h"
 #include "core/net.h"
 #include "core/screen_states.h"
+#include "core/text_filter.h"
 #include "core/widget_kit.h"
 #include "lobby/rooms.h"
 #include "lobby/top_bar.h"
@@ -65,7 +66,7 @@ void OpDispatch::_handle_auth_error(const Json& d) {
   // (Net tells the main scene), once.
   m_.net.end_session();
   m_.screens._set_ui_state(UiState::login);
-  m_.kit._show_toast(jstr(d, "message", "Session expired."));
+  m_.kit._show_toast(strip_unsupported_glyphs(jstr(d, "message", "Session expired.")));
 }
 
 void OpDispatch::_handle_lang_updated(const Json& d) {

@@ -366,6 +366,15 @@ void LobbyScreen::retranslate() {
     if (auto* l = card.label.get()) l->set_text(m_.i18n.t(card.key));
   if (auto* b = btn_room_list_pill.get()) b->set_text(m_.i18n.t("btn_room_list"));
   if (auto* b = btn_quick_create_pill.get()) b->set_text(m_.i18n.t("btn_quick_create"));
+  // The Today card follows at once: its own redraw once it has rows, else its header's words.
+  if (auto* rows = m_.find_widget("today_card_rows_vbox"); rows && rows->child_count() > 0)
+    return m_.evolution._refresh_living_lobby_evo_bar();
+  const bool en = m_.text_helpers._is_en();
+  if (auto* l = m_.find_widget<ui::Label>("today_card_title_lbl"))
+    l->set_text(en_vi(en, "TODAY'S ACTIVITY", "NHIỆM VỤ HÔM NAY"));
+  if (auto* b = m_.find_widget<ui::Button>("today_card_cnt_btn"))
+    b->set_text(en_vi(en, "►", "XEM ►"));
+  if (auto* b = _lobby_evo_cta.get()) b->set_text(en_vi(en, "► RACE NOW >>", "► ĐUA NGAY >>"));
 }
 
 }  // namespace zv

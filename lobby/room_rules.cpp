@@ -184,4 +184,30 @@ std::string diamonds(int n) {
   return out;
 }
 
+WaitingRoomFit fit_waiting_room(float view_w, float view_h) {
+  WaitingRoomFit f;
+  if (view_w >= COMPACT_ROOM_BELOW_W && view_h >= COMPACT_ROOM_BELOW_H) return f;
+  f.compact = true;
+  f.separation = 4;
+  f.title_size = 13;
+  f.thumb_h = 38;
+  f.generic_preview = false;
+  f.row_h = 30;
+  f.row_font = 12;
+  f.mode_w = 90;
+  f.seat_w = 136;
+  f.seat_h = 44;
+  f.seat_gap = 6;
+  f.kart_icon = 26;
+  f.name_size = 12;
+  f.line_size = 10;
+  f.action_w = 34;
+  f.action_h = 34;
+  f.action_gap = 4;
+  f.start_h = 34;
+  f.start_font = 12;
+  f.start_w = 96;
+  return f;
+}
+
 }  // namespace zv

@@ -16,6 +16,9 @@ namespace zv {
 // after one, the room the player left may send its states again.
 bool is_room_entry_op(std::string_view op);
 
+// The room browser draws at most this many rows; the rest are counted under them.
+inline constexpr int MAX_BROWSER_ROWS = 200;
+
 // Race modes, in the waiting room's drop-down order.
 inline constexpr std::array<std::string_view, 7> RACE_MODES = {
     "speed", "item", "cooper", "knockout", "drift_king", "duel", "ghost"};
@@ -65,6 +68,28 @@ struct SeatLook {
   bool clickable = false;  // the host's seat menu opens from it
 };
 SeatLook occupied_seat_look(const Json& room, const Json& seat, int index, int64_t my_uid);
+
+// The waiting room's sizes (UI px): the full ones, or the compact ones of a short or narrow view,
+// in which the 340 px panel of a 900 by 480 view still shows all six seats above the whole
+// action row.
+struct WaitingRoomFit {
+  bool compact = false;
+  float separation = 8;         // between the panel's rows
+  float title_size = 15;        // the title's font
+  float thumb_h = 56;           // the track pictures' height
+  bool generic_preview = true;  // the generic preview beside the track's own picture
+  float row_h = 36;             // the map row's buttons and drop-down
+  float row_font = 13;          // their font
+  float mode_w = 110;           // the drop-down's least width
+  float seat_w = 150, seat_h = 64, seat_gap = 8;       // a seat's least size; between seats
+  float kart_icon = 36;                                // the kart's picture in a seat
+  float name_size = 13, line_size = 11;                // the seat's two lines
+  float action_w = 46, action_h = 42;                  // an icon button of the action row
+  float action_gap = 6;                                // between the action row's buttons
+  float start_h = 44, start_font = 15, start_w = 120;  // the main button
+};
+inline constexpr float COMPACT_ROOM_BELOW_W = 1120, COMPACT_ROOM_BELOW_H = 600;
+WaitingRoomFit fit_waiting_room(float view_w, float view_h);  // compact below either figure
 
 // Track picker: the star filters (0 all, 2 up to two, 3, 4, 5 and up).
 inline constexpr std::array<int, 5> STAR_FILTERS = {0, 2, 3, 4, 5};

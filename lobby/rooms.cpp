@@ -27,12 +27,24 @@ Rooms::Rooms(Main& m) : m_(m) {
   sent_listener_ = m_.net.op_sent.connect_scoped([this](const std::string& op) {
     if (is_room_entry_op(op)) left_room_id_ = 0;
   });
+  // A choice still unconfirmed when the race loads is never toasted.
+  m_.race_starts.add("rooms", [this](const RaceStart&) { _pending_track_choice.active = false; });
   m_.session_resets.add("rooms", [this] {
     current_room = Json::object();
     rooms_cache_ = Json::array();
     left_room_id_ = 0;
     _rebuild_room_list();
   });
+}
+
+void Rooms::row_key(std::vector<std::string>& group, const std::string& key, ui::Control* c) {
+  m_.set_widget(key, c);
+  group.push_back(key);
+}
+
+void Rooms::forget_keys(std::vector<std::string>& group) {
+  for (const std::string& k : group) m_.widgets.erase(k);
+  group.clear();
 }
 
 void Rooms::set_room_list(const Json& rooms) { rooms_cache_ = rooms; }

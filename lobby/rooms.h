@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/lifetime.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "engine/util/json.h"
+#include "lobby/room_rules.h"
 
 namespace zv {
 
@@ -46,7 +48,8 @@ class Rooms {
   void _populate_map_dropdown();
   // Remembers a picker choice ("" for random) until a room state confirms it, or for 10 s.
   void await_track_choice(const std::string& track_id, const std::string& toast);
-  // On each room state: toasts a track choice that the record now shows; a refusal toasts nothing.
+  // On each room state outside races: toasts a track choice once the room's track changed to it
+  // (to any other for a random choice); a refusal toasts nothing.
   void _confirm_track_choice();
   // Server records: the rooms' rows of the op table
   void _handle_room_list(const Json& d, bool left_room);  // channel, list, left the room
@@ -68,17 +71,30 @@ class Rooms {
 
  private:
   void _register_ops();
+  // The waiting room's sizes for the UI layer's size; redraws the seats when the fit changes.
+  void fit_waiting_room_to_view();
+  // A per-row widget key, kept in `group` so that the list's next drawing drops it.
+  void row_key(std::vector<std::string>& group, const std::string& key, ui::Control* c);
+  void forget_keys(std::vector<std::string>& group);  // erases the group's keys, empties it
   Json rooms_cache_ = Json::array();  // the RoomSummary list of the last welcome or list
   // The room S2C_ROOM_LEFT took the player out of: its late states are ignored until the player
   // asks to enter a room again (is_room_entry_op) or is placed in one; 0 for none.
   int64_t left_room_id_ = 0;
-  ScopedConnection sent_listener_;  // Net::op_sent, for the entry ops
-  int _map_star_filter = 0;         // the track picker's filter: 0, 2, 3, 4 or 5
+  ScopedConnection sent_listener_;                 // Net::op_sent, for the entry ops
+  int _map_star_filter = 0;                        // the track picker's filter: 0, 2, 3, 4 or 5
+  WaitingRoomFit room_fit_;                        // the waiting room's sizes now
+  ui::WeakRef<ui::VBoxContainer> room_col_;        // the panel's rows; empty until built
+  ui::WeakRef<ui::Control> room_generic_preview_;  // hidden in the compact fit
+  ui::WeakRef<ui::HBoxContainer> room_map_row_;    // track and mode controls
+  ui::WeakRef<ui::HBoxContainer> room_actions_;    // start or ready and the icon buttons
+  std::vector<std::string> browser_row_keys_;  // keys of the browser's drawn rows (<= 2 * 200 + 1)
+  std::vector<std::string> picker_keys_;       // keys of the track picker's drawn cards
   struct PendingTrackChoice {
     bool active = false;
-    std::string track_id;  // "" for a random choice: the next room state confirms it
-    std::string toast;     // shown once confirmed
-    int seq = 0;           // counts choices, so that a timer forgets only its own
+    std::string track_id;    // "" for a random choice: any other track confirms it
+    std::string from_track;  // the room's trackId when the choice was made
+    std::string toast;       // shown once confirmed
+    int seq = 0;             // counts choices, so that a timer forgets only its own
   } _pending_track_choice;
   Main& m_;
   Lifetime life_;

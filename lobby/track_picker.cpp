@@ -5,6 +5,7 @@
 #include "core/main.h"
 #include "core/modal_parts.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/text_filter.h"
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
@@ -99,6 +100,7 @@ void Rooms::_open_map_picker_modal(int star_filter) {
   // The cards, in the modal's own scrolling.
   CardGrid grid = m_.kit.make_card_grid(3, 10, false);
   m_.set_widget("mp_grid", grid.grid.get());
+  forget_keys(picker_keys_);
   for (const Json& t : tracks) {
     if (!t.is_object() || !passes_star_filter(star_filter, t)) continue;
     const std::string id = jstr(t, "id", "MAP12");
@@ -150,10 +152,10 @@ void Rooms::_open_map_picker_modal(int star_filter) {
                         m_.kit._make_panel_style({0.42f, 0.30f, 0.08f, 0.95f}, GOLD, 12, 10, 6));
       select->set_font_color(ui::ButtonState::disabled, GOLD);
     }
-    m_.set_widget("mp_meta_" + id, card.badge.get());
-    m_.set_widget("mp_name_" + id, card.name.get());
-    m_.set_widget("btn_mp_select_" + id, select);
-    m_.set_widget("mp_card_" + id, grid.grid->add_child(std::move(card.card)));
+    row_key(picker_keys_, "mp_meta_" + id, card.badge.get());
+    row_key(picker_keys_, "mp_name_" + id, card.name.get());
+    row_key(picker_keys_, "btn_mp_select_" + id, select);
+    row_key(picker_keys_, "mp_card_" + id, grid.grid->add_child(std::move(card.card)));
   }
   body->add_child(std::move(grid.root));
 }
@@ -162,6 +164,7 @@ void Rooms::await_track_choice(const std::string& track_id, const std::string& t
   PendingTrackChoice& p = _pending_track_choice;
   p.active = true;
   p.track_id = track_id;
+  p.from_track = jstr(current_room, "trackId", "MAP12");
   p.toast = toast;
   const int seq = ++p.seq;
   m_.after(
@@ -174,9 +177,13 @@ void Rooms::await_track_choice(const std::string& track_id, const std::string& t
 
 void Rooms::_confirm_track_choice() {
   PendingTrackChoice& p = _pending_track_choice;
-  if (!p.active) return;
-  // A refusal leaves the room as it was: the track still differs and nothing is toasted.
-  if (!p.track_id.empty() && jstr(current_room, "trackId", "MAP12") != p.track_id) return;
+  // Once the race loads, its own screen speaks: a late confirmation is not toasted over it.
+  if (!p.active || m_.screens.ui_state == UiState::racing) return;
+  // A refusal leaves the room's track as it was; any other room change (a guest readying) is
+  // no answer either. Only a changed track, the chosen one when named, confirms.
+  const std::string track = jstr(current_room, "trackId", "MAP12");
+  if (track == p.from_track) return;
+  if (!p.track_id.empty() && track != p.track_id) return;
   p.active = false;
   m_.kit._show_toast(p.toast);
 }

@@ -1,5 +1,7 @@
 // The waiting room: the panel at the right edge in "room" (title, track card, the host's track
 // and mode controls, the six seats, the action row) and its redraw from current_room.
+#include <utility>
+
 #include "core/asset_mgr.h"
 #include "core/host_bridge.h"
 #include "core/i18n.h"
@@ -69,6 +71,7 @@ void Rooms::_build_room_panel() {
       .name = "room_panel"});
   room_panel = panel;
   auto* col = panel->add<ui::VBoxContainer>(ui::BoxOptions{.separation = 8});
+  room_col_ = col;
 
   m_.set_widget("rm_title_lbl", col->add<ui::Label>(ui::LabelOptions{.size = 15,
                                                                      .color = GOLD,
@@ -83,7 +86,7 @@ void Rooms::_build_room_panel() {
                                         palette::PANEL_EDGE.with_alpha(0.35f), 12, 8, 6)});
   auto* card_col = card->add<ui::VBoxContainer>(ui::BoxOptions{.separation = 4});
   auto* pics = card_col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 8});
-  pics->add<ui::TextureRect>(
+  room_generic_preview_ = pics->add<ui::TextureRect>(
       ui::TextureRectOptions{.texture = m_.kit.ui_texture(GENERIC_TRACK_PREVIEW),
                              .stretch = ui::StretchMode::keep_aspect_covered,
                              .expand = true,
@@ -110,6 +113,7 @@ void Rooms::_build_room_panel() {
 
   // The host's controls for the track and the mode; the picker opens for everyone.
   auto* map_row = col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 6});
+  room_map_row_ = map_row;
   auto pick = m_.kit._make_btn(en_vi(en, "► MAP (27)", "► ĐỔI MAP (27)"),
                                {0.10f, 0.40f, 0.80f, 0.92f}, 96, 36, 13);
   pick->pressed.connect([this] { _open_map_picker_modal(0); });
@@ -147,6 +151,7 @@ void Rooms::_build_room_panel() {
 
   // The action row: start or ready, invite to world chat, add bot, friends, mic, leave.
   auto* actions = col->add<ui::HBoxContainer>(ui::BoxOptions{.separation = 6});
+  room_actions_ = actions;
   auto start = m_.kit._make_btn(m_.i18n.t("start_race"), {0.98f, 0.70f, 0.10f, 1.0f}, 120, 44, 15);
   start->set_h_size_flags(ui::SIZE_EXPAND_FILL);
   // Host or guest is decided at the press: a host change may have come since the last redraw.
@@ -169,6 +174,10 @@ void Rooms::_build_room_panel() {
                   [this] { m_.device._toggle_voice_mic(); });
   add_icon_action(m_, *actions, "btn_rm_leave", "assets/ui/pro_icons/ic_hud_exit.png",
                   [this] { m_.net.send_op("C2S_ROOM_LEAVE", Json::object()); });
+
+  // A short or narrow view takes the compact sizes, so that every seat and button shows.
+  panel->resized.connect([this] { fit_waiting_room_to_view(); });
+  fit_waiting_room_to_view();
 
   // The drop-down's entries and, outside a room, the main button follow the language; a room's
   // redraw (the rooms step) sets the button by role.
@@ -258,7 +267,43 @@ void Rooms::_rebuild_waiting_room() {
 
   // 11. The seats.
   if (auto* grid = m_.find_widget<ui::GridContainer>("rm_seats_grid"))
-    rebuild_room_seats(m_, *grid, room);
+    rebuild_room_seats(m_, *grid, room, room_fit_);
+}
+
+void Rooms::fit_waiting_room_to_view() {
+  ui::Control* root = m_.kit.root_ctrl.get();
+  if (!root) return;
+  const WaitingRoomFit f = fit_waiting_room(root->size().x, root->size().y);
+  const bool changed = f.compact != room_fit_.compact;
+  room_fit_ = f;
+  if (auto* col = room_col_.get()) col->set_separation(f.separation);
+  if (auto* l = m_.find_widget<ui::Label>("rm_title_lbl")) l->set_font_size(f.title_size);
+  if (auto* pic = room_generic_preview_.get()) {
+    pic->set_visible(f.generic_preview);
+    pic->set_custom_minimum_size({f.thumb_h, f.thumb_h});
+  }
+  if (auto* pic = m_.find_widget("rm_map_thumb")) pic->set_custom_minimum_size({118, f.thumb_h});
+  if (auto* l = m_.find_widget<ui::Label>("rm_map_meta_lbl")) l->set_font_size(f.row_font + 1);
+  if (auto* row = room_map_row_.get()) row->set_separation(f.action_gap);
+  const std::pair<const char*, float> map_row[] = {{"btn_rm_pick_map", f.compact ? 84 : 96},
+                                                   {"btn_rm_rand_map", f.compact ? 74 : 86},
+                                                   {"rm_opt_mode", f.mode_w}};
+  for (const auto& [key, w] : map_row)
+    if (auto* b = m_.find_widget<ui::Button>(key)) {
+      b->set_font_size(f.row_font);
+      b->set_custom_minimum_size({w, f.row_h});
+    }
+  if (auto* row = room_actions_.get()) row->set_separation(f.action_gap);
+  if (auto* b = m_.find_widget<ui::Button>("btn_rm_start")) {
+    b->set_font_size(f.start_font);
+    b->set_custom_minimum_size({f.start_w, f.start_h});
+  }
+  for (const char* key :
+       {"btn_rm_invite_world", "btn_rm_bot", "btn_rm_friends", "_btn_room_mic", "btn_rm_leave"})
+    if (auto* b = m_.find_widget(key)) b->set_custom_minimum_size({f.action_w, f.action_h});
+  if (!changed) return;
+  if (auto* grid = m_.find_widget<ui::GridContainer>("rm_seats_grid"))
+    rebuild_room_seats(m_, *grid, current_room, room_fit_);
 }
 
 void style_room_main_button(Main& m, ui::Button& b, const std::string& text,

@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "engine/util/color.h"
 #include "engine/util/json.h"
+#include "lobby/room_rules.h"
 
 namespace zv {
 
@@ -19,7 +20,8 @@ struct FlatLook {
 // colour.
 void style_room_main_button(Main& m, ui::Button& b, const std::string& text,
                             const std::string& image, const FlatLook& flat, Color text_color);
-// Empties the grid and adds the six seat boxes of the room, seat 0 first.
-void rebuild_room_seats(Main& m, ui::GridContainer& grid, const Json& room);
+// Empties the grid and adds the six seat boxes of the room, seat 0 first, at the fit's sizes.
+void rebuild_room_seats(Main& m, ui::GridContainer& grid, const Json& room,
+                        const WaitingRoomFit& fit);
 
 }  // namespace zv

@@ -20,15 +20,13 @@ namespace zv {
 
 namespace {
 
-constexpr ui::Vec2 SEAT_MIN{150, 64};
-
 void add_occupied_seat(Main& m, ui::GridContainer& grid, const Json& room, const Json& seat,
-                       int index) {
+                       int index, const WaitingRoomFit& fit) {
   const std::string i = std::to_string(index);
   const SeatLook look = occupied_seat_look(room, seat, index, jint(m.net.profile, "id", -999));
   auto* box = grid.add<ui::PanelContainer>(
       ui::PanelOptions{.style = m.kit._make_panel_style(look.fill, look.border, 12, 8, 6),
-                       .min_size = SEAT_MIN,
+                       .min_size = {fit.seat_w, fit.seat_h},
                        .h_flags = ui::SIZE_EXPAND_FILL});
   m.set_widget("rm_seat_" + i, box);
   auto* row = box->add<ui::HBoxContainer>(
@@ -43,14 +41,14 @@ void add_occupied_seat(Main& m, ui::GridContainer& grid, const Json& room, const
       ui::TextureRectOptions{.texture = m.kit.ui_texture(jstr(kart, "iconPath")),
                              .stretch = ui::StretchMode::keep_aspect_centered,
                              .expand = true,
-                             .min_size = {36, 36}});
+                             .min_size = {fit.kart_icon, fit.kart_icon}});
 
   auto* lines = row->add<ui::VBoxContainer>(ui::BoxOptions{
       .separation = 1, .h_flags = ui::SIZE_EXPAND_FILL, .v_flags = ui::SIZE_SHRINK_CENTER});
   const std::string name = utf8_truncate(m.text_helpers._racer_display_name(seat), 12);
   m.set_widget("rm_seat_name_" + i, lines->add<ui::Label>(ui::LabelOptions{
                                         .text = name,
-                                        .size = 13,
+                                        .size = fit.name_size,
                                         .color = look.host ? palette::HOST_GOLD : WHITE,
                                         .bold = true,
                                         .clip_text = true}));
@@ -58,15 +56,15 @@ void add_occupied_seat(Main& m, ui::GridContainer& grid, const Json& room, const
       "[" + jstr(kart, "grade", "A") + "] " + utf8_truncate(m.i18n.item_name(kart), 11);
   m.set_widget("rm_seat_kart_" + i,
                lines->add<ui::Label>(ui::LabelOptions{.text = kart_line,
-                                                      .size = 11,
+                                                      .size = fit.line_size,
                                                       .color = Color{0.78f, 0.86f, 1.0f, 1.0f},
                                                       .clip_text = true}));
 
   auto* pill = row->add<ui::PanelContainer>(ui::PanelOptions{
       .style = m.kit._make_panel_style(look.pill_color.darkened(0.25f), look.pill_color, 999, 7, 2),
       .v_flags = ui::SIZE_SHRINK_CENTER});
-  m.set_widget("rm_seat_pill_" + i,
-               pill->add<ui::Label>(ui::LabelOptions{.text = look.pill, .size = 11, .bold = true}));
+  m.set_widget("rm_seat_pill_" + i, pill->add<ui::Label>(ui::LabelOptions{
+                                        .text = look.pill, .size = fit.line_size, .bold = true}));
 
   if (!look.clickable) return;
   // One click area over the whole seat; the host opens the seat's menu from it.
@@ -84,19 +82,20 @@ void add_occupied_seat(Main& m, ui::GridContainer& grid, const Json& room, const
   m.set_widget("rm_seat_btn_" + i, area);
 }
 
-void add_empty_seat(Main& m, ui::GridContainer& grid, const Json& room, int index) {
+void add_empty_seat(Main& m, ui::GridContainer& grid, const Json& room, int index,
+                    const WaitingRoomFit& fit) {
   const bool locked = seat_locked(room, index);
   const Color fill = locked ? Color{0.26f, 0.04f, 0.06f, 0.88f} : Color{0.10f, 0.22f, 0.44f, 0.30f};
   const Color border = locked ? Color{1.0f, 0.30f, 0.32f, 0.95f} : Color{0.50f, 0.70f, 1.0f, 0.40f};
   auto* seat = grid.add<ui::Button>(
       ui::ButtonOptions{.text = locked ? "X" : "+",
-                        .size = locked ? 22.0f : 30.0f,
+                        .size = (locked ? 22.0f : 30.0f) * (fit.compact ? 0.75f : 1.0f),
                         .color = locked ? palette::ALERT : Color{0.60f, 0.76f, 1.0f, 0.55f},
                         .styles = {m.kit._make_panel_style(fill, border, 12, 8, 4),
                                    m.kit._make_panel_style(fill.lightened(0.10f), border, 12, 8, 4),
                                    m.kit._make_panel_style(fill.darkened(0.15f), border, 12, 8, 4)},
                         .bold = true,
-                        .min_size = SEAT_MIN,
+                        .min_size = {fit.seat_w, fit.seat_h},
                         .h_flags = ui::SIZE_EXPAND_FILL});
   // Offered to everyone: the server decides whose toggle counts.
   seat->pressed.connect([&m, index] { m.net.send_op("C2S_ROOM_TOGGLE_LOCK", {{"seat", index}}); });
@@ -106,13 +105,16 @@ void add_empty_seat(Main& m, ui::GridContainer& grid, const Json& room, int inde
 
 }  // namespace
 
-void rebuild_room_seats(Main& m, ui::GridContainer& grid, const Json& room) {
+void rebuild_room_seats(Main& m, ui::GridContainer& grid, const Json& room,
+                        const WaitingRoomFit& fit) {
   grid.queue_free_children();
+  grid.set_h_separation(fit.seat_gap);
+  grid.set_v_separation(fit.seat_gap);
   for (int i = 0; i < 6; ++i) {
     if (const Json* seat = seat_record(room, i))
-      add_occupied_seat(m, grid, room, *seat, i);
+      add_occupied_seat(m, grid, room, *seat, i, fit);
     else
-      add_empty_seat(m, grid, room, i);
+      add_empty_seat(m, grid, room, i, fit);
   }
 }
 

@@ -68,14 +68,30 @@ TEST(ShowroomTitle, ShownWithAProfileInLobbyAndRoomOnly) {
 
 TEST(VoiceChunk, EmptyOrMutedDoesNothing) {
   DispatchRig rig(true);
-  rig.page.functions = {"__ZV_PLAY_VOICE__"};
+  rig.page.functions = {"__zvVoicePlayChunk"};
   rig.open_session();
-  rig.feed("S2C_VOICE_AUDIO", {{"uid", 5}, {"chunk", ""}});
-  rig.m().device._voice_speaker_muted = true;
-  rig.feed("S2C_VOICE_AUDIO", {{"uid", 5}, {"chunk", "AAAA"}});
+  HostBridge& voice = rig.m().device;
+  auto banner_shown = [&] {
+    const ui::Control* pill = voice._voice_speaking_pill.get();
+    return pill && pill->visible();
+  };
+  rig.feed("S2C_VOICE_AUDIO", {{"uid", 5}, {"nickname", "Lan"}, {"chunk", ""}});
+  voice._voice_speaker_muted = true;
+  rig.feed("S2C_VOICE_AUDIO", {{"uid", 5}, {"nickname", "Lan"}, {"chunk", "AAAA"}});
   EXPECT_TRUE(rig.page.calls.empty());
+  EXPECT_FALSE(banner_shown());
   EXPECT_TRUE(rig.sounds().empty());
   EXPECT_EQ(rig.toast(), "");
+  // The same chunk with the speaker on plays and names its speaker: the page and the banner
+  // above are the ones that stayed silent.
+  voice._voice_speaker_muted = false;
+  rig.feed("S2C_VOICE_AUDIO", {{"uid", 5}, {"nickname", "Lan"}, {"chunk", "AAAA"}});
+  ASSERT_EQ(rig.page.calls.size(), 1u);
+  EXPECT_EQ(rig.page.calls[0].name, "__zvVoicePlayChunk");
+  EXPECT_EQ(rig.page.calls[0].args, Json::array({5, "AAAA"}));
+  EXPECT_TRUE(banner_shown());
+  ASSERT_TRUE(voice._voice_speaking_lbl);
+  EXPECT_NE(voice._voice_speaking_lbl->text().find("Lan"), std::string::npos);
 }
 
 }  // namespace

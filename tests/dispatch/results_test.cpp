@@ -8,6 +8,7 @@
 #include "core/screen_states.h"
 #include "core/widget_kit.h"
 #include "dispatch/dispatch_rig.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
 #include "lobby/chat.h"
 #include "lobby/duel_modals.h"
@@ -135,6 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                    V{"sfx_hit.ogg"},
                    "Empty",
                    V{}},
+        ResultCase{"treasure_ok",
+                   "S2C_TREASURE_RESULT",
+                   {{"ok", true}, {"message", "+500 \u202Egold"}},
+                   V{"sfx_win.ogg"},
+                   "+500 gold",
+                   V{}},
         ResultCase{"bug_ack_ok",
                    "S2C_BUG_REPORT_ACK",
                    {{"ok", true}, {"message", "Thanks"}},
@@ -243,6 +250,15 @@ TEST(Notices, PlainNoticeBroadcastAndLoudspeakerPrefix) {
   rig.feed("S2C_SYSTEM_NOTICE", {{"text", "Kim won 1,000,000 gold"}, {"broadcast", true}});
   EXPECT_EQ(m.chat.marquee_queue().size(), 3u);
   EXPECT_EQ(m.chat.marquee_queue().front(), "Kim won 1,000,000 gold");
+}
+
+TEST(Notices, AChatLineWithoutScopeIsAWorldLineNotNews) {
+  DispatchRig rig;
+  rig.open_session();
+  Main& m = rig.m();
+  rig.feed("S2C_CHAT_MSG", {{"sender", "Kim"}, {"uid", 3}, {"text", "hello"}});
+  ASSERT_EQ(m.chat.world_chat_buffer().size(), 1u);
+  EXPECT_TRUE(m.chat.marquee_queue().empty());
 }
 
 TEST(Notices, TickerShowsANewBroadcastFromTheRightEdge) {
@@ -365,6 +381,8 @@ TEST(FriendRequest, PopupOutsideRacesToastWhileRacing) {
   rig.feed("S2C_FRIEND_REQUEST", {{"fromName", "Bo\u202E"}, {"fromUid", 42}});
   EXPECT_TRUE(m.modal.is_open());
   EXPECT_EQ(m.modal._active_modal_kind, FRIEND_REQ_MODAL.name);
+  ASSERT_TRUE(m.find_widget<ui::Label>("friend_req_name_lbl"));
+  EXPECT_EQ(m.find_widget<ui::Label>("friend_req_name_lbl")->text(), "Bo");
   auto ops = rig.sent_ops();
   ASSERT_EQ(ops.back().op, "C2S_SOCIAL_LIST");
   EXPECT_EQ(ops.back().d, (Json{{"query", "ki"}}));
@@ -378,6 +396,50 @@ TEST(FriendRequest, PopupOutsideRacesToastWhileRacing) {
   std::vector<std::string> sent = rig.sent_op_names();
   std::erase(sent, "C2S_RACE_INPUT");
   EXPECT_EQ(sent, std::vector<std::string>{"C2S_SOCIAL_LIST"});
+}
+
+// Every label text under a control, depth first.
+void label_texts(const ui::Control& c, std::vector<std::string>& out) {
+  if (auto* l = dynamic_cast<const ui::Label*>(&c)) out.push_back(l->text());
+  for (const auto& child : c.children()) label_texts(*child, out);
+}
+
+TEST(DuelInvite, TheChallengersNameIsFiltered) {
+  DispatchRig rig;
+  rig.open_session();
+  Main& m = rig.m();
+  m.screens._set_ui_state(UiState::lobby);
+  rig.feed("S2C_DUEL_INVITE", {{"duelId", "d1"}, {"fromName", "\u202ELan\u200B☃🚗"}});
+  ASSERT_TRUE(m.modal.shows(DUEL_INVITE_MODAL));
+  std::vector<std::string> texts;
+  label_texts(*m.modal.modal_body, texts);
+  EXPECT_TRUE(has(texts, "Lan"));
+  for (const std::string& t : texts) EXPECT_EQ(t.find("\u202E"), std::string::npos) << t;
+}
+
+// The licence exam's and the campaign stage's results leave a line in the chat log, each in its
+// own colour, their text filtered.
+TEST(TrialResults, LicenceAndCampaignLogLines) {
+  DispatchRig rig;
+  rig.open_session();
+  Main& m = rig.m();
+  m.screens._set_ui_state(UiState::lobby);
+  ui::RichText* log = m.chat.chat_log.get();
+  ASSERT_TRUE(log);
+  rig.feed("S2C_LICENSE_RESULT", {{"passed", true}, {"message", "Licence B \u202E[b]ok"}});
+  rig.feed("S2C_FUBEN_RESULT", {{"message", "Stage 3 lost"}});
+  struct Want {
+    const char* text;
+    const char* color;
+  } wants[] = {{">> Licence B [b]ok", "#ffd166"}, {">> Stage 3 lost", "#66f2ff"}};
+  for (const Want& w : wants) {
+    Color want;
+    ASSERT_TRUE(ui::parse_color(w.color, want));
+    bool found = false;
+    for (const ui::RichSpan& sp : log->spans())
+      if (sp.text == w.text) found = sp.has_color && sp.color == want;
+    EXPECT_TRUE(found) << w.text;
+  }
 }
 
 TEST(RoomInvite, FilteredPopupJoinsAndIsIgnoredWhileRacing) {

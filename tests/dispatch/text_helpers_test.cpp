@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"five_symbols_kept", "►◄▲▼♦", "►◄▲▼♦"},
         FilterCase{"framed_by_arrows_unchanged", "► GO ◄", "► GO ◄"},
         FilterCase{"other_shapes_dropped", "■□▶◀△▽◆★", ""},
+        FilterCase{"symbols_dropped_inside_leave_their_spaces", "Win ✈☀ 🚗!", "Win  !"},
+        FilterCase{"watch_dropped_then_trimmed", "a→b ∑ ⌚", "a→b ∑"},
         FilterCase{"stars_dropped", "★Kim★", "Kim"},
         FilterCase{"emoji_and_spaces", "  Kim 🚗🔥 ", "Kim"},
         FilterCase{"cjk_and_box_drawing_dropped", "A中╔B", "AB"},

@@ -139,6 +139,7 @@ struct GuideCase {
   bool tutorial_done;
   const char* stored_flag;  // the page's zv_guide_v13_ack, nullptr for none
   bool asks_tutorial;
+  bool key_missing = false;  // the profile carries no tutorialDone at all
 };
 void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
 
@@ -149,8 +150,9 @@ TEST_P(TutorialOffer, AtTheFirstLobbyOfTheRun) {
   DispatchRig rig(c.web);
   if (c.stored_flag) rig.page.storage["zv_guide_v13_ack"] = c.stored_flag;
   rig.open_session();
-  rig.feed("S2C_HANDSHAKE_OK",
-           {{"profile", {{"nickname", "Kim"}, {"tutorialDone", c.tutorial_done}}}});
+  Json profile = {{"nickname", "Kim"}, {"tutorialDone", c.tutorial_done}};
+  if (c.key_missing) profile.erase("tutorialDone");
+  rig.feed("S2C_HANDSHAKE_OK", {{"profile", profile}});
   EXPECT_EQ(rig.m().screens.ui_state, UiState::lobby);
   EXPECT_EQ(sent(rig, "C2S_TUTORIAL_START"), c.asks_tutorial);
   if (c.asks_tutorial && c.web) {
@@ -167,6 +169,9 @@ TEST_P(TutorialOffer, AtTheFirstLobbyOfTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Guide, TutorialOffer,
     ::testing::Values(GuideCase{"native_new_player", false, false, nullptr, true},
+                      // A profile without the key is a player who has not done it.
+                      GuideCase{"native_key_missing", false, true, nullptr, true, true},
+                      GuideCase{"web_key_missing", true, true, "1", true, true},
                       // Natively no flag is stored: a finished tutorial counts as the guide seen.
                       GuideCase{"native_tutorial_done", false, true, nullptr, false},
                       GuideCase{"web_new_player", true, false, nullptr, true},
@@ -184,9 +189,9 @@ TEST(AuthError, EndsTheSessionWithoutReconnecting) {
   ASSERT_EQ(m.screens.ui_state, UiState::room);
   m.modal._clear_modal("Shop", SHOP_MODAL);
   const int connects = rig.sockets_made();
-  rig.feed("S2C_AUTH_ERROR", {{"message", "Signed in elsewhere."}});
+  rig.feed("S2C_AUTH_ERROR", {{"message", "Signed in \u202Eelsewhere.\U0001F6AB"}});
   EXPECT_EQ(m.screens.ui_state, UiState::login);
-  EXPECT_EQ(rig.toast(), "Signed in elsewhere.");
+  EXPECT_EQ(rig.toast(), "Signed in elsewhere.");  // filtered as every outside text
   EXPECT_TRUE(m.net.auth_token.empty());
   EXPECT_TRUE(m.net.resume_token.empty());
   EXPECT_TRUE(m.net.profile.empty());

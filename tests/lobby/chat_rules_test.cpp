@@ -158,6 +158,24 @@ TEST(ChatRules, TabsShowTheirScopes) {
   EXPECT_TRUE(chat_filter_shows("world", Json{{"text", "x"}}));
 }
 
+TEST(ChatRules, OnlyServerAchievementAndMarkedRecordsReachTheTicker) {
+  struct Row {
+    const char* name;
+    Json m;
+    bool ticker;
+  };
+  const Row rows[] = {
+      {"no scope is a world line", {{"text", "x"}}, false},
+      {"world", msg("world", "x"), false},
+      {"room", msg("room", "x"), false},
+      {"recruit", msg("recruit", "x"), false},
+      {"server", msg("server", "x"), true},
+      {"achievement", msg("achievement", "x"), true},
+      {"marked world", msg("world", "x", {{"marquee", true}}), true},
+  };
+  for (const Row& r : rows) EXPECT_EQ(is_ticker_record(r.m), r.ticker) << r.name;
+}
+
 TEST(ChatRules, LineForms) {
   struct Row {
     const char* name;
@@ -205,6 +223,56 @@ TEST(ChatRules, LineForms) {
     Shown s = show(r.m);
     EXPECT_EQ(s.text, r.text);
     EXPECT_EQ(s.links, r.links);
+  }
+}
+
+// Each segment of each line form in its own colour, as the view draws it.
+TEST(ChatRules, TagsAndSegmentsCarryTheirColours) {
+  struct Row {
+    const char* name;
+    Json m;
+    std::vector<std::pair<std::string, std::string>> spans;  // shown text, colour
+  };
+  const Row rows[] = {
+      {"server", msg("server", "Up"), {{"[SERVER]", "#ff9f1c"}, {"Up", "#fff3b0"}}},
+      {"achievement",
+       msg("achievement", "won", {{"sender", "Kim"}, {"uid", 5}}),
+       {{"[LOA SV]", "#ffd700"}, {"Kim", "#00f5d4"}, {"won", "#ffe680"}}},
+      {"recruit",
+       msg("recruit", "go", {{"sender", "Kim"}, {"roomId", 3}}),
+       {{"[RỦ ĐUA]", "#c77dff"},
+        {"Kim", "#5ce1e6"},
+        {"go", "#e2e8f0"},
+        {"► VÀO PHÒNG", "#38f9a0"}}},
+      {"room",
+       msg("room", "hi", {{"sender", "K"}, {"uid", 2}}),
+       {{"[PHÒNG]", "#38bdf8"}, {"K", "#7dd3fc"}, {": ", "#94a3b8"}, {"hi", "#ffffff"}}},
+      {"world with every tag",
+       msg("world", "hi",
+           {{"sender", "K"},
+            {"duelStreak", 4},
+            {"rankName", "Vàng"},
+            {"rankColor", "#123456"},
+            {"vipTier", 1}}),
+       {{"[TG]", "#22d3ee"},
+        {"[TRÙM x4]", "#ff5c5c"},
+        {"[Vàng]", "#123456"},
+        {"[VIP1]", "#ffd166"},
+        {"K", "#7dd3fc"},
+        {"hi", "#ffffff"}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ui::RichText view;
+    view.set_text(chat_line_markup(r.m));
+    for (const auto& [text, hex] : r.spans) {
+      Color want;
+      ASSERT_TRUE(ui::parse_color(hex, want));
+      bool found = false;
+      for (const ui::RichSpan& sp : view.spans())
+        if (sp.text == text) found = sp.has_color && sp.color == want;
+      EXPECT_TRUE(found) << text << " in " << hex;
+    }
   }
 }
 

@@ -3,11 +3,15 @@
 // session on the channel), and a broadcast the server pushes scrolls in the ticker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/screen_states.h"
 #include "engine/ui/label.h"
 #include "lobby/chat.h"
+#include "lobby/chat_rules.h"
 #include "support/game_rig.h"
 #include "support/live_net.h"
+#include "tools/test_server/lib/social_model.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::testrig {
@@ -135,6 +139,44 @@ TEST(LobbyLive, ChatReachesTheChannelOrTheRoom) {
   EXPECT_EQ(a.chat().size(), 3u);
   EXPECT_EQ(b.chat().size(), 3u);
   EXPECT_EQ(c.chat().size(), 2u);
+}
+
+// A flood of private messages from another player: every line reaches the log, which keeps the
+// buffer's cap, the newest line last.
+TEST(LobbyLive, ADirectMessageFloodLeavesTheLogAtItsCap) {
+  GameRig rig({.live_server = true, .echo_log = false});
+  ASSERT_TRUE(rig.server->ok());
+  std::unique_ptr<testsrv::SocialServer> social = testsrv::install_social(*rig.server);
+  Main& m = *rig.main;
+  m.init_main_scene();
+  ASSERT_TRUE(rig.click("btn_guest_ref"));
+  ASSERT_TRUE(rig.wait_for_op("S2C_HANDSHAKE_OK"));
+  const int64_t my_uid = jint(m.net.profile, "id");
+  Session bob;
+  bob.start(*rig.server);
+  rig.server->add_account("bob", "pw123456", "Bob");
+  bob.n.net->http_login("bob", "pw123456");
+  auto pump = [&] {
+    bob.n.poll();
+    m.frame();
+  };
+  ASSERT_TRUE(rig.server->wait_until([&] { return bob.last("S2C_HANDSHAKE_OK") != nullptr; },
+                                     testsrv::Millis{5000}, pump));
+  // Sent in bursts the sender's socket takes at once; the receiver reads them as they come.
+  constexpr int FLOOD = 10000, BURST = 500;
+  for (int sent = 0; sent < FLOOD;) {
+    for (int i = 0; i < BURST; ++i, ++sent)
+      bob.n.net->send_op("C2S_DM_SEND",
+                         {{"targetUid", my_uid}, {"text", "flood " + std::to_string(sent)}});
+    ASSERT_TRUE(rig.server->wait_until([&] { return count_received(rig, "S2C_DM_MSG") >= sent; },
+                                       testsrv::Millis{20000}, pump))
+        << count_received(rig, "S2C_DM_MSG") << " of " << sent << " arrived";
+  }
+  EXPECT_LE(m.chat.chat_log_line_count(), WORLD_CHAT_CAP);
+  const std::string log = m.chat.chat_log->parsed_text();
+  EXPECT_NE(log.find("flood 9999"), std::string::npos);
+  EXPECT_EQ(log.find("flood 0\n"), std::string::npos);
+  EXPECT_LE(static_cast<size_t>(std::count(log.begin(), log.end(), '\n')), WORLD_CHAT_CAP);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "core/i18n.h"
 #include "core/screen_states.h"
+#include "core/widget_kit.h"
 #include "events/events_modals.h"
 #include "events/topup_events.h"
 #include "lobby/lobby_fixture.h"
@@ -211,8 +213,78 @@ TEST(LobbyScreen, LanguageChangeRetextsCardsTilesAndPillsButNotSubModes) {
   EXPECT_EQ(r.label("lbl_ev_rookie"), "ROOKIE");
   EXPECT_EQ(r.button("btn_room_list_pill"), "ROOMS");
   EXPECT_EQ(r.button("btn_quick_create_pill"), "+ CREATE");
-  EXPECT_EQ(r.button("btn_sub_knockout"), "Sinh Tồn");     // worded once, at start-up
-  EXPECT_EQ(r.button("_lobby_evo_cta"), "► ĐUA NGAY >>");  // the Today card re-words it
+  EXPECT_EQ(r.button("btn_sub_knockout"), "Sinh Tồn");  // worded once, at start-up
+  // The Today card's own texts follow at once, without waiting for its next refresh.
+  EXPECT_EQ(r.button("_lobby_evo_cta"), "► RACE NOW >>");
+  EXPECT_EQ(r.label("today_card_title_lbl"), "TODAY'S ACTIVITY");
+  EXPECT_EQ(r.button("today_card_cnt_btn"), "►");
+}
+
+// Every shown text of a widget tree that reads as a text-table entry in the start language.
+void table_texts(const ui::Control& c, const I18n& i18n, const std::string& lang,
+                 std::vector<std::pair<ui::WeakRef<ui::Control>, const DictEntry*>>& out) {
+  if (!c.visible()) return;
+  std::string text;
+  if (auto* l = dynamic_cast<const ui::Label*>(&c)) text = l->text();
+  if (auto* b = dynamic_cast<const ui::Button*>(&c)) text = b->text();
+  if (!text.empty())
+    for (const DictEntry& e : I18n::DICT) {
+      const char* other = dict_entry_text(e, lang == "en" ? "vi" : "en");
+      if (text == dict_entry_text(e, lang) && text != other) {
+        out.push_back({ui::WeakRef<ui::Control>(const_cast<ui::Control*>(&c)), &e});
+        break;
+      }
+    }
+  for (const auto& child : c.children()) table_texts(*child, i18n, lang, out);
+}
+
+std::string shown_text(const ui::Control* c) {
+  if (auto* l = dynamic_cast<const ui::Label*>(c)) return l->text();
+  if (auto* b = dynamic_cast<const ui::Button*>(c)) return b->text();
+  return "";
+}
+
+// A full lobby (profile, Today card, chat) switched both ways: every text built from the text
+// table reads its entry in the new language, and every keyed label and button reads as in a
+// lobby started in that language; only the sub-mode pills keep their start-up words.
+TEST(LobbyScreen, ALanguageSwitchRewordsEveryTextBuiltFromTheTable) {
+  auto fill = [](LobbyRig& r) {
+    r.enter_lobby();
+    r.feed("S2C_EVOLUTION_STATE", {{"evolution", {{"loginStreak", 2}}}});
+    r.rig.step(0.05);
+  };
+  for (const char* start : {"en", "vi"}) {
+    SCOPED_TRACE(start);
+    const std::string to = std::string(start) == "en" ? "vi" : "en";
+    LobbyRig r(start);
+    fill(r);
+    std::vector<std::pair<ui::WeakRef<ui::Control>, const DictEntry*>> found;
+    table_texts(*r.m.kit.root_ctrl, *r.rig.i18n, start, found);
+    ASSERT_GT(found.size(), 10u);
+    r.rig.i18n->set_lang(to, true);
+    r.rig.step(0.05);
+    for (const auto& [ref, entry] : found) {
+      const ui::Control* c = ref.get();
+      if (!c) continue;  // redrawn: its screen built it anew
+      EXPECT_EQ(shown_text(c), dict_entry_text(*entry, to)) << entry->key << " " << c->name;
+    }
+    LobbyRig fresh(to);
+    fill(fresh);
+    size_t compared = 0;
+    for (const auto& [key, ref] : fresh.m.widgets) {
+      const ui::Control* want = ref.get();
+      // The sub-mode pills and the ticker's welcome keep the words of start-up.
+      if (!want || !want->is_visible_in_tree() || key.rfind("btn_sub_", 0) == 0 ||
+          key == "world_marquee_lbl")
+        continue;
+      const ui::Control* got = r.m.find_widget(key);
+      ASSERT_TRUE(got) << key;
+      if (shown_text(want).empty()) continue;
+      ++compared;
+      EXPECT_EQ(shown_text(got), shown_text(want)) << "key " << key;
+    }
+    EXPECT_GT(compared, 30u);
+  }
 }
 
 }  // namespace

@@ -243,6 +243,13 @@ TEST(LoginScreen, GuestAndLoginDebounceApart) {
   EXPECT_EQ(r.status("auth_status_lbl"), "[!] Auth failed");
 }
 
+TEST(LoginScreen, TheServersErrorTextIsGlyphFiltered) {
+  LoginRig r;
+  r.login()._on_auth_result(false, {{"ok", false}, {"error", "Sai mật khẩu ☃\U0001F600!"}});
+  EXPECT_EQ(r.status("auth_status_lbl"), "[!] Sai mật khẩu !");
+  EXPECT_EQ(r.status("login_entry_status_lbl"), "[!] Sai mật khẩu !");
+}
+
 TEST(LoginScreen, OverlayTakesThePressesBehindTheCard) {
   LoginRig r;
   r.rig.click("btn_open_login_ref");

@@ -82,8 +82,8 @@ TEST(Registries, LifecycleStepsRunInTheirOwnersOrderAtEachPoint) {
   Main& m = *rig.main;
   m.init_main_scene();
   using Owners = std::vector<std::string>;
-  EXPECT_EQ(m.race_starts.owners(),
-            (Owners{"playback", "placement", "controls", "race_hud", "coach", "vfx", "finish"}));
+  EXPECT_EQ(m.race_starts.owners(), (Owners{"playback", "placement", "controls", "race_hud",
+                                            "coach", "vfx", "finish", "rooms"}));
   EXPECT_EQ(m.race_ends.owners(), (Owners{"frame", "playback", "controls", "race_load", "racers",
                                           "race_hud", "coach", "vfx", "finish", "trade"}));
   EXPECT_EQ(m.screen_changes.owners(), (Owners{"controls", "race_hud", "showroom"}));

@@ -138,6 +138,17 @@ TEST(RoomList, ModeTitlesTagsAndBadgesFallBackToSpeed) {
   EXPECT_EQ(r.m().rooms._mode_tag_str("cooper"), "[Hợp lực]");
 }
 
+TEST(RoomList, TrackNamesAreGlyphFilteredInBothLists) {
+  RoomRig r("en");
+  add_short_list(r);
+  r.m().rooms._open_room_browser_modal();
+  Json rm = summary(4, "speed", "x");
+  rm["trackNameEn"] = "Neon\u202E \u2603Road\U0001F697";
+  r.feed("S2C_ROOM_LIST", {{"rooms", Json::array({rm})}});
+  EXPECT_EQ(second_line(r.text("lobby_room_lbl_0")), "Speed Race • Neon Road");
+  EXPECT_EQ(second_line(r.text("rb_row_lbl_0")), "• Neon Road (2/6)");
+}
+
 TEST(RoomList, TrackNamesAndPreviews) {
   RoomRig r("en");
   Rooms& l = r.m().rooms;
@@ -195,6 +206,59 @@ TEST(RoomBrowser, OpensWithAFreshListCreatesRefreshesAndClosesOnTheRoomState) {
     EXPECT_EQ(r.sent()[0].op, "C2S_ROOM_CREATE");
     EXPECT_EQ(r.sent()[0].d, presets[i]);
   }
+}
+
+// Counts the widget keys with this prefix, live or not.
+size_t keys_with(RoomRig& r, const std::string& prefix) {
+  size_t n = 0;
+  for (const auto& [k, w] : r.m().widgets) n += k.rfind(prefix, 0) == 0;
+  return n;
+}
+
+TEST(RoomBrowser, DrawsAtMostTwoHundredRowsAndCountsTheRest) {
+  RoomRig r("en");
+  r.m().rooms._open_room_browser_modal();
+  ui::flush_queued_frees();
+  Json rooms = Json::array();
+  for (int i = 0; i < 1000; ++i) rooms.push_back(summary(i + 1, "speed", "x"));
+  r.feed("S2C_ROOM_LIST", {{"rooms", rooms}});
+  auto* list = r.w<ui::VBoxContainer>("room_browser_vbox");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->child_count(), 201);  // 200 rows and the count line
+  EXPECT_TRUE(r.w("btn_rb_join_199"));
+  EXPECT_FALSE(r.w("btn_rb_join_200"));
+  EXPECT_EQ(r.text("rb_rest_lbl"), "+800 more rooms");
+  EXPECT_EQ(keys_with(r, "btn_rb_join_"), 200u);
+
+  // A shorter list frees the keys of the rows it no longer draws, and the count line's.
+  r.feed("S2C_ROOM_LIST", {{"rooms", seven_rooms()}});
+  EXPECT_EQ(list->child_count(), 7);
+  EXPECT_EQ(keys_with(r, "btn_rb_join_"), 7u);
+  EXPECT_EQ(keys_with(r, "rb_row_lbl_"), 7u);
+  EXPECT_EQ(keys_with(r, "rb_rest_lbl"), 0u);
+  // Reopened many times with a full list, the map holds one drawing's keys.
+  r.feed("S2C_ROOM_LIST", {{"rooms", rooms}});
+  const size_t keys = r.m().widgets.size();
+  for (int i = 0; i < 5; ++i) {
+    r.m().rooms._open_room_browser_modal();
+    r.feed("S2C_ROOM_LIST", {{"rooms", rooms}});
+  }
+  EXPECT_EQ(r.m().widgets.size(), keys);
+}
+
+TEST(TrackPickerKeys, ARebuildFreesTheCardsItNoLongerDraws) {
+  RoomRig r("en");
+  r.room_state(room(3, ME, {seat(0, ME, true)}));
+  r.m().rooms._open_map_picker_modal(0);
+  ui::flush_queued_frees();
+  const size_t all = keys_with(r, "mp_card_");
+  ASSERT_GT(all, 1u);
+  r.m().rooms._open_map_picker_modal(5);
+  ui::flush_queued_frees();
+  const size_t pro = r.w<ui::GridContainer>("mp_grid")->child_count();
+  EXPECT_LT(pro, all);
+  EXPECT_EQ(keys_with(r, "mp_card_"), pro);
+  EXPECT_EQ(keys_with(r, "btn_mp_select_"), pro);
 }
 
 TEST(RoomBrowser, AListArrivingUnderAnotherModalLeavesItAlone) {

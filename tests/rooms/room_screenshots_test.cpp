@@ -110,6 +110,40 @@ TEST_P(RoomShots, BrowserRoomsAndPicker) {
   EXPECT_TRUE(r->w("mp_card_MAP11_NEON"));
 }
 
+// A short, narrow window: the waiting room at its compact sizes, six seats, the whole action row.
+TEST_P(RoomShots, ShortWindowShowsEverySeatAndTheLeaveButton) {
+  constexpr int SW = 900, SH = 480;
+  renderer.reset();
+  r.reset();
+  r = std::make_unique<RoomRig>(GetParam(),
+                                RigOptions{.width = SW, .height = SH, .hidden_gl = true});
+  renderer = MainRenderer::create();
+  ASSERT_TRUE(renderer);
+  r->rig.net->profile = {{"id", ME}, {"nickname", "Me"}, {"gold", 12500}, {"coupons", 340}};
+  Json rm = cooper_room(ME);
+  rm["seats"].push_back(seat(4, 906, true, true));
+  rm["seats"].push_back(seat(5, 907, false, true));
+  rm["lockedSeats"] = Json::array();
+  r->room_state(rm);
+  r->rig.step(0.6);
+  renderer->screenshot(r->m(), SW, SH);
+  r->rig.step(1.0 / 60);
+  gfx::Image img = renderer->screenshot(r->m(), SW, SH);
+  EXPECT_TRUE(gfx::write_png_file(
+      std::string(ZV_SCREENSHOT_DIR) + "/rooms_short_window_" + GetParam() + ".png", img));
+  const ui::Rect2 start = r->w("btn_rm_start")->global_rect();
+  for (int i = 0; i < 6; ++i) {
+    const ui::Rect2 s = r->w("rm_seat_" + std::to_string(i))->global_rect();
+    EXPECT_LE(s.pos.x + s.size.x, SW) << i;
+    EXPECT_LE(s.pos.y + s.size.y, start.pos.y) << i;
+  }
+  for (const char* key : {"_btn_room_mic", "btn_rm_leave"}) {
+    const ui::Rect2 b = r->w(key)->global_rect();
+    EXPECT_LE(b.pos.x + b.size.x, SW) << key;
+    EXPECT_LE(b.pos.y + b.size.y, SH) << key;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Langs, RoomShots, ::testing::Values("en", "vi"));
 
 }  // namespace

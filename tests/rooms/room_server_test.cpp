@@ -2,6 +2,7 @@
 // leave, the host's powers, ready, the race start and its hook, and the welcome's rooms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/test_server_util.h"
@@ -146,6 +147,33 @@ TEST_F(RoomServerTest, ChannelsKeepTheirOwnRooms) {
   ASSERT_EQ(jarr(list, "rooms").size(), 1u);
   EXPECT_EQ(jint(jarr(list, "rooms")[0], "playerCount"), 1);
   EXPECT_EQ(server.rooms().channel_of(b().acct.uid), "ch_pro");
+}
+
+bool has(const std::vector<std::string>& ops, const std::string& op) {
+  return std::find(ops.begin(), ops.end(), op) != ops.end();
+}
+
+TEST_F(RoomServerTest, AWorldInviteIsARecruitLineOnTheChannelForTheOthers) {
+  c().ws.send_op("C2S_SELECT_CHANNEL", {{"channelId", "ch_pro"}});
+  c().next("S2C_CHANNEL_SELECTED");
+  a().ws.send_op("C2S_ROOM_CREATE", {{"mode", "item"}, {"trackId", "MAP14"}});
+  const int64_t id = jint(a().room(), "id");
+  a().drain();
+  b().drain();
+  c().drain();
+  a().ws.send_op("C2S_ROOM_INVITE_WORLD");
+  const Json line = b().next("S2C_CHAT_MSG");
+  EXPECT_EQ(jstr(line, "scope"), "recruit");
+  EXPECT_EQ(jint(line, "roomId"), id);
+  EXPECT_EQ(jint(line, "uid"), a().acct.uid);
+  EXPECT_EQ(jstr(line, "sender"), "anna_nick");
+  EXPECT_NE(jstr(line, "text").find("#" + std::to_string(id)), std::string::npos);
+  EXPECT_FALSE(has(a().ops_before_pong(), "S2C_CHAT_MSG"));  // none to the sender
+  EXPECT_FALSE(has(c().ops_before_pong(), "S2C_CHAT_MSG"));  // another channel
+  // From outside a room there is nothing to invite to.
+  b().ws.send_op("C2S_ROOM_INVITE_WORLD");
+  EXPECT_FALSE(has(b().ops_before_pong(), "S2C_CHAT_MSG"));
+  EXPECT_FALSE(has(a().ops_before_pong(), "S2C_CHAT_MSG"));
 }
 
 TEST_F(RoomServerTest, GuestsCannotUseTheHostsPowers) {

@@ -2,6 +2,11 @@
 // choice and random choice, and the toast that waits for the server's confirming room state.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/screen_states.h"
+#include "core/widget_rules.h"
+#include "engine/ui/style_box.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
@@ -98,6 +103,39 @@ TEST(TrackPicker, AtmosphereLooks) {
   }
 }
 
+// The cards' colours: the current track's border gold, the others' the atmosphere's darkened by
+// a quarter; the star badge gold; the current name warm white, the others white.
+TEST(TrackPicker, CardColours) {
+  RoomRig r("en");
+  use_tracks(r);
+  r.room_state(room(1, ME, {seat(0, ME, true)}, "speed", "T_TWO"));
+  r.m().rooms._open_map_picker_modal(0);
+  ui::flush_queued_frees();
+  auto border = [&](const std::string& id) {
+    auto* card = r.w<ui::PanelContainer>("mp_card_" + id);
+    EXPECT_TRUE(card) << id;
+    auto* flat = card ? dynamic_cast<const ui::StyleBoxFlat*>(card->style().get()) : nullptr;
+    EXPECT_TRUE(flat) << id;
+    return flat ? flat->border_color : Color{};
+  };
+  auto near = [](Color a, Color b) {
+    return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f &&
+           std::fabs(a.b - b.b) < 0.01f;
+  };
+  // The kit's panels draw a given border mixed with their rim.
+  auto drawn = [](Color c) { return panel_style(Color{}, c).border; };
+  const Color gold{1.0f, 0.86f, 0.24f, 1};
+  EXPECT_TRUE(near(border("T_TWO"), drawn(gold)));
+  // storm (0.96, 0.28, 0.34) and sunset (1.0, 0.58, 0.20), each part times 0.75
+  EXPECT_TRUE(near(border("T_FOUR"), drawn({0.72f, 0.21f, 0.255f, 1})));
+  EXPECT_TRUE(near(border("T_SEVEN"), drawn({0.75f, 0.435f, 0.15f, 1})));
+  EXPECT_TRUE(near(r.w<ui::Label>("mp_meta_T_FOUR")->font_color(), gold));
+  EXPECT_TRUE(near(r.w<ui::Label>("mp_name_T_TWO")->font_color(), {1.0f, 0.94f, 0.82f, 1}));
+  EXPECT_TRUE(near(r.w<ui::Label>("mp_name_T_FOUR")->font_color(), {1, 1, 1, 1}));
+  // The names are glyph-filtered.
+  EXPECT_EQ(r.text("mp_name_T_FOUR"), "T_FOUR Road");
+}
+
 TEST(TrackPicker, GuestsPreviewReadOnly) {
   RoomRig r("vi");
   use_tracks(r);
@@ -152,20 +190,69 @@ TEST(TrackPicker, AChoiceClosesAtOnceAndIsToastedOnlyWhenTheServerShowsIt) {
   r.room_state(later);
   EXPECT_TRUE(r.toasts().empty());
 
-  // The random choice is confirmed by the next room state; leaving the room forgets it.
+  // The random choice is confirmed by a room whose track changed, not by any other room change
+  // (a guest readying after a refusal); leaving the room forgets it.
+  r.room_state(before);
   ASSERT_TRUE(r.click("btn_rm_pick_map"));
   ASSERT_TRUE(r.click("btn_mp_random"));
   EXPECT_EQ(r.sent().back().d, (Json{{"trackId", "RANDOM"}}));
   EXPECT_FALSE(r.m().modal.is_open());
   EXPECT_TRUE(r.toasts().empty());
-  r.room_state(before);
+  Json readied = before;
+  readied["seats"].push_back(seat(1, 7, true));
+  r.room_state(readied);
+  EXPECT_TRUE(r.toasts().empty());
+  readied["trackId"] = "T_THREE";
+  r.room_state(readied);
   EXPECT_EQ(r.toasts(), std::vector<std::string>{"♦ Random track selected!"});
+  r.room_state(before);
   r.clear();
   ASSERT_TRUE(r.click("btn_rm_pick_map"));
   ASSERT_TRUE(r.click("btn_mp_random"));
   r.feed("S2C_ROOM_LEFT", Json::object());
   r.room_state(before);
   EXPECT_TRUE(r.toasts().empty());
+}
+
+TEST(TrackPicker, AnOlderChoicesTimeOutKeepsTheNewerOne) {
+  RoomRig r("en");
+  use_tracks(r);
+  const Json before = room(3, ME, {seat(0, ME, true)}, "speed", "T_TWO");
+  r.room_state(before);
+  ASSERT_TRUE(r.click("btn_rm_pick_map"));
+  ASSERT_TRUE(r.click("btn_mp_select_T_FOUR"));
+  r.rig.step(6.0);
+  ASSERT_TRUE(r.click("btn_rm_pick_map"));
+  ASSERT_TRUE(r.click("btn_mp_select_T_SEVEN"));
+  r.rig.step(5.0);  // the first choice's 10 s are over, the second's are not
+  Json accepted = before;
+  accepted["trackId"] = "T_SEVEN";
+  r.room_state(accepted);
+  EXPECT_EQ(r.toasts(), std::vector<std::string>{"♦ Track: T_SEVEN Road"});
+}
+
+TEST(TrackPicker, NoTrackToastOnceTheRaceLoads) {
+  RoomRig r("en");
+  use_tracks(r);
+  const Json before = room(3, ME, {seat(0, ME, true)}, "speed", "T_TWO");
+  r.room_state(before);
+  Json accepted = before;
+  accepted["trackId"] = "T_FOUR";
+  accepted["status"] = "racing";
+  // The confirming room state after the race load, and one after the race back in the room.
+  for (bool back_in_room : {false, true}) {
+    SCOPED_TRACE(back_in_room);
+    ASSERT_TRUE(r.click("btn_rm_pick_map"));
+    ASSERT_TRUE(r.click("btn_mp_select_T_FOUR"));
+    r.feed("S2C_RACE_LOAD", {{"room", accepted}, {"trackId", "T_FOUR"}});
+    ASSERT_EQ(r.m().screens.ui_state, UiState::racing);
+    if (back_in_room) r.m().screens._set_ui_state(UiState::room);
+    r.room_state(accepted);
+    EXPECT_TRUE(r.toasts().empty());
+    r.m().screens._set_ui_state(UiState::room);
+    r.room_state(before);
+    r.clear();
+  }
 }
 
 TEST(TrackPicker, AnEmptyCatalogStillOffersTheRandomChoice) {

@@ -3,13 +3,17 @@
 // the room state's own rules.
 #include <gtest/gtest.h>
 
+#include "core/host_bridge.h"
 #include "core/screen_states.h"
+#include "core/widget_kit.h"
+#include "engine/platform/host_page.h"
 #include "engine/ui/option_button.h"
 #include "lobby/chat.h"
 #include "lobby/duel_modals.h"
 #include "lobby/room_modals.h"
 #include "lobby/room_rules.h"
 #include "lobby/rooms.h"
+#include "lobby/social.h"
 #include "rooms/room_rig.h"
 
 namespace zv::roomtest {
@@ -216,9 +220,31 @@ TEST(WaitingRoom, TrackCardStarsLapsAndUnknownTracks) {
   r.room_state(rm);
   EXPECT_EQ(r.text("rm_map_meta_lbl"), "♦  •  5 Vòng");
   EXPECT_EQ(r.text("rm_map_sub_lbl"), "NO_SUCH_TRACK • Đường  Lạ");
-  EXPECT_TRUE(r.w<ui::TextureRect>("rm_map_thumb")->texture().valid());  // the generic preview
   const size_t n = jarr(r.m().assets.catalog, "tracks").size();
   EXPECT_EQ(r.text("btn_rm_pick_map"), "► ĐỔI MAP (" + std::to_string(n) + ")");
+
+  // The thumbnail: the track's own picture, else its group's preview, else the generic one.
+  Json& tracks = r.m().assets.catalog["tracks"];
+  for (Json& t : tracks) {
+    if (jstr(t, "id") == "MAP12") t["thumbPath"] = "assets/ui/pro_icons/mode_item.png";
+    if (jstr(t, "id") == "MAP47_STORM") t["thumbPath"] = "assets/ui/no_such_picture.png";
+  }
+  struct Case {
+    const char* track;
+    const char* picture;
+  } cases[] = {
+      {"MAP12", "assets/ui/pro_icons/mode_item.png"},  // its own
+      {"MAP47_STORM", "assets/ui/map_preview_4.png"},  // its own does not load: the group's
+      {"MAP24", "assets/ui/map_preview_4.png"},        // not in the catalog: the group's
+      {"NO_SUCH_TRACK", "assets/ui/mappreview.png"},   // no group: the generic preview
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    r.room_state(room(8, ME, {seat(0, ME, true)}, "speed", c.track));
+    const ui::TextureRef want = r.m().kit.ui_texture(c.picture);
+    ASSERT_TRUE(want.valid());
+    EXPECT_EQ(r.w<ui::TextureRect>("rm_map_thumb")->texture().id, want.id);
+  }
 }
 
 TEST(WaitingRoom, TheModeDropDownFollowsTheRoomSilentlyAndSendsThePlayersChoice) {
@@ -309,6 +335,66 @@ TEST(WaitingRoom, ALateStateOfTheRoomLeftIsIgnoredUntilAJoin) {
       EXPECT_FALSE(r.m().modal.is_open());
     }
   }
+}
+
+// Headless, the same geometry the short window's screenshot shows: at 900 by 480 every seat
+// stands inside the window above the action row, whose mic and leave buttons are on screen; a
+// wider window keeps the full sizes.
+TEST(WaitingRoom, AShortWindowTakesTheCompactSizes) {
+  struct Case {
+    int w, h;
+    bool compact;
+  } cases[] = {{900, 480, true}, {1280, 720, false}, {1024, 768, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    RoomRig r("vi", {.width = c.w, .height = c.h});
+    std::vector<Json> seats;
+    for (int i = 0; i < 6; ++i) seats.push_back(seat(i, i == 0 ? ME : 900 + i, i % 2 == 0));
+    r.room_state(room(12, ME, seats, "cooper"));
+    r.rig.step(0.2);
+    EXPECT_EQ(fit_waiting_room(static_cast<float>(c.w), static_cast<float>(c.h)).compact,
+              c.compact);
+    const ui::Rect2 start = r.w("btn_rm_start")->global_rect();
+    for (int i = 0; i < 6; ++i) {
+      const ui::Rect2 s = r.w("rm_seat_" + std::to_string(i))->global_rect();
+      EXPECT_LE(s.pos.x + s.size.x, c.w) << i;
+      EXPECT_LE(s.pos.y + s.size.y, start.pos.y) << i;
+    }
+    for (const char* key : {"_btn_room_mic", "btn_rm_leave"}) {
+      const ui::Rect2 b = r.w(key)->global_rect();
+      EXPECT_LE(b.pos.x + b.size.x, c.w) << key;
+      EXPECT_LE(b.pos.y + b.size.y, c.h) << key;
+    }
+  }
+}
+
+// The friends button opens the social dialog on its online tab; the mic button is the voice
+// toggle: on the web it asks the page and restyles itself, natively it says where voice runs.
+TEST(WaitingRoom, TheFriendsAndMicButtons) {
+  {
+    RoomRig r("en");
+    r.room_state(room(5, ME, {seat(0, ME, true)}));
+    ASSERT_TRUE(r.click("btn_rm_friends"));
+    EXPECT_TRUE(r.m().modal.is_open());
+    EXPECT_EQ(r.m().social.social_tab(), "online");
+    r.m().modal.close();
+    r.clear();
+    ASSERT_TRUE(r.click("_btn_room_mic"));
+    EXPECT_EQ(r.toasts(),
+              std::vector<std::string>{"Quick Chat opened! Live Voice Mic runs on Web/PWA."});
+  }
+  platform::FakeHostPage page;
+  page.functions = {"__zvVoiceToggleMic"};
+  RoomRig r("en", {.page = &page});
+  r.room_state(room(5, ME, {seat(0, ME, true)}));
+  auto* mic = r.w<ui::Button>("_btn_room_mic");
+  ASSERT_TRUE(mic);
+  const ui::TextureRef off_icon = mic->icon();
+  ASSERT_TRUE(r.click("_btn_room_mic"));
+  EXPECT_TRUE(r.m().device.voice_mic_on());
+  ASSERT_FALSE(page.calls.empty());
+  EXPECT_EQ(page.calls.back().name, "__zvVoiceToggleMic");
+  EXPECT_NE(mic->icon().id, off_icon.id);  // the "on" icon
 }
 
 }  // namespace
