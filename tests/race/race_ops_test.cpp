@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/modal_window.h"
 #include "core/screen_states.h"
 #include "core/widget_kit.h"
 #include "engine/platform/host_page.h"
@@ -125,6 +126,26 @@ TEST(Laps, OwnLapsOnlyWithTheFinalLapPitch) {
   // The finish sets the music back.
   r.feed("S2C_RACE_FINISH", {{"standings", Json::array()}});
   EXPECT_FLOAT_EQ(r.rig->audio.pitch(m.assets.music_player()), 1.0f);
+}
+
+TEST(Laps, TheLeaveDialogStaysAboveTheLapLine) {
+  RaceRig r;
+  r.load(race_load());
+  Main& m = r.m();
+  ASSERT_TRUE(r.rig->click("btn_quit_race"));
+  ui::Control* holder = m.modal.modal_holder.get();
+  ASSERT_TRUE(holder && holder->visible());
+  r.feed("S2C_LAP_EVENT", {{"uid", ME}, {"lap", 2}, {"totalLaps", 3}});
+  ASSERT_EQ(r.last_toast(), "♦ Lap 2 / 3");
+  ui::Control* toast = m.kit.toast_lbl.get();
+  ASSERT_EQ(toast->parent(), holder->parent());
+  EXPECT_LT(toast->z_index(), holder->z_index()) << "the dialog is drawn over the lap line";
+  EXPECT_GT(toast->z_index(), m.hud.race_hud->z_index()) << "the lap line over the HUD";
+  // Outside a race a toast stays above every dialog (a shop's refusal over the shop).
+  holder->hide();
+  m.screens._set_ui_state(UiState::lobby);
+  m.kit._show_toast("x");
+  EXPECT_GT(toast->z_index(), holder->z_index());
 }
 
 TEST(Laps, AnotherRacersLapChangesNothing) {

@@ -10,6 +10,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "presentation/race_hud.h"
+#include "race/kart_anim_rules.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
 #include "race/race_controls.h"
@@ -148,6 +149,33 @@ TEST(RaceView, RemoteKartsFollowTheDelayedPathAndTheCameraSitsBehind) {
   gfx::Camera3D* cam = m.main_cam.get();
   EXPECT_GT(cam->position.z, m.racers.racer_nodes[ME].root->position.z + 2.0f);
   EXPECT_GT(cam->position.y, 0.84f);
+}
+
+TEST(RaceView, FarNameTagsFadeAndOnlyTheNearestFewShow) {
+  RaceRig r;
+  // Eight racers close behind the own kart, one far down the road.
+  std::vector<int64_t> uids{ME};
+  for (int i = 0; i < 9; ++i) uids.push_back(300 + i);
+  r.load(race_load("speed", "MAP12", Json(), uids));
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  Json racers = Json::array({racer(ME, {{"z", 0}})});
+  for (int i = 0; i < 8; ++i) racers.push_back(racer(300 + i, {{"x", 1}, {"z", 1.5 * i - 6}}));
+  racers.push_back(racer(308, {{"z", -200}}));
+  for (int i = 0; i < 20; ++i) {
+    r.feed("S2C_RACE_SNAPSHOT", snapshot(500000 + 33 * i, racers));
+    r.step(0.033);
+  }
+  auto shown = [&](int64_t uid) {
+    const RacerNodeEntry& e = m.racers.racer_nodes.at(uid);
+    return e.label->visible && e.title_lbl->visible && e.label->modulate.a > 0.99f;
+  };
+  EXPECT_TRUE(shown(ME));
+  int near_shown = 0;
+  for (int i = 0; i < 8; ++i) near_shown += shown(300 + i);
+  EXPECT_EQ(near_shown, NAME_TAG_NEAREST);
+  EXPECT_FALSE(m.racers.racer_nodes.at(308).label->visible) << "200 units away";
+  EXPECT_FALSE(m.racers.racer_nodes.at(308).title_lbl->visible);
 }
 
 TEST(InputStream, KeysGiveTheWireOrderCadenceAndOneShotsOncePerTick) {
