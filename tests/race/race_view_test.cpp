@@ -151,6 +151,39 @@ TEST(RaceView, RemoteKartsFollowTheDelayedPathAndTheCameraSitsBehind) {
   EXPECT_GT(cam->position.y, 0.84f);
 }
 
+TEST(SnapshotApply, NetReadsTheSessionKeysOfASnapshotHoweverSpelt) {
+  RaceRig r;
+  r.load(race_load());
+  Main& m = r.m();
+  const RacerNodeEntry& me = m.racers.racer_nodes.at(ME);
+  // A nested "profile" is no key of Net's: the snapshot still applies.
+  ASSERT_TRUE(r.rig->feed_text(
+      R"({"op":"S2C_RACE_SNAPSHOT","d":{"serverMs":500000,"racers":[{"uid":101,"x":1,"z":2,)"
+      R"("profile":{"username":"inner"}}]}})"));
+  ASSERT_FALSE(me.snap_buf.empty());
+  EXPECT_EQ(me.snap_buf.back().pos.z, 2.0f);
+  const size_t samples = me.snap_buf.size();
+  EXPECT_NE(jstr(m.net.profile, "username"), "inner");
+  const struct {
+    const char* what;
+    const char* key;
+  } rows[] = {{"plain", "profile"}, {"escaped", "prof\\u0069le"}, {"escaped", "\\u0070rofile"}};
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    const std::string name = "ann" + std::to_string(++n);
+    const std::string frame = std::string(R"({"op":"S2C_RACE_SNAPSHOT","d":{"serverMs":)") +
+                              std::to_string(500000 + 33 * n) + R"(,"racers":[{"uid":101}],")" +
+                              row.key + R"(":{"username":")" + name +
+                              R"("},"resum\u0065Token":"rt)" + std::to_string(n) + R"("}})";
+    ASSERT_TRUE(r.rig->feed_text(frame));
+    EXPECT_EQ(jstr(m.net.profile, "username"), name) << row.what;
+    EXPECT_EQ(m.net.resume_token, "rt" + std::to_string(n));
+  }
+  // Still applied as a snapshot.
+  EXPECT_EQ(me.snap_buf.size(), samples + 3);
+}
+
 TEST(RaceView, FarNameTagsFadeAndOnlyTheNearestFewShow) {
   RaceRig r;
   // Eight racers close behind the own kart, one far down the road.
