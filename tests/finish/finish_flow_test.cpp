@@ -143,9 +143,12 @@ TEST(FinishTexts, TeamTagRewardsNamesAndMissingMe) {
                                           {"nickname", "Abcdefghijklmnopqrst"}}),
                                 standing(303, 2, {{"finished", false}, {"newRecord", true}})});
   r.feed("S2C_RACE_FINISH", d);
-  EXPECT_EQ(r.text("finish_title"), "RACE RESULTS • " +
-                                        r.m().rooms._track_display_name(r.m().rooms.current_room) +
-                                        " • [RED +25%]");
+  EXPECT_EQ(r.text("finish_title"),
+            "RACE RESULTS • " + r.m().rooms._track_display_name(r.m().rooms.current_room));
+  // The tag in its team's colour, not the title's gold.
+  EXPECT_EQ(r.text("finish_team_tag"), " • [RED +25%]");
+  EXPECT_EQ(r.w<ui::Label>("finish_team_tag")->font_color(), FINISH_TAG_RED);
+  EXPECT_NE(r.w<ui::Label>("finish_title")->font_color(), FINISH_TAG_RED);
   EXPECT_EQ(r.text("finish_card_202_rewardGold"), "+12,345");
   EXPECT_EQ(r.text("finish_card_202_rewardCoupons"), "+12345");
   EXPECT_EQ(r.text("finish_card_202_name"), "Abcdefghijklmno [+25%]");

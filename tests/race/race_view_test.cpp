@@ -101,6 +101,10 @@ TEST(SnapshotApply, GhostNameIsFilteredAndBannerModes) {
   EXPECT_EQ(m.hud.lbl_mode_hud_banner->text(), "TOP 1 GHOST: Ace (65.43s)");
   ASSERT_TRUE(m.playback.ghost_car_node().get());
   EXPECT_EQ(m.playback.ghost_car_node()->position.x, 3.0f);
+  // The 3D tag over the car filters the name as the banner does.
+  const gfx::Node3D* tag = m.playback.ghost_car_node()->find_descendant("GhostTag");
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(static_cast<const gfx::Label3D*>(tag)->text, "TOP 1 GHOST • Ace");
   const struct {
     Json extra;
     const char* text;
