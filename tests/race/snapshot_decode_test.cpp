@@ -17,6 +17,7 @@
 #include "race/playback_clock.h"
 #include "race/racer_nodes.h"
 #include "support/race_rig.h"
+#include "support/snapshot_doc_reader.h"
 
 namespace zv::racetest {
 namespace {
@@ -69,6 +70,8 @@ void expect_like_document(const std::string& text) {
   ASSERT_TRUE(decode_race_snapshot(text, s));
   const Json d = json_parse(text);
   ASSERT_TRUE(d.is_object());
+  // The document route the fuzz target checks against agrees, bit for bit.
+  EXPECT_TRUE(testrig::same_snapshot(s, testrig::doc_snapshot(d)));
   EXPECT_EQ(s.server_ms, jfloat(d, "serverMs", 0));
   EXPECT_EQ(s.mode, jstr(d, "mode", "speed"));
   EXPECT_EQ(s.elapsed_ms, jint(d, "elapsedMs", 0));

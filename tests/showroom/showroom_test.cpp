@@ -206,6 +206,26 @@ TEST(ShowroomRules, VariantKeyByGenderAndOutfit) {
         << c.gender << c.top << "/" << c.hair << "/" << c.bottom;
 }
 
+TEST(ShowroomRules, EveryOutfitIdPicksItsVariantAlone) {
+  // The whole table: each of its 18 ids alone, in its own slot, picks its row's variant.
+  const struct {
+    const char* gender;
+    const char* variant;
+    int64_t top, hair, bottom;
+  } rows[] = {{"F", "girl_4", 10280, 10254, 10281}, {"F", "girl_3", 10215, 10217, 10216},
+              {"F", "girl_2", 10047, 10156, 10048}, {"M", "boy_4", 10272, 10227, 10213},
+              {"M", "boy_3", 10368, 10257, 10369},  {"M", "boy_2", 10418, 10027, 10184}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.variant);
+    EXPECT_EQ(showroom_variant_key(r.gender, r.top, 0, 0), r.variant) << "top " << r.top;
+    EXPECT_EQ(showroom_variant_key(r.gender, 0, r.hair, 0), r.variant) << "hair " << r.hair;
+    EXPECT_EQ(showroom_variant_key(r.gender, 0, 0, r.bottom), r.variant) << "bottom " << r.bottom;
+    // In another slot the id means nothing.
+    EXPECT_EQ(showroom_variant_key(r.gender, r.hair, r.bottom, r.top),
+              std::string(r.gender) == "F" ? "girl_1" : "boy_1");
+  }
+}
+
 TEST(ShowroomRules, CameraTargets) {
   const struct {
     bool tuning;
