@@ -10,6 +10,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "presentation/race_hud.h"
+#include "presentation/race_time.h"
 #include "race/kart_anim_rules.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
@@ -277,6 +278,55 @@ TEST(InputStream, CountdownSendsNoThrottleAndAutoDriveSendsAtOnce) {
   ASSERT_FALSE(sent.empty());
   EXPECT_NE(sent[0].find(R"("throttle":1.0,"steer":0.0)"), std::string::npos) << sent[0];
   EXPECT_NE(sent[0].find(R"("autoDrive":true)"), std::string::npos);
+}
+
+TEST(InputEvents, TAndVKeysToggleAutoDriveAndCycleTheCameraButNotUnderADialog) {
+  RaceRig r;
+  r.load(race_load());
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  const int preset = m.hud._cam_preset_idx;
+  // A tap: down and up between two frames.
+  auto tap = [&](platform::KeyCode k) {
+    hold(r, k, true);
+    hold(r, k, false);
+    r.step(1.0 / 60);
+  };
+  tap(keys::KEY_V);
+  EXPECT_EQ(m.hud._cam_preset_idx, next_camera_preset(preset));
+  tap(keys::KEY_T);
+  EXPECT_TRUE(m.controls.auto_drive_enabled);
+  // With a dialog open both keys are ignored.
+  m.modal._clear_modal("Hi", SHOP_MODAL);
+  tap(keys::KEY_V);
+  tap(keys::KEY_T);
+  EXPECT_EQ(m.hud._cam_preset_idx, next_camera_preset(preset));
+  EXPECT_TRUE(m.controls.auto_drive_enabled);
+  m.modal.close();
+  tap(keys::KEY_T);
+  EXPECT_FALSE(m.controls.auto_drive_enabled);
+}
+
+TEST(FrameSections, TheFpsLineIsTintedByTheRate) {
+  RaceRig r;
+  r.load(race_load());
+  Main& m = r.m();
+  const Color green{0.45f, 1.0f, 0.68f, 1}, yellow{1.0f, 0.85f, 0.25f, 1},
+      red{1.0f, 0.36f, 0.32f, 1};
+  // Frames in whole milliseconds, as the driven clock counts: 19 ms is 53 FPS, 20 ms 50,
+  // 26 ms 38, 27 ms 37.
+  const struct {
+    uint64_t frame_ms;
+    Color tint;
+  } rows[] = {{19, green}, {20, yellow}, {26, yellow}, {27, red}, {16, green}};
+  for (const auto& row : rows) {
+    // One frame each, longer than the rig's steps of at most 1/60 s.
+    for (uint64_t t = 0; t < 1200; t += row.frame_ms) {
+      r.rig->clock.advance_msec(row.frame_ms);
+      m.frame();
+    }
+    EXPECT_EQ(m.kit._lbl_fps_hud->font_color(), row.tint) << row.frame_ms;
+  }
 }
 
 TEST(InputEvents, EscClosesTheDialogAndTheFirstTouchSwitchesToTouchMode) {
