@@ -5,6 +5,7 @@
 
 #include "core/host_bridge.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/widget_kit.h"
 #include "engine/platform/keys.h"
 #include "engine/ui/containers.h"
@@ -329,6 +330,39 @@ TEST(FrameSections, TheFpsLineIsTintedByTheRate) {
   }
 }
 
+TEST(RaceView, AMagnetBeamLivesAsLongAsTheMagnet) {
+  RaceRig r;
+  r.load(race_load("item", "MAP12", Json(), {ME, 202, 303}));
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  double t = 500000;
+  auto snap = [&](Json own_extra) {
+    r.feed("S2C_RACE_SNAPSHOT",
+           snapshot(t += 33, {racer(ME, own_extra), racer(202, {{"z", -6}}), racer(303)}));
+    r.step(0.033);
+  };
+  snap({{"magnet", true}, {"magnetTargetUid", 202}});
+  ASSERT_EQ(m.placement.magnet_beams.count(ME), 1u);
+  const gfx::Node3D* beam = m.placement.magnet_beams.at(ME).get();
+  ASSERT_TRUE(beam);
+  for (int i = 0; i < 5; ++i) snap({{"magnet", true}, {"magnetTargetUid", 202}});
+  EXPECT_EQ(m.placement.magnet_beams.at(ME).get(), beam) << "one beam for the whole magnet";
+  EXPECT_EQ(m.placement.magnet_beams.size(), 1u);
+  // The magnet ends: the beam goes at the frame's beam section.
+  snap({{"magnet", false}, {"magnetTargetUid", 202}});
+  EXPECT_EQ(m.placement.magnet_beams.count(ME), 0u);
+  // A target that is no racer, or none, draws no beam.
+  snap({{"magnet", true}, {"magnetTargetUid", 999}});
+  snap({{"magnet", true}});
+  EXPECT_TRUE(m.placement.magnet_beams.empty());
+  // A new magnet builds a new beam; leaving the race frees it.
+  snap({{"magnet", true}, {"magnetTargetUid", 303}});
+  EXPECT_EQ(m.placement.magnet_beams.count(ME), 1u);
+  m.screens._set_ui_state(UiState::lobby);
+  r.step(0.033);
+  EXPECT_TRUE(m.placement.magnet_beams.empty());
+}
+
 TEST(InputEvents, EscClosesTheDialogAndTheFirstTouchSwitchesToTouchMode) {
   RaceRig r;
   Main& m = r.m();
@@ -380,8 +414,20 @@ TEST(InputEvents, FingersOnPadsSlideAndRelease) {
   touch(platform::EventType::touch_down, 1, centre(m.hud.btn_pad_left.get()));
   EXPECT_TRUE(c.touch_left);
   EXPECT_EQ(c._last_local_steer, 1.0f);
+  const size_t before_nitro = r.rig->sent_frames().size();
   touch(platform::EventType::touch_motion, 1, centre(m.hud.btn_pad_nitro.get()));
   EXPECT_FALSE(c.touch_left);
+  // Sliding onto the N2O pad fires it once: moves within the pad fire it no more.
+  Vec2 on_nitro = centre(m.hud.btn_pad_nitro.get());
+  for (int i = 0; i < 10; ++i) {
+    on_nitro.x += i % 2 ? 1.0f : -1.0f;
+    touch(platform::EventType::touch_motion, 1, on_nitro);
+  }
+  r.step(0.3);
+  int fired = 0;
+  for (const std::string& f : inputs_since(r, before_nitro))
+    fired += f.find(R"("useNitro":true)") != std::string::npos;
+  EXPECT_EQ(fired, 1);
   touch(platform::EventType::touch_up, 0, {});
   touch(platform::EventType::touch_up, 1, {});
   EXPECT_TRUE(c.touch_fingers.empty());
