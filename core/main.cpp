@@ -230,14 +230,19 @@ bool Main::handle_input(const platform::Event& e) {
   if (e.type == platform::EventType::key_down || e.type == platform::EventType::mouse_down ||
       e.type == platform::EventType::touch_down)
     assets.unlock_audio_on_input();
+  // A release ends a turntable drag and lets go of a race pad even when a scroll drag claims it.
+  showroom.release_showroom_drag(e);
+  controls.release_touch_finger(e);
+  // A scroll drag claims its moves and its release before the dialog, the turntable, touch mode
+  // and the race pads see them.
+  if (canvas && canvas->claim_by_hook(e)) return true;
   // The lobby's panels let pointer input through, so a drag on the stage turns the turntable
   // while the widgets still see the event.
   showroom.handle_showroom_drag(e);
   // Esc on an open dialog only closes it; touches switch to touch mode (after the turntable saw
   // them) and reach the race pads.
   if (controls.handle_input_event(e)) return true;
-  // The screen layer hands pointer events to touch scrolling first (its input hook).
-  return canvas ? canvas->input(e) : false;
+  return canvas ? canvas->input(e, false) : false;
 }
 
 bool Main::frame() {

@@ -277,14 +277,24 @@ bool scan_frame(std::string_view text, std::string& op, std::string_view& d,
   return s.finish();
 }
 
+// True when the payload has a top-level key Net reads from every payload ("profile",
+// "resumeToken"), spelt with escapes or not, or when the scanner does not take the text.
+bool has_session_key(std::string_view d_text) {
+  JsonScan s(d_text);
+  if (!s.begin_object()) return true;
+  for (std::string_view k; s.next_key(k);) {
+    if (k == "profile" || k == "resumeToken") return true;
+    if (!s.skip_value()) return true;
+  }
+  return !s.finish();
+}
+
 }  // namespace
 
 bool Net::_raw_op(const std::string& op, std::string_view d_text) {
   if (d_text.empty()) return false;
   // Net reads these two from every payload; such a frame goes the usual way.
-  if (d_text.find("\"profile\"") != std::string_view::npos ||
-      d_text.find("\"resumeToken\"") != std::string_view::npos)
-    return false;
+  if (has_session_key(d_text)) return false;
   if (!raw_handler_(op, d_text)) return false;
   raw_op_taken.emit(op, d_text);
   return true;

@@ -85,7 +85,7 @@ void WidgetKit::_setup_ui() {
                                 .color = {1.0f, 0.94f, 0.30f},
                                 .outline = {6, {0.02f, 0.04f, 0.10f, 0.98f}},
                                 .h_align = ui::HAlign::center,
-                                .z_index = 250,
+                                .z_index = TOAST_Z,
                                 .name = "toast_lbl"});
   toast_lbl->set_anchors(0, 0, 1, 0);
   toast_lbl->set_offsets(0, 56, 0, 92);
@@ -236,7 +236,7 @@ void WidgetKit::_show_toast(const std::string& message) {
   if (!lbl || !canvas) return;
   const std::string text = strip_unsupported_glyphs(message);
   lbl->set_text(text);
-  lbl->set_z_index(250);
+  lbl->set_z_index(toast_z_index(m_.screens.ui_state == UiState::racing));
   lbl->set_anchors(0, 0, 1, 0);
   const ToastBand band = toast_band_now();
   lbl->set_anchor(ui::SIDE_LEFT, band.anchor_left),

@@ -71,6 +71,10 @@ struct ToastBand {
   // The span across: each edge at anchor × view width + offset; the whole width by default.
   float anchor_left = 0, offset_left = 0, anchor_right = 1, offset_right = 0;
 };
+// The toast's drawing order: above everything, except in a race, where it lies just under the
+// modal window (order 40) and above the HUD, so a dialog stays above every race callout.
+inline constexpr int TOAST_Z = 250, TOAST_Z_IN_RACE = 39;
+inline int toast_z_index(bool racing) { return racing ? TOAST_Z_IN_RACE : TOAST_Z; }
 // Lower while the race HUD and its auto-drive pill both show, so the two do not overlap.
 ToastBand toast_band(bool race_hud_visible, bool auto_pill_visible);
 // While the news strip shows (lobby, room): just under the strip and across its span, so the

@@ -51,6 +51,12 @@ MyFinish my_finish(const Json& standings, int64_t me, int64_t equipped_kart);
 
 // " • [RED +25%]" and its kind for a co-op win; "" otherwise.
 std::string finish_team_tag(const std::string& mode, const std::string& winning_team, bool en);
+// The tag's colour, its own beside the gold title: blue for "blue", red for any other team.
+inline constexpr Color FINISH_TAG_BLUE{0.36f, 0.72f, 1.0f, 1},
+    FINISH_TAG_RED{1.0f, 0.38f, 0.34f, 1};
+inline Color finish_team_tag_color(const std::string& winning_team) {
+  return winning_team == "blue" ? FINISH_TAG_BLUE : FINISH_TAG_RED;
+}
 // A standings name cut to its first 15 code points.
 std::string finish_card_name(const std::string& display_name, bool team_bonus);
 Color finish_card_accent(int64_t rank);  // gold, silver, bronze, else blue

@@ -117,16 +117,27 @@ void FinishScreen::build_header(ui::VBoxContainer& box, const Json& d) {
                                .min_size = {24, 24},
                                .mouse_filter = ui::MouseFilter::ignore});
   const std::string team = jstr(d, "winningTeam");
-  auto* title =
-      row->add<ui::Label>({.text = en_vi(en, "RACE RESULTS • ", "KẾT QUẢ CHUNG CUỘC • ") +
-                                   track_name_ + finish_team_tag(jstr(d, "mode"), team, en),
-                           .size = 15,
-                           .color = Color{1.0f, 0.88f, 0.25f, 1},
-                           .clip_text = true,
-                           .h_flags = ui::SIZE_EXPAND_FILL,
-                           .mouse_filter = ui::MouseFilter::ignore,
-                           .name = "finish_title"});
+  const std::string tag = finish_team_tag(jstr(d, "mode"), team, en);
+  // The title takes the spare width; the team tag follows it in the team's own colour.
+  auto* title_row = row->add<ui::HBoxContainer>(
+      {.separation = 0, .h_flags = ui::SIZE_EXPAND_FILL, .mouse_filter = ui::MouseFilter::ignore});
+  auto* title = title_row->add<ui::Label>(
+      {.text = en_vi(en, "RACE RESULTS • ", "KẾT QUẢ CHUNG CUỘC • ") + track_name_,
+       .size = 15,
+       .color = Color{1.0f, 0.88f, 0.25f, 1},
+       .clip_text = true,
+       .h_flags = ui::SIZE_EXPAND_FILL,
+       .mouse_filter = ui::MouseFilter::ignore,
+       .name = "finish_title"});
   m_.set_widget("finish_title", title);
+  if (!tag.empty()) {
+    auto* tag_lbl = title_row->add<ui::Label>({.text = tag,
+                                               .size = 15,
+                                               .color = finish_team_tag_color(team),
+                                               .mouse_filter = ui::MouseFilter::ignore,
+                                               .name = "finish_team_tag"});
+    m_.set_widget("finish_team_tag", tag_lbl);
+  }
   build_progress_pill(*row);
   const Color c = finish_rank_pill_color(my_rank_);
   auto* pill = row->add<ui::PanelContainer>(

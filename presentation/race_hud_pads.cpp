@@ -29,8 +29,10 @@ void TextureGauge::draw(ui::DrawContext& ctx) {
   const ui::Rect2 r{{0, 0}, size()};
   if (base.valid()) ctx.dl.add_texture(r, ctx.xf, base, {{0, 0}, {1, 1}}, ctx.modulate);
   const float k = static_cast<float>(ratio());
+  // The whole fill image stretched over the filled part (a nine-patch without margins), not
+  // cropped to it.
   if (fill.valid() && k > 0)
-    ctx.dl.add_texture({{0, 0}, {r.size.x * k, r.size.y}}, ctx.xf, fill, {{0, 0}, {k, 1}},
+    ctx.dl.add_texture({{0, 0}, {r.size.x * k, r.size.y}}, ctx.xf, fill, {{0, 0}, {1, 1}},
                        ctx.modulate);
 }
 

@@ -168,6 +168,14 @@ std::string cooper_bar_text(bool blue_team, int64_t value, bool is_en) {
   return prefix + std::to_string(value) + "%";
 }
 
+void rank_list_order(const std::vector<RacerSnap>& racers, std::vector<const RacerSnap*>& out) {
+  out.clear();
+  for (const RacerSnap& r : racers) out.push_back(&r);
+  std::stable_sort(out.begin(), out.end(), [](const RacerSnap* a, const RacerSnap* b) {
+    return a->rank.or_(9) < b->rank.or_(9);
+  });
+}
+
 std::string rank_row_text(int64_t rank, std::string_view name) {
   return std::to_string(rank) + "  " + utf8_truncate(name, 13);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/layout_rules.h"
 #include "engine/util/color.h"
@@ -65,6 +66,8 @@ extern const std::array<QuickChatLine, 6> QUICK_CHAT_LINES;
 std::string boost_badge_text(std::string_view boost_mode, bool is_en);
 // The co-op gauge's line: the team's prefix, the value and "%".
 std::string cooper_bar_text(bool blue_team, int64_t value, bool is_en);
+// The rank list's order: by rank (missing ranks as 9), equal ranks in the server's order.
+void rank_list_order(const std::vector<RacerSnap>& racers, std::vector<const RacerSnap*>& out);
 // A rank-list row: the rank, two blanks and the name cut to 13 code points (never mid-letter).
 std::string rank_row_text(int64_t rank, std::string_view display_name);
 // The speed as a whole number of km/h; negative and non-finite read as 0.

@@ -66,12 +66,7 @@ void RaceHud::write_rank_list(const std::vector<RacerSnap>& racers, int64_t me) 
   }
   const bool en = m_.text_helpers._is_en();
   std::vector<const RacerSnap*>& sorted = sorted_scratch_;
-  sorted.clear();
-  for (const RacerSnap& r : racers) sorted.push_back(&r);
-  // Equal ranks keep the server's order.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const RacerSnap* a, const RacerSnap* b) {
-    return a->rank.or_(9) < b->rank.or_(9);
-  });
+  rank_list_order(racers, sorted);
   if (sorted.size() > MAX_RANK_ROWS) sorted.resize(MAX_RANK_ROWS);
   auto plain = [this] {
     return m_.kit._make_panel_style({0.03f, 0.07f, 0.16f, 0.62f}, {1, 1, 1, 0.10f}, 6, 8, 2);

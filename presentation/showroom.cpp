@@ -51,12 +51,15 @@ void Showroom::_update_showroom_title() {
   }
 }
 
+void Showroom::release_showroom_drag(const platform::Event& e) {
+  // A release always ends the drag, even one that comes after a state change, over a dialog or
+  // at the end of a scroll drag: else the table would stick to the pointer from then on.
+  if (e.type == platform::EventType::mouse_up && e.button == platform::MouseButton::left)
+    _showroom_drag_active = false;
+}
+
 void Showroom::handle_showroom_drag(const platform::Event& e) {
   using platform::EventType;
-  // A release always ends the drag, even one that comes after a state change or over a dialog:
-  // else the table would stick to the pointer from then on.
-  if (e.type == EventType::mouse_up && e.button == platform::MouseButton::left)
-    _showroom_drag_active = false;
   const std::string& st = m_.screens.ui_state;
   if ((st != UiState::lobby && st != UiState::room) || m_.modal.is_open()) return;
   const float w = static_cast<float>(m_.window.width()), h = static_cast<float>(m_.window.height());

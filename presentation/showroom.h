@@ -37,6 +37,8 @@ class Showroom {
   // Turns the turntable by mouse and touch drags on the stage in "lobby" and "room" with no
   // dialog open; never consumes the event.
   void handle_showroom_drag(const platform::Event& e);
+  // A left release ends the drag whatever the state or what claims the event; run first.
+  void release_showroom_drag(const platform::Event& e);
   // Frame sections outside races, in this order
   void update_turntable(double dt);       // idle turn and spin decay, unless dragged
   void update_cameras(double dt);         // login camera, else the preset or tuning close-up

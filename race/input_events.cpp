@@ -68,6 +68,14 @@ void RaceControls::_release_pad(const std::string& a) {
   if (a == "brake") touch_brake = false;
 }
 
+void RaceControls::release_touch_finger(const platform::Event& e) {
+  if (e.type != platform::EventType::touch_up) return;
+  const auto held = touch_fingers.find(e.finger);
+  if (held == touch_fingers.end()) return;
+  _release_pad(held->second);
+  touch_fingers.erase(held);
+}
+
 bool RaceControls::handle_input_event(const platform::Event& e) {
   using T = platform::EventType;
   if (e.type == T::key_down && e.key == platform::keys::KEY_ESCAPE && m_.modal.is_open()) {

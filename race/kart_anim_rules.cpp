@@ -112,4 +112,25 @@ BeamPose magnet_beam(const Vec3& from_root, const Vec3& to_root, double now) {
   return b;
 }
 
+std::vector<float> name_tag_alphas(const std::vector<TagPlace>& tags) {
+  std::vector<float> alpha(tags.size(), 0.0f);
+  std::vector<size_t> others;
+  for (size_t i = 0; i < tags.size(); ++i) {
+    if (tags[i].own)
+      alpha[i] = 1.0f;
+    else if (std::isfinite(tags[i].distance))
+      others.push_back(i);
+  }
+  // The nearest first; equal distances keep their order, so a tie never flickers.
+  std::stable_sort(others.begin(), others.end(),
+                   [&](size_t a, size_t b) { return tags[a].distance < tags[b].distance; });
+  const size_t shown = std::min(others.size(), static_cast<size_t>(NAME_TAG_NEAREST));
+  for (size_t k = 0; k < shown; ++k) {
+    const float d = tags[others[k]].distance;
+    alpha[others[k]] =
+        std::clamp((NAME_TAG_FADE_END - d) / (NAME_TAG_FADE_END - NAME_TAG_FADE_START), 0.0f, 1.0f);
+  }
+  return alpha;
+}
+
 }  // namespace zv

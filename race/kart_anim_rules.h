@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/math.h"
 #include "engine/util/json.h"
@@ -62,6 +63,18 @@ ExhaustLook exhaust_look(const std::string& boost, double now, int64_t uid);
 
 // The blend toward white of a title label: 0.16 + 0.16 × sin(now × 4.5 + (uid & 7)).
 float title_glow(double now, int64_t uid);
+
+// Name and title tags keep their size on screen, so far ones would pile into one unreadable
+// cluster. The own tags always show; of the others, the NAME_TAG_NEAREST nearest the camera show,
+// fading out between NAME_TAG_FADE_START and NAME_TAG_FADE_END units away; the rest hide.
+inline constexpr int NAME_TAG_NEAREST = 5;
+inline constexpr float NAME_TAG_FADE_START = 24.0f, NAME_TAG_FADE_END = 36.0f;  // world units
+struct TagPlace {
+  float distance = 0.0f;  // from the camera, world units (non-finite: hidden)
+  bool own = false;
+};
+// One alpha, 0..1, per tag place, in the order given.
+std::vector<float> name_tag_alphas(const std::vector<TagPlace>& tags);
 
 // The own N2O gauge, 0..100: `n2oGauge` when the record has it, else `nitroGauge`, else 0. The
 // HUD gauge and the drift sparks' high charge both read this one.

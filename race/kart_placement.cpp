@@ -8,6 +8,7 @@
 #include "core/host_bridge.h"
 #include "core/main.h"
 #include "core/net.h"
+#include "race/kart_anim_rules.h"
 #include "race/playback_clock.h"
 #include "race/playback_rules.h"
 #include "race/race_controls.h"
@@ -103,6 +104,36 @@ void KartPlacement::update_racers_and_chase_camera(double dt) {
     if (gfx::Node3D* root = e.root.get()) root->position = finite_or(root->position, e.target_pos);
     animate_racer(uid, e, slip, own, dt);
     if (own) update_chase_camera(e, slip, dt);
+  }
+  fade_far_name_tags();
+}
+
+void KartPlacement::fade_far_name_tags() {
+  const gfx::Camera3D* cam = m_.main_cam.get();
+  if (!cam) return;
+  const int64_t me = m_.racers.own_uid();
+  std::vector<RacerNodeEntry*> entries;
+  std::vector<TagPlace> places;
+  for (auto& [uid, e] : m_.racers.racer_nodes) {
+    const gfx::Node3D* root = e.root.get();
+    if (!root) continue;
+    entries.push_back(&e);
+    places.push_back({gfx::length(root->position - cam->position), uid == me});
+  }
+  const std::vector<float> alpha = name_tag_alphas(places);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    RacerNodeEntry& e = *entries[i];
+    const float a = alpha[i];
+    if (gfx::Label3D* l = e.label.get()) {
+      l->visible = a > 0.0f;
+      l->modulate.a = a;
+      l->outline_modulate.a = e.name_outline_a * a;
+    }
+    if (gfx::Label3D* t = e.title_lbl.get()) {
+      t->visible = a > 0.0f;
+      t->modulate.a = a;
+      t->outline_modulate.a = e.title_outline_a * a;
+    }
   }
 }
 

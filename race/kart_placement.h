@@ -57,6 +57,8 @@ class KartPlacement {
   // The racer's continuous effects when their gates are open, and the own drift sound.
   void emit_effects(RacerNodeEntry& e, float slip, bool own);
   void update_chase_camera(RacerNodeEntry& e, float slip, double dt);
+  // After the camera moved: far tags fade and hide (name_tag_alphas); the own tags always show.
+  void fade_far_name_tags();
   std::set<int64_t> beams_active_;     // racers whose magnet showed this frame
   double _vfx_emit_timer = 0.0;        // wall sparks and nitro trails, period 0.05 s
   double _skid_timer = 0.0;            // skid marks, drift smoke and sparks, period 0.06 s

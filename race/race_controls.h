@@ -43,6 +43,8 @@ class RaceControls {
   // press in a race is latched for the race sections, the first touch switches to touch mode,
   // and race touches go to the finger tracking.
   bool handle_input_event(const platform::Event& e);
+  // A lifted finger lets go of its pad even when a scroll drag claims the release; run first.
+  void release_touch_finger(const platform::Event& e);
   // Finger tracking on the race pads
   std::string _hit_pad_action(Vec2 point) const;  // the first pad whose grown rect holds it
   bool _has_finger_action(const std::string& action) const;

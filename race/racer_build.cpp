@@ -215,6 +215,8 @@ void Racers::build_tags_and_shadow(RacerNodeEntry& e, Node3D& root, const Json& 
   e.title_lbl =
       add_tag(root, "♦ " + title.text + " ♦", 1.15f, 19, 0.00095f, 7, title.color, title.outline);
   e.title_base_col = title.color;
+  e.name_outline_a = 0.92f;
+  e.title_outline_a = title.outline.a;
 
   e.shadow_mat = make_material({.albedo = {1, 1, 1, 0.95f},
                                 .albedo_texture = _get_contact_shadow_tex(),

@@ -36,6 +36,7 @@ struct RacerNodeEntry {
   gfx::NodeRef<> ufo, devil;
   gfx::NodeRef<gfx::Label3D> label, title_lbl;
   gfx::Color title_base_col{1.0f, 0.88f, 0.22f, 1};
+  float name_outline_a = 1.0f, title_outline_a = 1.0f;  // the tags' outline alphas as built
   gfx::NodeRef<gfx::MeshInstance3D> shadow;
   gfx::MaterialRef shadow_mat;
   gfx::NodeRef<> slip_vfx;

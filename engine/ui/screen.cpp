@@ -99,7 +99,7 @@ InputEvent UiScreen::to_ui(const platform::Event& e) const {
   return ie;
 }
 
-bool UiScreen::input(const platform::Event& e) {
+bool UiScreen::input(const platform::Event& e, bool ask_hook) {
   using T = platform::EventType;
   switch (e.type) {
     case T::window_resized:
@@ -113,11 +113,26 @@ bool UiScreen::input(const platform::Event& e) {
     case T::focus_gained: return false;
     default: break;
   }
+  if (ask_hook && claim_by_hook(e)) return true;
   InputEvent ie = to_ui(e);
   bool touch = ie.kind == InputEvent::Kind::touch || ie.kind == InputEvent::Kind::touch_drag;
   if (touch && (ie.finger < 0 || ie.finger >= MAX_FINGERS)) return false;
-  if (input_hook && input_hook(ie)) return true;
   return ie.is_pointer() ? route_pointer(ie) : route_key(ie);
+}
+
+bool UiScreen::claim_by_hook(const platform::Event& e) {
+  using T = platform::EventType;
+  switch (e.type) {
+    case T::window_resized:
+    case T::focus_lost:
+    case T::quit:
+    case T::focus_gained: return false;
+    default: break;
+  }
+  InputEvent ie = to_ui(e);
+  bool touch = ie.kind == InputEvent::Kind::touch || ie.kind == InputEvent::Kind::touch_drag;
+  if (touch && (ie.finger < 0 || ie.finger >= MAX_FINGERS)) return false;
+  return input_hook && input_hook(ie);
 }
 
 Control* UiScreen::control_at(Vec2 p) {

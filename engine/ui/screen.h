@@ -59,9 +59,13 @@ class UiScreen {
   Vec2 size() const { return root_->size(); }
 
   // Input: routes one platform event; true when the UI consumed it (the game skips it then).
-  bool input(const platform::Event& e);
+  // `ask_hook` false: the caller offered the event to the hook already (claim_by_hook).
+  bool input(const platform::Event& e, bool ask_hook = true);
   // Runs before routing with the event in UI units; returning true consumes it (touch scrolling).
   std::function<bool(const InputEvent&)> input_hook;
+  // Offers the event to the hook alone, ahead of the game's own handling; true when it claimed
+  // it. The caller then routes an unclaimed event with `input(e, false)`.
+  bool claim_by_hook(const platform::Event& e);
   // Ends the press and hover of a pointer without a click (-1: the mouse, else a finger).
   void cancel_pointer(int finger);
   Control* control_at(Vec2 ui_point);  // topmost control that takes the pointer there

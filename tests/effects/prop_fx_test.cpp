@@ -224,6 +224,7 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
       SCOPED_TRACE(std::string(row.type) + " " + c.who);
       settle();
       const testrig::RigMark sounds = r->rig->mark();
+      const size_t calls = r->rig->audio.calls.size();
       const size_t buzz = haptics().size();
       const size_t toasts = r->rig->toasts().size();
       const size_t missiles = m().boost_pads.flying_missiles.size();
@@ -233,6 +234,23 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
       std::vector<std::string> want_sounds;
       for (const PropFxSound& s : p.sounds) want_sounds.push_back(s.file);
       EXPECT_EQ(r->rig->sounds_since(sounds), want_sounds);
+      // Each sound at the plan's pitch and volume: the player's settings just before its play.
+      const auto& ac = r->rig->audio.calls;
+      size_t played = 0;
+      for (size_t i = calls; i < ac.size(); ++i) {
+        if (ac[i].what != "play" || played >= p.sounds.size()) continue;
+        const PropFxSound& want = p.sounds[played++];
+        double pitch = -1, db = 1;
+        for (size_t j = i; j-- > calls;) {
+          if (ac[j].player != ac[i].player) continue;
+          if (ac[j].what == "pitch" && pitch < 0) pitch = ac[j].value;
+          if (ac[j].what == "volume" && db > 0) db = ac[j].value;
+        }
+        EXPECT_NEAR(pitch, want.pitch, 1e-4) << want.file;
+        // The effects mix: the effects volume × 0.78 × the sound's own factor.
+        const double linear = m().assets.sfx_volume_linear * 0.78 * want.volume;
+        EXPECT_NEAR(db, 20 * std::log10(linear), 1e-3) << want.file;
+      }
       const std::vector<std::string> all_buzz = haptics();
       EXPECT_EQ(
           std::vector<std::string>(all_buzz.begin() + static_cast<long>(buzz), all_buzz.end()),

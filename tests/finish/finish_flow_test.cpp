@@ -3,6 +3,9 @@
 // payloads, the texts, the stale-room guard, the ghost button and the time-trial wait.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/asset_mgr.h"
 #include "core/screen_states.h"
 #include "core/widget_kit.h"
 #include "engine/ui/containers.h"
@@ -36,6 +39,70 @@ TEST(FinishFlow, WithoutCardsThePanelCountsDownThenTheRoom) {
   EXPECT_EQ(m.screens.ui_state, UiState::room);
   EXPECT_FALSE(m.podium.podium_active);
   EXPECT_EQ(r.rig->sounds().back(), "bgm_lobby_1.ogg");
+}
+
+TEST(FinishFlow, TheFinishStopsTheRaceWithThreeSoundsAndHidesTheHudParts) {
+  FinishRig r;
+  Main& m = r.m();
+  RaceHud& h = m.hud;
+  r.step(0.5);
+  ASSERT_TRUE(r.rig->audio.is_playing(m.assets.engine_player())) << "the engine hums";
+  const testrig::RigMark from = r.rig->mark();
+  const size_t calls = r.rig->audio.calls.size();
+  r.feed("S2C_RACE_FINISH", finish_payload());
+  EXPECT_FALSE(m.race_load.race_can_move());
+  // The engine stops; three sounds at their pitch and volume, the cheer by the profile's gender
+  // ("M" when missing).
+  bool engine_stopped = false;
+  for (size_t i = calls; i < r.rig->audio.calls.size(); ++i)
+    engine_stopped |= r.rig->audio.calls[i].what == "stop" &&
+                      r.rig->audio.calls[i].player == m.assets.engine_player().index;
+  EXPECT_TRUE(engine_stopped);
+  const std::vector<std::string> sounds = r.rig->sounds_since(from);
+  const std::vector<std::string> want = {"sfx_finish.ogg", "sfx_win.ogg", "sfx_cheer_m.ogg"};
+  ASSERT_GE(sounds.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 3), want);
+  const float volumes[] = {0.95f, 0.85f, 0.80f};
+  const auto& ac = r.rig->audio.calls;
+  size_t played = 0;
+  for (size_t i = calls; i < ac.size() && played < 3; ++i) {
+    if (ac[i].what != "play" || ac[i].player == m.assets.engine_player().index) continue;
+    double pitch = -1, db = 1;
+    for (size_t j = i; j-- > calls;) {
+      if (ac[j].player != ac[i].player) continue;
+      if (ac[j].what == "pitch" && pitch < 0) pitch = ac[j].value;
+      if (ac[j].what == "volume" && db > 0) db = ac[j].value;
+    }
+    EXPECT_NEAR(pitch, 1.0, 1e-4) << want[played];
+    EXPECT_NEAR(db, 20 * std::log10(m.assets.sfx_volume_linear * 0.78 * volumes[played]), 1e-3)
+        << want[played];
+    ++played;
+  }
+  EXPECT_EQ(played, 3u);
+  // The hide list; the quit button stays.
+  const std::pair<const char*, ui::Control*> hidden[] = {
+      {"left pads", h.left_touch_pad.get()},
+      {"right pads", h.right_touch_pad.get()},
+      {"auto pill", h.auto_status_pill.get()},
+      {"quick chat", h.quick_chat_bar.get()},
+      {"slot frame", h.race_slot_frame.get()},
+      {"minimap", h.minimap_widget.get()},
+      {"dial", h.tacho_widget.get()},
+      {"n2o", h.tex_n2o_bar.get()},
+      {"n2o glow", h.tex_n2o_full_glow.get()},
+      {"co-op", h.cooper_bar_wrap.get()},
+      {"rank list", h.rank_list_vbox.get()},
+      {"rank box", h.lbl_rank ? h.lbl_rank->parent() : nullptr},
+      {"wrong way", h.lbl_wrong_way.get()},
+      {"turn", h.lbl_turn_warn.get()},
+      {"hazard", h.lbl_hazard_warn.get()},
+      {"finish count", h.lbl_finish_countdown.get()},
+      {"countdown", h.lbl_countdown.get()}};
+  for (const auto& [what, c] : hidden) {
+    ASSERT_TRUE(c) << what;
+    EXPECT_FALSE(c->visible()) << what;
+  }
+  EXPECT_TRUE(h.btn_quit_race->is_visible_in_tree());
 }
 
 TEST(FinishFlow, FlipShowsTheRewardFadesAt185AndReturnsTenSecondsLater) {
@@ -143,9 +210,12 @@ TEST(FinishTexts, TeamTagRewardsNamesAndMissingMe) {
                                           {"nickname", "Abcdefghijklmnopqrst"}}),
                                 standing(303, 2, {{"finished", false}, {"newRecord", true}})});
   r.feed("S2C_RACE_FINISH", d);
-  EXPECT_EQ(r.text("finish_title"), "RACE RESULTS • " +
-                                        r.m().rooms._track_display_name(r.m().rooms.current_room) +
-                                        " • [RED +25%]");
+  EXPECT_EQ(r.text("finish_title"),
+            "RACE RESULTS • " + r.m().rooms._track_display_name(r.m().rooms.current_room));
+  // The tag in its team's colour, not the title's gold.
+  EXPECT_EQ(r.text("finish_team_tag"), " • [RED +25%]");
+  EXPECT_EQ(r.w<ui::Label>("finish_team_tag")->font_color(), FINISH_TAG_RED);
+  EXPECT_NE(r.w<ui::Label>("finish_title")->font_color(), FINISH_TAG_RED);
   EXPECT_EQ(r.text("finish_card_202_rewardGold"), "+12,345");
   EXPECT_EQ(r.text("finish_card_202_rewardCoupons"), "+12345");
   EXPECT_EQ(r.text("finish_card_202_name"), "Abcdefghijklmno [+25%]");

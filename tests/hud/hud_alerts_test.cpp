@@ -127,12 +127,17 @@ TEST_F(HudAlerts, AlertsRestOutsideTheRaceSection) {
 
 TEST_F(HudAlerts, SpeedLinesFeedAndResetWhenTheRaceIsLeft) {
   SpeedLinesOverlay& lines = *h.speed_lines();
-  for (int i = 0; i < 30; ++i) h._set_speed_state(240, "", 1.0f / 60);
+  // The race frame feeds the own racer's speed and boost: nothing here calls the setter.
+  me() = {{"speedKmh", 240}};
+  frames(0.5);
   EXPECT_GT(lines.intensity, 0.2f);
   EXPECT_LT(lines.intensity, 0.28f + 1e-4f);
+  EXPECT_EQ(lines.boost_mode, "");
   const int asked = lines.redraw_requests();
-  h._set_speed_state(0, "NITRO", 1.0f / 60);
-  EXPECT_EQ(lines.redraw_requests(), asked + 1);
+  me() = {{"speedKmh", 0}, {"boostActive", "NITRO"}};
+  frames(1.0 / 60);
+  EXPECT_EQ(lines.boost_mode, "NITRO");
+  EXPECT_GT(lines.redraw_requests(), asked);
   r.m().screens._set_ui_state(UiState::lobby);
   EXPECT_FLOAT_EQ(lines.intensity, 0.0f);
   EXPECT_EQ(lines.boost_mode, "");

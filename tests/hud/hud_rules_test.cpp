@@ -181,5 +181,23 @@ TEST(HudQuickChat, SixLinesInBothLanguages) {
   EXPECT_STREQ(QUICK_CHAT_LINES[5].vi, "GG!");
 }
 
+TEST(RankList, TiedRanksKeepTheServersOrder) {
+  // Enough racers that the library's plain sort leaves its stable insertion pass (above 16), so
+  // only a stable sort keeps ties in order; missing ranks stand as 9.
+  std::vector<RacerSnap> racers(48);
+  for (size_t i = 0; i < racers.size(); ++i) {
+    racers[i].uid = static_cast<int64_t>(i);
+    if (i % 7 != 3) racers[i].rank = {static_cast<int64_t>(12 - i % 12), true};
+  }
+  std::vector<const RacerSnap*> order;
+  rank_list_order(racers, order);
+  ASSERT_EQ(order.size(), racers.size());
+  for (size_t k = 1; k < order.size(); ++k) {
+    const int64_t a = order[k - 1]->rank.or_(9), b = order[k]->rank.or_(9);
+    ASSERT_LE(a, b) << k;
+    if (a == b) EXPECT_LT(order[k - 1]->uid, order[k]->uid) << "rank " << a << " at " << k;
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -3,7 +3,9 @@
 // and the lap and rocket-start callouts.
 #include <gtest/gtest.h>
 
+#include "engine/ui/draw_list.h"
 #include "engine/ui/label.h"
+#include "engine/ui/screen.h"
 #include "hud/hud_fixture.h"
 #include "lobby/rooms.h"
 #include "presentation/race_hud.h"
@@ -90,6 +92,21 @@ TEST_F(HudSnapshots, OwnLapTimeSpeedGaugesSlotsAndPads) {
   EXPECT_EQ(h.tacho()->boost_mode, "MINI");
   EXPECT_DOUBLE_EQ(h.n2o_gauge()->value(), 40.0);
   EXPECT_TRUE(h.tex_n2o_full_glow->visible());  // a boost runs
+  {
+    // The fill image is stretched over the filled 40 %, not cropped to it.
+    TextureGauge& g = *dynamic_cast<TextureGauge*>(h.tex_n2o_bar.get());
+    ASSERT_TRUE(g.fill.valid());
+    const ui::DrawList& dl = r.m().kit.canvas->build_draw_list();
+    int fills = 0;
+    for (const ui::DrawCmd& c : dl.cmds)
+      if (c.type == ui::DrawCmdType::texture && c.texture.id == g.fill.id) {
+        ++fills;
+        EXPECT_NEAR(c.rect.size.x, 0.4f * g.size().x, 1e-3f);
+        EXPECT_FLOAT_EQ(c.uv.size.x, 1.0f);
+        EXPECT_FLOAT_EQ(c.uv.size.y, 1.0f);
+      }
+    EXPECT_EQ(fills, 1);
+  }
   EXPECT_EQ(h.tex_slot_1->texture().id, h.prop_icon("MISSILE").id);
   EXPECT_FALSE(h.tex_slot_2->texture().valid());
   EXPECT_EQ(h.tex_pad_nitro_icon->texture().id, h.prop_icon("MISSILE").id);

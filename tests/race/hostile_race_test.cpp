@@ -80,6 +80,19 @@ std::vector<HostilePayload> payloads() {
   all.push_back({"odd_arrays", odd_arrays});
   all.push_back({"records_everywhere", racers_full});
   all.push_back({"thousands_of_entries", all_keys(KEYS, 3, "x", true, many, record)});
+  // Racers, boxes, standings and cards whose every number is at an extreme: beyond float range
+  // (finite as a double), the double's limit, the integer limits.
+  const int64_t imin = std::numeric_limits<int64_t>::min();
+  const int64_t imax = std::numeric_limits<int64_t>::max();
+  Json extremes = Json::array();
+  for (const Json& n : {Json(1e39), Json(-1e39), Json(huge), Json(-huge), Json(imin), Json(imax)})
+    extremes.push_back(all_keys(KEYS, n, "x", true, Json::array(), Json::object()));
+  all.push_back({"extreme_records", all_keys(KEYS, imin, "x", true, extremes, extremes[0])});
+  Json pos_extremes = all_keys(KEYS, 1e39, "x", true, extremes, extremes[4]);
+  pos_extremes["pos"] = Json::array({1e39, -1e39, 1e39});
+  pos_extremes["checkpoints"] =
+      Json::array({Json::array({1e39, 0, 0}), Json::array({0, 0, -1e39})});
+  all.push_back({"extreme_positions", pos_extremes});
   return all;
 }
 

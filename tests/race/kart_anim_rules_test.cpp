@@ -101,5 +101,36 @@ TEST(KartAnim, PetBalloonExhaustGlowAndBeam) {
   EXPECT_FALSE(magnet_beam({0, 0, 0}, {0.2f, 0, 0}, 0.0).shown);
 }
 
+TEST(NameTags, TheOwnAlwaysTheNearestFewFadingWithDistance) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    std::vector<TagPlace> tags;
+    std::vector<float> alpha;
+  } rows[] = {
+      {"near ones full, the fade band linear, beyond it hidden",
+       {{5, false}, {24, false}, {30, false}, {36, false}, {80, false}},
+       {1, 1, 0.5f, 0, 0}},
+      {"the own tag shows at any distance, even with a bad one",
+       {{500, true}, {inf, true}},
+       {1, 1}},
+      {"only the five nearest others, whatever their order",
+       {{9, false}, {3, false}, {8, false}, {1, false}, {7, false}, {2, false}, {4, true}},
+       {0, 1, 1, 1, 1, 1, 1}},
+      {"a distance that is not finite hides the tag and takes no place",
+       {{NAN, false}, {inf, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}},
+       {0, 0, 1, 1, 1, 1, 1}},
+      {"ties keep their order",
+       {{10, false}, {10, false}, {10, false}, {10, false}, {10, false}, {10, false}},
+       {1, 1, 1, 1, 1, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::vector<float> got = name_tag_alphas(row.tags);
+    ASSERT_EQ(got.size(), row.alpha.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], row.alpha[i], 1e-6f) << i;
+  }
+}
+
 }  // namespace
 }  // namespace zv

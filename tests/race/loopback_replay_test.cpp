@@ -229,7 +229,12 @@ TEST(LoopbackReplay, OwnKartDrivenByKeysStaysWithinTheReconcileDistance) {
   EXPECT_TRUE(m.placement.pred_inited());
   // The kart drove (its speed at the last frame depends on what it last ran into).
   EXPECT_GT(top_kmh, 30.0);
-  EXPECT_LT(worst, 5.5);  // the prediction's reset distance: never reached
+  // What the prediction reaches, not its reset distance (5.5): a kart that turned the wrong
+  // way stays within about 3 units and would pass that. Measured 0.55-0.59 mean, 1.33-1.62 at
+  // most at 172 km/h; real sockets vary, so the steering itself is pinned by the driven-clock
+  // replay (Replay.OwnKartByKeys...).
+  EXPECT_LT(sum / n, 0.9);
+  EXPECT_LT(worst, 2.2);
 }
 
 }  // namespace

@@ -126,6 +126,21 @@ TEST(Interpolation, CurvesWithTangentsJumpsTeleportsAndTurnsTheShortWay) {
   buf[1].pos = {10, 0, 0};
   p = interpolate_samples(buf, 0.01);
   EXPECT_EQ(p.target, (Vec3{10, 0, 0}));
+  // The teleport distance is 6 units: a segment just under it still curves (starting from the
+  // older sample), one just over it jumps to the newer.
+  const struct {
+    float hop;
+    bool jumps;
+  } hops[] = {{2.5f, false}, {4.0f, false}, {5.95f, false}, {6.05f, true}, {9.0f, true}};
+  for (const auto& h : hops) {
+    std::vector<SnapSample> seg = {{0.0, {0, 0, 0}, 0.0f, {0, 0, 0}, 0.0f, true},
+                                   {0.1, {h.hop, 0, 0}, 0.0f, {0, 0, 0}, 0.0f, true}};
+    const float x = interpolate_samples(seg, 0.01).target.x;
+    if (h.jumps)
+      EXPECT_EQ(x, h.hop) << h.hop;
+    else
+      EXPECT_NEAR(x, h.hop * (3 * 0.01f - 2 * 0.001f), 1e-4f) << h.hop;  // h01 at u = 0.1
+  }
   // Vertical speed counts at 40 % past the newest sample.
   std::vector<SnapSample> up = {{0.0, {}, 0, {0, 10, 0}, 0, true},
                                 {0.1, {}, 0, {0, 10, 0}, 0, true}};

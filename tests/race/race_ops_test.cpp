@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/modal_window.h"
 #include "core/screen_states.h"
 #include "core/widget_kit.h"
 #include "engine/platform/host_page.h"
@@ -125,6 +126,83 @@ TEST(Laps, OwnLapsOnlyWithTheFinalLapPitch) {
   // The finish sets the music back.
   r.feed("S2C_RACE_FINISH", {{"standings", Json::array()}});
   EXPECT_FLOAT_EQ(r.rig->audio.pitch(m.assets.music_player()), 1.0f);
+}
+
+TEST(Laps, TheLeaveDialogStaysAboveTheLapLine) {
+  RaceRig r;
+  r.load(race_load());
+  Main& m = r.m();
+  ASSERT_TRUE(r.rig->click("btn_quit_race"));
+  ui::Control* holder = m.modal.modal_holder.get();
+  ASSERT_TRUE(holder && holder->visible());
+  r.feed("S2C_LAP_EVENT", {{"uid", ME}, {"lap", 2}, {"totalLaps", 3}});
+  ASSERT_EQ(r.last_toast(), "♦ Lap 2 / 3");
+  ui::Control* toast = m.kit.toast_lbl.get();
+  ASSERT_EQ(toast->parent(), holder->parent());
+  EXPECT_LT(toast->z_index(), holder->z_index()) << "the dialog is drawn over the lap line";
+  EXPECT_GT(toast->z_index(), m.hud.race_hud->z_index()) << "the lap line over the HUD";
+  // Outside a race a toast stays above every dialog (a shop's refusal over the shop).
+  holder->hide();
+  m.screens._set_ui_state(UiState::lobby);
+  m.kit._show_toast("x");
+  EXPECT_GT(toast->z_index(), holder->z_index());
+}
+
+TEST(RaceOpDefaults, EachMissingKeyReadsAsItsDefault) {
+  // Records with keys left out, so each default shows (fixtures that send every key hide a
+  // wrong one): lap 1, totalLaps 2, rank 1, finishTimeMs 0, nickname "Racer", texts "GG!",
+  // message "Already flipped!".
+  const std::string zero = [] {
+    RaceRig r;
+    return r.m().hud._fmt_ms(0);
+  }();
+  const struct {
+    const char* what;
+    const char* op;
+    Json d;
+    const char* toast;    // "" for none
+    const char* callout;  // nullptr: not checked
+  } rows[] = {
+      {"lap and laps", "S2C_LAP_EVENT", {{"uid", ME}}, "♦ Lap 1 / 2", nullptr},
+      {"laps",
+       "S2C_LAP_EVENT",
+       {{"uid", ME}, {"lap", 2}},
+       "♦ FINAL LAP! SPRINT TO FINISH!",
+       "FINAL LAP!"},
+      {"lap", "S2C_LAP_EVENT", {{"uid", ME}, {"totalLaps", 3}}, "♦ Lap 1 / 3", nullptr},
+      {"uid", "S2C_LAP_EVENT", {{"lap", 2}, {"totalLaps", 3}}, "", nullptr},
+      {"rank and time",
+       "S2C_RACER_FINISHED",
+       {{"uid", ME}, {"nickname", "Me"}},
+       "",
+       "FINISH! • #1 CHAMPION!"},
+      {"time",
+       "S2C_RACER_FINISHED",
+       {{"uid", ME}, {"nickname", "Me"}, {"rank", 2}},
+       "",
+       "FINISH! • RANK #2"},
+      {"names and texts", "S2C_RACE_QUICK_CHAT", {{"uid", 202}}, "[Racer]: GG!", nullptr},
+      {"message", "S2C_FINISH_CARD_RESULT", Json::object(), "Already flipped!", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.op) + " without " + row.what);
+    RaceRig r;
+    r.load(race_load());
+    r.feed("S2C_RACE_GO");
+    r.step(1.0);
+    Main& m = r.m();
+    m.hud.lbl_callout->set_text("");
+    const testrig::RigMark from = r.rig->mark();
+    r.feed(row.op, row.d);
+    const std::vector<std::string> toasts = r.rig->toasts_since(from);
+    std::string want = row.toast;
+    if (std::string(row.op) == "S2C_RACER_FINISHED") want = "♦ Me finished in " + zero;
+    if (want.empty())
+      EXPECT_TRUE(toasts.empty()) << (toasts.empty() ? "" : toasts.back());
+    else
+      EXPECT_EQ(toasts.empty() ? "" : toasts.back(), want);
+    if (row.callout) EXPECT_EQ(m.hud.lbl_callout->text(), row.callout);
+  }
 }
 
 TEST(Laps, AnotherRacersLapChangesNothing) {

@@ -5,11 +5,14 @@
 
 #include "core/host_bridge.h"
 #include "core/net.h"
+#include "core/screen_states.h"
 #include "core/widget_kit.h"
 #include "engine/platform/keys.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "presentation/race_hud.h"
+#include "presentation/race_time.h"
+#include "race/kart_anim_rules.h"
 #include "race/kart_placement.h"
 #include "race/playback_clock.h"
 #include "race/race_controls.h"
@@ -100,6 +103,10 @@ TEST(SnapshotApply, GhostNameIsFilteredAndBannerModes) {
   EXPECT_EQ(m.hud.lbl_mode_hud_banner->text(), "TOP 1 GHOST: Ace (65.43s)");
   ASSERT_TRUE(m.playback.ghost_car_node().get());
   EXPECT_EQ(m.playback.ghost_car_node()->position.x, 3.0f);
+  // The 3D tag over the car filters the name as the banner does.
+  const gfx::Node3D* tag = m.playback.ghost_car_node()->find_descendant("GhostTag");
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(static_cast<const gfx::Label3D*>(tag)->text, "TOP 1 GHOST • Ace");
   const struct {
     Json extra;
     const char* text;
@@ -148,6 +155,66 @@ TEST(RaceView, RemoteKartsFollowTheDelayedPathAndTheCameraSitsBehind) {
   gfx::Camera3D* cam = m.main_cam.get();
   EXPECT_GT(cam->position.z, m.racers.racer_nodes[ME].root->position.z + 2.0f);
   EXPECT_GT(cam->position.y, 0.84f);
+}
+
+TEST(SnapshotApply, NetReadsTheSessionKeysOfASnapshotHoweverSpelt) {
+  RaceRig r;
+  r.load(race_load());
+  Main& m = r.m();
+  const RacerNodeEntry& me = m.racers.racer_nodes.at(ME);
+  // A nested "profile" is no key of Net's: the snapshot still applies.
+  ASSERT_TRUE(r.rig->feed_text(
+      R"({"op":"S2C_RACE_SNAPSHOT","d":{"serverMs":500000,"racers":[{"uid":101,"x":1,"z":2,)"
+      R"("profile":{"username":"inner"}}]}})"));
+  ASSERT_FALSE(me.snap_buf.empty());
+  EXPECT_EQ(me.snap_buf.back().pos.z, 2.0f);
+  const size_t samples = me.snap_buf.size();
+  EXPECT_NE(jstr(m.net.profile, "username"), "inner");
+  const struct {
+    const char* what;
+    const char* key;
+  } rows[] = {{"plain", "profile"}, {"escaped", "prof\\u0069le"}, {"escaped", "\\u0070rofile"}};
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    const std::string name = "ann" + std::to_string(++n);
+    const std::string frame = std::string(R"({"op":"S2C_RACE_SNAPSHOT","d":{"serverMs":)") +
+                              std::to_string(500000 + 33 * n) + R"(,"racers":[{"uid":101}],")" +
+                              row.key + R"(":{"username":")" + name +
+                              R"("},"resum\u0065Token":"rt)" + std::to_string(n) + R"("}})";
+    ASSERT_TRUE(r.rig->feed_text(frame));
+    EXPECT_EQ(jstr(m.net.profile, "username"), name) << row.what;
+    EXPECT_EQ(m.net.resume_token, "rt" + std::to_string(n));
+  }
+  // Still applied as a snapshot.
+  EXPECT_EQ(me.snap_buf.size(), samples + 3);
+}
+
+TEST(RaceView, FarNameTagsFadeAndOnlyTheNearestFewShow) {
+  RaceRig r;
+  // Eight racers close behind the own kart, one far down the road.
+  std::vector<int64_t> uids{ME};
+  for (int i = 0; i < 9; ++i) uids.push_back(300 + i);
+  r.load(race_load("speed", "MAP12", Json(), uids));
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  Json racers = Json::array({racer(ME, {{"z", 0}})});
+  for (int i = 0; i < 8; ++i) racers.push_back(racer(300 + i, {{"x", 1}, {"z", 1.5 * i - 6}}));
+  racers.push_back(racer(308, {{"z", -200}}));
+  for (int i = 0; i < 20; ++i) {
+    r.feed("S2C_RACE_SNAPSHOT", snapshot(500000 + 33 * i, racers));
+    r.step(0.033);
+  }
+  auto shown = [&](int64_t uid) {
+    const RacerNodeEntry& e = m.racers.racer_nodes.at(uid);
+    return e.label->visible && e.title_lbl->visible && e.label->modulate.a > 0.99f;
+  };
+  EXPECT_TRUE(shown(ME));
+  int near_shown = 0;
+  for (int i = 0; i < 8; ++i) near_shown += shown(300 + i);
+  EXPECT_EQ(near_shown, NAME_TAG_NEAREST);
+  EXPECT_FALSE(m.racers.racer_nodes.at(308).label->visible) << "200 units away";
+  EXPECT_FALSE(m.racers.racer_nodes.at(308).title_lbl->visible);
 }
 
 TEST(InputStream, KeysGiveTheWireOrderCadenceAndOneShotsOncePerTick) {
@@ -214,6 +281,88 @@ TEST(InputStream, CountdownSendsNoThrottleAndAutoDriveSendsAtOnce) {
   EXPECT_NE(sent[0].find(R"("autoDrive":true)"), std::string::npos);
 }
 
+TEST(InputEvents, TAndVKeysToggleAutoDriveAndCycleTheCameraButNotUnderADialog) {
+  RaceRig r;
+  r.load(race_load());
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  const int preset = m.hud._cam_preset_idx;
+  // A tap: down and up between two frames.
+  auto tap = [&](platform::KeyCode k) {
+    hold(r, k, true);
+    hold(r, k, false);
+    r.step(1.0 / 60);
+  };
+  tap(keys::KEY_V);
+  EXPECT_EQ(m.hud._cam_preset_idx, next_camera_preset(preset));
+  tap(keys::KEY_T);
+  EXPECT_TRUE(m.controls.auto_drive_enabled);
+  // With a dialog open both keys are ignored.
+  m.modal._clear_modal("Hi", SHOP_MODAL);
+  tap(keys::KEY_V);
+  tap(keys::KEY_T);
+  EXPECT_EQ(m.hud._cam_preset_idx, next_camera_preset(preset));
+  EXPECT_TRUE(m.controls.auto_drive_enabled);
+  m.modal.close();
+  tap(keys::KEY_T);
+  EXPECT_FALSE(m.controls.auto_drive_enabled);
+}
+
+TEST(FrameSections, TheFpsLineIsTintedByTheRate) {
+  RaceRig r;
+  r.load(race_load());
+  Main& m = r.m();
+  const Color green{0.45f, 1.0f, 0.68f, 1}, yellow{1.0f, 0.85f, 0.25f, 1},
+      red{1.0f, 0.36f, 0.32f, 1};
+  // Frames in whole milliseconds, as the driven clock counts: 19 ms is 53 FPS, 20 ms 50,
+  // 26 ms 38, 27 ms 37.
+  const struct {
+    uint64_t frame_ms;
+    Color tint;
+  } rows[] = {{19, green}, {20, yellow}, {26, yellow}, {27, red}, {16, green}};
+  for (const auto& row : rows) {
+    // One frame each, longer than the rig's steps of at most 1/60 s.
+    for (uint64_t t = 0; t < 1200; t += row.frame_ms) {
+      r.rig->clock.advance_msec(row.frame_ms);
+      m.frame();
+    }
+    EXPECT_EQ(m.kit._lbl_fps_hud->font_color(), row.tint) << row.frame_ms;
+  }
+}
+
+TEST(RaceView, AMagnetBeamLivesAsLongAsTheMagnet) {
+  RaceRig r;
+  r.load(race_load("item", "MAP12", Json(), {ME, 202, 303}));
+  r.feed("S2C_RACE_GO");
+  Main& m = r.m();
+  double t = 500000;
+  auto snap = [&](Json own_extra) {
+    r.feed("S2C_RACE_SNAPSHOT",
+           snapshot(t += 33, {racer(ME, own_extra), racer(202, {{"z", -6}}), racer(303)}));
+    r.step(0.033);
+  };
+  snap({{"magnet", true}, {"magnetTargetUid", 202}});
+  ASSERT_EQ(m.placement.magnet_beams.count(ME), 1u);
+  const gfx::Node3D* beam = m.placement.magnet_beams.at(ME).get();
+  ASSERT_TRUE(beam);
+  for (int i = 0; i < 5; ++i) snap({{"magnet", true}, {"magnetTargetUid", 202}});
+  EXPECT_EQ(m.placement.magnet_beams.at(ME).get(), beam) << "one beam for the whole magnet";
+  EXPECT_EQ(m.placement.magnet_beams.size(), 1u);
+  // The magnet ends: the beam goes at the frame's beam section.
+  snap({{"magnet", false}, {"magnetTargetUid", 202}});
+  EXPECT_EQ(m.placement.magnet_beams.count(ME), 0u);
+  // A target that is no racer, or none, draws no beam.
+  snap({{"magnet", true}, {"magnetTargetUid", 999}});
+  snap({{"magnet", true}});
+  EXPECT_TRUE(m.placement.magnet_beams.empty());
+  // A new magnet builds a new beam; leaving the race frees it.
+  snap({{"magnet", true}, {"magnetTargetUid", 303}});
+  EXPECT_EQ(m.placement.magnet_beams.count(ME), 1u);
+  m.screens._set_ui_state(UiState::lobby);
+  r.step(0.033);
+  EXPECT_TRUE(m.placement.magnet_beams.empty());
+}
+
 TEST(InputEvents, EscClosesTheDialogAndTheFirstTouchSwitchesToTouchMode) {
   RaceRig r;
   Main& m = r.m();
@@ -265,8 +414,20 @@ TEST(InputEvents, FingersOnPadsSlideAndRelease) {
   touch(platform::EventType::touch_down, 1, centre(m.hud.btn_pad_left.get()));
   EXPECT_TRUE(c.touch_left);
   EXPECT_EQ(c._last_local_steer, 1.0f);
+  const size_t before_nitro = r.rig->sent_frames().size();
   touch(platform::EventType::touch_motion, 1, centre(m.hud.btn_pad_nitro.get()));
   EXPECT_FALSE(c.touch_left);
+  // Sliding onto the N2O pad fires it once: moves within the pad fire it no more.
+  Vec2 on_nitro = centre(m.hud.btn_pad_nitro.get());
+  for (int i = 0; i < 10; ++i) {
+    on_nitro.x += i % 2 ? 1.0f : -1.0f;
+    touch(platform::EventType::touch_motion, 1, on_nitro);
+  }
+  r.step(0.3);
+  int fired = 0;
+  for (const std::string& f : inputs_since(r, before_nitro))
+    fired += f.find(R"("useNitro":true)") != std::string::npos;
+  EXPECT_EQ(fired, 1);
   touch(platform::EventType::touch_up, 0, {});
   touch(platform::EventType::touch_up, 1, {});
   EXPECT_TRUE(c.touch_fingers.empty());

@@ -141,7 +141,11 @@ TEST(Replay, OwnKartByKeysStaysWithinTheReconcileThreshold) {
               max_err);
   EXPECT_TRUE(m.placement.pred_inited());
   EXPECT_GT(m.racers.racer_nodes.at(ME).speed_kmh, 30.0f);  // it drove
-  EXPECT_LT(max_err, 5.5);
+  // What the prediction reaches, not its reset distance (5.5): a kart steered the wrong way
+  // stays within about 3 units and would pass that. Measured 0.14 mean, 0.25 at most; with the
+  // steering turned the wrong way 0.62 and 1.76.
+  EXPECT_LT(sum / n, 0.3);
+  EXPECT_LT(max_err, 0.6);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "race/playback_clock.h"
 #include "race/racer_nodes.h"
 #include "support/race_rig.h"
+#include "support/snapshot_doc_reader.h"
 
 namespace zv::racetest {
 namespace {
@@ -69,6 +70,8 @@ void expect_like_document(const std::string& text) {
   ASSERT_TRUE(decode_race_snapshot(text, s));
   const Json d = json_parse(text);
   ASSERT_TRUE(d.is_object());
+  // The document route the fuzz target checks against agrees, bit for bit.
+  EXPECT_TRUE(testrig::same_snapshot(s, testrig::doc_snapshot(d)));
   EXPECT_EQ(s.server_ms, jfloat(d, "serverMs", 0));
   EXPECT_EQ(s.mode, jstr(d, "mode", "speed"));
   EXPECT_EQ(s.elapsed_ms, jint(d, "elapsedMs", 0));
@@ -112,6 +115,9 @@ void expect_like_document(const std::string& text) {
 TEST(SnapshotDecode, ReadsEveryKeyAsTheDocumentReadersDo) {
   const char* texts[] = {
       R"({})",
+      // Records with every key missing: each field at its default (rank and groundY unset,
+      // nickname "Racer", driftCombo 1, the ghost "ZV" at 72000 ms).
+      R"({"racers":[{}],"ghost":{"x":1},"hazards":[{}]})",
       R"({"serverMs":1700000001234.5,"elapsedMs":12345,"mode":"duel","stakeGold":2000})",
       // Wrong types read as defaults; a non-object racer is skipped.
       R"({"serverMs":"5","mode":3,"racers":[7,{"uid":"1","x":null,"rank":true},"x",[]]})",
@@ -149,6 +155,29 @@ TEST(SnapshotDecode, ReadsEveryKeyAsTheDocumentReadersDo) {
       "\"propSlots\":[\"MISSILE\",\"\"] } ] } \r\n",
   };
   for (const char* t : texts) expect_like_document(t);
+  {
+    // The defaults themselves, not only the two routes agreeing.
+    RaceSnapshot d;
+    ASSERT_TRUE(decode_race_snapshot(R"({"racers":[{}],"ghost":{"x":1},"hazards":[{}]})", d));
+    ASSERT_EQ(d.racers.size(), 1u);
+    const RacerSnap& r = d.racers[0];
+    EXPECT_EQ(r.uid, 0);
+    EXPECT_FALSE(r.rank.ok);
+    EXPECT_FALSE(r.ground_y.ok);
+    EXPECT_EQ(r.nickname, "Racer");
+    EXPECT_EQ(r.nickname_en, "");
+    EXPECT_EQ(r.boost, "");
+    EXPECT_EQ(r.drift_combo, 1);
+    EXPECT_EQ(r.drift_score, 0);
+    EXPECT_EQ(r.magnet_target, 0);
+    EXPECT_EQ(d.mode, "speed");
+    EXPECT_EQ(d.stake_currency, "gold");
+    EXPECT_TRUE(d.ghost.present);
+    EXPECT_EQ(d.ghost.nickname, "ZV");
+    EXPECT_EQ(d.ghost.best_ms, 72000);
+    ASSERT_EQ(d.hazards.size(), 1u);
+    EXPECT_EQ(d.hazards[0].id, 0);
+  }
   // More racers than a grid holds are cut at 16, in order.
   std::string many = R"({"racers":[)";
   for (int i = 0; i < 40; ++i)

@@ -8,11 +8,17 @@
 
 #include <cmath>
 
+#include "core/host_bridge.h"
 #include "core/login_screen.h"
 #include "core/screen_states.h"
+#include "core/widget_kit.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/widgets.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/rooms.h"
 #include "presentation/showroom_rules.h"
+#include "race/race_controls.h"
 #include "store/store_modals.h"
 #include "store/tuning.h"
 #include "support/game_rig.h"
@@ -200,6 +206,26 @@ TEST(ShowroomRules, VariantKeyByGenderAndOutfit) {
         << c.gender << c.top << "/" << c.hair << "/" << c.bottom;
 }
 
+TEST(ShowroomRules, EveryOutfitIdPicksItsVariantAlone) {
+  // The whole table: each of its 18 ids alone, in its own slot, picks its row's variant.
+  const struct {
+    const char* gender;
+    const char* variant;
+    int64_t top, hair, bottom;
+  } rows[] = {{"F", "girl_4", 10280, 10254, 10281}, {"F", "girl_3", 10215, 10217, 10216},
+              {"F", "girl_2", 10047, 10156, 10048}, {"M", "boy_4", 10272, 10227, 10213},
+              {"M", "boy_3", 10368, 10257, 10369},  {"M", "boy_2", 10418, 10027, 10184}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.variant);
+    EXPECT_EQ(showroom_variant_key(r.gender, r.top, 0, 0), r.variant) << "top " << r.top;
+    EXPECT_EQ(showroom_variant_key(r.gender, 0, r.hair, 0), r.variant) << "hair " << r.hair;
+    EXPECT_EQ(showroom_variant_key(r.gender, 0, 0, r.bottom), r.variant) << "bottom " << r.bottom;
+    // In another slot the id means nothing.
+    EXPECT_EQ(showroom_variant_key(r.gender, r.hair, r.bottom, r.top),
+              std::string(r.gender) == "F" ? "girl_1" : "boy_1");
+  }
+}
+
 TEST(ShowroomRules, CameraTargets) {
   const struct {
     bool tuning;
@@ -343,6 +369,66 @@ TEST_F(ShowroomRig, MouseDragHoldsTheTurntableThenItCoasts) {
     send(platform::EventType::mouse_motion, 700, 360, 60);
     EXPECT_NEAR(s.turntable_node->rotation.y, yaw, 1e-6f) << between;
   }
+}
+
+TEST_F(ShowroomRig, AScrollDragOverTheStageClaimsItsMovesBeforeTheTurntable) {
+  m.screens._set_ui_state("lobby");
+  m.modal.close();
+  Showroom& s = m.showroom;
+  ui::UiScreen& canvas = *m.kit.canvas;
+  ASSERT_FLOAT_EQ(canvas.content_scale(), 1.0f);
+  // A list over the middle of the stage, as a lobby panel's would be.
+  auto* sc = canvas.root().add<ui::ScrollContainer>();
+  sc->set_position({400, 150});
+  sc->set_size({300, 400});
+  auto* list = sc->add<ui::VBoxContainer>();
+  for (int i = 0; i < 40; ++i)
+    list->add<ui::ColorRect>(Color{0, 0, 0, 1})->set_custom_minimum_size({0, 40});
+  m._register_touch_scroll(sc);
+  canvas.update_layout();
+  auto send = [&](platform::EventType type, float x, float y, float dx, float dy, int finger = 0) {
+    platform::Event e;
+    e.type = type;
+    e.button = platform::MouseButton::left;
+    e.finger = finger;
+    e.x = x;
+    e.y = y;
+    e.dx = dx;
+    e.dy = dy;
+    m.handle_input(e);
+  };
+  using T = platform::EventType;
+  // The mouse: the press starts both; the move past 9 px is the scroll's, and so is the release.
+  send(T::mouse_down, 550, 350, 0, 0);
+  ASSERT_TRUE(s._showroom_drag_active);
+  float yaw = s.turntable_node->rotation.y;
+  send(T::mouse_motion, 562, 330, 12, -20);
+  EXPECT_GT(sc->scroll_v(), 0) << "the list scrolls";
+  EXPECT_NEAR(s.turntable_node->rotation.y, yaw, 1e-6f) << "the table does not turn";
+  send(T::mouse_up, 562, 330, 0, 0);
+  EXPECT_FALSE(s._showroom_drag_active) << "the claimed release still ends the turntable drag";
+  // A finger on a phone: its moves past 9 px turn no table either.
+  m.device.mark_mobile_device();
+  sc->set_scroll_v(0);
+  send(T::touch_down, 550, 350, 0, 0);
+  yaw = s.turntable_node->rotation.y;
+  send(T::touch_motion, 562, 330, 12, -20);
+  EXPECT_GT(sc->scroll_v(), 0);
+  EXPECT_NEAR(s.turntable_node->rotation.y, yaw, 1e-6f);
+  send(T::touch_up, 562, 330, 0, 0);
+  // In a race, a finger held on a pad lets go of it though the scroll claims its release.
+  m.screens._set_ui_state("racing");
+  RaceControls& c = m.controls;
+  send(T::touch_down, 550, 350, 0, 0, 1);
+  c.touch_fingers[1] = "left";
+  c.touch_left = true;
+  send(T::touch_motion, 550, 320, 0, -30, 1);
+  EXPECT_EQ(c.touch_fingers.count(1), 1u) << "the claimed move reaches no pad tracking";
+  send(T::touch_up, 550, 320, 0, 0, 1);
+  EXPECT_FALSE(c.touch_left);
+  EXPECT_TRUE(c.touch_fingers.empty());
+  m.screens._set_ui_state("lobby");
+  sc->queue_free();
 }
 
 TEST_F(ShowroomRig, TuningFlashAndIdleAnimation) {

@@ -30,6 +30,8 @@ std::string HostilePayload::frame(const std::string& op) const {
 std::vector<HostilePayload> hostile_payloads(const HostileKeys& keys) {
   const double huge = 1e308;
   const int64_t imax = std::numeric_limits<int64_t>::max();
+  const int64_t imin = std::numeric_limits<int64_t>::min();
+  const double above_float = 1e39;  // finite as a double, inf once cast to float
   auto every = [&](const Json& number, const Json& txt, const Json& flag, const Json& array,
                    const Json& object) { return all_keys(keys, number, txt, flag, array, object); };
   return {
@@ -43,6 +45,9 @@ std::vector<HostilePayload> hostile_payloads(const HostileKeys& keys) {
       {"strings_for_numbers", every("12", 7, "true", "[]", "{}")},
       {"huge_numbers", every(huge, huge, huge, Json::array({huge, -huge}), Json{{"id", huge}})},
       {"int_limits", every(imax, -imax, 1, Json::array({imax}), Json{{"id", -imax}})},
+      {"int_min", every(imin, imin, imin, Json::array({imin}), Json{{"id", imin}})},
+      {"above_float", every(above_float, -above_float, above_float,
+                            Json::array({above_float, -above_float}), Json{{"id", above_float}})},
       {"negative_numbers", every(-1, "-1", 0, Json::array({-1}), Json{{"id", -1}, {"laps", -1}})},
       {"nan_like_texts",
        every("NaN", "Infinity", "-1e999", Json::array({"NaN"}), Json{{"id", "NaN"}})},

@@ -34,8 +34,8 @@ struct HostilePayload {
 };
 
 // The attacks every reader meets: "d" missing or not a record, empty, every key null, every key
-// of the wrong type, numbers huge, at the integer limits and negative, texts that read as
-// numbers.
+// of the wrong type, numbers huge, at the integer limits (INT64_MIN too), beyond float range and
+// negative, texts that read as numbers.
 std::vector<HostilePayload> hostile_payloads(const HostileKeys& keys);
 
 }  // namespace zv::testrig
