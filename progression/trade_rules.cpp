@@ -31,10 +31,18 @@ std::optional<int64_t> digits_value(std::string_view s) {
 
 }  // namespace
 
-int64_t auction_next_bid(const Json& a) { return jint(a, "currentBid", 1000) + 100; }
+namespace {
+// Server prices are held to the range a JSON number keeps exact, so the sums below cannot overflow.
+constexpr int64_t PRICE_LIMIT = int64_t{1} << 53;
+int64_t price_of(const Json& a, const char* key) {
+  return std::clamp<int64_t>(jint(a, key, 1000), -PRICE_LIMIT, PRICE_LIMIT);
+}
+}  // namespace
+
+int64_t auction_next_bid(const Json& a) { return price_of(a, "currentBid") + 100; }
 
 int64_t auction_buyout(const Json& a) {
-  const int64_t start = jint(a, "startPrice", 1000);
+  const int64_t start = price_of(a, "startPrice");
   return std::max(start + 400, 2 * start);
 }
 

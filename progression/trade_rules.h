@@ -13,6 +13,7 @@
 namespace zv {
 
 // Auctions
+// Prices read from the record are held to ±2^53.
 int64_t auction_next_bid(const Json& auction);  // currentBid (1000) + 100
 int64_t auction_buyout(const Json& auction);  // max(startPrice + 400, 2 × startPrice), 1000 start
 // Minutes left, rounded up and at least 1 (1 for a missing or past end); endsAt and now in ms

@@ -17,12 +17,19 @@ TEST(AuctionRules, NextBidAndBuyout) {
     Json a;
     int64_t next, buyout;
   };
-  for (const C& c : std::vector<C>{{{{"startPrice", 300}}, 1100, 700},
-                                   {{{"startPrice", 400}}, 1100, 800},
-                                   {{{"startPrice", 1000}}, 1100, 2000},
-                                   {Json::object(), 1100, 2000},
-                                   {{{"startPrice", 1000}, {"currentBid", 2500}}, 2600, 2000},
-                                   {{{"startPrice", "9"}, {"currentBid", "x"}}, 1100, 2000}}) {
+  for (const C& c : std::vector<C>{
+           {{{"startPrice", 300}}, 1100, 700},
+           {{{"startPrice", 400}}, 1100, 800},
+           {{{"startPrice", 1000}}, 1100, 2000},
+           {Json::object(), 1100, 2000},
+           {{{"startPrice", 1000}, {"currentBid", 2500}}, 2600, 2000},
+           {{{"startPrice", "9"}, {"currentBid", "x"}}, 1100, 2000},
+           // Hostile extremes are held to 2^53 and do not overflow.
+           {{{"startPrice", std::numeric_limits<int64_t>::min()},
+             {"currentBid", std::numeric_limits<int64_t>::max()}},
+            (int64_t{1} << 53) + 100,
+            -(int64_t{1} << 53) + 400},
+           {{{"startPrice", std::numeric_limits<int64_t>::max()}}, 1100, int64_t{1} << 54}}) {
     SCOPED_TRACE(c.a.dump());
     EXPECT_EQ(auction_next_bid(c.a), c.next);
     EXPECT_EQ(auction_buyout(c.a), c.buyout);

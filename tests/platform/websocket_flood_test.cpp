@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/test_server_util.h"
+#include "support/under_asan.h"
 
 namespace zv::testing {
 namespace {
@@ -23,7 +24,7 @@ size_t resident_bytes() {
   return size_t(pages_resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ZV_UNDER_ASAN
 // AddressSanitizer keeps freed blocks in a quarantine of its own (256 MiB by default).
 constexpr size_t GROWTH_BOUND = 512u << 20;
 #else

@@ -24,17 +24,7 @@
 #include "race/race_load.h"
 #include "race/racer_nodes.h"
 #include "support/race_rig.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZV_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZV_UNDER_ASAN 1
-#endif
-#endif
-#ifndef ZV_UNDER_ASAN
-#define ZV_UNDER_ASAN 0
-#endif
+#include "support/under_asan.h"
 
 namespace zv::racetest {
 namespace {
