@@ -156,7 +156,9 @@ TEST(FinishDefaults, StandingsWithKeysMissing) {
     EXPECT_TRUE(has(texts, "#1"));
     EXPECT_FALSE(has(texts, "♦ NEW REC!"));
     EXPECT_EQ(r.text(key + "_time"), row.time ? row.time : r.m().hud._fmt_ms(0));
-    if (row.standing.contains("nickname")) EXPECT_EQ(r.text(key + "_name"), "Kim");
+    if (row.standing.contains("nickname")) {
+      EXPECT_EQ(r.text(key + "_name"), "Kim");
+    }
     EXPECT_EQ(r.w(key + "_rewardGold"), nullptr);
     EXPECT_EQ(r.w(key + "_rewardCoupons"), nullptr);
     EXPECT_NE(r.w(key + "_like"), nullptr);
