@@ -287,27 +287,49 @@ void Main::update_frame(double dt) {
   update_race(dt);
 }
 
+namespace {
+
+// The race section's steps, each under its name, in the order they run each frame.
+struct RaceSection {
+  const char* name;
+  void (*run)(Main& m, double dt);
+};
+
+const RaceSection RACE_SECTIONS[] = {
+    {"pipeline warm-up", [](Main& m, double dt) { m.fx_res.update_pipeline_warmup(dt); }},
+    {"start countdown", [](Main& m, double dt) { m.frame_state.update_start_countdown(dt); }},
+    {"W-Jet pad pulse", [](Main& m, double dt) { m.hud.update_wjet_pad_pulse(dt); }},
+    {"HUD alerts", [](Main& m, double dt) { m.hud.update_hud_alerts(dt); }},
+    {"skid marks", [](Main& m, double dt) { m.vfx.update_skid_marks(dt); }},
+    {"item boxes", [](Main& m, double dt) { m.frame_state.update_item_boxes(dt); }},
+    {"effect timers", [](Main& m, double dt) { m.placement.update_effect_timers(dt); }},
+    {"boost-pad wave", [](Main& m, double dt) { m.boost_pads.update_boost_pad_wave(dt); }},
+    {"particles", [](Main& m, double dt) { m.vfx.update_particles(dt); }},
+    {"flying missiles", [](Main& m, double dt) { m.boost_pads.update_flying_missiles(dt); }},
+    {"engine and speed lines",
+     [](Main& m, double dt) { m.frame_state.update_engine_sound_and_speed_lines(dt); }},
+    {"drift timers", [](Main& m, double dt) { m.placement.update_drift_timers(dt); }},
+    {"playback clock", [](Main& m, double dt) { m.playback.update_playback_clock(dt); }},
+    {"racers and chase camera",
+     [](Main& m, double dt) { m.placement.update_racers_and_chase_camera(dt); }},
+    {"magnet beams", [](Main& m, double dt) { m.placement.update_magnet_beams(dt); }},
+    {"chat bubbles", [](Main& m, double dt) { m.frame_state.update_chat_bubbles(dt); }},
+    {"effect timers reset", [](Main& m, double dt) { m.placement.reset_effect_timers(dt); }},
+    {"keys and pads", [](Main& m, double dt) { m.controls.update_keys_and_pads(dt); }},
+    {"tutorial pointer", [](Main& m, double dt) { m.coach.update_tutorial_pointer(dt); }},
+    {"race input", [](Main& m, double dt) { m.controls.send_race_input(dt); }},
+};
+
+}  // namespace
+
+std::vector<std::string> Main::race_section_names() {
+  std::vector<std::string> out;
+  for (const RaceSection& s : RACE_SECTIONS) out.emplace_back(s.name);
+  return out;
+}
+
 void Main::update_race(double dt) {
-  fx_res.update_pipeline_warmup(dt);
-  frame_state.update_start_countdown(dt);
-  hud.update_wjet_pad_pulse(dt);
-  hud.update_hud_alerts(dt);
-  vfx.update_skid_marks(dt);
-  frame_state.update_item_boxes(dt);
-  placement.update_effect_timers(dt);
-  boost_pads.update_boost_pad_wave(dt);
-  vfx.update_particles(dt);
-  boost_pads.update_flying_missiles(dt);
-  frame_state.update_engine_sound_and_speed_lines(dt);
-  placement.update_drift_timers(dt);
-  playback.update_playback_clock(dt);
-  placement.update_racers_and_chase_camera(dt);
-  placement.update_magnet_beams(dt);
-  frame_state.update_chat_bubbles(dt);
-  placement.reset_effect_timers(dt);
-  controls.update_keys_and_pads(dt);
-  coach.update_tutorial_pointer(dt);
-  controls.send_race_input(dt);
+  for (const RaceSection& s : RACE_SECTIONS) s.run(*this, dt);
 }
 
 void Main::_on_packet(const std::string& op, const Json& d) { ops.dispatch(op, d); }

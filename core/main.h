@@ -137,6 +137,8 @@ class Main {
   bool frame();
   // The main scene's per-frame update, its sections in their fixed order.
   void update_frame(double dt);
+  // The race section's step names in the order update_frame runs them each race frame.
+  static std::vector<std::string> race_section_names();
   // Routes one platform event; true when touch scrolling or the UI consumed it.
   bool handle_input(const platform::Event& e);
   double now() const { return now_; }  // the frame clock, s

@@ -2,9 +2,15 @@
 // beyond a race's grid, finish after finish, and stale states after the podium.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/screen_states.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/label.h"
 #include "finish/finish_fixture.h"
+#include "lobby/rooms.h"
 #include "presentation/finish_screen.h"
 #include "presentation/podium.h"
 #include "presentation/race_hud.h"
@@ -106,6 +112,92 @@ TEST(FinishSlips, BotsGetNoAddAndAMissingFlipKeyDealsCards) {
   EXPECT_NE(r.m().finish._finish_card_popup.get(), nullptr);
   EXPECT_FALSE(r.m().finish._finish_card_btns.empty());
   EXPECT_EQ(r.m().finish.finish_auto_room_t(), 0.0);
+}
+
+// Every label text under a control, depth first.
+void label_texts(const ui::Control* c, std::vector<std::string>& out) {
+  if (!c) return;
+  if (auto* l = dynamic_cast<const ui::Label*>(c)) out.push_back(l->text());
+  for (int i = 0; i < c->child_count(); ++i) label_texts(c->child(i), out);
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST(FinishDefaults, StandingsWithKeysMissing) {
+  // Another racer's card from a record with keys left out: rank 1, not finished (DNF), time 0,
+  // no record, no team bonus, not a bot, no gold, no coupons; uid 0, which gets no +ADD.
+  const struct {
+    const char* what;
+    Json standing;
+    const char* key;
+    const char* time;  // nullptr: the time of 0 ms
+    bool add;
+  } rows[] = {
+      {"all but uid", {{"uid", 202}, {"nickname", "Kim"}}, "finish_card_202", "DNF", true},
+      {"all but uid and finished",
+       {{"uid", 202}, {"nickname", "Kim"}, {"finished", true}},
+       "finish_card_202",
+       nullptr,
+       true},
+      {"every key", Json::object(), "finish_card_0", "DNF", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    FinishRig r;
+    Json d = finish_payload(false);
+    d["standings"] = Json::array({standing(ME, 2), row.standing});
+    r.feed("S2C_RACE_FINISH", d);
+    const std::string key = row.key;
+    ASSERT_NE(r.w(key), nullptr);
+    std::vector<std::string> texts;
+    label_texts(r.w(key), texts);
+    EXPECT_TRUE(has(texts, "#1"));
+    EXPECT_FALSE(has(texts, "♦ NEW REC!"));
+    EXPECT_EQ(r.text(key + "_time"), row.time ? row.time : r.m().hud._fmt_ms(0));
+    if (row.standing.contains("nickname")) {
+      EXPECT_EQ(r.text(key + "_name"), "Kim");
+    }
+    EXPECT_EQ(r.w(key + "_rewardGold"), nullptr);
+    EXPECT_EQ(r.w(key + "_rewardCoupons"), nullptr);
+    EXPECT_NE(r.w(key + "_like"), nullptr);
+    EXPECT_EQ(r.w(key + "_add") != nullptr, row.add);
+  }
+}
+
+TEST(FinishDefaults, MyStandingAndThePayloadWithKeysMissing) {
+  {
+    // My record without rank or time: rank 1, no time.
+    FinishRig r;
+    Json d = finish_payload(false);
+    d["standings"] = Json::array({{{"uid", ME}, {"finished", true}}, standing(202, 2)});
+    r.feed("S2C_RACE_FINISH", d);
+    EXPECT_EQ(r.text("finish_rank_pill"), "TOP #1");
+    ASSERT_TRUE(r.rig->click("finish_btn_share"));
+    EXPECT_EQ(r.m().finish._finish_share_card["rank"], 1);
+    EXPECT_EQ(r.m().finish._finish_share_card["timeStr"], "--:--.--");
+  }
+  // Without trackId the finish reads the current room's, then "MAP12"; without mode there is
+  // no rematch and no team tag, whatever the winning team.
+  for (const char* room_track : {"MAP11_NEON", ""}) {
+    SCOPED_TRACE(room_track);
+    FinishRig r;
+    if (*room_track)
+      r.m().rooms.current_room["trackId"] = room_track;
+    else
+      r.m().rooms.current_room.erase("trackId");
+    Json d = finish_payload(false);
+    d.erase("trackId");
+    d.erase("mode");
+    d["winningTeam"] = "red";
+    r.feed("S2C_RACE_FINISH", d);
+    EXPECT_EQ(r.w("finish_btn_rematch"), nullptr);
+    EXPECT_EQ(r.w("finish_team_tag"), nullptr);
+    ASSERT_TRUE(r.rig->click("finish_btn_time_trial"));
+    EXPECT_EQ(r.last_sent("C2S_ROOM_CREATE").d,
+              Json({{"mode", "ghost"}, {"trackId", *room_track ? room_track : "MAP12"}}));
+  }
 }
 
 }  // namespace

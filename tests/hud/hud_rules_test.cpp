@@ -195,7 +195,9 @@ TEST(RankList, TiedRanksKeepTheServersOrder) {
   for (size_t k = 1; k < order.size(); ++k) {
     const int64_t a = order[k - 1]->rank.or_(9), b = order[k]->rank.or_(9);
     ASSERT_LE(a, b) << k;
-    if (a == b) EXPECT_LT(order[k - 1]->uid, order[k]->uid) << "rank " << a << " at " << k;
+    if (a == b) {
+      EXPECT_LT(order[k - 1]->uid, order[k]->uid) << "rank " << a << " at " << k;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/asset_mgr.h"
 #include "core/screen_states.h"
 #include "lobby/rooms.h"
+#include "presentation/boost_pads.h"
 #include "presentation/coach.h"
 #include "presentation/fx_resources.h"
 #include "presentation/race_hud.h"
@@ -202,6 +203,125 @@ TEST(RaceLoad, FewCheckpointsBuildNoArchNoBoardsAndAnEmptyPlaceholder) {
   EXPECT_EQ(count_named(r.holder(), "TurnBoard"), 0);
   ASSERT_EQ(count_named(r.holder(), "TempLoadingRoad"), 1);
   EXPECT_EQ(count_named(r.holder(), "RoadSegment"), 0);
+}
+
+// A node named `name` anywhere under `root`, or null.
+const gfx::Node3D* find_named(const gfx::Node3D* root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->name == name) return root;
+  for (size_t i = 0; i < root->child_count(); ++i)
+    if (const gfx::Node3D* n = find_named(root->child(i), name)) return n;
+  return nullptr;
+}
+
+TEST(RaceLoadDefaults, TheLoadAndItsRoomWithKeysMissing) {
+  // A load of racers only: countdown 3.5 s, no exam, no tutorial, track "MAP12" (packaged, so no
+  // placeholder and no download) in mode "speed" (no co-op gauge, boxes ignored).
+  const Json box = Json::array({{{"boxId", 1}, {"pos", {1, 0, 1}}}});
+  const struct {
+    const char* what;
+    Json room;  // null: no room key at all
+    bool boxes_built;
+    bool placeholder;
+  } rows[] = {
+      {"no room", Json(), false, false},
+      {"room without trackId", {{"mode", "item"}}, true, false},
+      {"room without mode", {{"trackId", "MAP11_NEON"}}, false, true},
+      {"room of wrong types", {{"trackId", 5}, {"mode", true}}, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    RaceRig r;
+    Main& m = r.m();
+    Json load = {{"racers", Json::array({racer(ME)})}, {"propBoxes", box}};
+    if (!row.room.is_null()) load["room"] = row.room;
+    r.load(load);
+    EXPECT_EQ(m.screens.ui_state, UiState::racing);
+    EXPECT_DOUBLE_EQ(m.race_load.race_countdown_left(), 3.5);
+    EXPECT_EQ(m.race_load.active_exam_tier, 0);
+    EXPECT_EQ(m.race_load.active_exam_limit_ms, 0);
+    EXPECT_FALSE(m.coach.tutorial_active);
+    EXPECT_EQ(m.race_load.prop_box_nodes.size(), row.boxes_built ? 1u : 0u);
+    EXPECT_FALSE(m.hud.cooper_bar_wrap.get()->visible());
+    EXPECT_EQ(count_named(r.holder(), "TempLoadingRoad"), row.placeholder ? 1 : 0);
+    EXPECT_EQ(r.rig->http.urls.size(), row.placeholder ? 1u : 0u);
+    if (row.placeholder) continue;
+    EXPECT_EQ(m.hud.lbl_lap->text(), "Lap 1 / 2");  // "MAP12"'s laps and music
+    EXPECT_EQ(m.assets.current_bgm(), "bgm_race_1.ogg");
+  }
+}
+
+TEST(RaceLoadDefaults, CheckpointsPadsAndBoxesWithKeysMissing) {
+  RaceRig r;
+  Main& m = r.m();
+  Json load = race_load("item");
+  // Missing coordinates read as 0: the arch stands at (4, 0, 0) facing +x's way.
+  load["checkpoints"] = Json::array({{4}, {14}});
+  load["boostPads"] =
+      Json::array({Json::object(), {{"x", 3}}, {{"y", 2}}, {{"z", -5}}, {{"yaw", 1.5}}});
+  load["propBoxes"] = Json::array({Json::object(), {{"boxId", 4}}, {{"pos", {7, 8, 9}}}});
+  r.load(load);
+  const gfx::Node3D* arch = find_named(r.holder(), "StartArch");
+  ASSERT_TRUE(arch);
+  EXPECT_EQ(arch->position, (gfx::Vec3{4, 0, 0}));
+  EXPECT_NEAR(arch->rotation.y, gfx::yaw_facing(10, 0), 1e-5f);
+  const float lift = BoostPads::PAD_LIFT;
+  const struct {
+    gfx::Vec3 pos;
+    float yaw;
+  } pads[] = {{{0, lift, 0}, 0},
+              {{3, lift, 0}, 0},
+              {{0, 2 + lift, 0}, 0},
+              {{0, lift, -5}, 0},
+              {{0, lift, 0}, 1.5f}};
+  ASSERT_EQ(m.boost_pads.boost_pad_nodes.size(), std::size(pads));
+  for (size_t i = 0; i < std::size(pads); ++i) {
+    SCOPED_TRACE("pad " + std::to_string(i));
+    const gfx::Node3D* root = m.boost_pads.boost_pad_nodes[i].root.get();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->position, pads[i].pos);
+    EXPECT_FLOAT_EQ(root->rotation.y, pads[i].yaw);
+  }
+  // Box ids default to 0 (the later box under 0 replaces the earlier), positions to the origin.
+  auto& boxes = m.race_load.prop_box_nodes;
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_TRUE(boxes.count(0) && boxes.count(4));
+  EXPECT_EQ(boxes[4]->position, (gfx::Vec3{}));
+  EXPECT_EQ(boxes[0]->position, (gfx::Vec3{7, 8, 9}));
+}
+
+TEST(RaceLoadDefaults, RacerRecordsWithKeysMissing) {
+  RaceRig r;
+  Main& m = r.m();
+  Json load = race_load();
+  // An empty record is racer 0 at the origin, facing yaw 0, on the starter kart as "boy_1";
+  // groundY defaults to the record's y.
+  load["racers"].push_back(Json::object());
+  load["racers"].push_back({{"uid", 303}, {"y", 2.5}});
+  r.load(load);
+  ASSERT_TRUE(m.racers.racer_nodes.count(0) && m.racers.racer_nodes.count(303));
+  const RacerNodeEntry& zero = m.racers.racer_nodes.at(0);
+  const RacerNodeEntry& high = m.racers.racer_nodes.at(303);
+  const RacerNodeEntry& starter = m.racers.racer_nodes.at(202);  // sends kartId 10020
+  ASSERT_TRUE(zero.root && zero.chassis && starter.chassis);
+  EXPECT_EQ(zero.root->position, (gfx::Vec3{}));
+  EXPECT_FLOAT_EQ(zero.target_yaw, 0.0f);
+  EXPECT_FLOAT_EQ(zero.root->rotation.y, 0.0f);
+  EXPECT_EQ(zero.snap_vel, (gfx::Vec3{}));
+  EXPECT_FLOAT_EQ(zero.ground_y, 0.0f);
+  EXPECT_FLOAT_EQ(zero.road_pitch, 0.0f);
+  EXPECT_EQ(zero.boost, "");
+  EXPECT_FLOAT_EQ(zero.speed_kmh, 0.0f);
+  EXPECT_FALSE(zero.drifting || zero.airborne || zero.wall_scrape || zero.invuln ||
+               zero.slipstream || zero.magnet);
+  EXPECT_EQ(zero.magnet_target, 0);
+  EXPECT_EQ(zero.label->text, "Racer");
+  EXPECT_TRUE(zero.driver);
+  EXPECT_FALSE(zero.pet);
+  EXPECT_FLOAT_EQ(zero.chassis->position.y, starter.chassis->position.y);
+  EXPECT_EQ(zero.drift_id, 0);
+  EXPECT_EQ(high.root->position, (gfx::Vec3{0, 2.5f, 0}));
+  EXPECT_FLOAT_EQ(high.ground_y, 2.5f);
 }
 
 }  // namespace

@@ -201,7 +201,9 @@ TEST(RaceOpDefaults, EachMissingKeyReadsAsItsDefault) {
       EXPECT_TRUE(toasts.empty()) << (toasts.empty() ? "" : toasts.back());
     else
       EXPECT_EQ(toasts.empty() ? "" : toasts.back(), want);
-    if (row.callout) EXPECT_EQ(m.hud.lbl_callout->text(), row.callout);
+    if (row.callout) {
+      EXPECT_EQ(m.hud.lbl_callout->text(), row.callout);
+    }
   }
 }
 

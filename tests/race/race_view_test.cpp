@@ -26,6 +26,33 @@ namespace {
 
 namespace keys = platform::keys;
 
+// The race section's steps run in this order each race frame (the playback clock before the
+// racers are placed, the chase camera after them, the keys before the input is sent): a
+// reordered step fails here.
+TEST(RaceSections, RunInTheirFixedOrder) {
+  const std::vector<std::string> want = {"pipeline warm-up",
+                                         "start countdown",
+                                         "W-Jet pad pulse",
+                                         "HUD alerts",
+                                         "skid marks",
+                                         "item boxes",
+                                         "effect timers",
+                                         "boost-pad wave",
+                                         "particles",
+                                         "flying missiles",
+                                         "engine and speed lines",
+                                         "drift timers",
+                                         "playback clock",
+                                         "racers and chase camera",
+                                         "magnet beams",
+                                         "chat bubbles",
+                                         "effect timers reset",
+                                         "keys and pads",
+                                         "tutorial pointer",
+                                         "race input"};
+  EXPECT_EQ(Main::race_section_names(), want);
+}
+
 Json snapshot(double server_ms, Json racers, Json extra = Json::object()) {
   Json d = {{"serverMs", server_ms}, {"racers", std::move(racers)}};
   for (auto it = extra.begin(); it != extra.end(); ++it) d[it.key()] = it.value();
