@@ -25,26 +25,14 @@ TEST(EventsLive, AGuestClaimsRookieThenFirstTopUp) {
   rig.i18n->set_lang("en", false);
   m.init_main_scene();
   auto pump = [&](const std::function<bool()>& pred) { return pump_realtime({&rig}, pred, 6000); };
-  auto press = [&](const std::string& key) {
-    auto* b = m.find_widget<ui::Button>(key);
-    if (!b || b->disabled()) return false;
-    b->pressed.emit();
-    rig.step(0);
-    ui::flush_queued_frees();
-    return true;
-  };
   // Presses and waits for the answer, which may already arrive in the press's own frame.
   auto press_for = [&](const std::string& key, const std::string& op) {
     const int before = count_received(rig, op);
-    if (!press(key)) return false;
+    if (!rig.press(key)) return false;
     const bool got = pump([&] { return count_received(rig, op) > before; });
     rig.step(0);
     ui::flush_queued_frees();
     return got;
-  };
-  auto button = [&](const std::string& key) {
-    auto* b = m.find_widget<ui::Button>(key);
-    return b ? b->text() : std::string("<missing>");
   };
   ASSERT_TRUE(rig.click("btn_guest_ref"));
   ASSERT_TRUE(pump([&] { return m.screens.ui_state == UiState::lobby; }));
@@ -56,11 +44,11 @@ TEST(EventsLive, AGuestClaimsRookieThenFirstTopUp) {
   ASSERT_TRUE(rig.click("btn_ev_rookie"));
   rig.step(0);
   ASSERT_EQ(m.modal._active_modal_kind, "rookie");
-  EXPECT_EQ(button("rookie_day_1_btn"), "CLAIM");
-  EXPECT_EQ(button("rookie_day_2_btn"), "LOCK");
+  EXPECT_EQ(rig.text_of("rookie_day_1_btn"), "CLAIM");
+  EXPECT_EQ(rig.text_of("rookie_day_2_btn"), "LOCK");
   const int64_t coupons_before = jint(m.net.profile, "coupons");
   ASSERT_TRUE(press_for("rookie_day_1_btn", "S2C_EVENT_GIFT_RESULT"));
-  EXPECT_EQ(button("rookie_day_1_btn"), "DONE");
+  EXPECT_EQ(rig.text_of("rookie_day_1_btn"), "DONE");
   EXPECT_EQ(rig.toasts().back(), "Rookie gift claimed: day 1!");
   // The same day again is refused, and the server's record stays.
   const Json before = server.profile_of(user);
@@ -100,22 +88,22 @@ TEST(EventsLive, AGuestClaimsRookieThenFirstTopUp) {
   EXPECT_EQ(m.modal._active_modal_kind, "topup_events");
   EXPECT_EQ(m.topup_events._active_topup_tab, "first");
   EXPECT_EQ(jint(m.net.profile, "coupons"), coupons_before + 1040);
-  EXPECT_EQ(button("btn_topup_first_action"), "CLAIM DAY 1");
-  EXPECT_EQ(button("topup_first_day_1_btn"), "CLAIM");
+  EXPECT_EQ(rig.text_of("btn_topup_first_action"), "CLAIM DAY 1");
+  EXPECT_EQ(rig.text_of("topup_first_day_1_btn"), "CLAIM");
   EXPECT_FALSE(m.find_widget("topup_first_day_2_btn"));
-  EXPECT_EQ(button("topup_chest_0_btn"), "OPEN");  // 50,000 VND reached
+  EXPECT_EQ(rig.text_of("topup_chest_0_btn"), "OPEN");  // 50,000 VND reached
   ASSERT_TRUE(press_for("topup_first_day_1_btn", "S2C_EVENT_GIFT_RESULT"));
   EXPECT_TRUE(m.find_widget("topup_first_day_1_done"));
-  EXPECT_EQ(button("btn_topup_first_action"), "► TOP UP MORE");
+  EXPECT_EQ(rig.text_of("btn_topup_first_action"), "► TOP UP MORE");
   ASSERT_TRUE(press_for("topup_chest_0_btn", "S2C_EVENT_GIFT_RESULT"));
-  EXPECT_EQ(button("topup_chest_0_btn"), "OPENED");
+  EXPECT_EQ(rig.text_of("topup_chest_0_btn"), "OPENED");
 
   // A new login day: day 2 of both events is ready.
   ASSERT_TRUE(events->next_login_day(user));
   ASSERT_TRUE(rig.wait_for_op("S2C_PROFILE_SYNC"));
   rig.step(0);
   ui::flush_queued_frees();
-  EXPECT_EQ(button("topup_first_day_2_btn"), "CLAIM");
+  EXPECT_EQ(rig.text_of("topup_first_day_2_btn"), "CLAIM");
   const Json ev = jobj(m.net.profile, "events");
   EXPECT_EQ(jint(ev, "rookieLoginDays"), 2);
   EXPECT_TRUE(jbool(ev, "hasRookieClaimable"));

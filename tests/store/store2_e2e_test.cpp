@@ -58,18 +58,6 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   rig.i18n->set_lang("en", false);
   m.init_main_scene();
   auto pump = [&](const std::function<bool()>& pred) { return pump_realtime({&rig}, pred, 8000); };
-  auto press = [&](const std::string& key) {
-    auto* b = m.find_widget<ui::Button>(key);
-    if (!b || b->disabled()) return false;
-    b->pressed.emit();
-    rig.step(0);
-    ui::flush_queued_frees();
-    return true;
-  };
-  auto label = [&](const std::string& key) {
-    auto* l = m.find_widget<ui::Label>(key);
-    return l ? l->text() : std::string("<missing>");
-  };
   ASSERT_TRUE(rig.click("btn_guest_ref"));
   ASSERT_TRUE(pump([&] { return m.screens.ui_state == UiState::lobby; }));
   const std::string user = server.account_of(server.last_client());
@@ -77,15 +65,15 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   // The gold chest: the roulette turns, then stops on the prize the server drew.
   ASSERT_TRUE(rig.click("btn_dock_shop"));
   rig.step(0);
-  ASSERT_TRUE(press("btn_shop_tab_lottery"));
-  EXPECT_EQ(label("lottery_royal_title"),
+  ASSERT_TRUE(rig.press("btn_shop_tab_lottery"));
+  EXPECT_EQ(rig.text_of("lottery_royal_title"),
             "♦ ROYAL ENERGY ORB (120 CP) • Pity: 0/15 (15 left for Guaranteed S/A Rare!)");
   EXPECT_EQ(m.find_widget<ui::Button>("btn_lottery_royal")->text(), "♦ FREE SPIN (1)");
   const int results = count_received(rig, "S2C_TREASURE_RESULT");
-  ASSERT_TRUE(press("btn_lottery_gold"));
+  ASSERT_TRUE(rig.press("btn_lottery_gold"));
   ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_TREASURE_RESULT") > results; }));
   EXPECT_TRUE(m.lottery._roulette_animating);
-  EXPECT_EQ(label("lottery_sub_lbl"), "Spinning Energy Orb...");
+  EXPECT_EQ(rig.text_of("lottery_sub_lbl"), "Spinning Energy Orb...");
   ASSERT_TRUE(pump([&] { return !m.lottery._roulette_animating; }));
   Json prize;
   {
@@ -94,8 +82,9 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   }
   ASSERT_TRUE(jbool(prize, "ok"));
   const std::string name = jstr(prize, "itemNameEn");
-  EXPECT_EQ(label("lottery_name_lbl"), jbool(prize, "isRare") ? "♦ JACKPOT: " + name : "► " + name);
-  EXPECT_EQ(label("lottery_sub_lbl"), jstr(prize, "message"));
+  EXPECT_EQ(rig.text_of("lottery_name_lbl"),
+            jbool(prize, "isRare") ? "♦ JACKPOT: " + name : "► " + name);
+  EXPECT_EQ(rig.text_of("lottery_sub_lbl"), jstr(prize, "message"));
   EXPECT_EQ(rig.toasts().back(), jstr(prize, "message"));
   EXPECT_EQ(jint(rig.net->profile, "gold"), jint(server.profile_of(user), "gold"));
   EXPECT_LE(jint(rig.net->profile, "gold"), 50000 - 10000 + 8000);
@@ -109,13 +98,13 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   rig.step(0);
   ui::flush_queued_frees();
   ASSERT_EQ(m.modal._active_modal_kind, "refit");
-  EXPECT_EQ(label("refit_card_speed_name"), "ENGINE   [+10/29]");
+  EXPECT_EQ(rig.text_of("refit_card_speed_name"), "ENGINE   [+10/29]");
   EXPECT_EQ(m.find_widget<ui::Button>("btn_refit_gold")->text(), "► TUNE +1 (7,500 Gold • 55%)");
   int tries = 0;
   while (jint(jobj(rig.net->profile, "kartRefit"), "speed") == 10 && tries < 20) {
     const int64_t gold = jint(rig.net->profile, "gold");
     const int answers = count_received(rig, "S2C_REFIT_RESULT");
-    ASSERT_TRUE(press("btn_refit_gold"));
+    ASSERT_TRUE(rig.press("btn_refit_gold"));
     ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_REFIT_RESULT") > answers; }));
     EXPECT_EQ(jint(server.profile_of(user), "gold"), gold - 7500);
     ++tries;
@@ -123,7 +112,7 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   ui::flush_queued_frees();
   ASSERT_LT(tries, 20);
   EXPECT_EQ(jint(jobj(server.profile_of(user), "kartRefit"), "speed"), 11);
-  EXPECT_EQ(label("refit_card_speed_name"), "ENGINE   [+11/29]");
+  EXPECT_EQ(rig.text_of("refit_card_speed_name"), "ENGINE   [+11/29]");
   EXPECT_EQ(rig.toasts().back(), "Tuning +1 -> +11!");
   EXPECT_EQ(m.modal._active_modal_kind, "refit");
 
@@ -131,19 +120,19 @@ TEST(Store2Live, ChestTuningAndVipOnTheServer) {
   m.vip._open_vip_modal();
   rig.step(0);
   ui::flush_queued_frees();
-  EXPECT_EQ(label("vip_status_title"), "VIP0 • No Active Pass");
-  EXPECT_EQ(label("vip_plan_0_caption"), "WEEKLY (7d)");
+  EXPECT_EQ(rig.text_of("vip_status_title"), "VIP0 • No Active Pass");
+  EXPECT_EQ(rig.text_of("vip_plan_0_caption"), "WEEKLY (7d)");
   const int64_t coupons = jint(rig.net->profile, "coupons");  // 500, or 550 with a coupon prize
   int answers = count_received(rig, "S2C_VIP_RESULT");
-  ASSERT_TRUE(press("vip_plan_0_buy"));
+  ASSERT_TRUE(rig.press("vip_plan_0_buy"));
   ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_VIP_RESULT") > answers; }));
   ui::flush_queued_frees();
-  EXPECT_EQ(label("vip_status_title"), "WEEKLY VIP • VIP1 • 7d left");
-  EXPECT_EQ(label("vip_status_perks"), "+15% Gold/EXP • -5% Tuning");
+  EXPECT_EQ(rig.text_of("vip_status_title"), "WEEKLY VIP • VIP1 • 7d left");
+  EXPECT_EQ(rig.text_of("vip_status_perks"), "+15% Gold/EXP • -5% Tuning");
   EXPECT_EQ(m.find_widget<ui::Button>("btn_vip_daily")->text(), "► CLAIM DAILY");
   EXPECT_EQ(jint(rig.net->profile, "coupons"), coupons - 490 + 120);
   answers = count_received(rig, "S2C_VIP_RESULT");
-  ASSERT_TRUE(press("btn_vip_daily"));
+  ASSERT_TRUE(rig.press("btn_vip_daily"));
   ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_VIP_RESULT") > answers; }));
   ui::flush_queued_frees();
   EXPECT_EQ(jint(rig.net->profile, "coupons"), coupons - 490 + 120 + 40);

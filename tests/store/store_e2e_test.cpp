@@ -30,22 +30,10 @@ TEST(StoreLive, AGuestBuysAKartEquipsItAndRacesWithIt) {
   rig.i18n->set_lang("en", false);
   m.init_main_scene();
   auto pump = [&](const std::function<bool()>& pred) { return pump_realtime({&rig}, pred, 6000); };
-  auto press = [&](const std::string& key) {
-    auto* b = m.find_widget<ui::Button>(key);
-    if (!b || b->disabled()) return false;
-    b->pressed.emit();
-    rig.step(0);
-    ui::flush_queued_frees();
-    return true;
-  };
-  auto label = [&](const std::string& key) {
-    auto* l = m.find_widget<ui::Label>(key);
-    return l ? l->text() : std::string("<missing>");
-  };
   ASSERT_TRUE(rig.click("btn_guest_ref"));
   ASSERT_TRUE(pump([&] { return m.screens.ui_state == UiState::lobby; }));
   const std::string user = server.account_of(server.last_client());
-  EXPECT_EQ(label("lbl_gold_val"), "50K");
+  EXPECT_EQ(rig.text_of("lbl_gold_val"), "50K");
   EXPECT_EQ(m.showroom._shown_kart_id, 10020);
 
   // The shop: find the kart's tile, then buy it for gold.
@@ -54,18 +42,18 @@ TEST(StoreLive, AGuestBuysAKartEquipsItAndRacesWithIt) {
   ASSERT_EQ(m.modal._active_modal_kind, "shop");
   bool found = false;
   for (int i = 0; !found && m.find_widget("shop_tile_" + std::to_string(i)); ++i) {
-    ASSERT_TRUE(press("shop_tile_" + std::to_string(i)));
-    found = label("shop_insp_name") == "Street Runner";
+    ASSERT_TRUE(rig.press("shop_tile_" + std::to_string(i)));
+    found = rig.text_of("shop_insp_name") == "Street Runner";
   }
   ASSERT_TRUE(found);
   // The answer may arrive within the press's own frame.
   const int results = count_received(rig, "S2C_SHOP_RESULT");
-  ASSERT_TRUE(press("btn_shop_buy_gold"));
+  ASSERT_TRUE(rig.press("btn_shop_buy_gold"));
   ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_SHOP_RESULT") > results; }));
   ui::flush_queued_frees();
   EXPECT_EQ(jint(server.profile_of(user), "gold"), 50000 - 12000);
-  EXPECT_EQ(label("lbl_gold_val"), "38K");
-  EXPECT_EQ(label("shop_tile_11_price"), "♦ OWNED");  // the shop drawn again, the kart last
+  EXPECT_EQ(rig.text_of("lbl_gold_val"), "38K");
+  EXPECT_EQ(rig.text_of("shop_tile_11_price"), "♦ OWNED");  // the shop drawn again, the kart last
   EXPECT_EQ(rig.toasts().back(), "Bought Street Runner!");
 
   // The garage lists it; equipping it dresses the showroom.
@@ -74,11 +62,11 @@ TEST(StoreLive, AGuestBuysAKartEquipsItAndRacesWithIt) {
   ui::flush_queued_frees();
   int cell = -1;
   for (int i = 0; m.find_widget("garage_cell_" + std::to_string(i)); ++i)
-    if (label("garage_cell_" + std::to_string(i) + "_name") == "D•Street Runner") cell = i;
+    if (rig.text_of("garage_cell_" + std::to_string(i) + "_name") == "D•Street Runner") cell = i;
   ASSERT_GE(cell, 0);
   const std::string btn = "garage_cell_" + std::to_string(cell) + "_btn";
   const int syncs = count_received(rig, "S2C_GARAGE_SYNC");
-  ASSERT_TRUE(press(btn));
+  ASSERT_TRUE(rig.press(btn));
   ASSERT_TRUE(pump([&] { return count_received(rig, "S2C_GARAGE_SYNC") > syncs; }));
   ui::flush_queued_frees();
   EXPECT_EQ(jint(jobj(rig.net->profile, "equipped"), "kartId"), STREET_RUNNER);

@@ -9,6 +9,9 @@
 #include "core/widget_kit.h"
 #include "engine/net/http.h"
 #include "engine/net/websocket.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widgets.h"
 #include "tools/test_server/lib/test_server.h"
 
 namespace zv::testrig {
@@ -286,6 +289,22 @@ bool GameRig::click(ui::Control& c) {
 bool GameRig::click(const std::string& widget_key) {
   ui::Control* c = main ? main->find_widget(widget_key) : nullptr;
   return c && click(*c);
+}
+
+bool GameRig::press(const std::string& widget_key) {
+  auto* b = main ? main->find_widget<ui::Button>(widget_key) : nullptr;
+  if (!b || b->disabled()) return false;
+  b->pressed.emit();
+  step(0);
+  ui::flush_queued_frees();
+  return true;
+}
+
+std::string GameRig::text_of(const std::string& widget_key) const {
+  if (!main) return "<missing>";
+  if (auto* l = main->find_widget<ui::Label>(widget_key)) return l->text();
+  if (auto* b = main->find_widget<ui::Button>(widget_key)) return b->text();
+  return "<missing>";
 }
 
 bool GameRig::type(ui::Control& field, const std::string& text) {

@@ -128,6 +128,9 @@ class GameRig {
   // when it is not shown.
   bool click(ui::Control& c);
   bool click(const std::string& widget_key);  // false for a missing key
+  // Presses an enabled button as its pressed signal would, runs one frame and frees what the
+  // press removed; false for a missing or disabled button.
+  bool press(const std::string& widget_key);
   // Clicks the field to focus it, then types the text; false when it is not shown.
   bool type(ui::Control& field, const std::string& text);
   bool type(const std::string& widget_key, const std::string& text);
@@ -149,7 +152,9 @@ class GameRig {
   ScriptedReply on_send;  // scripted sockets: the answer to each sent op (none when unset)
 
   // What the player saw and heard
-  std::vector<std::string> sounds() const;  // every sound asked to play, by file, oldest first
+  std::string text_of(
+      const std::string& widget_key) const;  // a label's or button's, or "<missing>"
+  std::vector<std::string> sounds() const;   // every sound asked to play, by file, oldest first
   const std::vector<std::string>& toasts() const { return toasts_; }  // filtered texts
   // Every line the game logged since the rig was made, oldest first.
   std::vector<LogLine> log_lines() const { return log_.lines(); }

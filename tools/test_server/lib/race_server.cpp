@@ -116,6 +116,31 @@ void RaceServer::add_result_observer(ResultObserver fn) {
   if (fn) result_observers_.push_back(std::move(fn));
 }
 
+Json solo_race_room(int64_t uid, const Json& profile, const std::string& name,
+                    const std::string& track_id) {
+  Json seats = Json::array();
+  seats.push_back({{"seat", 0},
+                   {"uid", uid},
+                   {"nickname", jstr(profile, "nickname", "Racer")},
+                   {"ready", true},
+                   {"isBot", false},
+                   {"kartId", jint(jobj(profile, "equipped"), "kartId", 10020)}});
+  for (int i = 1; i < 6; ++i) seats.push_back({{"seat", i}, {"uid", 0}});
+  return {{"id", 0},
+          {"name", name},
+          {"mode", "speed"},
+          {"trackId", track_id},
+          {"status", "racing"},
+          {"hostUid", uid},
+          {"channelId", "ch_rookie"},
+          {"seats", seats}};
+}
+
+RaceSimRacer solo_racer(int64_t uid, const Json& profile) {
+  return {uid, jstr(profile, "nickname", "Racer"), false,
+          jint(jobj(profile, "equipped"), "kartId", 10020), ""};
+}
+
 RaceProgress race_progress(int rank, bool finished) {
   if (!finished || rank <= 0) return {};
   // Everyone placed takes experience home; the podium climbs the ranks.

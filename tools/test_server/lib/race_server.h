@@ -61,6 +61,12 @@ struct RaceProgress {
 };
 RaceProgress race_progress(int rank, bool finished);
 
+// A race of the one player alone, not started from a room: its room record (seat 0 the player,
+// the other five empty, already racing) and the player's racer, from the profile.
+Json solo_race_room(int64_t uid, const Json& profile, const std::string& name,
+                    const std::string& track_id);
+RaceSimRacer solo_racer(int64_t uid, const Json& profile);
+
 // A player of the race and the session it plays on.
 struct RacePlayer {
   int64_t uid = 0;

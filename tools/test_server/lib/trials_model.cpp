@@ -58,31 +58,6 @@ struct Book {
   std::map<int64_t, Pending> pending;
 };
 
-Json trial_room(int64_t uid, const Json& profile, const std::string& name,
-                const std::string& track) {
-  Json seats = Json::array();
-  seats.push_back({{"seat", 0},
-                   {"uid", uid},
-                   {"nickname", jstr(profile, "nickname", "Racer")},
-                   {"ready", true},
-                   {"isBot", false},
-                   {"kartId", jint(jobj(profile, "equipped"), "kartId", 10020)}});
-  for (int i = 1; i < 6; ++i) seats.push_back({{"seat", i}, {"uid", 0}});
-  return {{"id", 0},
-          {"name", name},
-          {"mode", "speed"},
-          {"trackId", track},
-          {"status", "racing"},
-          {"hostUid", uid},
-          {"channelId", "ch_rookie"},
-          {"seats", seats}};
-}
-
-RaceSimRacer player_racer(int64_t uid, const Json& profile) {
-  return {uid, jstr(profile, "nickname", "Racer"), false,
-          jint(jobj(profile, "equipped"), "kartId", 10020), ""};
-}
-
 // Three stars at or under the target, two within half as long again, else one.
 int64_t stars_for(int64_t ms, int64_t three_star_ms) {
   if (ms <= three_star_ms) return 3;
@@ -137,34 +112,35 @@ void install_trials(TestServer& server, RaceServer& races, TrialsOptions opts) {
         }
         const Exam& e = EXAMS[tier - 1];
         races.start_tagged(
-            trial_room(uid, profile, std::string("License ") + e.en, e.track),
-            {player_racer(uid, profile)}, {{uid, c}},
+            solo_race_room(uid, profile, std::string("License ") + e.en, e.track),
+            {solo_racer(uid, profile)}, {{uid, c}},
             {{"licenseExamTier", tier}, {"licenseTimeLimitMs", opts.limit_ms[tier - 1]}});
         return OpReply::none();
       });
 
-  server.set_op_handler("C2S_FUBEN_START", [&server, &races, book, find_stage](
-                                               ClientId c, const ClientFrame& f) {
-    const std::string user = server.account_of(c);
-    const Json profile = server.profile_of(user);
-    const int64_t uid = jint(profile, "id");
-    if (user.empty() || uid == 0) return OpReply::none();
-    const Json* stage = find_stage(jint(f.d, "stageId"));
-    if (!stage) {
-      server.push_system_notice(c, "Unknown stage.");
-      return OpReply::none();
-    }
-    const int64_t id = jint(*stage, "stageId");
-    {
-      std::lock_guard lock(book->mu);
-      book->pending[uid] = {user, 0, id};
-    }
-    races.start_tagged(
-        trial_room(uid, profile, "Stage " + std::to_string(id), jstr(*stage, "trackId", "MAP12")),
-        {player_racer(uid, profile), {-1, jstr(*stage, "rivalNameEn", "Rival"), true, 10590, ""}},
-        {{uid, c}}, {{"fubenStageId", id}});
-    return OpReply::none();
-  });
+  server.set_op_handler(
+      "C2S_FUBEN_START", [&server, &races, book, find_stage](ClientId c, const ClientFrame& f) {
+        const std::string user = server.account_of(c);
+        const Json profile = server.profile_of(user);
+        const int64_t uid = jint(profile, "id");
+        if (user.empty() || uid == 0) return OpReply::none();
+        const Json* stage = find_stage(jint(f.d, "stageId"));
+        if (!stage) {
+          server.push_system_notice(c, "Unknown stage.");
+          return OpReply::none();
+        }
+        const int64_t id = jint(*stage, "stageId");
+        {
+          std::lock_guard lock(book->mu);
+          book->pending[uid] = {user, 0, id};
+        }
+        races.start_tagged(
+            solo_race_room(uid, profile, "Stage " + std::to_string(id),
+                           jstr(*stage, "trackId", "MAP12")),
+            {solo_racer(uid, profile), {-1, jstr(*stage, "rivalNameEn", "Rival"), true, 10590, ""}},
+            {{uid, c}}, {{"fubenStageId", id}});
+        return OpReply::none();
+      });
 
   server.set_op_handler(
       "C2S_FUBEN_AUTO_CLEAR", [&server, opts, find_stage](ClientId c, const ClientFrame& f) {
@@ -198,8 +174,8 @@ void install_trials(TestServer& server, RaceServer& races, TrialsOptions opts) {
         const std::string id = jstr(f.d, "bossId");
         for (const Boss& b : BOSSES)
           if (id == b.id) {
-            races.start(trial_room(uid, profile, std::string("Boss ") + b.name, b.track),
-                        {player_racer(uid, profile), {-1, b.name, true, 10590, ""}}, {{uid, c}});
+            races.start(solo_race_room(uid, profile, std::string("Boss ") + b.name, b.track),
+                        {solo_racer(uid, profile), {-1, b.name, true, 10590, ""}}, {{uid, c}});
             return OpReply::none();
           }
         server.push_system_notice(c, "Unknown boss.");

@@ -16,17 +16,9 @@ struct TutorialBook {
 };
 
 Json tutorial_room(int64_t uid, const Json& profile, const TutorialOptions& o) {
-  Json seats = Json::array();
-  seats.push_back({{"seat", 0},
-                   {"uid", uid},
-                   {"nickname", jstr(profile, "nickname", "Racer")},
-                   {"ready", true},
-                   {"isBot", false},
-                   {"kartId", jint(jobj(profile, "equipped"), "kartId", 10020)}});
-  for (int i = 1; i < 6; ++i) seats.push_back({{"seat", i}, {"uid", 0}});
-  return {{"id", 0},        {"name", "Tutorial"}, {"mode", "speed"}, {"trackId", o.track_id},
-          {"laps", o.laps}, {"status", "racing"}, {"hostUid", uid},  {"channelId", "ch_rookie"},
-          {"seats", seats}};
+  Json room = solo_race_room(uid, profile, "Tutorial", o.track_id);
+  room["laps"] = o.laps;
+  return room;
 }
 
 }  // namespace
@@ -43,10 +35,7 @@ void install_tutorial(TestServer& server, RaceServer& races, TutorialOptions opt
           std::lock_guard lock(book->mu);
           book->started[user] = uid;
         }
-        races.start_tutorial(tutorial_room(uid, profile, opts),
-                             {uid, jstr(profile, "nickname", "Racer"), false,
-                              jint(jobj(profile, "equipped"), "kartId", 10020), ""},
-                             {uid, c});
+        races.start_tutorial(tutorial_room(uid, profile, opts), solo_racer(uid, profile), {uid, c});
         return OpReply::none();
       });
 
