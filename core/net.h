@@ -92,7 +92,7 @@ class Net {
   void connect_ws(bool is_resume = false);
   // Sends one op now, queues it while the socket is down and a token is held, or drops it (false).
   // A drop inside a session (the offline queue full, the socket's outbound buffer full) counts in
-  // _ops_dropped and logs once per run of drops.
+  // _ops_dropped; a run of buffer refusals logs one line, and one when sending works again.
   bool send_op(const std::string& op, const Json& d = Json::object());
   // Sends one op whose payload keys go out in their given order (the race input); dropped (false)
   // while the socket is not open, never queued; a frame the socket refuses counts as a drop.

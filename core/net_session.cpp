@@ -94,7 +94,10 @@ bool Net::send_op(const std::string& op, const Json& d) {
     const bool queued = _pending_ops.size() < MAX_PENDING_OPS;
     if (queued) _pending_ops.push_back({op, d});
     if (!_ws_active) connect_ws(true);
-    return queued ? note_sent() : note_drop(op, "the offline queue is full");
+    if (queued) return true;
+    // The outage is logged once already; the ops past the queue's eight are counted.
+    ++_ops_dropped;
+    return false;
   }
   ++_seq;
   if (!_ws->send_text(encode_op_frame(op, _seq, d.is_object() ? d : Json::object())))

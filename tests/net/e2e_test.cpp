@@ -385,7 +385,8 @@ TEST(NetLive, AFloodPastTheOutboundBufferIsRefusedCountedAndLoggedOnce) {
   EXPECT_EQ(rig.net->_ops_dropped, static_cast<uint64_t>(FLOOD - accepted));
 }
 
-// The offline queue keeps its eight ops; the ninth is refused, counted and logged.
+// The offline queue keeps its eight ops; the ninth is refused and counted (the outage itself is
+// the one line logged).
 TEST(NetLive, TheOfflineQueuesNinthOpIsRefusedAndCounted) {
   LiveRig rig;
   ASSERT_TRUE(rig.server.ok());
@@ -398,7 +399,7 @@ TEST(NetLive, TheOfflineQueuesNinthOpIsRefusedAndCounted) {
   EXPECT_FALSE(rig.net->send_op("C2S_CHAT_SEND", {{"text", "one too many"}}));
   EXPECT_EQ(rig.net->_pending_ops.size(), Net::MAX_PENDING_OPS);
   EXPECT_EQ(rig.net->_ops_dropped, 1u);
-  EXPECT_EQ(log.count(LogLevel::warn, "offline queue is full"), 1);
+  EXPECT_EQ(log.count(LogLevel::warn, "ops dropped"), 0);
 }
 
 }  // namespace
