@@ -90,11 +90,13 @@ class Net {
   // Op session
   // Starts a new socket attempt, replacing the current socket; a refused start changes nothing.
   void connect_ws(bool is_resume = false);
-  // Sends one op now, queues it while the socket is down and a token is held, or drops it.
-  void send_op(const std::string& op, const Json& d = Json::object());
-  // Sends one op whose payload keys go out in their given order (the race input); dropped while
-  // the socket is not open, never queued.
-  void send_op_ordered(const std::string& op, const OrderedJson& d);
+  // Sends one op now, queues it while the socket is down and a token is held, or drops it (false).
+  // A drop inside a session (the offline queue full, the socket's outbound buffer full) counts in
+  // _ops_dropped; a run of buffer refusals logs one line, and one when sending works again.
+  bool send_op(const std::string& op, const Json& d = Json::object());
+  // Sends one op whose payload keys go out in their given order (the race input); dropped (false)
+  // while the socket is not open, never queued; a frame the socket refuses counts as a drop.
+  bool send_op_ordered(const std::string& op, const OrderedJson& d);
   // Per frame: the socket's state, incoming ops, ping, fallback, reconnect, HTTP time-outs.
   void poll_connection(double delta);
   // Ends the session: tokens, profile and queue cleared, socket closed with no reconnect.
@@ -162,8 +164,11 @@ class Net {
   int64_t _seq = 0;                         // number of the last op sent; never reset
   std::vector<PendingOp> _pending_ops;      // at most 8, oldest first, sent after the next welcome
   bool _retrying_guest_from_saved = false;  // the request in flight re-logs the stored guest
+  uint64_t _ops_dropped = 0;  // ops lost inside a session (queue or buffer full); never reset
 
  private:
+  bool note_drop(const std::string& op, const char* why);  // counts, logs a run's first; false
+  bool note_sent();                                        // ends a run of drops; true
   enum class PostMode { auth, guest, link, del };
   struct InFlight {
     net::HttpRequestId id = 0;
@@ -200,6 +205,7 @@ class Net {
   std::vector<std::string> raw_ops_;  // ops the raw handler takes
   RawOpHandler raw_handler_;
   uint64_t socket_gen_ = 0;  // grows whenever _ws is replaced or dropped
+  bool dropping_ = false;    // the last op handed over was lost; a success clears it
   bool in_outage_ = false;   // a lost or unreachable session was reported and has not come back
   int outage_attempts_ = 0;  // connect attempts that failed in the current outage
   uint64_t next_request_key_ = 0;

@@ -86,26 +86,49 @@ void Net::connect_ws(bool is_resume) {
   pending_resume = is_resume;
 }
 
-void Net::send_op(const std::string& op, const Json& d) {
+bool Net::send_op(const std::string& op, const Json& d) {
   op_sent.emit(op);
   if (!_ws_active || !_ws || _ws->ready_state() != net::ReadyState::open) {
-    if (token_held() && !never_queued(op)) {
-      if (_pending_ops.size() < MAX_PENDING_OPS) _pending_ops.push_back({op, d});
-      if (!_ws_active) connect_ws(true);
-    }
-    return;
+    // Without a session (or for an op that only means something now) there is nothing to lose.
+    if (!token_held() || never_queued(op)) return false;
+    const bool queued = _pending_ops.size() < MAX_PENDING_OPS;
+    if (queued) _pending_ops.push_back({op, d});
+    if (!_ws_active) connect_ws(true);
+    if (queued) return true;
+    // The outage is logged once already; the ops past the queue's eight are counted.
+    ++_ops_dropped;
+    return false;
   }
   ++_seq;
   if (!_ws->send_text(encode_op_frame(op, _seq, d.is_object() ? d : Json::object())))
-    log_warn_once("net", "send:" + op, "an op could not be sent: " + op);
+    return note_drop(op, "the socket's outbound buffer is full");
+  return note_sent();
 }
 
-void Net::send_op_ordered(const std::string& op, const OrderedJson& d) {
-  if (!_ws_active || !_ws || _ws->ready_state() != net::ReadyState::open) return;
+bool Net::send_op_ordered(const std::string& op, const OrderedJson& d) {
+  if (!_ws_active || !_ws || _ws->ready_state() != net::ReadyState::open) return false;
   ++_seq;
   std::string frame = "{\"op\":" + json_dump(Json(op)) + ",\"seq\":" + std::to_string(_seq) +
                       ",\"d\":" + (d.is_object() ? json_dump(d) : std::string("{}")) + "}";
-  if (!_ws->send_text(frame)) log_warn_once("net", "send:" + op, "an op could not be sent: " + op);
+  if (!_ws->send_text(frame)) return note_drop(op, "the socket's outbound buffer is full");
+  return note_sent();
+}
+
+bool Net::note_drop(const std::string& op, const char* why) {
+  ++_ops_dropped;
+  // One line per run of drops, so a burst refused by a full buffer is one line, not thousands;
+  // the count says how many went.
+  if (!dropping_) log_warn("net", "ops dropped from %s on: %s", op.c_str(), why);
+  dropping_ = true;
+  return false;
+}
+
+bool Net::note_sent() {
+  if (dropping_)
+    log_warn("net", "sending again; %llu ops dropped in all",
+             static_cast<unsigned long long>(_ops_dropped));
+  dropping_ = false;
+  return true;
 }
 
 void Net::end_session() {

@@ -54,6 +54,7 @@ void Clans::_render_clan_view(const Json& d) {
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   body->queue_free_children();
+  row_keys_.forget();
   const bool en = m_.text_helpers._is_en();
   WidgetKit& kit = m_.kit;
   const bool member = clan_member(d);
@@ -66,7 +67,7 @@ void Clans::_render_clan_view(const Json& d) {
     field->set_h_size_flags(ui::SIZE_EXPAND_FILL);
     field->set_custom_minimum_size({160, 38});
     m_.device._bind_mobile_input(field, nullptr, "OK");
-    m_.set_widget("clan_name_inp", field);
+    row_keys_.set("clan_name_inp", field);
     ui::Button* create =
         top->add_child(kit._make_btn(en_vi(en, "+ CREATE", "+ LẬP BANG"), GREEN, 120, 38));
     create->pressed.connect([this, w = ui::WeakRef<ui::LineEdit>(field)] {
@@ -74,16 +75,16 @@ void Clans::_render_clan_view(const Json& d) {
       const std::string name = w.get() ? w.get()->text() : std::string();
       m_.net.send_op("C2S_CLAN_CREATE", {{"name", name}, {"badge", "♦"}});
     });
-    m_.set_widget("btn_clan_create", create);
+    row_keys_.set("btn_clan_create", create);
   } else {
     ui::Button* leave =
         top->add_child(kit._make_btn(en_vi(en, "◄ LEAVE CLAN", "◄ RỜI BANG"), RED, 150, 38));
     leave->pressed.connect([this] { m_.net.send_op("C2S_CLAN_LEAVE", Json::object()); });
-    m_.set_widget("btn_clan_leave", leave);
+    row_keys_.set("btn_clan_leave", leave);
   }
 
   CardGrid grid = kit.make_card_grid(2, 10, false);
-  m_.set_widget("clan_grid", grid.grid.get());
+  row_keys_.set("clan_grid", grid.grid.get());
   ui::GridContainer* cells = grid.grid.get();
   body->add_child(std::move(grid.root));
   const ui::TextureRef icon = kit.ui_texture(CLAN_ICON);
@@ -96,7 +97,7 @@ void Clans::_render_clan_view(const Json& d) {
                                               12, 8)
                       : kit._make_panel_style(palette::CARD, LIGHT_BLUE, 14, 12, 8),
          .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget(key, card);
+    row_keys_.set(key, card);
     auto* row = card->add<ui::HBoxContainer>({.separation = 10, .alignment = ui::BoxAlign::center});
     if (icon.valid())
       row->add<ui::TextureRect>({.texture = icon,
@@ -105,14 +106,14 @@ void Clans::_render_clan_view(const Json& d) {
                                  .min_size = {40, 40},
                                  .v_flags = ui::SIZE_SHRINK_CENTER});
     auto* col = row->add<ui::VBoxContainer>({.separation = 2, .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget(key + "_name",
+    row_keys_.set(key + "_name",
                   col->add<ui::Label>({.text = strip_unsupported_glyphs(jstr(*c, "name")),
                                        .size = 15,
                                        .color = YELLOW,
                                        .bold = true,
                                        .clip_text = true,
                                        .h_flags = ui::SIZE_EXPAND_FILL}));
-    m_.set_widget(key + "_info", col->add<ui::Label>(
+    row_keys_.set(key + "_info", col->add<ui::Label>(
                                      {.text = strip_unsupported_glyphs(jstr(*c, "leaderName")) +
                                               "  •  " + fmt_compact(jint(*c, "points", 0)) + " pts",
                                       .size = 13,
@@ -125,9 +126,9 @@ void Clans::_render_clan_view(const Json& d) {
           row->add_child(kit._make_btn(en_vi(en, "► JOIN", "► VÀO"), palette::ACTION, 80, 34, 13));
       join->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
       join->pressed.connect([this, id] { m_.net.send_op("C2S_CLAN_JOIN", {{"clanId", id}}); });
-      m_.set_widget(key + "_join", join);
+      row_keys_.set(key + "_join", join);
     } else if (own) {
-      m_.set_widget(key + "_tag", row->add<ui::Label>({.text = en_vi(en, "MY CLAN", "BANG TÔI"),
+      row_keys_.set(key + "_tag", row->add<ui::Label>({.text = en_vi(en, "MY CLAN", "BANG TÔI"),
                                                        .size = 13,
                                                        .color = GREEN,
                                                        .bold = true,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/row_keys.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -28,6 +29,7 @@ class Clans {
 
  private:
   Main& m_;
+  RowKeys row_keys_{m_};  // the clan cards' keys of the last drawing
   uint64_t opening_ = 0;  // the modal's opening count at the clans dialog's opening; 0: never
 };
 

@@ -113,6 +113,7 @@ void Evolution::_open_evolution_modal(const std::string& tab_name) {
   m_.modal._clear_modal(en_vi(en, "♦ ZV EVOLUTION • CHALLENGES, RIVAL, CLAN & REFERRAL",
                               "♦ ZV EVOLUTION • THỬ THÁCH, RIVAL, CLAN & MỜI BẠN"),
                         EVOLUTION_MODAL);
+  row_keys_.forget();
   if (_evolution_data.empty()) send_action("sync");
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
@@ -126,7 +127,7 @@ void Evolution::_open_evolution_modal(const std::string& tab_name) {
     m_.set_widget(std::string("evo_tab_") + t.id, b);
   }
   if (_evolution_data.empty()) {
-    m_.set_widget("evo_sync_lbl",
+    row_keys_.set("evo_sync_lbl",
                   add_modal_line(*body,
                                  en_vi(en, "Syncing Evolution data from server...",
                                        "Đang đồng bộ dữ liệu ZV Evolution từ máy chủ..."),
@@ -164,7 +165,7 @@ void Evolution::add_milestone_row(ui::VBoxContainer& body, const Json& m, bool e
                            fmt_num(jint(m, "rewardGold", 0)) + " " + m_.i18n.t("gold_unit") +
                            ", +" + num(jint(m, "rewardCoupons", 0)) + " " + m_.i18n.t("xu_unit");
   auto* row = body.add<ui::HBoxContainer>({.separation = 8, .h_flags = ui::SIZE_EXPAND_FILL});
-  m_.set_widget(key + "_lbl", row->add<ui::Label>({.text = line,
+  row_keys_.set(key + "_lbl", row->add<ui::Label>({.text = line,
                                                    .size = 14,
                                                    .autowrap = true,
                                                    .h_flags = ui::SIZE_EXPAND_FILL,
@@ -177,7 +178,7 @@ void Evolution::add_milestone_row(ui::VBoxContainer& body, const Json& m, bool e
   b->pressed.connect([this, claim_action, id = jstr(m, "id")] {
     send_action(claim_action, {{"milestoneId", id}});
   });
-  m_.set_widget(key + "_btn", b);
+  row_keys_.set(key + "_btn", b);
 }
 
 void Evolution::draw_daily_tab(ui::VBoxContainer& body, bool en) {
@@ -185,7 +186,7 @@ void Evolution::draw_daily_tab(ui::VBoxContainer& body, bool en) {
   if (jbool(evo, "comebackAvailable", false)) {
     ui::VBoxContainer* card = add_card(body, palette::GOLD_EDGE);
     const std::string days = num(jint(evo, "comebackDaysAway", 3));
-    m_.set_widget(
+    row_keys_.set(
         "evo_comeback_lbl",
         add_modal_line(
             *card,
@@ -195,13 +196,13 @@ void Evolution::draw_daily_tab(ui::VBoxContainer& body, bool en) {
     ui::Button* b = shrink(card->add_child(
         m_.kit._make_btn(en_vi(en, "► CLAIM", "► NHẬN NGAY"), ORANGE, 140, 36, 13)));
     b->pressed.connect([this] { send_action("claim_comeback"); });
-    m_.set_widget("evo_comeback_btn", b);
+    row_keys_.set("evo_comeback_btn", b);
   }
   const Json& daily = jobj(evo, "dailyChallenge");
   ui::VBoxContainer* card = add_card(body, {0.55f, 0.85f, 1.0f, 0.9f});
   const std::string streak = num(jint(evo, "streakDays", 1));
   const std::string title = text_of(daily, "titleVi", "titleEn", en);
-  m_.set_widget("evo_daily_head_lbl",
+  row_keys_.set("evo_daily_head_lbl",
                 add_modal_line(*card,
                                (en ? "♦ DAILY SKILL CHALLENGE (Streak: " + streak + " days) — "
                                    : "♦ THỬ THÁCH KỸ NĂNG NGÀY (Chuỗi " + streak + " ngày) — ") +
@@ -212,7 +213,7 @@ void Evolution::draw_daily_tab(ui::VBoxContainer& body, bool en) {
                            ")  •  +" + fmt_num(jint(daily, "rewardGold", 0)) + " " +
                            m_.i18n.t("gold_unit") + " & +" + num(jint(daily, "rewardCoupons", 0)) +
                            " " + m_.i18n.t("xu_unit");
-  m_.set_widget("evo_daily_lbl", add_modal_line(*card, line, 14, false));
+  row_keys_.set("evo_daily_lbl", add_modal_line(*card, line, 14, false));
   const DailyButton look = daily_button(daily, en);
   ui::Button* b = shrink(
       card->add_child(m_.kit._make_btn(look.text, look.orange ? ORANGE : DARK_BLUE, 140, 36, 13)));
@@ -223,10 +224,10 @@ void Evolution::draw_daily_tab(ui::VBoxContainer& body, bool en) {
       m_.modal.close();
       m_.net.send_op("C2S_ROOM_QUICK_JOIN", {{"mode", "speed"}});
     });
-  m_.set_widget("evo_daily_btn", b);
+  row_keys_.set("evo_daily_btn", b);
 
   const Json& weekly = jobj(evo, "weekly");
-  m_.set_widget("evo_weekly_head_lbl",
+  row_keys_.set("evo_weekly_head_lbl",
                 add_modal_line(body,
                                en_vi(en, "♦ WEEKLY MILESTONES (", "♦ THỬ THÁCH TUẦN (") +
                                    strip_unsupported_glyphs(jstr(weekly, "key")) + ")",
@@ -252,7 +253,7 @@ void Evolution::draw_rival_tab(ui::VBoxContainer& body, bool en) {
     text = en_vi(en, "No Rival matched yet — complete more ranked races!",
                  "Chưa có Đối Thủ Rival cùng hạng — hãy đua thêm để hệ thống ghép đối thủ thật!");
   }
-  m_.set_widget("evo_rival_lbl", add_modal_line(*card, text, 15, false));
+  row_keys_.set("evo_rival_lbl", add_modal_line(*card, text, 15, false));
   ui::Button* create = shrink(card->add_child(
       m_.kit._make_btn(en_vi(en, "♦ CREATE GHOST", "♦ TẠO KÈO GHOST"), ORANGE, 160, 36, 13)));
   create->pressed.connect([this] {
@@ -260,7 +261,7 @@ void Evolution::draw_rival_tab(ui::VBoxContainer& body, bool en) {
     send_action("create_challenge",
                 {{"trackId", jstr(m_.rooms.current_room, "trackId", "MAP12")}, {"targetMs", 0}});
   });
-  m_.set_widget("evo_create_ghost_btn", create);
+  row_keys_.set("evo_create_ghost_btn", create);
 
   add_modal_line(body,
                  en_vi(en, "♦ YOUR SHAREABLE GHOST CHALLENGES (14-Day Viral Links)",
@@ -268,7 +269,7 @@ void Evolution::draw_rival_tab(ui::VBoxContainer& body, bool en) {
                  16, false);
   const std::vector<const Json*> ghosts = list_records(jarr(evo, "myChallenges"));
   if (ghosts.empty())
-    m_.set_widget(
+    row_keys_.set(
         "evo_ghost_hint_lbl",
         add_modal_line(body,
                        en_vi(en,
@@ -286,7 +287,7 @@ void Evolution::draw_rival_tab(ui::VBoxContainer& body, bool en) {
                              fmt_ms(jint(*g, "targetMs", 0)) + " (" + num(jint(*g, "beats", 0)) +
                              "/" + num(jint(*g, "attempts", 0)) + ")";
     auto* row = body.add<ui::HBoxContainer>({.separation = 8, .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget(key + "_lbl", row->add<ui::Label>({.text = line,
+    row_keys_.set(key + "_lbl", row->add<ui::Label>({.text = line,
                                                      .size = 14,
                                                      .clip_text = true,
                                                      .h_flags = ui::SIZE_EXPAND_FILL,
@@ -296,14 +297,14 @@ void Evolution::draw_rival_tab(ui::VBoxContainer& body, bool en) {
     share->pressed.connect([this, url = jstr(*g, "shareUrl"), code] {
       m_.progression._share_url_native(url, "Zorvik Ghost #" + code);
     });
-    m_.set_widget(key + "_share", share);
+    row_keys_.set(key + "_share", share);
     ui::Button* race =
         row->add_child(m_.kit._make_btn(en_vi(en, "► RACE", "► ĐUA"), ORANGE, 86, 34, 13));
     race->pressed.connect([this, code] {
       m_.modal.close();
       send_action("start_challenge", {{"code", code}});
     });
-    m_.set_widget(key + "_race", race);
+    row_keys_.set(key + "_race", race);
   }
 }
 
@@ -321,12 +322,12 @@ void Evolution::draw_clan_tab(ui::VBoxContainer& body, bool en) {
                                            " điểm • " + races + " ván • " + wins + " thắng",
                                   15, false);
     l->set_font_color(palette::TITLE_GOLD);
-    m_.set_widget("evo_clan_lbl", l);
+    row_keys_.set("evo_clan_lbl", l);
     int i = 0;
     for (const Json* m : list_records(jarr(clan, "milestones")))
       add_milestone_row(body, *m, en, false, "claim_clan", "evo_clan_" + num(i++));
   } else {
-    m_.set_widget(
+    row_keys_.set(
         "evo_clan_lbl",
         add_modal_line(body,
                        en_vi(en,
@@ -344,7 +345,7 @@ void Evolution::draw_clan_tab(ui::VBoxContainer& body, bool en) {
     const std::string who =
         strip_unsupported_glyphs(jstr(*row, "badge", "♦") + " " + jstr(*row, "name"));
     const std::string pts = num(jint(*row, "points", 0)), races = num(jint(*row, "races", 0));
-    m_.set_widget(
+    row_keys_.set(
         "evo_clan_board_" + num(n - 1),
         add_modal_line(body,
                        "#" + num(n) + " " + who + " — " + pts +
@@ -359,7 +360,7 @@ void Evolution::draw_ref_tab(ui::VBoxContainer& body, bool en) {
   const std::string count = num(jint(ref, "qualifiedCount", 0));
   ui::VBoxContainer* card = add_card(body, {0.30f, 0.90f, 0.45f, 0.9f});
   const std::string shown = strip_unsupported_glyphs(url);
-  m_.set_widget(
+  row_keys_.set(
       "evo_ref_lbl",
       add_modal_line(*card,
                      en ? "♦ Invite Friends & Earn Milestones (Qualified = Tutorial + 2 real "
@@ -373,7 +374,7 @@ void Evolution::draw_ref_tab(ui::VBoxContainer& body, bool en) {
       m_.kit._make_btn(en_vi(en, "♦ SHARE LINK", "♦ CHIA SẺ LINK"), palette::ACCEPT, 150, 36, 13)));
   share->pressed.connect(
       [this, url] { m_.progression._share_url_native(url, "Join me on Zorvik 3D Racing!"); });
-  m_.set_widget("evo_ref_share_btn", share);
+  row_keys_.set("evo_ref_share_btn", share);
   int i = 0;
   for (const Json* m : list_records(jarr(ref, "milestones")))
     add_milestone_row(body, *m, en, false, "claim_referral", "evo_ref_" + num(i++));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/row_keys.h"
 #include "engine/util/color.h"
 #include "engine/util/json.h"
 
@@ -51,6 +52,7 @@ class Evolution {
   void add_milestone_row(ui::VBoxContainer& body, const Json& m, bool en, bool wide_gaps,
                          const std::string& claim_action, const std::string& key);
   Main& m_;
+  RowKeys row_keys_{m_};  // the milestone, ghost and clan board rows' keys of the last drawing
 };
 
 }  // namespace zv

@@ -100,6 +100,7 @@ void Leaderboard::_render_leaderboard_rows(const Json& d) {
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   body->queue_free_children();
+  row_keys_.forget();
   const bool en = m_.text_helpers._is_en();
   const std::string tab = jstr(d, "tab", "ranked");
   const std::string track = jstr(d, "trackId", "MAP12");
@@ -123,7 +124,7 @@ void Leaderboard::_render_leaderboard_rows(const Json& d) {
       ui::Button* b = picker->add_child(
           kit._make_btn(strip_unsupported_glyphs(id), id == track ? GREEN : BLUE, 72, 30, 12));
       b->pressed.connect([this, id] { _open_leaderboard_modal("track", id); });
-      m_.set_widget("lb_track_" + id, b);
+      row_keys_.set("lb_track_" + id, b);
     }
   }
   const Json& rows = jarr(d, "rows");
@@ -139,7 +140,7 @@ void Leaderboard::add_podium(ui::VBoxContainer& body, const Json& rows, const st
   WidgetKit& kit = m_.kit;
   auto* podium = body.add<ui::HBoxContainer>(
       {.separation = 10, .alignment = ui::BoxAlign::center, .h_flags = ui::SIZE_EXPAND_FILL});
-  m_.set_widget("lb_podium", podium);
+  row_keys_.set("lb_podium", podium);
   for (size_t i : order) {
     const Json& r = rows[i];
     const size_t rank = i + 1;
@@ -149,7 +150,7 @@ void Leaderboard::add_podium(ui::VBoxContainer& body, const Json& rows, const st
          .min_size = {200, rank == 1 ? 132.0f : 116.0f},
          .v_flags = ui::SIZE_SHRINK_END});
     const std::string key = "lb_podium_" + num(static_cast<int64_t>(rank));
-    m_.set_widget(key, card);
+    row_keys_.set(key, card);
     auto* col = card->add<ui::VBoxContainer>({.separation = 4, .alignment = ui::BoxAlign::center});
     ui::TextureRef tex = kit.ui_texture(tab == "clan" ? "assets/ui/pro_icons/ic_dock_clan.png"
                                                       : "assets/icons/items/" +
@@ -165,13 +166,13 @@ void Leaderboard::add_podium(ui::VBoxContainer& body, const Json& rows, const st
                                  .min_size = {pic, pic},
                                  .h_flags = ui::SIZE_SHRINK_CENTER});
     const std::string name = utf8_truncate(strip_unsupported_glyphs(board_entry_name(r)), 14);
-    m_.set_widget(key + "_name",
+    row_keys_.set(key + "_name",
                   col->add<ui::Label>({.text = "#" + num(static_cast<int64_t>(rank)) + " " + name,
                                        .size = rank == 1 ? 16.0f : 15.0f,
                                        .color = look.frame,
                                        .bold = true,
                                        .h_align = ui::HAlign::center}));
-    m_.set_widget(key + "_value", col->add<ui::Label>({.text = board_value_text(tab, r, en),
+    row_keys_.set(key + "_value", col->add<ui::Label>({.text = board_value_text(tab, r, en),
                                                        .size = 13,
                                                        .color = WHITE,
                                                        .h_align = ui::HAlign::center}));
@@ -191,7 +192,7 @@ void Leaderboard::add_rows(ui::VBoxContainer& body, const Json& rows, const std:
     auto* card = body.add<ui::PanelContainer>(
         {.style = kit._make_panel_style(palette::CARD, {0.35f, 0.55f, 0.95f, 0.5f}, 10, 10, 5),
          .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget(key, card);
+    row_keys_.set(key, card);
     auto* row = card->add<ui::HBoxContainer>({.separation = 8, .alignment = ui::BoxAlign::center});
     auto* pill = row->add<ui::PanelContainer>(
         {.style = kit._make_panel_style({0.10f, 0.20f, 0.40f, 0.9f}, palette::FRAME, 999, 8, 2),
@@ -211,12 +212,12 @@ void Leaderboard::add_rows(ui::VBoxContainer& body, const Json& rows, const std:
                                  .v_flags = ui::SIZE_SHRINK_CENTER});
     std::string name = strip_unsupported_glyphs(board_entry_name(r));
     if (const int64_t vip = jint(r, "vipTier", 0); vip > 0) name += " [V" + num(vip) + "]";
-    m_.set_widget(key + "_name", row->add<ui::Label>({.text = name,
+    row_keys_.set(key + "_name", row->add<ui::Label>({.text = name,
                                                       .size = 14,
                                                       .clip_text = true,
                                                       .h_flags = ui::SIZE_EXPAND_FILL,
                                                       .v_flags = ui::SIZE_SHRINK_CENTER}));
-    m_.set_widget(key + "_value", row->add<ui::Label>({.text = board_value_text(tab, r, en),
+    row_keys_.set(key + "_value", row->add<ui::Label>({.text = board_value_text(tab, r, en),
                                                        .size = 14,
                                                        .color = CYAN,
                                                        .v_flags = ui::SIZE_SHRINK_CENTER}));
@@ -228,7 +229,7 @@ void Leaderboard::add_rows(ui::VBoxContainer& body, const Json& rows, const std:
       info->pressed.connect([this, uid] {
         m_.net.send_op("C2S_PLAYER_PROFILE", {{"targetUid", uid}});
       });
-      m_.set_widget(key + "_info", info);
+      row_keys_.set(key + "_info", info);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/row_keys.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -42,6 +43,7 @@ class Leaderboard {
   void add_rows(ui::VBoxContainer& body, const Json& rows, const std::string& tab, bool en);
   void add_own_bar(ui::VBoxContainer& body, bool en);
   Main& m_;
+  RowKeys row_keys_{m_};  // the track picker's, podium's and rows' keys of the last drawing
 };
 
 }  // namespace zv

@@ -62,6 +62,7 @@ void Quests::_render_quest_rows(const Json& quests) {
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   body->queue_free_children();
+  row_keys_.forget();
   WidgetKit& kit = m_.kit;
   const bool en = m_.text_helpers._is_en();
 
@@ -70,12 +71,12 @@ void Quests::_render_quest_rows(const Json& quests) {
   ui::Button* evo = head->add_child(
       kit._make_btn(en_vi(en, "♦ CHALLENGES", "♦ THỬ THÁCH & RIVAL"), VIOLET, 140, 36, 13));
   evo->pressed.connect([this] { m_.evolution._open_evolution_modal("daily"); });
-  m_.set_widget("quest_evo_btn", evo);
+  row_keys_.set("quest_evo_btn", evo);
   if (Main::PAYMENTS_ENABLED) {
     ui::Button* top =
         head->add_child(kit._make_btn(en_vi(en, "+ TOP UP", "+ NẠP XU"), ORANGE, 110, 36, 13));
     top->pressed.connect([this] { m_.topup._open_quick_topup_modal(); });
-    m_.set_widget("quest_topup_btn", top);
+    row_keys_.set("quest_topup_btn", top);
   }
 
   int i = 0;
@@ -91,7 +92,7 @@ void Quests::_render_quest_rows(const Json& quests) {
     auto* card = body->add<ui::PanelContainer>(
         {.style = kit._make_panel_style(palette::CARD, frame, 12, 12, 8),
          .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget(key, card);
+    row_keys_.set(key, card);
     auto* row = card->add<ui::HBoxContainer>({.separation = 10, .alignment = ui::BoxAlign::center});
     const char* icon = state == QuestState::ready ? "assets/ui/pro_icons/chest_3_gold.png"
                                                   : "assets/ui/pro_icons/ic_dock_quest.png";
@@ -104,7 +105,7 @@ void Quests::_render_quest_rows(const Json& quests) {
     auto* mid = row->add<ui::VBoxContainer>(
         {.separation = 4, .h_flags = ui::SIZE_EXPAND_FILL, .v_flags = ui::SIZE_SHRINK_CENTER});
     const std::string name = strip_unsupported_glyphs(m_.i18n.item_name(q));
-    m_.set_widget(key + "_lbl",
+    row_keys_.set(key + "_lbl",
                   mid->add<ui::Label>(
                       {.text = name + "   " + std::to_string(shown) + "/" + std::to_string(target),
                        .size = 15,
@@ -118,14 +119,14 @@ void Quests::_render_quest_rows(const Json& quests) {
     bar->set_value(static_cast<double>(shown));
     bar->fill_style =
         kit._make_panel_style(state == QuestState::ready ? GREEN : CYAN, {0, 0, 0, 0}, 10, 0, 0);
-    m_.set_widget(key + "_bar", bar);
+    row_keys_.set(key + "_bar", bar);
 
     const int64_t gold = jint(q, "rewardGold", 0), coupons = jint(q, "rewardCoupons", 0);
     if (gold > 0) {
       ValueChip chip = kit.make_value_chip("assets/ui/pro_icons/ic_gold.png",
                                            {.border = GOLD, .value_color = GOLD, .icon_size = 20});
       chip.value->set_text(fmt_compact(gold));
-      m_.set_widget(key + "_gold", chip.value.get());
+      row_keys_.set(key + "_gold", chip.value.get());
       chip.chip->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
       row->add_child(std::move(chip.chip));
     }
@@ -133,7 +134,7 @@ void Quests::_render_quest_rows(const Json& quests) {
       ValueChip chip = kit.make_value_chip("assets/ui/pro_icons/ic_gem.png",
                                            {.border = CYAN, .value_color = CYAN, .icon_size = 20});
       chip.value->set_text(std::to_string(coupons));
-      m_.set_widget(key + "_coupons", chip.value.get());
+      row_keys_.set(key + "_coupons", chip.value.get());
       chip.chip->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
       row->add_child(std::move(chip.chip));
     }
@@ -153,7 +154,7 @@ void Quests::_render_quest_rows(const Json& quests) {
       });
     }
     btn->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
-    m_.set_widget(key + "_btn", row->add_child(std::move(btn)));
+    row_keys_.set(key + "_btn", row->add_child(std::move(btn)));
   }
 }
 

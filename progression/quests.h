@@ -2,6 +2,7 @@
 // (claim a finished one, or finish one at once for 10 coupons); the server keeps the quests.
 #pragma once
 
+#include "core/row_keys.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -26,6 +27,7 @@ class Quests {
 
  private:
   Main& m_;
+  RowKeys row_keys_{m_};  // the quest cards' keys of the last drawing
 };
 
 }  // namespace zv

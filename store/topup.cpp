@@ -82,6 +82,7 @@ void TopUp::_open_quick_topup_modal() {
   rebates->pressed.connect([this] { m_.topup_events._open_topup_events_modal("first"); });
   m_.set_widget("btn_topup_rebates", header->add_child(std::move(rebates)));
 
+  row_keys_.forget();
   CardGrid grid = m_.kit.make_card_grid(3, 12, false);
   body->add_child(std::move(grid.root));
   ui::TextureRef gem = m_.kit.ui_texture(GEM_ICON);
@@ -94,7 +95,7 @@ void TopUp::_open_quick_topup_modal() {
                            : m_.kit._make_panel_style({0.05f, 0.12f, 0.28f, 0.94f},
                                                       {0.45f, 0.75f, 1.0f, 1.0f}, 14, 12, 10),
          .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget("topup_card_" + id, card);
+    row_keys_.set("topup_card_" + id, card);
     auto* col = card->add<ui::VBoxContainer>({.separation = 6});
     auto* icons = col->add<ui::HBoxContainer>(
         {.separation = 6, .alignment = ui::BoxAlign::center, .min_size = {0, 44}});
@@ -104,17 +105,17 @@ void TopUp::_open_quick_topup_modal() {
                                    .expand = true,
                                    .min_size = {44, 44}});
     if (!first_done && badge.valid())
-      m_.set_widget("topup_badge_" + id,
+      row_keys_.set("topup_badge_" + id,
                     icons->add<ui::TextureRect>({.texture = badge,
                                                  .stretch = ui::StretchMode::keep_aspect_centered,
                                                  .expand = true,
                                                  .min_size = {40, 40}}));
-    m_.set_widget("topup_coupons_" + id, col->add<ui::Label>({.text = pack.coupons,
+    row_keys_.set("topup_coupons_" + id, col->add<ui::Label>({.text = pack.coupons,
                                                               .size = 18,
                                                               .color = COUPON_YELLOW,
                                                               .bold = true,
                                                               .h_align = ui::HAlign::center}));
-    m_.set_widget("topup_bonus_" + id,
+    row_keys_.set("topup_bonus_" + id,
                   col->add<ui::Label>({.text = first_done ? pack.bonus_after : pack.bonus_first,
                                        .size = 13,
                                        .color = BONUS_GREEN,
@@ -124,7 +125,7 @@ void TopUp::_open_quick_topup_modal() {
                                 40, 15);
     buy->set_h_size_flags(ui::SIZE_SHRINK_CENTER);
     buy->pressed.connect([this, id] { _open_in_game_topup_sheet(id); });
-    m_.set_widget("btn_topup_" + id, col->add_child(std::move(buy)));
+    row_keys_.set("btn_topup_" + id, col->add_child(std::move(buy)));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/row_keys.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -27,6 +28,7 @@ class TopUp {
   void _register_ops();
   bool payments_off_toast();  // true (after the toast) while payments are off
   Main& m_;
+  RowKeys row_keys_{m_};  // the pack cards' keys of the last drawing
 };
 
 }  // namespace zv

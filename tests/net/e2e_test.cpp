@@ -355,5 +355,52 @@ TEST(NetLive, NoLogLineCarriesATokenOrPassword) {
     }
 }
 
+// Ten thousand ops handed over in one frame: the socket's outbound buffer takes what fits (about
+// 500 KiB of frames) and refuses the rest. Every refused op is reported to its caller and counted,
+// the burst logs one line, and every op send_op accepted reaches the server.
+TEST(NetLive, AFloodPastTheOutboundBufferIsRefusedCountedAndLoggedOnce) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.server.ok());
+  rig.sign_in();
+  testrig::LogCapture log;
+  constexpr int FLOOD = 10000;
+  int accepted = 0;
+  for (int i = 0; i < FLOOD; ++i)
+    accepted +=
+        rig.net->send_op("C2S_FLOOD_PROBE", {{"n", i}, {"text", "flood " + std::to_string(i)}});
+  EXPECT_LT(accepted, FLOOD);  // the bound holds
+  EXPECT_GT(accepted, 1000);
+  EXPECT_EQ(rig.net->_ops_dropped, static_cast<uint64_t>(FLOOD - accepted));
+  EXPECT_EQ(log.count(LogLevel::warn, "ops dropped"), 1);
+  ASSERT_TRUE(rig.server.wait_until(
+      [&] { return rig.server.frames_with_op("C2S_FLOOD_PROBE").size() >= size_t(accepted); },
+      milliseconds{20000}, rig.pump()));
+  // The accepted ones are the first, in order, none lost on the way.
+  const auto got = rig.server.frames_with_op("C2S_FLOOD_PROBE");
+  ASSERT_EQ(got.size(), size_t(accepted));
+  for (int i = 0; i < accepted; ++i) ASSERT_EQ(jint(got[i].d, "n", -1), i);
+  // Once the buffer has drained, the next op goes out and the run of drops ends with its count.
+  EXPECT_TRUE(rig.net->send_op("C2S_FLOOD_PROBE", {{"n", FLOOD}}));
+  EXPECT_EQ(log.count(LogLevel::warn, std::to_string(FLOOD - accepted) + " ops dropped in all"), 1);
+  EXPECT_EQ(rig.net->_ops_dropped, static_cast<uint64_t>(FLOOD - accepted));
+}
+
+// The offline queue keeps its eight ops; the ninth is refused and counted (the outage itself is
+// the one line logged).
+TEST(NetLive, TheOfflineQueuesNinthOpIsRefusedAndCounted) {
+  LiveRig rig;
+  ASSERT_TRUE(rig.server.ok());
+  rig.sign_in();
+  rig.server.drop_client(rig.server.last_client());
+  ASSERT_TRUE(rig.server.wait_until([&] { return !rig.net->_ws_active; }, WAIT, rig.pump()));
+  testrig::LogCapture log;
+  for (size_t i = 0; i < Net::MAX_PENDING_OPS; ++i)
+    EXPECT_TRUE(rig.net->send_op("C2S_CHAT_SEND", {{"text", "q" + std::to_string(i)}}));
+  EXPECT_FALSE(rig.net->send_op("C2S_CHAT_SEND", {{"text", "one too many"}}));
+  EXPECT_EQ(rig.net->_pending_ops.size(), Net::MAX_PENDING_OPS);
+  EXPECT_EQ(rig.net->_ops_dropped, 1u);
+  EXPECT_EQ(log.count(LogLevel::warn, "ops dropped"), 0);
+}
+
 }  // namespace
 }  // namespace zv::nettest

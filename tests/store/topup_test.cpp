@@ -63,6 +63,34 @@ TEST_P(PackCards, BadgesBonusesAndPrices) {
   EXPECT_EQ(r.m.topup_events._active_topup_tab, "first");
 }
 
+// A redrawn grid keeps only its own cards' keys: the first top-up's badges go with the profile
+// that ends them, and reopening many times leaves the key map as it was.
+TEST(TopUp, ARedrawnGridKeepsOnlyTheKeysOfWhatItDraws) {
+  StoreRig r("en");
+  Json p = store_profile();
+  r.enter_lobby(p);
+  r.m.topup._open_quick_topup_modal();
+  r.settle();
+  auto keys_with = [&](const std::string& prefix) {
+    size_t all = 0, dead = 0;
+    for (const auto& [k, w] : r.m.widgets)
+      if (k.rfind(prefix, 0) == 0) ++all, dead += w.get() == nullptr;
+    return std::pair<size_t, size_t>{all, dead};
+  };
+  EXPECT_EQ(keys_with("topup_badge_"), (std::pair<size_t, size_t>{6, 0}));
+  p["events"] = {{"firstTopupUnlocked", true}};
+  r.sync(p);
+  r.settle();
+  EXPECT_EQ(keys_with("topup_badge_"), (std::pair<size_t, size_t>{0, 0}));
+  EXPECT_EQ(keys_with("topup_card_"), (std::pair<size_t, size_t>{6, 0}));
+  const size_t keys = r.m.widgets.size();
+  for (int i = 0; i < 5; ++i) {
+    r.m.topup._open_quick_topup_modal();
+    r.settle();
+  }
+  EXPECT_EQ(r.m.widgets.size(), keys);
+}
+
 const std::vector<std::string> LATER_BONUS{"PHỔ BIẾN NHẤT", "+15% + Bão Cát", "+20% + Băng Tinh S",
                                            "+30% + Hoàng Kim S"};
 std::vector<std::string> bonuses(const char* a, const char* b) {
