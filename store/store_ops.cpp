@@ -44,8 +44,7 @@ void Store::_handle_profile_sync(const Json& d, bool garage) {
   if (kind == ROOKIE_MODAL.name) return m_.rookie_event._open_rookie_modal();
   if (kind == TOPUP_EVENTS_MODAL.name)
     return m_.topup_events._open_topup_events_modal(m_.topup_events._active_topup_tab);
-  if (kind == FUBEN_MODAL.name)
-    return m_.trials._open_boss_modal(m_.trials._boss_modal_tab);
+  if (kind == FUBEN_MODAL.name) return m_.trials._open_boss_modal(m_.trials._boss_modal_tab);
   if (kind == QUICK_TOPUP_MODAL.name) return m_.topup._open_quick_topup_modal();
 }
 

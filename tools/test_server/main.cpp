@@ -20,10 +20,10 @@
 #include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/social_model.h"
 #include "tools/test_server/lib/test_server.h"
-#include "tools/test_server/lib/treasure_model.h"
-#include "tools/test_server/lib/tuning_model.h"
 #include "tools/test_server/lib/trade_model.h"
+#include "tools/test_server/lib/treasure_model.h"
 #include "tools/test_server/lib/trials_model.h"
+#include "tools/test_server/lib/tuning_model.h"
 #include "tools/test_server/lib/tutorial.h"
 #include "tools/test_server/lib/vip_model.h"
 
