@@ -20,7 +20,8 @@ namespace {
 
 // AddressSanitizer makes these frames about three times slower; the figures are still printed.
 constexpr double MAX_FRAME_CPU_MS = ZV_UNDER_ASAN ? 500.0 : 100.0;
-constexpr double MAX_MEMORY_OVER_NORMAL_MB = 100.0;
+// Its quarantine (256 MiB) also holds freed memory on purpose.
+constexpr double MAX_MEMORY_OVER_NORMAL_MB = ZV_UNDER_ASAN ? 400.0 : 100.0;
 constexpr int64_t ROOM = 12;
 
 double cpu_ms() {
