@@ -65,7 +65,7 @@ void Rooms::_open_room_browser_modal() {
 
 void Rooms::_populate_room_browser_rows(ui::VBoxContainer& list) {
   list.queue_free_children();
-  forget_keys(browser_row_keys_);
+  browser_keys_.forget();
   const bool en = m_.text_helpers._is_en();
   const Json& rooms = rooms_cache_;
   if (!rooms.is_array() || rooms.empty()) {
@@ -104,23 +104,22 @@ void Rooms::_populate_room_browser_rows(ui::VBoxContainer& list) {
     if (!name.empty()) first += " " + name;
     const std::string second = "• " + strip_unsupported_glyphs(_track_display_name(r)) + " (" +
                                std::to_string(jint(r, "playerCount", 1)) + "/6)";
-    row_key(browser_row_keys_, "rb_row_lbl_" + std::to_string(index),
-            row->add<ui::Label>(ui::LabelOptions{.text = first + "\n" + second,
-                                                 .size = 14,
-                                                 .autowrap = true,
-                                                 .h_flags = ui::SIZE_EXPAND_FILL,
-                                                 .v_flags = ui::SIZE_SHRINK_CENTER}));
+    browser_keys_.set("rb_row_lbl_" + std::to_string(index),
+                      row->add<ui::Label>(ui::LabelOptions{.text = first + "\n" + second,
+                                                           .size = 14,
+                                                           .autowrap = true,
+                                                           .h_flags = ui::SIZE_EXPAND_FILL,
+                                                           .v_flags = ui::SIZE_SHRINK_CENTER}));
     auto join = m_.kit._make_btn(m_.i18n.t("join_room"), palette::ACTION, 96, 38, 13);
     join->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
     // The browser stays open: the room state that answers the join closes it.
     join->pressed.connect([this, id] { m_.net.send_op("C2S_ROOM_JOIN", {{"roomId", id}}); });
-    row_key(browser_row_keys_, "btn_rb_join_" + std::to_string(index++),
-            row->add_child(std::move(join)));
+    browser_keys_.set("btn_rb_join_" + std::to_string(index++), row->add_child(std::move(join)));
   }
   if (rest == 0) return;
   const std::string n = std::to_string(rest);
-  row_key(browser_row_keys_, "rb_rest_lbl",
-          add_modal_line(list, "+" + n + en_vi(en, " more rooms", " phòng khác"), 13));
+  browser_keys_.set("rb_rest_lbl",
+                    add_modal_line(list, "+" + n + en_vi(en, " more rooms", " phòng khác"), 13));
 }
 
 }  // namespace zv

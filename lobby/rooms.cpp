@@ -37,16 +37,6 @@ Rooms::Rooms(Main& m) : m_(m) {
   });
 }
 
-void Rooms::row_key(std::vector<std::string>& group, const std::string& key, ui::Control* c) {
-  m_.set_widget(key, c);
-  group.push_back(key);
-}
-
-void Rooms::forget_keys(std::vector<std::string>& group) {
-  for (const std::string& k : group) m_.widgets.erase(k);
-  group.clear();
-}
-
 void Rooms::set_room_list(const Json& rooms) { rooms_cache_ = rooms; }
 
 void Rooms::set_current_room(const Json& room) {
@@ -75,6 +65,7 @@ std::string Rooms::_map_preview_tex_path(const std::string& track_id) {
 }
 
 void Rooms::_rebuild_room_list() {
+  list_keys_.forget();
   if (auto* box = m_.find_widget<ui::VBoxContainer>("lobby_rooms_vbox")) {
     box->queue_free_children();
     const bool en = m_.text_helpers._is_en();
@@ -108,11 +99,11 @@ void Rooms::_rebuild_room_list() {
                            .size = 12,
                            .clip_text = true,
                            .h_flags = ui::SIZE_EXPAND_FILL});
-      m_.set_widget("lobby_room_lbl_" + key, lbl);
+      list_keys_.set("lobby_room_lbl_" + key, lbl);
       auto* join = row->add_child(
           m_.kit._make_btn(en_vi(en, "► JOIN", "► VÀO"), palette::ACTION, 64, 32, 12));
       join->pressed.connect([this, id] { m_.net.send_op("C2S_ROOM_JOIN", {{"roomId", id}}); });
-      m_.set_widget("lobby_room_join_" + key, join);
+      list_keys_.set("lobby_room_join_" + key, join);
     }
   }
   // The browser follows every list, without reopening the window.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lifetime.h"
+#include "core/row_keys.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "engine/util/json.h"
@@ -73,9 +74,6 @@ class Rooms {
   void _register_ops();
   // The waiting room's sizes for the UI layer's size; redraws the seats when the fit changes.
   void fit_waiting_room_to_view();
-  // A per-row widget key, kept in `group` so that the list's next drawing drops it.
-  void row_key(std::vector<std::string>& group, const std::string& key, ui::Control* c);
-  void forget_keys(std::vector<std::string>& group);  // erases the group's keys, empties it
   Json rooms_cache_ = Json::array();  // the RoomSummary list of the last welcome or list
   // The room S2C_ROOM_LEFT took the player out of: its late states are ignored until the player
   // asks to enter a room again (is_room_entry_op) or is placed in one; 0 for none.
@@ -87,8 +85,6 @@ class Rooms {
   ui::WeakRef<ui::Control> room_generic_preview_;  // hidden in the compact fit
   ui::WeakRef<ui::HBoxContainer> room_map_row_;    // track and mode controls
   ui::WeakRef<ui::HBoxContainer> room_actions_;    // start or ready and the icon buttons
-  std::vector<std::string> browser_row_keys_;  // keys of the browser's drawn rows (<= 2 * 200 + 1)
-  std::vector<std::string> picker_keys_;       // keys of the track picker's drawn cards
   struct PendingTrackChoice {
     bool active = false;
     std::string track_id;    // "" for a random choice: any other track confirms it
@@ -97,6 +93,9 @@ class Rooms {
     int seq = 0;             // counts choices, so that a timer forgets only its own
   } _pending_track_choice;
   Main& m_;
+  RowKeys list_keys_{m_};     // the lobby's short room list's keys of its last drawing (<= 2 * 5)
+  RowKeys browser_keys_{m_};  // the browser's drawn rows' keys (<= 2 * 200 + 1)
+  RowKeys picker_keys_{m_};   // the track picker's drawn cards' keys
   Lifetime life_;
 };
 

@@ -25,16 +25,6 @@ Social::Social(Main& m) : m_(m) {
   });
 }
 
-void Social::key(const std::string& name, ui::Control* c) {
-  m_.set_widget(name, c);
-  row_keys_.push_back(name);
-}
-
-void Social::forget_row_keys() {
-  for (const std::string& k : row_keys_) m_.widgets.erase(k);
-  row_keys_.clear();
-}
-
 namespace {
 
 // The green call-to-action image face, brighter under the pointer.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/row_keys.h"
 #include "engine/ui/containers.h"
 #include "engine/util/json.h"
 
@@ -49,15 +50,14 @@ class Social {
   void render_friends_tab(ui::VBoxContainer& body, bool en);
   void render_online_tab(ui::VBoxContainer& body, bool en);
   void render_couple_tab(ui::VBoxContainer& body, bool en);
-  // Widget keys of the rows drawn last, freed when the dialog is drawn again.
-  void key(const std::string& name, ui::Control* c);
-  void forget_row_keys();
+  // A widget key of the drawing, freed when the dialog is drawn again.
+  void key(const std::string& name, ui::Control* c) { row_keys_.set(name, c); }
 
   Json _social_data_cache = Json::object();  // the last SocialList as received; this account's
   std::string _social_tab = "friends";       // a SocialTab; kept for the run
   std::string _social_search_query;          // trimmed; this account's
-  std::vector<std::string> row_keys_;        // widget keys the last drawing registered
   Main& m_;
+  RowKeys row_keys_{m_};  // the widget keys the last drawing set
 };
 
 }  // namespace zv

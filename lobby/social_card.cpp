@@ -25,7 +25,7 @@ void Social::_open_player_profile_modal(const Json& d) {
   const std::string name = strip_unsupported_glyphs(jstr(d, "nickname", "Racer"));
   // One's own card, from a leaderboard or a chat name, offers nothing to press on oneself.
   const bool own = is_own_uid(m_.net.profile, uid);
-  forget_row_keys();
+  row_keys_.forget();
   m_.modal._clear_modal(en_vi(en, "RACER PROFILE • ", "HỒ SƠ TAY ĐUA • ") + name, PROFILE_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
@@ -86,7 +86,7 @@ void Social::_open_player_profile_modal(const Json& d) {
 void Social::_open_dm_modal(int64_t target_uid, const std::string& target_name) {
   const bool en = m_.text_helpers._is_en();
   const std::string name = strip_unsupported_glyphs(target_name);
-  forget_row_keys();
+  row_keys_.forget();
   m_.modal._clear_modal(en_vi(en, "PRIVATE CHAT • ", "NHẮN TIN RIÊNG • ") + name, DM_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;

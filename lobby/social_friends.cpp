@@ -35,7 +35,7 @@ void Social::_submit_social_search(const std::string& text) {
 
 void Social::_render_friends_modal() {
   const bool en = m_.text_helpers._is_en();
-  forget_row_keys();
+  row_keys_.forget();
   m_.modal._clear_modal(en_vi(en, "SOCIAL • FRIENDS • PARTY", "CỘNG ĐỒNG • BẠN BÈ • TỔ ĐỘI"),
                         FRIENDS_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();

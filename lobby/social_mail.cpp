@@ -14,7 +14,7 @@ namespace zv {
 
 void Social::_open_mail_modal(const Json& mails) {
   const bool en = m_.text_helpers._is_en();
-  forget_row_keys();
+  row_keys_.forget();
   m_.modal._clear_modal(en_vi(en, "MAILBOX", "HỘP THƯ"), MAIL_MODAL);
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;

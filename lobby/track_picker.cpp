@@ -100,7 +100,7 @@ void Rooms::_open_map_picker_modal(int star_filter) {
   // The cards, in the modal's own scrolling.
   CardGrid grid = m_.kit.make_card_grid(3, 10, false);
   m_.set_widget("mp_grid", grid.grid.get());
-  forget_keys(picker_keys_);
+  picker_keys_.forget();
   for (const Json& t : tracks) {
     if (!t.is_object() || !passes_star_filter(star_filter, t)) continue;
     const std::string id = jstr(t, "id", "MAP12");
@@ -152,10 +152,10 @@ void Rooms::_open_map_picker_modal(int star_filter) {
                         m_.kit._make_panel_style({0.42f, 0.30f, 0.08f, 0.95f}, GOLD, 12, 10, 6));
       select->set_font_color(ui::ButtonState::disabled, GOLD);
     }
-    row_key(picker_keys_, "mp_meta_" + id, card.badge.get());
-    row_key(picker_keys_, "mp_name_" + id, card.name.get());
-    row_key(picker_keys_, "btn_mp_select_" + id, select);
-    row_key(picker_keys_, "mp_card_" + id, grid.grid->add_child(std::move(card.card)));
+    picker_keys_.set("mp_meta_" + id, card.badge.get());
+    picker_keys_.set("mp_name_" + id, card.name.get());
+    picker_keys_.set("btn_mp_select_" + id, select);
+    picker_keys_.set("mp_card_" + id, grid.grid->add_child(std::move(card.card)));
   }
   body->add_child(std::move(grid.root));
 }

@@ -52,7 +52,8 @@ class Evolution {
   void add_milestone_row(ui::VBoxContainer& body, const Json& m, bool en, bool wide_gaps,
                          const std::string& claim_action, const std::string& key);
   Main& m_;
-  RowKeys row_keys_{m_};  // the milestone, ghost and clan board rows' keys of the last drawing
+  RowKeys row_keys_{m_};    // the milestone, ghost and clan board rows' keys of the last drawing
+  RowKeys today_keys_{m_};  // the lobby Today card's rows' keys of its last drawing
 };
 
 }  // namespace zv

@@ -24,6 +24,7 @@ constexpr Color YELLOW{1.0f, 0.88f, 0.30f, 1.0f};
 }  // namespace
 
 void Evolution::_refresh_living_lobby_evo_bar() {
+  today_keys_.forget();
   auto* rows = m_.find_widget<ui::VBoxContainer>("today_card_rows_vbox");
   if (!rows) return;
   rows->queue_free_children();
@@ -63,12 +64,12 @@ void Evolution::_refresh_living_lobby_evo_bar() {
                                               .v_flags = ui::SIZE_SHRINK_CENTER,
                                               .mouse_filter = ui::MouseFilter::ignore});
     const std::string key = "today_row_" + std::to_string(i);
-    m_.set_widget(key + "_lbl", mid->add<ui::Label>({.text = r.label,
-                                                     .size = 10,
-                                                     .color = WHITE,
-                                                     .clip_text = true,
-                                                     .h_flags = ui::SIZE_EXPAND_FILL,
-                                                     .mouse_filter = ui::MouseFilter::ignore}));
+    today_keys_.set(key + "_lbl", mid->add<ui::Label>({.text = r.label,
+                                                       .size = 10,
+                                                       .color = WHITE,
+                                                       .clip_text = true,
+                                                       .h_flags = ui::SIZE_EXPAND_FILL,
+                                                       .mouse_filter = ui::MouseFilter::ignore}));
     auto* bar = mid->add<ui::ProgressBar>();
     bar->set_custom_minimum_size({0, 4});
     bar->set_h_size_flags(ui::SIZE_EXPAND_FILL);
@@ -77,13 +78,14 @@ void Evolution::_refresh_living_lobby_evo_bar() {
     bar->set_value(static_cast<double>(std::min(r.progress, r.target)));
     bar->bg_style = kit._make_panel_style({0.02f, 0.04f, 0.10f, 0.9f}, {0, 0, 0, 0}, 10, 0, 0);
     bar->fill_style = kit._make_panel_style(r.ready ? GREEN : CYAN, {0, 0, 0, 0}, 10, 0, 0);
-    m_.set_widget(key + "_bar", bar);
-    m_.set_widget(key + "_reward", line->add<ui::Label>({.text = r.reward,
-                                                         .size = 10,
-                                                         .color = r.ready ? GREEN : YELLOW,
-                                                         .bold = true,
-                                                         .v_flags = ui::SIZE_SHRINK_CENTER,
-                                                         .mouse_filter = ui::MouseFilter::ignore}));
+    today_keys_.set(key + "_bar", bar);
+    today_keys_.set(key + "_reward",
+                    line->add<ui::Label>({.text = r.reward,
+                                          .size = 10,
+                                          .color = r.ready ? GREEN : YELLOW,
+                                          .bold = true,
+                                          .v_flags = ui::SIZE_SHRINK_CENTER,
+                                          .mouse_filter = ui::MouseFilter::ignore}));
     // The row acts on the record it was drawn from; the answer redraws the card.
     btn->pressed.connect([this, press = r.press, id = r.milestone_id] {
       switch (press) {
@@ -94,7 +96,7 @@ void Evolution::_refresh_living_lobby_evo_bar() {
         case TodayPress::open_daily: return _open_evolution_modal("daily");
       }
     });
-    m_.set_widget(key, btn);
+    today_keys_.set(key, btn);
   }
 }
 

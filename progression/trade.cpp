@@ -124,6 +124,7 @@ void Trade::_render_auction_rows(const Json& auctions) {
   auto* box = m_.find_widget<ui::VBoxContainer>("auction_vbox");
   if (!box) return;
   box->queue_free_children();
+  row_keys_.forget();
   const bool en = m_.text_helpers._is_en();
   // The clock is read once: the times are those of this drawing.
   const int64_t now_ms = m_.clock.unix_time_msec();
@@ -147,13 +148,13 @@ void Trade::add_auction_card(ui::GridContainer& grid, const Json& a, size_t posi
       {.style =
            kit._make_panel_style(palette::CARD, leading ? LEAD_GREEN : palette::FRAME, 14, 12, 8),
        .h_flags = ui::SIZE_EXPAND_FILL});
-  m_.set_widget(key, card);
+  row_keys_.set(key, card);
   auto* col = card->add<ui::VBoxContainer>({.separation = 6});
   auto* top = col->add<ui::HBoxContainer>({.separation = 10, .alignment = ui::BoxAlign::center});
   const std::string icon = auction_card_icon(
       a, position, [&](const std::string& path) { return kit.ui_texture(path).valid(); });
   if (ui::TextureRef tex = kit.ui_texture(icon); tex.valid())
-    m_.set_widget(key + "_icon",
+    row_keys_.set(key + "_icon",
                   top->add<ui::TextureRect>({.texture = tex,
                                              .stretch = ui::StretchMode::keep_aspect_centered,
                                              .expand = true,
@@ -162,7 +163,7 @@ void Trade::add_auction_card(ui::GridContainer& grid, const Json& a, size_t posi
   auto* text = top->add<ui::VBoxContainer>({.separation = 4, .h_flags = ui::SIZE_EXPAND_FILL});
   std::string name = jstr(a, "nameEn");
   if (!en || name.empty()) name = jstr(a, "nameVi");
-  m_.set_widget(key + "_name", text->add<ui::Label>({.text = strip_unsupported_glyphs(name),
+  row_keys_.set(key + "_name", text->add<ui::Label>({.text = strip_unsupported_glyphs(name),
                                                      .size = 15,
                                                      .color = WHITE,
                                                      .bold = true,
@@ -176,7 +177,7 @@ void Trade::add_auction_card(ui::GridContainer& grid, const Json& a, size_t posi
                                  .min_size = {18, 18},
                                  .v_flags = ui::SIZE_SHRINK_CENTER});
   const int64_t minutes = auction_minutes_left(a, now_ms);
-  m_.set_widget(key + "_price",
+  row_keys_.set(key + "_price",
                 price->add<ui::Label>({.text = auction_price_line(a, leading, minutes, en),
                                        .size = 13,
                                        .color = leading ? LEAD_GREEN : LIGHT_BLUE,
@@ -193,7 +194,7 @@ void Trade::add_auction_card(ui::GridContainer& grid, const Json& a, size_t posi
     b->pressed.connect([this, id, amount = amount] {
       m_.net.send_op("C2S_AUCTION_BID", {{"auctionId", id}, {"bidCoupons", amount}});
     });
-    m_.set_widget(key + k, b);
+    row_keys_.set(key + k, b);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/row_keys.h"
 #include "engine/util/json.h"
 #include "engine/util/signal.h"
 
@@ -38,6 +39,7 @@ class Trade {
   void add_auction_card(ui::GridContainer& grid, const Json& a, size_t position, int64_t now_ms,
                         bool en);
   Main& m_;
+  RowKeys row_keys_{m_};                   // the auction cards' keys of the last drawing
   uint64_t window_opening_ = 0;            // the modal's opening count of the trade window; 0: none
   Json deferred_invite_ = Json::object();  // the latest "invited" state that came during a race
   ScopedConnection toast_mirror_;          // copies each toast into the auction strip while open

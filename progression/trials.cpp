@@ -53,6 +53,7 @@ Trials::Trials(Main& m) : m_(m) {
 void Trials::_open_boss_modal(const std::string& tab) {
   if (tab == "license" || tab == "fuben") _boss_modal_tab = tab;
   m_.modal._clear_modal(m_.i18n.t("boss_title"), FUBEN_MODAL);
+  row_keys_.forget();
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();
@@ -165,16 +166,16 @@ void Trials::draw_fuben_tab(ui::VBoxContainer& body, bool en) {
         {.style = kit._make_panel_style(palette::CARD,
                                         r.gold_border ? palette::GOLD_EDGE : BLUE_EDGE, 12, 12, 6),
          .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget(key, card);
+    row_keys_.set(key, card);
     auto* row = card->add<ui::HBoxContainer>({.separation = 8, .alignment = ui::BoxAlign::center});
     auto* text = row->add<ui::VBoxContainer>({.separation = 2, .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget(key + "_line1", text->add<ui::Label>({.text = r.first_line,
+    row_keys_.set(key + "_line1", text->add<ui::Label>({.text = r.first_line,
                                                         .size = 14,
                                                         .color = WHITE,
                                                         .bold = true,
                                                         .clip_text = true,
                                                         .h_flags = ui::SIZE_EXPAND_FILL}));
-    m_.set_widget(key + "_line2", text->add<ui::Label>({.text = r.second_line,
+    row_keys_.set(key + "_line2", text->add<ui::Label>({.text = r.second_line,
                                                         .size = 12,
                                                         .color = {0.70f, 0.85f, 1.0f, 1.0f},
                                                         .clip_text = true,
@@ -188,7 +189,7 @@ void Trials::draw_fuben_tab(ui::VBoxContainer& body, bool en) {
       m_.modal.close();
       m_.net.send_op("C2S_FUBEN_START", {{"stageId", id}});
     });
-    m_.set_widget(key + "_start", start);
+    row_keys_.set(key + "_start", start);
     ui::Button* auto_clear = row->add_child(kit._make_btn(
         en_vi(en, "♦ Auto Clear (20 CP)", "♦ Vượt Tự Động (20 Xu)"), VIOLET, 150, 34, 13));
     auto_clear->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
@@ -196,7 +197,7 @@ void Trials::draw_fuben_tab(ui::VBoxContainer& body, bool en) {
     auto_clear->pressed.connect([this, id] {
       m_.net.send_op("C2S_FUBEN_AUTO_CLEAR", {{"stageId", id}});
     });
-    m_.set_widget(key + "_auto", auto_clear);
+    row_keys_.set(key + "_auto", auto_clear);
   }
 
   auto* bosses = body.add<ui::HBoxContainer>(

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/row_keys.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -31,6 +32,7 @@ class Trials {
   void draw_license_tab(ui::VBoxContainer& body, bool en);
   void draw_fuben_tab(ui::VBoxContainer& body, bool en);
   Main& m_;
+  RowKeys row_keys_{m_};  // the campaign stage rows' keys of the last drawing
 };
 
 }  // namespace zv

@@ -77,6 +77,7 @@ void Garage::add_trial_card(const Json& warning, bool en) {
 void Garage::_open_garage_modal(const std::string& tab) {
   if (!tab.empty()) _active_garage_tab = tab;
   m_.modal._clear_modal(m_.i18n.t("garage_title"), GARAGE_MODAL);
+  row_keys_.forget();
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();
@@ -168,9 +169,9 @@ void Garage::_open_garage_modal(const std::string& tab) {
     card.card->set_h_size_flags(ui::SIZE_EXPAND_FILL);
     if (action == GarageAction::equipped) card.action->set_disabled(true);
     const std::string key = "garage_cell_" + std::to_string(cells);
-    m_.set_widget(key + "_btn", card.action.get());
-    m_.set_widget(key + "_name", card.name.get());
-    m_.set_widget(key, grid.grid->add_child(std::move(card.card)));
+    row_keys_.set(key + "_btn", card.action.get());
+    row_keys_.set(key + "_name", card.name.get());
+    row_keys_.set(key, grid.grid->add_child(std::move(card.card)));
     ++cells;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/row_keys.h"
 #include "engine/util/json.h"
 
 namespace zv {
@@ -26,6 +27,7 @@ class Garage {
   Json garage_record(const Json& item) const;
   void add_trial_card(const Json& warning, bool en);
   Main& m_;
+  RowKeys row_keys_{m_};                   // the item cells' keys of the last drawing
   std::string _active_garage_tab = "all";  // "all", "kart", "pet" or "outfit"; for the run
 };
 

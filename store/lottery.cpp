@@ -53,6 +53,7 @@ void Lottery::register_ops() {
 }
 
 void Lottery::_render_lottery_into_modal() {
+  row_keys_.forget();
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();
@@ -101,7 +102,7 @@ void Lottery::add_stage_card(ui::VBoxContainer& body, bool en) {
                                        .autowrap = true}));
   auto* preview = col->add<ui::HBoxContainer>({.separation = 8});
   for (size_t i = 0; i < std::size(PREVIEW_ITEMS); ++i)
-    m_.set_widget(
+    row_keys_.set(
         "lottery_preview_" + std::to_string(i),
         preview->add<ui::TextureRect>({.texture = m_.kit.ui_texture(item_icon(PREVIEW_ITEMS[i])),
                                        .stretch = ui::StretchMode::keep_aspect_centered,
@@ -154,14 +155,14 @@ void Lottery::add_offer_cards(ui::VBoxContainer& body, bool en) {
     auto* card =
         row->add<ui::PanelContainer>({.style = m_.kit._make_panel_style(o.fill, o.edge, 14, 12, 10),
                                       .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget("lottery_" + key + "_card", card);
+    row_keys_.set("lottery_" + key + "_card", card);
     auto* line = card->add<ui::HBoxContainer>({.separation = 10});
     line->add<ui::TextureRect>({.texture = m_.kit.ui_texture(o.icon),
                                 .stretch = ui::StretchMode::keep_aspect_centered,
                                 .expand = true,
                                 .min_size = {64, 64}});
     auto* text = line->add<ui::VBoxContainer>({.separation = 6, .h_flags = ui::SIZE_EXPAND_FILL});
-    m_.set_widget("lottery_" + key + "_title",
+    row_keys_.set("lottery_" + key + "_title",
                   text->add<ui::Label>({.text = o.title,
                                         .size = 14,
                                         .color = Color{1.0f, 0.94f, 0.70f, 1.0f},
@@ -171,7 +172,7 @@ void Lottery::add_offer_cards(ui::VBoxContainer& body, bool en) {
     auto btn = m_.kit._make_btn(o.button, o.button_fill, 150, 38, 14);
     btn->set_h_size_flags(ui::SIZE_SHRINK_BEGIN);
     btn->pressed.connect([this, key] { open_treasure_box(key); });
-    m_.set_widget("btn_lottery_" + key, text->add_child(std::move(btn)));
+    row_keys_.set("btn_lottery_" + key, text->add_child(std::move(btn)));
   }
 }
 

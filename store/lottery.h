@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/lifetime.h"
+#include "core/row_keys.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/widgets.h"
 #include "engine/util/json.h"
@@ -58,6 +59,7 @@ class Lottery {
   void roulette_end(uint64_t gen, const Stage& stage, const Prize& prize);
 
   Main& m_;
+  RowKeys row_keys_{m_};  // the preview items' and offer cards' keys of the last drawing
   Lifetime life_;
   // The stage of the last drawing; empty once that drawing is freed. Never cleared.
   ui::WeakRef<ui::PanelContainer> lottery_icon_box;  // the big icon's frame

@@ -96,6 +96,7 @@ std::unique_ptr<ui::HBoxContainer> Shop::_make_stat_bar_row(const std::string& l
 void Shop::_open_shop_modal(const std::string& tab) {
   if (!tab.empty()) _active_shop_tab = tab;
   m_.modal._clear_modal(m_.i18n.t("shop_title"), SHOP_MODAL);
+  row_keys_.forget();
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   inspector_ = nullptr;
   if (!body) return;
@@ -208,7 +209,7 @@ void Shop::add_tile(ui::GridContainer& grid, const Json& item, size_t index) {
   col->set_anchors_and_offsets_preset(ui::LayoutPreset::full_rect);
   col->set_offsets(6, 6, -6, -6);
   const TextLook tag = shop_corner_tag(owned, exclusive, stock, grade, border);
-  m_.set_widget("shop_tile_" + std::to_string(index) + "_tag",
+  row_keys_.set("shop_tile_" + std::to_string(index) + "_tag",
                 col->add<ui::Label>({.text = tag.text,
                                      .size = 11,
                                      .color = tag.color,
@@ -223,7 +224,7 @@ void Shop::add_tile(ui::GridContainer& grid, const Json& item, size_t index) {
                              .mouse_filter = ui::MouseFilter::ignore});
   const TextLook price = shop_price_line(owned, exclusive, jint(item, "priceGold", 0),
                                          jint(item, "priceCoupons", 0), en);
-  m_.set_widget("shop_tile_" + std::to_string(index) + "_price",
+  row_keys_.set("shop_tile_" + std::to_string(index) + "_price",
                 col->add<ui::Label>({.text = price.text,
                                      .size = 12,
                                      .color = price.color,
@@ -233,7 +234,7 @@ void Shop::add_tile(ui::GridContainer& grid, const Json& item, size_t index) {
   ui::Button* b = grid.add_child(std::move(tile));
   b->mouse_entered.connect([this, item] { show_in_inspector(item); });
   b->pressed.connect([this, item] { show_in_inspector(item); });
-  m_.set_widget("shop_tile_" + std::to_string(index), b);
+  row_keys_.set("shop_tile_" + std::to_string(index), b);
 }
 
 void Shop::show_in_inspector(const Json& item) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/row_keys.h"
 #include "engine/ui/containers.h"
 #include "engine/util/color.h"
 #include "engine/util/json.h"
@@ -38,6 +39,7 @@ class Shop {
   void add_tile(ui::GridContainer& grid, const Json& item, size_t index);
   void add_buy_buttons(ui::HBoxContainer& row, const Json& item, bool en);
   Main& m_;
+  RowKeys row_keys_{m_};                        // the item tiles' keys of the last drawing
   std::string _active_shop_tab = "karts";       // a ShopTab; for the run
   std::string _shop_kart_grade_filter = "ALL";  // "ALL", "T", "S", "A" or "BC"; for the run
   ui::WeakRef<ui::VBoxContainer> inspector_;    // the open shop's inspector column; empty when shut

@@ -72,6 +72,7 @@ void Tuning::_open_refit_modal() {
   m_.modal._clear_modal(
       m_.i18n.t("refit_title") + m_.i18n.item_name(kart) + " [" + jstr(kart, "grade", "D") + "]",
       REFIT_MODAL);
+  row_keys_.forget();
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();
@@ -126,7 +127,7 @@ void Tuning::add_branch_card(ui::VBoxContainer& list, const RefitBranchDef& b, i
   auto* card = list.add<ui::PanelContainer>(
       {.style = m_.kit._make_panel_style(chosen ? CARD_LIT : CARD_DARK,
                                          chosen ? b.color : CARD_DIM_EDGE, 12, 10, 6)});
-  m_.set_widget("refit_card_" + key, card);
+  row_keys_.set("refit_card_" + key, card);
   // A press anywhere on the card selects it, as its button does.
   card->gui_input.connect([this, key](ui::InputEvent& e) {
     if (!e.is_left_press() || !e.pressed) return;
@@ -143,7 +144,7 @@ void Tuning::add_branch_card(ui::VBoxContainer& list, const RefitBranchDef& b, i
                                            .alignment = ui::BoxAlign::center,
                                            .h_flags = ui::SIZE_EXPAND_FILL,
                                            .mouse_filter = ui::MouseFilter::ignore});
-  m_.set_widget("refit_card_" + key + "_name",
+  row_keys_.set("refit_card_" + key + "_name",
                 col->add<ui::Label>({.text = std::string(en ? b.name_en : b.name_vi) + "   [+" +
                                              std::to_string(level) + "/29]",
                                      .size = 14,
@@ -157,13 +158,13 @@ void Tuning::add_branch_card(ui::VBoxContainer& list, const RefitBranchDef& b, i
   bar->fill_style = m_.kit._make_panel_style(b.color, b.color, 6, 0, 0);
   bar->set_custom_minimum_size({0, 10});
   bar->set_mouse_filter(ui::MouseFilter::ignore);
-  m_.set_widget("refit_card_" + key + "_bar", bar);
+  row_keys_.set("refit_card_" + key + "_bar", bar);
   auto btn = m_.kit._make_btn(
       chosen ? en_vi(en, "♦ SELECTED", "♦ ĐANG CHỌN") : en_vi(en, "► VIEW", "► XEM"),
       chosen ? BTN_SELECTED : BTN_VIEW, 104, 32, 12);
   btn->set_v_size_flags(ui::SIZE_SHRINK_CENTER);
   btn->pressed.connect([this, key] { select_refit_part(key); });
-  m_.set_widget("btn_refit_card_" + key, row->add_child(std::move(btn)));
+  row_keys_.set("btn_refit_card_" + key, row->add_child(std::move(btn)));
 }
 
 void Tuning::add_inspector(ui::HBoxContainer& split, const RefitBranchDef& b, const Json& refit,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/row_keys.h"
 #include "engine/ui/containers.h"
 #include "engine/util/json.h"
 
@@ -43,6 +44,7 @@ class Tuning {
                        bool en);
   void add_inspector(ui::HBoxContainer& split, const RefitBranchDef& b, const Json& refit, bool en);
   Main& m_;
+  RowKeys row_keys_{m_};                       // the branch cards' keys of the last drawing
   std::string _selected_refit_part = "speed";  // a branch key as stored; for the run
 };
 

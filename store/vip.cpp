@@ -49,6 +49,7 @@ void Vip::_open_vip_modal() {
 }
 
 void Vip::_render_vip_cards_into_modal() {
+  row_keys_.forget();
   ui::VBoxContainer* body = m_.modal.modal_body.get();
   if (!body) return;
   const bool en = m_.text_helpers._is_en();
@@ -116,24 +117,24 @@ void Vip::add_plan_card(ui::GridContainer& grid, const VipPlanView& plan, size_t
   auto* card = grid.add<ui::PanelContainer>(
       {.style = m_.kit._make_panel_style(look.fill, look.border, 16, 12, 10),
        .h_flags = ui::SIZE_EXPAND_FILL});
-  m_.set_widget(key, card);
+  row_keys_.set(key, card);
   auto* col = card->add<ui::VBoxContainer>({.separation = 6});
-  m_.set_widget(key + "_caption", col->add<ui::Label>({.text = look.caption,
+  row_keys_.set(key + "_caption", col->add<ui::Label>({.text = look.caption,
                                                        .size = 16,
                                                        .color = look.caption_color,
                                                        .bold = true,
                                                        .h_align = ui::HAlign::center,
                                                        .clip_text = true}));
-  m_.set_widget(key + "_icon",
+  row_keys_.set(key + "_icon",
                 col->add<ui::TextureRect>({.texture = m_.kit.ui_texture(look.icon),
                                            .stretch = ui::StretchMode::keep_aspect_centered,
                                            .expand = true,
                                            .min_size = {0, 72}}));
-  m_.set_widget(key + "_coupons", col->add<ui::Label>({.text = vip_coupon_line(plan, en),
+  row_keys_.set(key + "_coupons", col->add<ui::Label>({.text = vip_coupon_line(plan, en),
                                                        .size = 14,
                                                        .color = LINE_TEXT,
                                                        .h_align = ui::HAlign::center}));
-  m_.set_widget(key + "_bonus", col->add<ui::Label>({.text = vip_bonus_line(plan, en),
+  row_keys_.set(key + "_bonus", col->add<ui::Label>({.text = vip_bonus_line(plan, en),
                                                      .size = 14,
                                                      .color = PERKS_GREEN,
                                                      .h_align = ui::HAlign::center}));
@@ -154,7 +155,7 @@ void Vip::add_plan_card(ui::GridContainer& grid, const VipPlanView& plan, size_t
   }
   buy->set_h_size_flags(ui::SIZE_SHRINK_CENTER);
   buy->pressed.connect([this, plan] { buy_plan(plan); });
-  m_.set_widget(key + "_buy", col->add_child(std::move(buy)));
+  row_keys_.set(key + "_buy", col->add_child(std::move(buy)));
 }
 
 void Vip::add_footer(ui::VBoxContainer& body, bool en) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/row_keys.h"
 #include "engine/ui/containers.h"
 #include "engine/util/json.h"
 
@@ -36,6 +37,7 @@ class Vip {
   void add_plan_card(ui::GridContainer& grid, const VipPlanView& plan, size_t index, bool en);
   void add_footer(ui::VBoxContainer& body, bool en);
   Main& m_;
+  RowKeys row_keys_{m_};  // the plan cards' keys of the last drawing
 };
 
 }  // namespace zv

@@ -1,9 +1,11 @@
 // Two clients in one process against the local test server with its social model, through the
 // real HTTP, socket and screens: A finds B by name and sends a request, B accepts; A writes B a
 // private message; A claims a mail and the header's gold grows; A challenges B, B accepts, both
-// land in the duel room.
+// land in the duel room. A room invite reaches the friend's session; an account signed in after
+// a switch sees nothing of the last one's.
 #include <gtest/gtest.h>
 
+#include "core/login_screen.h"
 #include "core/modal_window.h"
 #include "core/net.h"
 #include "core/screen_states.h"
@@ -46,6 +48,16 @@ class SocialEndToEnd : public ::testing::Test {
           return pred();
         },
         ms);
+  }
+  // A and B friends through the server: A asks, B asking back makes them friends at once.
+  void befriend() {
+    a->net->send_op("C2S_FRIEND_ADD", {{"targetUid", bao.uid}});
+    ASSERT_TRUE(
+        both_until([&] { return !jarr(b->net->profile, "pendingFriendRequests").empty(); }));
+    b->main->modal.close();
+    b->net->send_op("C2S_FRIEND_ADD", {{"targetUid", anna.uid}});
+    a->main->social._open_friends_modal("friends");
+    ASSERT_TRUE(both_until([&] { return text(*a, "social_friend_name_0") == "Bảo"; }));
   }
   static bool shows(GameRig& r, const char* kind) {
     return r.main->modal.is_open() && r.main->modal._active_modal_kind == kind;
@@ -171,6 +183,57 @@ TEST_F(SocialEndToEnd, AFloodOfPrivateMessagesKeepsTheLogAtItsCap) {
   const std::string log = a->main->chat.chat_log->parsed_text();
   EXPECT_NE(log.find("line 9999"), std::string::npos);
   EXPECT_EQ(log.find("line 9957"), std::string::npos);
+}
+
+TEST_F(SocialEndToEnd, ARoomInviteReachesTheFriendWhoJoinsFromIt) {
+  befriend();
+  a->main->modal.close();
+  a->net->send_op("C2S_ROOM_CREATE", {{"mode", "speed"}, {"trackId", "RANDOM"}});
+  ASSERT_TRUE(both_until([&] { return a->main->screens.ui_state == UiState::room; }));
+  const int64_t room = jint(a->main->rooms.current_room, "id");
+  // From the friend row, in the room: B's session gets the invite and B joins from the popup.
+  a->main->social._open_friends_modal("friends");
+  ASSERT_TRUE(click(*a, "social_friend_inv_0"));
+  ASSERT_TRUE(both_until([&] { return shows(*b, "invite"); }));
+  ASSERT_TRUE(click(*b, "btn_invite_join"));
+  ASSERT_TRUE(both_until([&] {
+    return b->main->screens.ui_state == UiState::room &&
+           jint(b->main->rooms.current_room, "id") == room;
+  }));
+}
+
+TEST_F(SocialEndToEnd, TheNextAccountOnTheClientSeesNothingOfTheLast) {
+  // A has a friend, a search and a private message in the log.
+  befriend();
+  b->net->send_op("C2S_DM_SEND", {{"targetUid", anna.uid}, {"text", "meet at the bridge"}});
+  const std::string line = "[MẬT] Bảo -> Anna: meet at the bridge";
+  ASSERT_TRUE(both_until(
+      [&] { return a->main->chat.chat_log->parsed_text().find(line) != std::string::npos; }));
+  a->main->social._open_friends_modal("online");
+  ASSERT_TRUE(a->type("social_search_inp", "bao"));
+  ASSERT_TRUE(click(*a, "btn_social_search"));
+  ASSERT_TRUE(both_until([&] { return text(*a, "social_player_name_0") == "Bảo"; }));
+  // A switches account; C signs in on the same client.
+  a->main->login._logout_to_switch_account();
+  ASSERT_EQ(a->main->screens.ui_state, UiState::login);
+  const testsrv::Account chi = server.add_account("chi", "secret1", "Chi");
+  server.patch_profile("chi", {{"tutorialDone", true}});
+  a->net->http_login(chi.username, chi.password);
+  ASSERT_TRUE(a->wait_for_op("S2C_HANDSHAKE_OK", 8000));
+  a->main->modal.close();
+  EXPECT_EQ(a->main->chat.chat_log->parsed_text().find("meet at the bridge"), std::string::npos);
+  EXPECT_EQ(a->main->social.social_search_query(), "");
+  // C's friends tab, drawn at once and again after the server's answer: no friend of A's.
+  const size_t lists = a->received_ops().size();
+  a->main->social._open_friends_modal("friends");
+  EXPECT_EQ(w(*a, "social_friend_name_0"), nullptr);
+  ASSERT_TRUE(both_until([&] {
+    const auto ops = a->received_ops();
+    return std::find(ops.begin() + static_cast<std::ptrdiff_t>(lists), ops.end(),
+                     "S2C_SOCIAL_LIST") != ops.end();
+  }));
+  EXPECT_EQ(w(*a, "social_friend_name_0"), nullptr);
+  EXPECT_TRUE(jarr(a->main->social.social_data_cache(), "friends").empty());
 }
 
 }  // namespace
