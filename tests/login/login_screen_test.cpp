@@ -14,6 +14,9 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/style_box.h"
+#include "lobby/social.h"
+#include "progression/evolution.h"
+#include "progression/trade.h"
 #include "support/game_rig.h"
 
 namespace zv::testrig {
@@ -399,9 +402,21 @@ TEST(LoginScreen, SwitchAccountEndsTheSessionAndEmptiesEveryCache) {
   r.rig.step(0.1);
   ASSERT_EQ(r.rig.sockets_made, 1);
   m.screens._set_ui_state(UiState::lobby);
+  // The account's own records, as the server sends them.
+  r.rig.feed("S2C_SOCIAL_LIST", {{"friends", Json::array({{{"uid", 7}, {"nickname", "Lan"}}})}});
+  r.rig.feed("S2C_EVOLUTION_STATE", {{"evolution", {{"dailyChallenge", {{"progress", 1}}}}},
+                                     {"challengeResult", {{"code", "G1"}}}});
+  r.rig.feed("S2C_TRADE_STATE", {{"status", "open"}, {"trade", {{"id", "t-1"}}}});
+  ASSERT_FALSE(m.social.social_data_cache().empty());
+  ASSERT_FALSE(m.evolution._evolution_data.empty());
+  ASSERT_FALSE(m.trade.active_trade.empty());
   m.login._last_login_user = "ace";
   m.login._logout_to_switch_account();
   EXPECT_TRUE(cache.empty());
+  EXPECT_TRUE(m.social.social_data_cache().empty());
+  EXPECT_TRUE(m.evolution._evolution_data.empty());
+  EXPECT_TRUE(m.evolution._last_challenge_result.empty());
+  EXPECT_TRUE(m.trade.active_trade.empty());
   EXPECT_EQ(m.login._last_login_user, "");
   EXPECT_EQ(m.screens.ui_state, UiState::login);
   EXPECT_TRUE(r.rig.net->auth_token.empty());

@@ -208,12 +208,11 @@ TEST(ServerListKeys, ARedrawnListKeepsOnlyTheKeysOfWhatItDraws) {
       {"today rows",
        {"today_row_"},
        [](LobbyRig& r, int n, int round) {
-         // A daily row, a weekly milestone row and the welcome-back row, as many as n asks for.
+         // The streak row always, the daily row and a weekly milestone's before it as n asks.
          n = few(n);
-         Json evo = Json::object();
-         if (n >= 1) evo["dailyChallenge"] = {{"titleEn", "Daily " + std::to_string(round)}};
-         if (n >= 2) evo["weeklyMilestones"] = Json::array({{{"id", "w1"}, {"target", 5}}});
-         evo["comebackAvailable"] = n >= 3;
+         Json evo = {{"streakDays", round + 1}};
+         if (n >= 2) evo["dailyChallenge"] = {{"titleEn", "Daily " + std::to_string(round)}};
+         if (n >= 3) evo["weeklyMilestones"] = Json::array({{{"id", "w1"}, {"target", 5}}});
          r.feed("S2C_EVOLUTION_STATE", {{"evolution", evo}});
        },
        numbered("today_row_"),
