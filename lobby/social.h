@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/row_keys.h"
 #include "engine/ui/containers.h"
