@@ -90,8 +90,9 @@ TEST_F(CommunityServer, ClansFoundJoinLeaveAndTheWeek) {
   ASSERT_TRUE(ask(*a, "C2S_CLAN_LEAVE", Json::object(), "S2C_CLAN_DATA"));
   EXPECT_TRUE(clans->clan_data("anna")["myClanId"].is_null());
   const Json after_a = clans->clan_data("bao");
-  for (const Json& c : jarr(after_a, "clans"))
+  for (const Json& c : jarr(after_a, "clans")) {
     if (jint(c, "id") == id) EXPECT_EQ(jstr(c, "leaderName"), "Bao");
+  }
   ASSERT_TRUE(ask(*b, "C2S_CLAN_LEAVE", Json::object(), "S2C_CLAN_DATA"));
   const Json after_b = clans->clan_data("bao");
   for (const Json& c : jarr(after_b, "clans")) EXPECT_NE(jint(c, "id"), id);
