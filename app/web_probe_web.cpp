@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/web_probe.h"
+#include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/login_screen.h"
 #include "core/net.h"
@@ -121,6 +122,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_web_probe() {
                 {"fingers_down", p.fingers_down.size()}};
   if (p.scene) {
     j["ui_state"] = p.scene->screens.ui_state;
+    j["mobile"] = p.scene->device.is_mobile_device();
     j["window"] = {p.scene->window.width(), p.scene->window.height()};
     j["widgets"] = zv::widget_boxes(*p.scene);
     j["slots"] =

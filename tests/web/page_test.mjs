@@ -94,6 +94,27 @@ test('a page lacking or breaking its functions changes nothing', { concurrency: 
   await ctx.close();
 });
 
+// The browser says what the device is: a phone's user agent, or a touch screen with a coarse
+// pointer, starts the client as a mobile device though the page sets no __KESTROM_IS_MOBILE__.
+const PHONE_UA = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) '
+  + 'Chrome/120.0.0.0 Mobile Safari/537.36';
+const DEVICE_CASES = [
+  { name: 'a desktop', opts: {}, mobile: false },
+  { name: 'a phone', opts: { isMobile: true, hasTouch: true, userAgent: PHONE_UA }, mobile: true },
+  { name: 'a touch screen as the pointer', opts: { isMobile: true, hasTouch: true }, mobile: true },
+  { name: "a phone's user agent alone", opts: { userAgent: PHONE_UA }, mobile: true },
+];
+test('the device kind comes from the browser', { concurrency: true }, async (t) => {
+  await Promise.all(DEVICE_CASES.map((c) => t.test(c.name, async () => {
+    const ctx = await context(c.opts);
+    const { page, errors } = await h.openPage(ctx, suite.server.origin, { html: h.barePage('') });
+    const p = await h.waitProbe(page, (q) => q.ui_state === 'login' && q.frames >= 2, 'login');
+    assert.equal(p.mobile, c.mobile);
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  })));
+});
+
 test('a two-finger touch reaches the client as two fingers', async () => {
   const ctx = await context({ hasTouch: true });
   const { page, errors } = await h.openPage(ctx, suite.server.origin);
