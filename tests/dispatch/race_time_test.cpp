@@ -1,5 +1,6 @@
 // Race times as text and the chase camera's presets.
 #include "presentation/race_time.h"
+#include "race/camera_presets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The race rows of the op table and the race sections of the frame: the countdown and its
 // sounds, GO, laps with the final-lap pitch, finisher callouts in both languages, the reward
 // cards turning, quick-chat bubbles and their fade, and what the podium and the lobby stop.
+#include "race/kart_placement.h"
 #include "race/race_ops.h"
 
 #include <gtest/gtest.h>
@@ -244,13 +245,13 @@ TEST(Finishers, CalloutsAndToastsInBothLanguages) {
     EXPECT_EQ(r.last_toast(), c.toast);
     EXPECT_EQ(m.hud.lbl_callout->text(), c.callout);
     if (*c.callout) {
-      EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 2.6);
+      EXPECT_DOUBLE_EQ(m.placement.chase.celebrate_t, 2.6);
       EXPECT_EQ(r.rig->sounds().back(), "sfx_finish.ogg");
     } else {
-      EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 0.0);
+      EXPECT_DOUBLE_EQ(m.placement.chase.celebrate_t, 0.0);
     }
     r.feed("S2C_RACE_FINISH", {});
-    EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 0.0);
+    EXPECT_DOUBLE_EQ(m.placement.chase.celebrate_t, 0.0);
   }
 }
 

@@ -211,7 +211,7 @@ TEST(RacerNodes, UpdatesCopyTheRecordAndBufferServerTimedSamples) {
   // The own kart's steering is drawn from local input, not from its yaw changes.
   r.feed("S2C_RACE_SNAPSHOT", snapshot(9000, {racer(ME, {{"yaw", 0.3}, {"lap", 2}})}));
   EXPECT_FLOAT_EQ(m.racers.racer_nodes.at(ME).steer_vis, 0.0f);
-  EXPECT_EQ(jint(m.racers.my_racer_state, "lap"), 2);
+  EXPECT_EQ(m.racers.my_racer_state.lap, 2);
   // A racer first seen in a snapshot is built there, its first sample on the server clock.
   r.feed("S2C_RACE_SNAPSHOT", snapshot(9100, {racer(505)}));
   ASSERT_EQ(m.racers.racer_nodes.count(505), 1u);

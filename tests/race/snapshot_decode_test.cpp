@@ -264,7 +264,7 @@ TEST(SnapshotDecode, NetHandsSnapshotFramesToTheDecoder) {
   r.rig->feed_text(json_dump(Json{{"op", "S2C_RACE_SNAPSHOT"}, {"d", one}}));
   r.step(0.016);
   EXPECT_EQ(m.racers.racer_nodes.at(202).target_pos.x, 8.0f);
-  EXPECT_EQ(jfloat(m.racers.my_racer_state, "x"), 3.0);
+  EXPECT_EQ(m.racers.my_racer_state.x, 3.0);
   EXPECT_TRUE(m.playback.srv_clock_inited());
   EXPECT_EQ(m.hud.lbl_timer->text(), "00:01.50");
 
