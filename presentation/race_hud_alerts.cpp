@@ -40,8 +40,8 @@ void RaceHud::update_hud_alerts(double dt) {
     }
   }
   if (ui::Label* l = lbl_finish_countdown.get()) {
-    const FinishCountdownView v = finish_countdown_view(
-        m_.race_load.race_can_move(), _finish_countdown_sec, me.finished, now);
+    const FinishCountdownView v = finish_countdown_view(m_.race_load.race_can_move(),
+                                                        _finish_countdown_sec, me.finished, now);
     l->set_visible(v.visible);
     if (v.visible) {
       const std::string text = std::to_string(_finish_countdown_sec);

@@ -29,7 +29,7 @@ class RaceOps {
   void _handle_race_quick_chat(const Json& d);     // S2C_RACE_QUICK_CHAT: toast and bubble
 
  private:
-  bool in_race() const;              // the screen state is "racing"
+  bool in_race() const;  // the screen state is "racing"
   struct CardArt {
     gfx::TextureId front, gold, coupons;
   };

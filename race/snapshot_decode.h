@@ -49,16 +49,16 @@ struct RacerSnap {
   std::string nickname = "Racer", nickname_en;
   int64_t drift_score = 0, drift_combo = 1;
   // Read from the own record only
-  int64_t lap = 1;              // from 1
-  std::string team = "blue";    // a TeamColor
-  bool has_cooper_gauge = false;  // `cooperGauge` present, any type
-  int64_t cooper_gauge = 0;       // 0..100 from a sound server
-  bool has_n2o_gauge = false;     // `n2oGauge` present, any type
-  double n2o_gauge = 0, nitro_gauge = 0;  // 0..100 from a sound server; finite
-  std::string prop_first, prop_second;  // item kinds of slots 1 and 2 ("" none): `propSlots`,
-                                        // or `heldProp` in slot 1 when that is an empty array
-  int64_t wjet_ready = 0;               // W-Jet charges
-  int64_t turn_warn = 0;                // > 0 a sharp bend left, < 0 right, 0 none
+  int64_t lap = 1;                        // from 1
+  std::string team = "blue";              // a TeamColor
+  bool has_cooper_gauge = false;          // `cooperGauge` present, any type
+  int64_t cooper_gauge = 0;               // 0..100 from a well-behaved server
+  bool has_n2o_gauge = false;             // `n2oGauge` present, any type
+  double n2o_gauge = 0, nitro_gauge = 0;  // 0..100 from a well-behaved server; finite
+  std::string prop_first, prop_second;    // item kinds of slots 1 and 2 ("" none): `propSlots`,
+                                          // or `heldProp` in slot 1 when that is an empty array
+  int64_t wjet_ready = 0;                 // W-Jet charges
+  int64_t turn_warn = 0;                  // > 0 a sharp bend left, < 0 right, 0 none
   bool wrong_way = false, finished = false, stunned = false;
   std::optional<CamClamp> cam_clamp;  // when `camClamp` is an object holding `rx`
 

@@ -1,10 +1,11 @@
 // Race times as text and the chase camera's presets.
 #include "presentation/race_time.h"
-#include "race/camera_presets.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "race/camera_presets.h"
 
 namespace zv {
 namespace {

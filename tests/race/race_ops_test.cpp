@@ -1,7 +1,6 @@
 // The race rows of the op table and the race sections of the frame: the countdown and its
 // sounds, GO, laps with the final-lap pitch, finisher callouts in both languages, the reward
 // cards turning, quick-chat bubbles and their fade, and what the podium and the lobby stop.
-#include "race/kart_placement.h"
 #include "race/race_ops.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "presentation/podium.h"
 #include "presentation/race_hud.h"
 #include "race/frame_update.h"
+#include "race/kart_placement.h"
 #include "race/playback_clock.h"
 #include "race/race_controls.h"
 #include "race/race_load.h"

@@ -228,16 +228,15 @@ TEST(RacerNodes, TheOwnRecordEndsWithItsRace) {
   Main& m = r.m();
   r.load(race_load());
   m.race_load.release_karts();
-  r.feed("S2C_RACE_SNAPSHOT",
-         snapshot(5000, {racer(ME, {{"lap", 3},
-                                    {"wjetReady", 2},
-                                    {"cursed", true},
-                                    {"finished", true},
-                                    {"turnWarn", 1},
-                                    {"speedKmh", 200},
-                                    {"boostActive", "NITRO"},
-                                    {"team", "red"},
-                                    {"camClamp", {{"rx", 1}}}})}));
+  r.feed("S2C_RACE_SNAPSHOT", snapshot(5000, {racer(ME, {{"lap", 3},
+                                                         {"wjetReady", 2},
+                                                         {"cursed", true},
+                                                         {"finished", true},
+                                                         {"turnWarn", 1},
+                                                         {"speedKmh", 200},
+                                                         {"boostActive", "NITRO"},
+                                                         {"team", "red"},
+                                                         {"camClamp", {{"rx", 1}}}})}));
   r.step(1.0 / 60);
   ASSERT_TRUE(m.racers.my_racer_seen);
   ASSERT_EQ(m.racers.my_racer_state.lap, 3);

@@ -38,7 +38,7 @@ inline std::optional<CamClamp> doc_cam_clamp(const Json& r) {
     const double v = jfloat(*c, key, def);
     return std::isfinite(v) && std::fabs(v) < 1e7 ? static_cast<float>(v) : def;
   };
-  return CamClamp{f("rx", 0.0f), f("rz", 0.0f), f("tx", 0.0f),
+  return CamClamp{f("rx", 0.0f),  f("rz", 0.0f), f("tx", 0.0f),
                   f("tz", -1.0f), f("lw", 3.6f), f("rw", 3.6f)};
 }
 
