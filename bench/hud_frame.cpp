@@ -52,7 +52,11 @@ struct HudFrame {
       }
       racer_frames.push_back(racers);
     }
-    main->racers.my_racer_state = {{"uid", 1}, {"wjetReady", 1}, {"cursed", true}};
+    RacerSnap& own = main->racers.my_racer_state;
+    own.uid = 1;
+    own.wjet_ready = 1;
+    own.cursed = true;
+    main->racers.my_racer_seen = true;
     main->hud.warn_missile(100.0);
     main->hud._finish_countdown_sec = 5;
   }

@@ -135,8 +135,8 @@ void Coach::_tick_tutorial_coach(double dt, double steer, bool drift, bool wjet,
   if (step == 3) set_pad_scale(h.btn_pad_wjet.get(), p);
 
   const bool en = m_.text_helpers._is_en();
-  const Json& own = m_.racers.my_racer_state;
-  const std::string boost = jstr(own, "boostActive");
+  const RacerSnap& own = m_.racers.my_racer_state;
+  const std::string& boost = own.boost;
   switch (step) {
     case 1:
       if (steer > 0.2) _tut_steered_left = true;
@@ -149,7 +149,7 @@ void Coach::_tick_tutorial_coach(double dt, double steer, bool drift, bool wjet,
     case 2:
       // Drifting straight charges nothing: the step teaches drift and steer together.
       if (drift && std::fabs(steer) > 0.1) _tut_drift_accum += dt;
-      if (_tut_drift_accum >= 0.35 || jint(own, "wjetReady", 0) > 0)
+      if (_tut_drift_accum >= 0.35 || own.wjet_ready > 0)
         advance_step("sfx_item_get.ogg",
                      en_vi(en, "OK! STEP 3: TAP BOOST!", "OK! BƯỚC 3: BẤM PHUN!"),
                      {1.0f, 0.85f, 0.22f, 1});

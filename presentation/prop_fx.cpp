@@ -24,8 +24,7 @@ void RaceVfx::_handle_prop_fx(const Json& d) {
   const int64_t src = jint(d, "sourceUid", 0), dst = jint(d, "targetUid", 0);
   const bool mine = src == me, aimed = dst == me;
   const double intensity = type == "WALL_HIT" ? jfloat(d, "intensity", 0.72) : 0.72;
-  const bool my_team =
-      type == "COOPER_FULL" && jstr(d, "team") == jstr(m_.racers.my_racer_state, "team", "blue");
+  const bool my_team = type == "COOPER_FULL" && jstr(d, "team") == m_.racers.my_racer_state.team;
   const PropFxPlan p = plan_prop_fx(type, mine, aimed, intensity, my_team);
 
   // A uid of 0 or of a racer not in the race has no kart: its ring, sparks and shield are left

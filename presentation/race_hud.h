@@ -58,7 +58,8 @@ class RaceHud {
   // goes to "lobby" at once, without waiting for the server.
   void _open_quit_race_confirm_modal();
   // Camera presets
-  // The next chase-camera preset (near, mid, far, round again), named on the button and a toast.
+  // The chase camera's next preset (near, mid, far, round again; the index is the placement's
+  // `_cam_preset_idx`), named on the button and a toast.
   void _cycle_camera_preset();
   // A race time as "mm:ss.hh"; a negative time reads as 0.
   static std::string _fmt_ms(int64_t ms);
@@ -116,7 +117,6 @@ class RaceHud {
 
   // Alert inputs
   int64_t _finish_countdown_sec = 0;  // the server's last finish count; 0 when none
-  int _cam_preset_idx = 1;            // a CameraPreset: 0 near, 1 mid, 2 far; lasts for the run
 
  private:
   double _missile_warn_timer = 0.0;  // s the missile warning still shows, never below 0
@@ -132,7 +132,7 @@ class RaceHud {
   // for "cooper" rooms, and speed, lap (of the track's laps), time and dial at their start.
   void start_race(const Json& room, const Json& track);
   void write_rank_list(const std::vector<RacerSnap>& racers, int64_t own_uid);
-  void write_own_hud(const RaceSnapshot& snap, const Json& own);
+  void write_own_hud(const RaceSnapshot& snap, const RacerSnap& own);
   struct RankRow {
     ui::WeakRef<ui::PanelContainer> panel;
     ui::WeakRef<ui::Label> label;

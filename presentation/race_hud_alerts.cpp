@@ -14,8 +14,8 @@ namespace zv {
 void RaceHud::update_wjet_pad_pulse(double) {
   ui::Button* pad = btn_pad_wjet.get();
   if (!pad) return;
-  const Json& me = m_.racers.my_racer_state;
-  const float s = wjet_pulse_scale(jbool(me, "startQte"), jint(me, "wjetReady"), m_.now() * 1000.0);
+  const RacerSnap& me = m_.racers.my_racer_state;
+  const float s = wjet_pulse_scale(me.start_qte, me.wjet_ready, m_.now() * 1000.0);
   pad->set_pivot_offset(pad->size() * 0.5f);
   pad->set_scale({s, s});
 }
@@ -24,13 +24,13 @@ void RaceHud::warn_missile(double sec) { _missile_warn_timer = sec; }
 
 void RaceHud::update_hud_alerts(double dt) {
   const double now = m_.now();
-  const Json& me = m_.racers.my_racer_state;
+  const RacerSnap& me = m_.racers.my_racer_state;
   _missile_warn_timer = std::max(0.0, _missile_warn_timer - dt);
   if (ui::Label* l = lbl_wrong_way.get(); l && l->visible())
     l->set_modulate({1, 1, 1, wrong_way_alpha(now)});
   if (ui::Label* l = lbl_turn_warn.get(); l && l->visible()) l->set_modulate(turn_warn_tint(now));
   if (ui::Label* l = lbl_hazard_warn.get()) {
-    const HazardAlert h = hazard_alert(_missile_warn_timer, jbool(me, "cursed"), now);
+    const HazardAlert h = hazard_alert(_missile_warn_timer, me.cursed, now);
     l->set_visible(h.visible);
     if (h.visible) {
       const std::string text = m_.i18n.t(h.text_key);
@@ -40,8 +40,8 @@ void RaceHud::update_hud_alerts(double dt) {
     }
   }
   if (ui::Label* l = lbl_finish_countdown.get()) {
-    const FinishCountdownView v = finish_countdown_view(
-        m_.race_load.race_can_move(), _finish_countdown_sec, jbool(me, "finished"), now);
+    const FinishCountdownView v = finish_countdown_view(m_.race_load.race_can_move(),
+                                                        _finish_countdown_sec, me.finished, now);
     l->set_visible(v.visible);
     if (v.visible) {
       const std::string text = std::to_string(_finish_countdown_sec);

@@ -13,6 +13,8 @@
 #include "presentation/race_hud.h"
 #include "presentation/race_hud_rules.h"
 #include "presentation/race_time.h"
+#include "race/camera_presets.h"
+#include "race/kart_placement.h"
 #include "race/race_controls.h"
 
 namespace zv {
@@ -200,8 +202,9 @@ void RaceHud::retranslate() {
 }
 
 void RaceHud::_cycle_camera_preset() {
-  _cam_preset_idx = next_camera_preset(_cam_preset_idx);
-  const CameraFraming& p = camera_preset(_cam_preset_idx);
+  int& idx = m_.placement._cam_preset_idx;
+  idx = next_camera_preset(idx);
+  const CameraFraming& p = camera_preset(idx);
   const bool en = m_.text_helpers._is_en();
   const std::string name = en ? p.name_en : p.name_vi;
   if (ui::Button* btn = btn_cam_hud.get()) btn->set_text(name);

@@ -49,14 +49,12 @@ void RaceHud::_write_snapshot_hud(const RaceSnapshot& snap) {
     }
   }
   write_rank_list(snap.racers, me);
-  const Json& own = m_.racers.my_racer_state;
-  if (!own.is_object() || own.empty()) return;
-  write_own_hud(snap, own);
+  if (!m_.racers.my_racer_seen) return;
+  write_own_hud(snap, m_.racers.my_racer_state);
 }
 
 void RaceHud::write_rank_list(const std::vector<RacerSnap>& racers, int64_t me) {
-  const Json& own = m_.racers.my_racer_state;
-  set_text(lbl_rank.get(), std::to_string(jint(own, "rank", 1)) + " / " +
+  set_text(lbl_rank.get(), std::to_string(m_.racers.my_racer_state.rank.or_(1)) + " / " +
                                std::to_string(std::max<size_t>(1, racers.size())));
   ui::VBoxContainer* list = rank_list_vbox.get();
   if (!list) return;
@@ -100,10 +98,10 @@ void RaceHud::write_rank_list(const std::vector<RacerSnap>& racers, int64_t me) 
   }
 }
 
-void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
+void RaceHud::write_own_hud(const RaceSnapshot& snap, const RacerSnap& own) {
   const bool en = m_.text_helpers._is_en();
   RaceLoad& load = m_.race_load;
-  const int64_t lap = jint(own, "lap", 1);
+  const int64_t lap = own.lap;
   const int64_t total = jint(m_.rooms.current_room, "laps", 2);
   if (load.race_can_move() && load.note_lap_seen(lap)) {
     const bool last = lap >= total;
@@ -120,8 +118,8 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
     lap_text += en_vi(en, " • Limit ", " • Hạn ") + _fmt_ms(load.active_exam_limit_ms);
   set_text(lbl_lap.get(), lap_text);
   set_text(lbl_timer.get(), _fmt_ms(std::max<int64_t>(0, snap.elapsed_ms)));
-  const double kmh = jfloat(own, "speedKmh", 0.0);
-  const std::string boost = jstr(own, "boostActive");
+  const double kmh = own.speed_kmh;
+  const std::string& boost = own.boost;
   set_text(lbl_speed.get(), speed_digits(kmh));
   set_text(lbl_boost_badge.get(), boost_badge_text(boost, en));
   if (TachometerWidget* dial = tacho())
@@ -131,27 +129,21 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
     const bool coop = jstr(m_.rooms.current_room, "mode", "") == "cooper";
     wrap->set_visible(coop);
     if (coop) {
-      const bool blue = jstr(own, "team", "blue") == "blue";
-      const int64_t value = jhas(own, "cooperGauge") ? jint(own, "cooperGauge", 0)
-                                                     : (blue ? snap.cooper_blue : snap.cooper_red);
+      const bool blue = own.team == "blue";
+      const int64_t value =
+          own.has_cooper_gauge ? own.cooper_gauge : (blue ? snap.cooper_blue : snap.cooper_red);
       if (ui::ProgressBar* p = cooper_prog.get()) p->set_value(static_cast<double>(value));
       set_text(lbl_cooper_bar.get(), cooper_bar_text(blue, value, en));
     }
   }
-  const double n2o = own_n2o_gauge(own);  // n2oGauge, else nitroGauge
+  const double n2o = own.n2o();  // n2oGauge, else nitroGauge
   if (ui::Range* gauge = n2o_gauge()) gauge->set_value(n2o);
   if (ui::TextureRect* glow = tex_n2o_full_glow.get())
     glow->set_visible(n2o >= 99 || !boost.empty());
 
   // Item slots: the first two of propSlots, or heldProp when that array is empty.
-  const Json* slots = jfind(own, "propSlots");
-  std::string first, second;
-  if (slots && slots->is_array() && slots->empty()) {
-    first = jstr(own, "heldProp");
-  } else if (slots && slots->is_array()) {
-    first = jstr_v((*slots)[0]);
-    if (slots->size() > 1) second = jstr_v((*slots)[1]);
-  }
+  const std::string& first = own.prop_first;
+  const std::string& second = own.prop_second;
   if (ui::TextureRect* t = tex_slot_1.get()) t->set_texture(prop_icon(first));
   if (ui::TextureRect* t = tex_slot_2.get()) t->set_texture(prop_icon(second));
   if (ui::TextureRect* t = tex_pad_nitro_icon.get())
@@ -159,11 +151,11 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
   if (ui::Button* pad = btn_pad_nitro.get())
     pad->set_modulate(first.empty() ? Color{0.55f, 0.6f, 0.7f, 0.55f} : WHITE);
 
-  const bool qte = jbool(own, "startQte");
+  const bool qte = own.start_qte;
   if (load.note_start_qte(qte))
     m_.vfx._flash_callout(m_.i18n.t("callout_start_qte"), {1.0f, 0.90f, 0.22f, 1});
   if (ui::Button* wjet = btn_pad_wjet.get()) {
-    const int64_t ready = jint(own, "wjetReady", 0);
+    const int64_t ready = own.wjet_ready;
     if (qte) {
       wjet->set_modulate({1.45f, 1.28f, 0.42f, 1.0f});
       wjet->set_text("");
@@ -177,12 +169,12 @@ void RaceHud::write_own_hud(const RaceSnapshot& snap, const Json& own) {
   }
   _finish_countdown_sec = snap.finish_countdown_sec;
   if (ui::Label* l = lbl_wrong_way.get()) {
-    const bool wrong = jbool(own, "wrongWay");
+    const bool wrong = own.wrong_way;
     l->set_visible(wrong);
     if (wrong) set_text(l, m_.i18n.t("warn_wrong_way"));
   }
   if (ui::Label* l = lbl_turn_warn.get()) {
-    const int64_t turn = jint(own, "turnWarn", 0);
+    const int64_t turn = own.turn_warn;
     l->set_visible(turn != 0);
     if (turn != 0) set_text(l, turn > 0 ? "◄ ◄ ◄" : "► ► ►");
   }

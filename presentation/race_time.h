@@ -1,5 +1,5 @@
-// presentation/race_time.h: race times as text and the chase camera's three distance presets.
-// Pure functions; the main scene's `_fmt_ms` and `_cycle_camera_preset` stand on them.
+// presentation/race_time.h: race times as text. A pure function; the main scene's `_fmt_ms`
+// stands on it.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +10,5 @@ namespace zv {
 // "mm:ss.hh": minutes (not capped, so 100 minutes give three digits), seconds and hundredths
 // (cut, not rounded), each at least two digits. A negative time reads as 0.
 std::string fmt_ms(int64_t ms);
-
-// A CameraPreset: what the chase camera and the race's start camera take from it.
-struct CameraFraming {
-  const char* name_en;
-  const char* name_vi;
-  float distance_factor;  // times the 2.95 m follow distance
-  float height;           // m above the kart
-  float fov_add_deg;      // added to the chase camera's field of view
-};
-constexpr int CAMERA_PRESET_COUNT = 3;
-constexpr int DEFAULT_CAMERA_PRESET = 1;  // mid
-// The preset of an index 0 near, 1 mid, 2 far; any other index reads as mid.
-const CameraFraming& camera_preset(int idx);
-// The preset after idx: 0 -> 1 -> 2 -> 0; an index out of range starts again from mid.
-int next_camera_preset(int idx);
 
 }  // namespace zv

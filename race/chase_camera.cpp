@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "core/main.h"
-#include "presentation/race_hud.h"
-#include "presentation/race_time.h"
+#include "race/camera_presets.h"
 #include "race/kart_placement.h"
-#include "race/race_ops.h"
 #include "race/race_rules.h"
 #include "race/racer_nodes.h"
 
@@ -16,46 +14,28 @@ void KartPlacement::update_chase_camera(RacerNodeEntry& e, float slip, double dt
   gfx::Camera3D* cam = m_.main_cam.get();
   gfx::Node3D* root = e.root.get();
   if (!cam || !root) return;
-  const Json& me = m_.racers.my_racer_state;
-  ChaseState st{_cam_smooth_yaw,
-                _cam_yaw_inited,
-                _cam_smooth_y,
-                _cam_y_inited,
-                _cam_look_smooth,
-                _cam_look_inited,
-                m_.race_ops.finish_celebrate_t(),
-                _wall_shake_timer,
-                _wall_shake_intensity};
+  const RacerSnap& me = m_.racers.my_racer_state;
   ChaseInput in;
   in.root = root->position;
   in.heading = e.interp_yaw;
   in.slip = slip;
-  in.turn_warn = finite_f32(jfloat(me, "turnWarn", 0)) != 0;
-  in.boost = jstr(me, "boostActive");
-  in.speed_kmh = finite_f32(jfloat(me, "speedKmh", 0));
-  in.preset = m_.hud._cam_preset_idx;
-  in.clamp = read_cam_clamp(me);
+  in.turn_warn = me.turn_warn != 0;
+  in.boost = me.boost;
+  in.speed_kmh = finite_f32(me.speed_kmh);
+  in.preset = _cam_preset_idx;
+  in.clamp = me.cam_clamp;
   in.cam_pos = cam->position;
   in.cam_fov = cam->fov;
   in.now = m_.now();
-  const ChaseOutput out = chase_camera_step(st, in, dt);
+  const ChaseOutput out = chase_camera_step(chase, in, dt);
   auto finite = [](const gfx::Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
   };
   if (!finite(out.position) || !finite(out.look_at) || !std::isfinite(out.fov)) {
     // A step gone non-finite leaves the camera where it stands and starts its smoothing again.
-    _cam_yaw_inited = _cam_y_inited = _cam_look_inited = false;
+    chase.yaw_inited = chase.y_inited = chase.look_inited = false;
     return;
   }
-  _cam_smooth_yaw = st.yaw;
-  _cam_yaw_inited = st.yaw_inited;
-  _cam_smooth_y = st.y;
-  _cam_y_inited = st.y_inited;
-  _cam_look_smooth = st.look;
-  _cam_look_inited = st.look_inited;
-  m_.race_ops.set_finish_celebrate_left(st.celebrate_t);
-  _wall_shake_timer = st.shake_timer;
-  _wall_shake_intensity = st.shake_intensity;
   cam->fov = out.fov;
   cam->position = out.position;
   cam->look_at(out.look_at);
@@ -68,16 +48,16 @@ void KartPlacement::place_start_camera(const std::vector<gfx::Vec3>& cps) {
   const gfx::Node3D* root = it->second.root.get();
   if (!root) return;
   const float yaw = it->second.target_yaw;
-  _cam_smooth_yaw = yaw;
-  _cam_yaw_inited = true;
-  const CameraFraming& f = camera_preset(m_.hud._cam_preset_idx);
+  chase.yaw = yaw;
+  chase.yaw_inited = true;
+  const CameraFraming& f = camera_preset(_cam_preset_idx);
   const StartCamera sc = start_camera(root->position, yaw, f.distance_factor, f.height, cps);
   cam->fov = 62.0f;
   cam->look_at_from_position(sc.position, sc.look_at);
-  _cam_smooth_y = sc.position.y;
-  _cam_y_inited = true;
-  _cam_look_smooth = sc.look_at;
-  _cam_look_inited = true;
+  chase.y = sc.position.y;
+  chase.y_inited = true;
+  chase.look = sc.look_at;
+  chase.look_inited = true;
 }
 
 }  // namespace zv

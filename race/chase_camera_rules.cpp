@@ -3,34 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "presentation/race_time.h"
+#include "race/camera_presets.h"
 #include "race/playback_rules.h"
 
 namespace zv {
 
 using gfx::Vec3;
-
-namespace {
-
-float finite_or(const Json& o, const char* key, float def) {
-  const double v = jfloat(o, key, def);
-  return std::isfinite(v) && std::fabs(v) < 1e7 ? static_cast<float>(v) : def;
-}
-
-}  // namespace
-
-std::optional<CamClamp> read_cam_clamp(const Json& racer_state) {
-  const Json* c = jfind(racer_state, "camClamp");
-  if (!c || !c->is_object() || !jhas(*c, "rx")) return std::nullopt;
-  CamClamp out;
-  out.rx = finite_or(*c, "rx", 0.0f);
-  out.rz = finite_or(*c, "rz", 0.0f);
-  out.tx = finite_or(*c, "tx", 0.0f);
-  out.tz = finite_or(*c, "tz", -1.0f);
-  out.lw = finite_or(*c, "lw", 3.6f);
-  out.rw = finite_or(*c, "rw", 3.6f);
-  return out;
-}
 
 float chase_fov(const std::string& boost, float speed_kmh) {
   if (boost == "CWW") return 69.5f;

@@ -8,18 +8,9 @@
 #include <string>
 
 #include "engine/gfx/math.h"
-#include "engine/util/json.h"
+#include "race/snapshot_decode.h"
 
 namespace zv {
-
-// The road corridor beside the own kart (`camClamp` of its record).
-struct CamClamp {
-  float rx = 0.0f, rz = 0.0f;   // reference point on the road
-  float tx = 0.0f, tz = -1.0f;  // direction of travel
-  float lw = 3.6f, rw = 3.6f;   // half widths left and right of the reference point
-};
-// The record when `camClamp` is an object holding `rx`; non-finite numbers take the defaults.
-std::optional<CamClamp> read_cam_clamp(const Json& racer_state);
 
 // Field of view for a BoostMode and speed (km/h), before the preset's addition.
 float chase_fov(const std::string& boost, float speed_kmh);

@@ -78,11 +78,10 @@ void FrameUpdate::update_engine_sound_and_speed_lines(double dt) {
   // After the finish (the time trial's wait keeps the race view without its podium) the engine
   // stays silent and the speed lines gone.
   if (m_.race_load.race_over()) return;
-  const Json& own = m_.racers.my_racer_state;
-  const float kmh = finite_f32(jfloat(own, "speedKmh", 0.0));
-  const std::string boost = jstr(own, "boostActive");
-  m_.assets.update_engine_rpm(kmh, boost, static_cast<float>(dt));
-  m_.hud._set_speed_state(kmh, boost, static_cast<float>(dt));
+  const RacerSnap& own = m_.racers.my_racer_state;
+  const float kmh = finite_f32(own.speed_kmh);
+  m_.assets.update_engine_rpm(kmh, own.boost, static_cast<float>(dt));
+  m_.hud._set_speed_state(kmh, own.boost, static_cast<float>(dt));
 }
 
 void FrameUpdate::update_chat_bubbles(double dt) {

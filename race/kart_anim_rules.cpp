@@ -90,12 +90,6 @@ float title_glow(double now, int64_t uid) {
   return 0.16f + 0.16f * static_cast<float>(std::sin(now * 4.5 + static_cast<double>(uid & 7)));
 }
 
-double own_n2o_gauge(const Json& own_state) {
-  const double v = jhas(own_state, "n2oGauge") ? jfloat(own_state, "n2oGauge", 0)
-                                               : jfloat(own_state, "nitroGauge", 0);
-  return std::isfinite(v) ? v : 0.0;
-}
-
 BeamPose magnet_beam(const Vec3& from_root, const Vec3& to_root, double now) {
   BeamPose b;
   const Vec3 a = from_root + Vec3{0, 0.38f, 0};

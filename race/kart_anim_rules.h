@@ -76,10 +76,6 @@ struct TagPlace {
 // One alpha, 0..1, per tag place, in the order given.
 std::vector<float> name_tag_alphas(const std::vector<TagPlace>& tags);
 
-// The own N2O gauge, 0..100: `n2oGauge` when the record has it, else `nitroGauge`, else 0. The
-// HUD gauge and the drift sparks' high charge both read this one.
-double own_n2o_gauge(const Json& own_state);
-
 // A magnet beam between two karts (each end 0.38 above its root).
 struct BeamPose {
   bool shown = false;   // the ends are more than 0.25 apart

@@ -99,8 +99,7 @@ void KartPlacement::emit_effects(RacerNodeEntry& e, float slip, bool own) {
       if (high || own) {
         if (high) vfx._spawn_drift_smoke_pair(e.root);
         if (std::fabs(slip) > 0.14f)
-          vfx._spawn_drift_sparks(e.root, own && own_n2o_gauge(m_.racers.my_racer_state) >= 70,
-                                  e.drift_id);
+          vfx._spawn_drift_sparks(e.root, own && m_.racers.my_racer_state.n2o() >= 70, e.drift_id);
       }
     }
     if (own && _prev_drift_sfx_timer <= 0) {

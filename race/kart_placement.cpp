@@ -21,11 +21,11 @@ KartPlacement::KartPlacement(Main& m) : m_(m) {
   // A new race: the camera and the prediction start again from the first frame's pose (the
   // start camera seeds the camera), and no start boost or wall shake carries over.
   m_.race_starts.add("placement", [this](const RaceStart&) {
-    _cam_yaw_inited = _cam_y_inited = _cam_look_inited = false;
-    _pred_inited = false;
+    chase.yaw_inited = chase.y_inited = chase.look_inited = false;
+    pred_.inited = false;
     _rocket_pitch_timer = 0.0;
-    _wall_shake_timer = 0.0;
-    _wall_shake_intensity = 0.0;
+    chase.shake_timer = 0.0;
+    chase.shake_intensity = 0.0;
   });
 }
 
@@ -41,8 +41,8 @@ void KartPlacement::update_drift_timers(double dt) {
 
 void KartPlacement::shake_camera(double intensity, double sec) {
   // Only ever raised: a weaker hit during a stronger shake shortens and weakens nothing.
-  _wall_shake_intensity = std::max(_wall_shake_intensity, intensity);
-  _wall_shake_timer = std::max(_wall_shake_timer, sec);
+  chase.shake_intensity = std::max(chase.shake_intensity, intensity);
+  chase.shake_timer = std::max(chase.shake_timer, sec);
 }
 
 void KartPlacement::pitch_rocket(double sec) { _rocket_pitch_timer = sec; }
@@ -53,13 +53,12 @@ void KartPlacement::reset_effect_timers(double) {
 }
 
 bool KartPlacement::prediction_applies() const {
-  const Json& me = m_.racers.my_racer_state;
-  return m_.race_load.race_can_move() && !m_.controls.auto_drive_enabled &&
-         !jbool(me, "finished") && !jbool(me, "stunned");
+  const RacerSnap& me = m_.racers.my_racer_state;
+  return m_.race_load.race_can_move() && !m_.controls.auto_drive_enabled && !me.finished &&
+         !me.stunned;
 }
 
 float KartPlacement::predict_own(RacerNodeEntry& e, double dt) {
-  PredictionState st{_pred_inited, _pred_pos, _pred_yaw, _pred_slip, _pred_speed_ms};
   PredictionInput in;
   in.steer = m_.controls._last_local_steer;
   in.drift = m_.controls._last_local_drift;
@@ -73,12 +72,7 @@ float KartPlacement::predict_own(RacerNodeEntry& e, double dt) {
   gfx::Node3D* root = e.root.get();
   in.drawn_pos = root ? root->position : e.target_pos;
   in.interp_yaw = e.interp_yaw;
-  const PredictionResult out = predict_own_kart(st, in, dt);
-  _pred_inited = st.inited;
-  _pred_pos = st.pos;
-  _pred_yaw = st.yaw;
-  _pred_slip = st.slip;
-  _pred_speed_ms = st.speed;
+  const PredictionResult out = predict_own_kart(pred_, in, dt);
   if (root) {
     root->position = out.root_pos;
     root->rotation.y = out.root_yaw;

@@ -10,6 +10,7 @@
 
 #include "engine/gfx/math.h"
 #include "engine/gfx/scene_nodes.h"
+#include "race/camera_presets.h"
 #include "race/chase_camera_rules.h"
 #include "race/prediction_rules.h"
 
@@ -36,17 +37,22 @@ class KartPlacement {
   // The own racer is predicted this frame: in control, not auto-driven, finished or stunned.
   bool prediction_applies() const;
   // The own kart's prediction starts again from the drawn pose at its next predicted frame.
-  void restart_prediction() { _pred_inited = false; }
+  void restart_prediction() { pred_.inited = false; }
+
   void free_magnet_beams();  // every magnet beam node freed (the race's effects clean-up)
   // The chase camera and the prediction as they stand
-  float cam_smooth_yaw() const { return _cam_smooth_yaw; }
-  bool cam_yaw_inited() const { return _cam_yaw_inited; }
-  bool cam_look_inited() const { return _cam_look_inited; }
-  bool pred_inited() const { return _pred_inited; }
+  float cam_smooth_yaw() const { return chase.yaw; }
+  bool cam_yaw_inited() const { return chase.yaw_inited; }
+  bool cam_look_inited() const { return chase.look_inited; }
+  bool pred_inited() const { return pred_.inited; }
 
   double rocket_pitch_timer() const { return _rocket_pitch_timer; }  // s of nose-up left
   std::map<int64_t, gfx::NodeRef<>> magnet_beams;                    // by racer uid
-  double _wall_shake_timer = 0.0, _wall_shake_intensity = 0.0;       // s, 0..1
+  int _cam_preset_idx = DEFAULT_CAMERA_PRESET;  // a CameraPreset: 0 near, 1 mid, 2 far; the run
+  // The chase camera's smoothing (each flag false until its value was taken; cleared at a race
+  // start), its finish orbit (`celebrate_t`: 2.6 s by the own finish, 0 by the race's finish)
+  // and its wall shake; stepped in place each frame.
+  ChaseState chase;
 
  private:
   double _rocket_pitch_timer = 0.0;  // s of nose-up after the own start boost, never below 0
@@ -63,17 +69,7 @@ class KartPlacement {
   double _vfx_emit_timer = 0.0;        // wall sparks and nitro trails, period 0.05 s
   double _skid_timer = 0.0;            // skid marks, drift smoke and sparks, period 0.06 s
   double _prev_drift_sfx_timer = 0.0;  // s before the drift sound may play again
-  // Chase camera smoothing; each flag false until its value was taken (cleared at a race start)
-  float _cam_smooth_yaw = 0.0f;  // rad
-  bool _cam_yaw_inited = false;
-  float _cam_smooth_y = 0.0f;  // m
-  bool _cam_y_inited = false;
-  gfx::Vec3 _cam_look_smooth;
-  bool _cam_look_inited = false;
-  // The own kart's prediction; `_pred_inited` false restarts it from the drawn pose
-  bool _pred_inited = false;
-  gfx::Vec3 _pred_pos;
-  float _pred_yaw = 0.0f, _pred_slip = 0.0f, _pred_speed_ms = 0.0f;
+  PredictionState pred_;  // the own kart's; `inited` false restarts it from the drawn pose
   Main& m_;
 };
 

@@ -14,6 +14,7 @@
 #include "presentation/race_hud.h"
 #include "presentation/race_vfx.h"
 #include "race/frame_update.h"
+#include "race/kart_placement.h"
 #include "race/playback_clock.h"
 #include "race/race_controls.h"
 #include "race/race_load.h"
@@ -104,7 +105,7 @@ void RaceOps::_handle_racer_finished(const Json& d) {
   m_.kit._show_toast("♦ " + m_.text_helpers._racer_display_name(d) +
                      (en ? " finished in " + time : " đã cán đích (" + time + ")!"));
   if (jint(d, "uid", 0) != m_.racers.own_uid()) return;
-  _finish_celebrate_t = 2.6;
+  m_.placement.chase.celebrate_t = 2.6;
   m_.assets.play_sfx("sfx_finish.ogg", 1.0f, 0.96f);
   const int64_t rank = jint(d, "rank", 1);
   if (rank == 1)
@@ -120,7 +121,7 @@ void RaceOps::_handle_race_finish(const Json& d) {
   // A finish that comes after the player left its race would put the podium up in the lobby
   // or the room: it is taken only while its race is on.
   if (!in_race()) return;
-  _finish_celebrate_t = 0.0;
+  m_.placement.chase.celebrate_t = 0.0;
   m_.assets.set_bgm_pitch(1.0f);
   m_.finish._show_race_finish_standings(d.is_object() ? d : Json::object());
 }

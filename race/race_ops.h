@@ -27,14 +27,9 @@ class RaceOps {
   void _handle_race_finish(const Json& d);         // S2C_RACE_FINISH: standings, music pitch back
   void _handle_finish_card_result(const Json& d);  // S2C_FINISH_CARD_RESULT: the cards turn
   void _handle_race_quick_chat(const Json& d);     // S2C_RACE_QUICK_CHAT: toast and bubble
-  // The finish orbit: set to 2.6 s by the own finish, counted down by the chase camera.
-  void set_finish_celebrate_left(double s) { _finish_celebrate_t = s; }
-
-  double finish_celebrate_t() const { return _finish_celebrate_t; }  // s of the orbit left
 
  private:
-  double _finish_celebrate_t = 0.0;  // s of the chase camera's finish orbit left, 0..2.6
-  bool in_race() const;              // the screen state is "racing"
+  bool in_race() const;  // the screen state is "racing"
   struct CardArt {
     gfx::TextureId front, gold, coupons;
   };

@@ -7,7 +7,6 @@
 #include "core/main.h"
 #include "engine/gfx/primitives.h"
 #include "presentation/fx_resources.h"
-#include "presentation/race_time.h"
 #include "race/race_load.h"
 #include "race/race_rules.h"
 #include "race/snapshot_decode.h"

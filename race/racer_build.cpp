@@ -101,6 +101,7 @@ void Racers::build_racer(int64_t uid, const Json& r, double first_t, bool server
 
 void Racers::build_kart(RacerNodeEntry& e, Node3D& chassis, const Json& r) {
   const int64_t kart_id = jint(r, "kartId", AssetMgr::STARTER_KART_ID);
+  e.kart_id = kart_id;
   const Json spec = m_.assets.find_kart(kart_id);
   std::unique_ptr<Node3D> model = m_.assets.instantiate_3d(jstr(spec, "modelPath"));
   if (!model) return;

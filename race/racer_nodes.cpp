@@ -56,16 +56,22 @@ void Racers::_spawn_or_update_racer_3d(const RacerSnap& r, bool snap_immediately
   if (!room_for(uid)) return;
   auto it = racer_nodes.find(uid);
   const bool own = uid == own_uid();
-  // Only a new racer (its looks) and the own one (kept whole) need the document.
-  Json doc = it == racer_nodes.end() || own ? json_parse(r.raw) : Json();
   if (it == racer_nodes.end()) {
+    // Only a new racer needs the document: its looks are read once, at its building.
+    const Json doc = json_parse(r.raw);
     if (!doc.is_object()) return;
     const bool server_timed = snap_srv_t > 0;
     build_racer(uid, doc, server_timed ? snap_srv_t : m_.clock.now_sec(), server_timed);
   } else {
     update_racer(it->second, r, snap_immediately, snap_srv_t);
   }
-  if (own && doc.is_object()) my_racer_state = std::move(doc);
+  if (own) keep_own_record(r);
+}
+
+void Racers::keep_own_record(const RacerSnap& r) {
+  my_racer_state = r;
+  my_racer_state.raw = {};
+  my_racer_seen = true;
 }
 
 void Racers::update_racer(RacerNodeEntry& e, const RacerSnap& r, bool snap_immediately,
@@ -132,7 +138,8 @@ void Racers::clear_racers() {
     if (auto* root = e.root.get()) root->free();
   racer_nodes.clear();
   racer_order.clear();
-  my_racer_state = Json::object();
+  my_racer_state = {};
+  my_racer_seen = false;
 }
 
 }  // namespace zv

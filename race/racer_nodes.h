@@ -24,7 +24,8 @@ struct RacerNodeEntry {
   gfx::NodeRef<> root;     // under race_root; placed each frame after the load
   gfx::NodeRef<> chassis;  // kart, driver, pet, flames, lights; scale 0.90
   gfx::MaterialRef tail_mat;
-  KartRig rig;  // empty without a kart model
+  KartRig rig;          // empty without a kart model
+  int64_t kart_id = 0;  // the catalog id the kart was built from (`kartId`)
   gfx::NodeRef<> driver, head_grp, pet, balloon;
   int64_t drift_id = 0;
   gfx::NodeRef<> flame;  // shown exactly while a boost runs
@@ -64,7 +65,8 @@ class Racers {
   // Builds the racer's group the first time its uid is seen, else copies the record into its
   // entry (samples, targets, flags, flame, shield, UFO, devil ring). `snap_immediately` moves an
   // existing root at once; `snap_srv_t` is the snapshot's server time in s, or -1 for none. The
-  // own record becomes my_racer_state. A new uid beyond MAX_RACERS racers is dropped.
+  // own record becomes my_racer_state (keep_own_record). A new uid beyond MAX_RACERS racers is
+  // dropped.
   void _spawn_or_update_racer_3d(const Json& r, bool snap_immediately = false,
                                  double snap_srv_t = -1.0);
   // The same from a decoded snapshot record (its text parsed only for a new or the own racer).
@@ -72,6 +74,9 @@ class Racers {
   // Frees every racer's group, empties racer_nodes and forgets the own record; the race load
   // and the race's end.
   void clear_racers();
+  // The own racer's record becomes my_racer_state, whole (without its text, which the payload
+  // owns).
+  void keep_own_record(const RacerSnap& r);
   int64_t own_uid() const;  // the profile's id, -999 without one
 
   // Shared with the showroom
@@ -86,7 +91,10 @@ class Racers {
   static constexpr size_t MAX_RACERS = RaceSnapshot::MAX_RACERS;
   std::map<int64_t, RacerNodeEntry> racer_nodes;  // by uid; at most MAX_RACERS
   std::vector<int64_t> racer_order;               // uids in the order they were added
-  Json my_racer_state = Json::object();           // the own racer's last record, whole
+  // The own racer's last record, every key read (`raw` empty); the defaults until one arrives
+  // and again after clear_racers, so a race never reads the last one's.
+  RacerSnap my_racer_state;
+  bool my_racer_seen = false;  // my_racer_state holds a record of this race
 
  private:
   bool room_for(int64_t uid) const;  // a known uid, or fewer than MAX_RACERS; else logs once

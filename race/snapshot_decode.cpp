@@ -69,9 +69,105 @@ T RacerSnap::*find_member(const std::pair<std::string_view, T RacerSnap::*> (&ta
   return nullptr;
 }
 
+// `camClamp`: used only as an object holding `rx`; a number not finite or beyond 1e7 units
+// takes the key's default.
+std::optional<CamClamp> decode_cam_clamp(JsonScan& s) {
+  if (s.peek() != JsonScan::Kind::object) {
+    s.skip_value();
+    return std::nullopt;
+  }
+  CamClamp c;
+  bool has_rx = false;
+  auto read = [&s](float def) {
+    const double v = s.float_or(def);
+    return std::fabs(v) < 1e7 ? static_cast<float>(v) : def;
+  };
+  s.begin_object();
+  for (std::string_view k; s.next_key(k);) {
+    if (k == "rx") {
+      has_rx = true;
+      c.rx = read(0.0f);
+    } else if (k == "rz") {
+      c.rz = read(0.0f);
+    } else if (k == "tx") {
+      c.tx = read(0.0f);
+    } else if (k == "tz") {
+      c.tz = read(-1.0f);
+    } else if (k == "lw") {
+      c.lw = read(3.6f);
+    } else if (k == "rw") {
+      c.rw = read(3.6f);
+    } else {
+      s.skip_value();
+    }
+  }
+  if (!has_rx) return std::nullopt;
+  return c;
+}
+
+// `propSlots`: its first two kinds (a non-string reads as ""); `empty` when it is an empty array.
+void decode_prop_slots(JsonScan& s, RacerSnap& r, bool& empty) {
+  r.prop_first.clear();
+  r.prop_second.clear();
+  empty = false;
+  if (s.peek() != JsonScan::Kind::array) {
+    s.skip_value();
+    return;
+  }
+  size_t n = 0;
+  s.begin_array();
+  while (s.next_element()) {
+    if (n < 2)
+      (n == 0 ? r.prop_first : r.prop_second) = s.string_or("");
+    else
+      s.skip_value();
+    ++n;
+  }
+  empty = n == 0;
+}
+
+// The keys read from the own record only; false for a key that is none of them.
+bool decode_own_key(JsonScan& s, std::string_view k, RacerSnap& r, std::string& held,
+                    bool& slots_empty) {
+  if (k == "lap") {
+    r.lap = s.int_or(1);
+  } else if (k == "team") {
+    r.team = s.string_or("blue");
+  } else if (k == "cooperGauge") {
+    r.has_cooper_gauge = true;
+    r.cooper_gauge = s.int_or(0);
+  } else if (k == "n2oGauge") {
+    r.has_n2o_gauge = true;
+    r.n2o_gauge = s.float_or(0);
+  } else if (k == "nitroGauge") {
+    r.nitro_gauge = s.float_or(0);
+  } else if (k == "propSlots") {
+    decode_prop_slots(s, r, slots_empty);
+  } else if (k == "heldProp") {
+    held = s.string_or("");
+  } else if (k == "wjetReady") {
+    r.wjet_ready = s.int_or(0);
+  } else if (k == "turnWarn") {
+    r.turn_warn = s.int_or(0);
+  } else if (k == "wrongWay") {
+    r.wrong_way = s.bool_or(false);
+  } else if (k == "finished") {
+    r.finished = s.bool_or(false);
+  } else if (k == "stunned") {
+    r.stunned = s.bool_or(false);
+  } else if (k == "camClamp") {
+    r.cam_clamp = decode_cam_clamp(s);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool decode_racer(JsonScan& s, RacerSnap& r) {
   const size_t start = s.value_start();
   r = {};
+  std::string held;          // `heldProp`, for an empty `propSlots`
+  bool slots_empty = false;  // `propSlots` is an empty array
   s.begin_object();
   for (std::string_view k; s.next_key(k);) {
     if (double RacerSnap::*num = find_member(RACER_NUMBERS, k)) {
@@ -96,11 +192,12 @@ bool decode_racer(JsonScan& s, RacerSnap& r) {
       r.drift_score = s.int_or(0);
     } else if (k == "driftCombo") {
       r.drift_combo = s.int_or(1);
-    } else {
+    } else if (!decode_own_key(s, k, r, held, slots_empty)) {
       s.skip_value();
     }
   }
   if (s.failed()) return false;
+  if (slots_empty) r.prop_first = std::move(held);
   r.raw = s.text().substr(start, s.pos() - start);
   return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,15 @@ struct SnapInt {
   int64_t or_(int64_t def) const { return ok ? v : def; }
 };
 
-// One entry of `racers`: what the entries, the minimap, the banner and the rank list read.
+// The road corridor beside the own kart (`camClamp` of its record).
+struct CamClamp {
+  float rx = 0.0f, rz = 0.0f;   // reference point on the road
+  float tx = 0.0f, tz = -1.0f;  // direction of travel
+  float lw = 3.6f, rw = 3.6f;   // half widths left and right of the reference point
+};
+
+// One entry of `racers`: what the entries, the minimap, the banner and the rank list read, and
+// the keys only the own record is read for (the HUD, the camera, the prediction, the effects).
 struct RacerSnap {
   std::string_view raw;  // the record's text inside the payload (a new or the own racer)
   int64_t uid = 0;
@@ -39,6 +48,22 @@ struct RacerSnap {
   SnapInt rank;               // the place, 1 first
   std::string nickname = "Racer", nickname_en;
   int64_t drift_score = 0, drift_combo = 1;
+  // Read from the own record only
+  int64_t lap = 1;                        // from 1
+  std::string team = "blue";              // a TeamColor
+  bool has_cooper_gauge = false;          // `cooperGauge` present, any type
+  int64_t cooper_gauge = 0;               // 0..100 from a well-behaved server
+  bool has_n2o_gauge = false;             // `n2oGauge` present, any type
+  double n2o_gauge = 0, nitro_gauge = 0;  // 0..100 from a well-behaved server; finite
+  std::string prop_first, prop_second;    // item kinds of slots 1 and 2 ("" none): `propSlots`,
+                                          // or `heldProp` in slot 1 when that is an empty array
+  int64_t wjet_ready = 0;                 // W-Jet charges
+  int64_t turn_warn = 0;                  // > 0 a sharp bend left, < 0 right, 0 none
+  bool wrong_way = false, finished = false, stunned = false;
+  std::optional<CamClamp> cam_clamp;  // when `camClamp` is an object holding `rx`
+
+  // The N2O gauge: `n2oGauge` when the record has it, else `nitroGauge`, else 0.
+  double n2o() const { return has_n2o_gauge ? n2o_gauge : nitro_gauge; }
 };
 
 struct HazardSnap {

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "presentation/race_hud.h"
 #include "presentation/showroom.h"
+#include "race/kart_placement.h"
 
 namespace zv::dispatchtest {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 TEST(CameraPresetCycle, FarNearMidWithSoundAndToastEachTime) {
   DispatchRig rig;
   Main& m = rig.m();
-  ASSERT_EQ(m.hud._cam_preset_idx, 1);
+  ASSERT_EQ(m.placement._cam_preset_idx, 1);
   m.hud.btn_cam_hud = m.kit.root_ctrl->add<ui::Button>("");
   const char* names[] = {"FAR", "NEAR", "MID"};
   for (const char* name : names) {
@@ -29,7 +30,7 @@ TEST(CameraPresetCycle, FarNearMidWithSoundAndToastEachTime) {
     EXPECT_EQ(rig.toast(), std::string("♦ Camera: ") + name);
     EXPECT_EQ(rig.sounds(), std::vector<std::string>{"sfx_item_get.ogg"});
   }
-  EXPECT_EQ(m.hud._cam_preset_idx, 1);
+  EXPECT_EQ(m.placement._cam_preset_idx, 1);
   rig.i18n->set_lang("vi");
   m.hud._cycle_camera_preset();
   EXPECT_EQ(rig.toast(), "♦ Góc nhìn Camera: XA");

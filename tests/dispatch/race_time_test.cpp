@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "race/camera_presets.h"
+
 namespace zv {
 namespace {
 

@@ -199,7 +199,7 @@ class PropFx : public ::testing::Test {
   // Quiet state between events: no shake, timers, shields or callout, sound limits run out.
   void settle() {
     r->step(0.5);
-    m().placement._wall_shake_intensity = m().placement._wall_shake_timer = 0;
+    m().placement.chase.shake_intensity = m().placement.chase.shake_timer = 0;
     m().placement.pitch_rocket(0);
     m().hud.warn_missile(0);
     for (auto& [uid, e] : m().racers.racer_nodes) e.pet_shield_timer = 0;
@@ -260,8 +260,8 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
       if (p.hit_toast) {
         EXPECT_EQ(r->last_toast(), prop_hit_toast(row.type, true));
       }
-      EXPECT_DOUBLE_EQ(m().placement._wall_shake_intensity, p.shake_intensity);
-      EXPECT_DOUBLE_EQ(m().placement._wall_shake_timer, p.shake_sec);
+      EXPECT_DOUBLE_EQ(m().placement.chase.shake_intensity, p.shake_intensity);
+      EXPECT_DOUBLE_EQ(m().placement.chase.shake_timer, p.shake_sec);
       EXPECT_DOUBLE_EQ(m().hud.missile_warn_timer(), p.missile_warn_sec);
       EXPECT_EQ(m().boost_pads.flying_missiles.size(), missiles + (p.missile ? 1 : 0));
       // A ring and three sparks (on a desktop), each at the kart the plan names.
@@ -283,20 +283,20 @@ TEST_F(PropFx, TheSceneCarriesOutEveryPlan) {
 
 TEST_F(PropFx, WallHitsOnlyRaiseTheShake) {
   event("WALL_HIT", ME, ME, {{"intensity", 2.0}});
-  EXPECT_DOUBLE_EQ(m().placement._wall_shake_intensity, 1.0);
-  EXPECT_DOUBLE_EQ(m().placement._wall_shake_timer, 0.24);
+  EXPECT_DOUBLE_EQ(m().placement.chase.shake_intensity, 1.0);
+  EXPECT_DOUBLE_EQ(m().placement.chase.shake_timer, 0.24);
   // A weaker hit during a stronger shake weakens and shortens nothing.
   event("WALL_HIT", OTHER, ME, {{"intensity", 0.1}});
-  EXPECT_DOUBLE_EQ(m().placement._wall_shake_intensity, 1.0);
-  EXPECT_DOUBLE_EQ(m().placement._wall_shake_timer, 0.24);
+  EXPECT_DOUBLE_EQ(m().placement.chase.shake_intensity, 1.0);
+  EXPECT_DOUBLE_EQ(m().placement.chase.shake_timer, 0.24);
   settle();
   event("WALL_HIT", ME, OTHER, {{"intensity", 0.1}});
-  EXPECT_DOUBLE_EQ(m().placement._wall_shake_intensity, 0.3);
-  EXPECT_NEAR(m().placement._wall_shake_timer, 0.072, 1e-12);
+  EXPECT_DOUBLE_EQ(m().placement.chase.shake_intensity, 0.3);
+  EXPECT_NEAR(m().placement.chase.shake_timer, 0.072, 1e-12);
   // Another racer's wall hit does not shake my camera.
   settle();
   event("WALL_HIT", OTHER, THIRD, {{"intensity", 1.0}});
-  EXPECT_DOUBLE_EQ(m().placement._wall_shake_timer, 0.0);
+  EXPECT_DOUBLE_EQ(m().placement.chase.shake_timer, 0.0);
 }
 
 TEST_F(PropFx, AMissileAtMeWarnsThenHitsInVietnamese) {
@@ -313,7 +313,7 @@ TEST_F(PropFx, AMissileAtMeWarnsThenHitsInVietnamese) {
   // A wall hit at the same moment sounds no second hit.
   event("WALL_HIT", ME, ME);
   EXPECT_EQ(r->rig->sounds_since(from).size(), 2u);
-  EXPECT_GT(m().placement._wall_shake_timer, 0.0);
+  EXPECT_GT(m().placement.chase.shake_timer, 0.0);
 }
 
 TEST_F(PropFx, APetBlockShowsTheBubbleForItsTimeThenHidesIt) {
@@ -386,7 +386,7 @@ TEST_F(PropFx, MalformedPayloadsNeverCrash) {
     r->step(0.05);
   }
   // The wall hit whose strength reads as a number shakes at most fully.
-  EXPECT_LE(m().placement._wall_shake_intensity, 1.0);
+  EXPECT_LE(m().placement.chase.shake_intensity, 1.0);
   // Before any race an item event belongs to no race: nothing plays, nothing is built.
   RaceRig fresh;
   const testrig::RigMark from = fresh.rig->mark();

@@ -21,7 +21,17 @@ class HudAlerts : public ::testing::Test {
  protected:
   void SetUp() override { r.race(); }
   void frames(double sec) { r.rig->step(sec); }
-  Json& me() { return r.m().racers.my_racer_state; }
+  // `me() = record` makes the record the own racer's, read as a snapshot's own record is.
+  struct OwnRecord {
+    Racers& racers;
+    void operator=(const Json& j) {
+      RacerSnap rec;
+      const std::string text = json_dump(j);
+      ASSERT_TRUE(decode_racer_record(text, rec));
+      racers.keep_own_record(rec);
+    }
+  };
+  OwnRecord me() { return {r.m().racers}; }
   HudRig r;
   RaceHud& h = r.hud();
 };

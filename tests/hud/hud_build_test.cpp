@@ -13,6 +13,7 @@
 #include "presentation/coach.h"
 #include "presentation/finish_screen.h"
 #include "presentation/race_hud.h"
+#include "race/kart_placement.h"
 #include "race/race_controls.h"
 
 namespace zv::testrig {
@@ -280,9 +281,9 @@ TEST(HudButtons, RowButtonsRunTheirActions) {
   HudRig r;
   r.race();
   RaceHud& h = r.hud();
-  const int preset = h._cam_preset_idx;
+  const int preset = r.m().placement._cam_preset_idx;
   ASSERT_TRUE(r.rig->click(*h.btn_cam_hud));
-  EXPECT_NE(h._cam_preset_idx, preset);
+  EXPECT_NE(r.m().placement._cam_preset_idx, preset);
   const bool auto_on = r.m().controls.auto_drive_enabled;
   ASSERT_TRUE(r.rig->click(*h.btn_auto_hud));
   EXPECT_NE(r.m().controls.auto_drive_enabled, auto_on);

@@ -87,13 +87,30 @@ TEST(ChaseCamera, CorridorClamp) {
     EXPECT_NEAR(out.x, r.x, 1e-5f) << r.name;
     EXPECT_EQ(out.y, 1.0f) << r.name;
   }
-  EXPECT_FALSE(read_cam_clamp(json_parse(R"({"camClamp":{"rz":1}})")));
-  EXPECT_FALSE(read_cam_clamp(json_parse(R"({"camClamp":[1]})")));
-  const auto c = read_cam_clamp(json_parse(R"({"camClamp":{"rx":2,"tx":"x","lw":1e300}})"));
+  // The own record's `camClamp`, as the snapshot decoder reads it.
+  auto clamp_of = [](const char* text) {
+    RacerSnap r;
+    EXPECT_TRUE(decode_racer_record(text, r)) << text;
+    return r.cam_clamp;
+  };
+  EXPECT_FALSE(clamp_of(R"({"camClamp":{"rz":1}})"));
+  EXPECT_FALSE(clamp_of(R"({"camClamp":[1]})"));
+  EXPECT_FALSE(clamp_of(R"({"uid":1})"));
+  const auto c = clamp_of(R"({"camClamp":{"rx":2,"tx":"x","lw":1e300,"rw":2e7}})");
   ASSERT_TRUE(c);
   EXPECT_EQ(c->rx, 2.0f);
+  EXPECT_EQ(c->tx, 0.0f);
   EXPECT_EQ(c->tz, -1.0f);
   EXPECT_EQ(c->lw, 3.6f);
+  EXPECT_EQ(c->rw, 3.6f);
+  const auto whole = clamp_of(R"({"camClamp":{"rx":"a","rz":-4,"tx":1,"tz":0,"lw":2,"rw":5}})");
+  ASSERT_TRUE(whole);  // `rx` present of any type turns the clamp on, reading as 0
+  EXPECT_EQ(whole->rx, 0.0f);
+  EXPECT_EQ(whole->rz, -4.0f);
+  EXPECT_EQ(whole->tx, 1.0f);
+  EXPECT_EQ(whole->tz, 0.0f);
+  EXPECT_EQ(whole->lw, 2.0f);
+  EXPECT_EQ(whole->rw, 5.0f);
 }
 
 TEST(ChaseCamera, FinishOrbitShakeAndLookSnap) {

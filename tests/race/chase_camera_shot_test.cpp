@@ -55,13 +55,13 @@ TEST(ChaseShots, StartTurnAndFinishOrbit) {
   for (int i = 0; i < 40 && !turned; ++i) {
     run(0.25);
     turned =
-        jint(m.racers.my_racer_state, "turnWarn", 0) != 0 ||
+        m.racers.my_racer_state.turn_warn != 0 ||
         std::fabs(m.placement.cam_smooth_yaw() - m.racers.racer_nodes.at(ME).interp_yaw) > 0.05;
   }
   shot("turn");
   rig.feed("S2C_RACER_FINISHED", {{"uid", ME}, {"nickname", "Me"}, {"timeMs", 61000}, {"rank", 1}});
   run(1.2);
-  EXPECT_GT(m.race_ops.finish_celebrate_t(), 0.0);
+  EXPECT_GT(m.placement.chase.celebrate_t, 0.0);
   shot("finish_orbit");
 }
 

@@ -103,7 +103,10 @@ void expect_whole(Main& m, const std::string& what) {
   EXPECT_GE(race.race_countdown_left(), 0.0);
   EXPECT_LE(race.race_countdown_left(), 3600.0);
   EXPECT_TRUE(m.rooms.current_room.is_object());
-  EXPECT_TRUE(m.racers.my_racer_state.is_object());
+  const RacerSnap& own = m.racers.my_racer_state;
+  EXPECT_TRUE(own.raw.empty());  // the own record outlives no payload's text
+  for (double v : {own.x, own.y, own.z, own.yaw, own.speed_kmh, own.n2o()})
+    EXPECT_TRUE(std::isfinite(v));
   EXPECT_LE(m.racers.racer_nodes.size(), 3000u);
   for (const auto& [uid, e] : m.racers.racer_nodes) {
     EXPECT_LE(e.snap_buf.size(), MAX_SNAP_SAMPLES);

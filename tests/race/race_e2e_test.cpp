@@ -112,7 +112,7 @@ TEST_F(RaceLive, TwoClientsRaceARoomToTheFinishAndGoBack) {
     EXPECT_NEAR(count(*r, "S2C_RACE_SNAPSHOT"), expected, expected * 0.1 + 2);
     EXPECT_EQ(count(*r, "S2C_RACER_FINISHED"), 2);
   }
-  EXPECT_EQ(jint(ma.racers.my_racer_state, "uid"), jint(a.net->profile, "id"));
+  EXPECT_EQ(ma.racers.my_racer_state.uid, jint(a.net->profile, "id"));
   EXPECT_GT(ma.racers.racer_nodes.begin()->second.snap_buf.size(), 8u);
   // And the room takes them back.
   const int rooms_a = count(a, "S2C_ROOM_STATE");

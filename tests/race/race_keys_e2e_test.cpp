@@ -38,9 +38,9 @@ class KeyDriver {
   KeyDriver(Main& m, std::vector<testsrv::SimVec> cps) : m_(m), cps_(std::move(cps)) {}
   void drive() {
     set(keys::KEY_W, true);
-    const Json& me = m_.racers.my_racer_state;
-    if (!me.is_object() || !jhas(me, "x")) return;
-    const double x = jfloat(me, "x"), z = jfloat(me, "z"), yaw = jfloat(me, "yaw");
+    const RacerSnap& me = m_.racers.my_racer_state;
+    if (!m_.racers.my_racer_seen) return;
+    const double x = me.x, z = me.z, yaw = me.yaw;
     // The leg the server counts: past the end of it, aim at the next one.
     const size_t n = cps_.size();
     for (int guard = 0; guard < 3; ++guard) {

@@ -60,7 +60,7 @@ TEST(RaceLoad, StateHudAndCountdownAreReset) {
   EXPECT_EQ(m.assets.current_bgm(), "bgm_race_1.ogg");
   EXPECT_EQ(m.fx_res.prewarm_frames_left(), 2);
   EXPECT_EQ(m.racers.racer_nodes.size(), 2u);
-  EXPECT_EQ(jint(m.racers.my_racer_state, "uid"), ME);
+  EXPECT_EQ(m.racers.my_racer_state.uid, ME);
 }
 
 TEST(RaceLoad, VietnameseLapLabelAndTutorialSetUp) {

@@ -14,6 +14,7 @@
 #include "presentation/podium.h"
 #include "presentation/race_hud.h"
 #include "race/frame_update.h"
+#include "race/kart_placement.h"
 #include "race/playback_clock.h"
 #include "race/race_controls.h"
 #include "race/race_load.h"
@@ -244,13 +245,13 @@ TEST(Finishers, CalloutsAndToastsInBothLanguages) {
     EXPECT_EQ(r.last_toast(), c.toast);
     EXPECT_EQ(m.hud.lbl_callout->text(), c.callout);
     if (*c.callout) {
-      EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 2.6);
+      EXPECT_DOUBLE_EQ(m.placement.chase.celebrate_t, 2.6);
       EXPECT_EQ(r.rig->sounds().back(), "sfx_finish.ogg");
     } else {
-      EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 0.0);
+      EXPECT_DOUBLE_EQ(m.placement.chase.celebrate_t, 0.0);
     }
     r.feed("S2C_RACE_FINISH", {});
-    EXPECT_DOUBLE_EQ(m.race_ops.finish_celebrate_t(), 0.0);
+    EXPECT_DOUBLE_EQ(m.placement.chase.celebrate_t, 0.0);
   }
 }
 

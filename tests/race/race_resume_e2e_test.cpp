@@ -47,10 +47,7 @@ TEST(RaceResume, TheClientComesBackIntoTheRaceItLeft) {
   const std::string user = server.account_of(server.clients().front());
   const testsrv::ClientId first = server.clients_of(user).front();
   const int64_t me = jint(a.net->profile, "id");
-  auto where = [&] {
-    return std::make_pair(jfloat(m.racers.my_racer_state, "x"),
-                          jfloat(m.racers.my_racer_state, "z"));
-  };
+  auto where = [&] { return std::make_pair(m.racers.my_racer_state.x, m.racers.my_racer_state.z); };
   ASSERT_TRUE(server.drop_client(first));
   const auto before = where();
   const int loads = count_received(a, "S2C_RACE_LOAD");

@@ -393,10 +393,10 @@ TEST(KeyLatch, ATapWithinOneFrameActsOnce) {
   tap(r, keys::KEY_T);
   r.step(0.25);
   EXPECT_FALSE(m.controls.auto_drive_enabled);
-  const int preset = m.hud._cam_preset_idx;
+  const int preset = m.placement._cam_preset_idx;
   tap(r, keys::KEY_V);
   r.step(0.25);
-  EXPECT_NE(m.hud._cam_preset_idx, preset);
+  EXPECT_NE(m.placement._cam_preset_idx, preset);
   // The item key: the next input frame asks to use the item.
   const size_t from = r.rig->sent_frames().size();
   tap(r, keys::KEY_E);

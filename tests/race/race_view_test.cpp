@@ -313,7 +313,7 @@ TEST(InputEvents, TAndVKeysToggleAutoDriveAndCycleTheCameraButNotUnderADialog) {
   r.load(race_load());
   r.feed("S2C_RACE_GO");
   Main& m = r.m();
-  const int preset = m.hud._cam_preset_idx;
+  const int preset = m.placement._cam_preset_idx;
   // A tap: down and up between two frames.
   auto tap = [&](platform::KeyCode k) {
     hold(r, k, true);
@@ -321,14 +321,14 @@ TEST(InputEvents, TAndVKeysToggleAutoDriveAndCycleTheCameraButNotUnderADialog) {
     r.step(1.0 / 60);
   };
   tap(keys::KEY_V);
-  EXPECT_EQ(m.hud._cam_preset_idx, next_camera_preset(preset));
+  EXPECT_EQ(m.placement._cam_preset_idx, next_camera_preset(preset));
   tap(keys::KEY_T);
   EXPECT_TRUE(m.controls.auto_drive_enabled);
   // With a dialog open both keys are ignored.
   m.modal._clear_modal("Hi", SHOP_MODAL);
   tap(keys::KEY_V);
   tap(keys::KEY_T);
-  EXPECT_EQ(m.hud._cam_preset_idx, next_camera_preset(preset));
+  EXPECT_EQ(m.placement._cam_preset_idx, next_camera_preset(preset));
   EXPECT_TRUE(m.controls.auto_drive_enabled);
   m.modal.close();
   tap(keys::KEY_T);

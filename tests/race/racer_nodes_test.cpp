@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "core/host_bridge.h"
+#include "core/screen_states.h"
 #include "engine/gfx/primitives.h"
 #include "presentation/race_hud.h"
 #include "presentation/racer_face.h"
 #include "race/kart_anim_rules.h"
+#include "race/race_load.h"
 #include "support/race_rig.h"
 
 namespace zv::racetest {
@@ -211,12 +213,59 @@ TEST(RacerNodes, UpdatesCopyTheRecordAndBufferServerTimedSamples) {
   // The own kart's steering is drawn from local input, not from its yaw changes.
   r.feed("S2C_RACE_SNAPSHOT", snapshot(9000, {racer(ME, {{"yaw", 0.3}, {"lap", 2}})}));
   EXPECT_FLOAT_EQ(m.racers.racer_nodes.at(ME).steer_vis, 0.0f);
-  EXPECT_EQ(jint(m.racers.my_racer_state, "lap"), 2);
+  EXPECT_EQ(m.racers.my_racer_state.lap, 2);
   // A racer first seen in a snapshot is built there, its first sample on the server clock.
   r.feed("S2C_RACE_SNAPSHOT", snapshot(9100, {racer(505)}));
   ASSERT_EQ(m.racers.racer_nodes.count(505), 1u);
   EXPECT_TRUE(m.racers.racer_nodes.at(505).snap_buf[0].server_timed);
   EXPECT_EQ(m.racers.racer_order.back(), 505);
+}
+
+// The own record is the race's: the HUD, the camera and the prediction of the next race never
+// read the last one's values, whether or not that race brings an own record.
+TEST(RacerNodes, TheOwnRecordEndsWithItsRace) {
+  RaceRig r;
+  Main& m = r.m();
+  r.load(race_load());
+  m.race_load.release_karts();
+  r.feed("S2C_RACE_SNAPSHOT", snapshot(5000, {racer(ME, {{"lap", 3},
+                                                         {"wjetReady", 2},
+                                                         {"cursed", true},
+                                                         {"finished", true},
+                                                         {"turnWarn", 1},
+                                                         {"speedKmh", 200},
+                                                         {"boostActive", "NITRO"},
+                                                         {"team", "red"},
+                                                         {"camClamp", {{"rx", 1}}}})}));
+  r.step(1.0 / 60);
+  ASSERT_TRUE(m.racers.my_racer_seen);
+  ASSERT_EQ(m.racers.my_racer_state.lap, 3);
+  ASSERT_TRUE(m.hud.lbl_hazard_warn->visible());  // the curse's warning
+  m.screens._set_ui_state(UiState::room);
+  const RacerSnap& own = m.racers.my_racer_state;
+  EXPECT_FALSE(m.racers.my_racer_seen);
+  EXPECT_EQ(own.lap, 1);
+  EXPECT_EQ(own.wjet_ready, 0);
+  EXPECT_FALSE(own.cursed || own.finished);
+  EXPECT_EQ(own.turn_warn, 0);
+  EXPECT_EQ(own.speed_kmh, 0.0);
+  EXPECT_EQ(own.boost, "");
+  EXPECT_EQ(own.team, "blue");
+  EXPECT_FALSE(own.cam_clamp);
+  // A next race without the own racer: nothing of the last one shows or steers.
+  m.screens._set_ui_state(UiState::racing);
+  r.load(race_load("speed", "MAP12", Json(), {202}));
+  m.race_load.release_karts();
+  r.feed("S2C_RACE_SNAPSHOT", snapshot(6000, {racer(202)}));
+  r.step(1.0 / 60);
+  EXPECT_FALSE(m.racers.my_racer_seen);
+  EXPECT_FALSE(m.hud.lbl_hazard_warn->visible());
+  EXPECT_EQ(m.hud.lbl_lap->text().find("3"), std::string::npos) << m.hud.lbl_lap->text();
+  // And one with it: its own record from the load, every key it lacks at its default.
+  r.load(race_load());
+  EXPECT_TRUE(m.racers.my_racer_seen);
+  EXPECT_EQ(m.racers.my_racer_state.lap, 1);
+  EXPECT_FALSE(m.racers.my_racer_state.finished);
 }
 
 }  // namespace

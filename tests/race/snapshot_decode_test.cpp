@@ -60,6 +60,22 @@ void expect_racer_like_document(const RacerSnap& g, const Json& r) {
   EXPECT_EQ(g.nickname_en, jstr(r, "nicknameEn"));
   EXPECT_EQ(g.drift_score, jint(r, "driftScore", 0));
   EXPECT_EQ(g.drift_combo, jint(r, "driftCombo", 1));
+  // The own record's keys, as its readers read the document.
+  EXPECT_EQ(g.lap, jint(r, "lap", 1));
+  EXPECT_EQ(g.team, jstr(r, "team", "blue"));
+  EXPECT_EQ(g.has_cooper_gauge, jhas(r, "cooperGauge"));
+  EXPECT_EQ(g.cooper_gauge, jint(r, "cooperGauge", 0));
+  EXPECT_EQ(g.n2o(), jhas(r, "n2oGauge") ? jfloat(r, "n2oGauge", 0) : jfloat(r, "nitroGauge", 0));
+  EXPECT_EQ(g.wjet_ready, jint(r, "wjetReady", 0));
+  EXPECT_EQ(g.turn_warn, jint(r, "turnWarn", 0));
+  EXPECT_EQ(g.wrong_way, jbool(r, "wrongWay"));
+  EXPECT_EQ(g.finished, jbool(r, "finished"));
+  EXPECT_EQ(g.stunned, jbool(r, "stunned"));
+  EXPECT_EQ(g.cam_clamp.has_value(), jhas(jobj(r, "camClamp"), "rx"));
+  const Json& slots = jarr(r, "propSlots");
+  const bool held = jfind(r, "propSlots") && jfind(r, "propSlots")->is_array() && slots.empty();
+  EXPECT_EQ(g.prop_first, held ? jstr(r, "heldProp") : slots.empty() ? "" : jstr_v(slots[0]));
+  EXPECT_EQ(g.prop_second, slots.size() > 1 ? jstr_v(slots[1]) : "");
   EXPECT_EQ(json_parse(g.raw), r);  // the record's own text
 }
 
@@ -142,6 +158,19 @@ TEST(SnapshotDecode, ReadsEveryKeyAsTheDocumentReadersDo) {
       R"("shield":true,"slowed":true,"cursed":true,"devil":true,"startQte":true,)"
       R"("magnetTargetUid":202,"boostActive":"CWW","rank":3,"nickname":"N","nicknameEn":"E",)"
       R"("driftScore":1234,"driftCombo":5}],"hazards":[{"id":9,"x":1.5,"y":2.5,"z":3.5}]})",
+      // Every key only the own record is read for, none at its default.
+      R"({"racers":[{"uid":7,"lap":3,"team":"red","cooperGauge":55,"n2oGauge":42.5,)"
+      R"("nitroGauge":17,"propSlots":["MISSILE","SHIELD","UFO"],"heldProp":"UFO","wjetReady":2,)"
+      R"("turnWarn":-1,"wrongWay":true,"finished":true,"stunned":true,)"
+      R"("camClamp":{"rx":1.5,"rz":2.5,"tx":0.5,"tz":0.25,"lw":2,"rw":3,"q":[{}]}}]})",
+      // The own keys' wrong types, fractions and extremes; the item slots' every shape.
+      R"({"racers":[{"lap":2.9,"team":5,"cooperGauge":null,"n2oGauge":"x","nitroGauge":80,)"
+      R"("turnWarn":0.5,"wjetReady":1e39,"wrongWay":1,"heldProp":"UFO","propSlots":[]},)"
+      R"({"heldProp":"UFO","propSlots":[7,"SHIELD"],"nitroGauge":1e39,"turnWarn":-2.5,)"
+      R"("camClamp":{"rx":null,"tz":1e8,"lw":-1e300}},)"
+      R"({"propSlots":["MISSILE"],"camClamp":[1]},{"propSlots":"MISSILE","heldProp":"UFO"},)"
+      R"({"propSlots":[],"propSlots":["NITRO"],"heldProp":"UFO","camClamp":{"rx":1},)"
+      R"("camClamp":{"rz":1}},{"heldProp":"UFO","propSlots":{}}]})",
       // Beyond a float's range (finite doubles): the scene's numbers read as their defaults.
       R"({"ghost":{"x":1e39,"yaw":-3.5e38},"hazards":[{"id":1,"x":1e39,"z":-1e300}],)"
       R"("racers":[{"uid":1,"x":1e39,"y":-1e39,"z":3.5e38,"yaw":1e300,"vx":1e39,"vy":1e39,)"
@@ -170,6 +199,17 @@ TEST(SnapshotDecode, ReadsEveryKeyAsTheDocumentReadersDo) {
     EXPECT_EQ(r.drift_combo, 1);
     EXPECT_EQ(r.drift_score, 0);
     EXPECT_EQ(r.magnet_target, 0);
+    // The own record's keys at the defaults their readers take.
+    EXPECT_EQ(r.lap, 1);
+    EXPECT_EQ(r.team, "blue");
+    EXPECT_FALSE(r.has_cooper_gauge);
+    EXPECT_EQ(r.n2o(), 0.0);
+    EXPECT_EQ(r.prop_first, "");
+    EXPECT_EQ(r.prop_second, "");
+    EXPECT_EQ(r.wjet_ready, 0);
+    EXPECT_EQ(r.turn_warn, 0);
+    EXPECT_FALSE(r.wrong_way || r.finished || r.stunned);
+    EXPECT_FALSE(r.cam_clamp);
     EXPECT_EQ(d.mode, "speed");
     EXPECT_EQ(d.stake_currency, "gold");
     EXPECT_TRUE(d.ghost.present);
@@ -264,7 +304,7 @@ TEST(SnapshotDecode, NetHandsSnapshotFramesToTheDecoder) {
   r.rig->feed_text(json_dump(Json{{"op", "S2C_RACE_SNAPSHOT"}, {"d", one}}));
   r.step(0.016);
   EXPECT_EQ(m.racers.racer_nodes.at(202).target_pos.x, 8.0f);
-  EXPECT_EQ(jfloat(m.racers.my_racer_state, "x"), 3.0);
+  EXPECT_EQ(m.racers.my_racer_state.x, 3.0);
   EXPECT_TRUE(m.playback.srv_clock_inited());
   EXPECT_EQ(m.hud.lbl_timer->text(), "00:01.50");
 

@@ -80,7 +80,8 @@ TEST(StoreLive, AGuestBuysAKartEquipsItAndRacesWithIt) {
   ASSERT_TRUE(pump([&] { return m.screens.ui_state == UiState::room; }));
   rig.net->send_op("C2S_RACE_START");
   ASSERT_TRUE(pump([&] { return m.screens.ui_state == UiState::racing; }));
-  EXPECT_EQ(jint(m.racers.my_racer_state, "kartId"), STREET_RUNNER);
+  ASSERT_TRUE(m.racers.racer_nodes.count(m.racers.own_uid()));
+  EXPECT_EQ(m.racers.racer_nodes.at(m.racers.own_uid()).kart_id, STREET_RUNNER);
 }
 
 TEST(StoreLive, TheEconomyRefusesAndCredits) {

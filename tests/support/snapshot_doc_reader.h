@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/util/json.h"
@@ -26,6 +27,19 @@ inline const Json* doc_finite_number(const Json& d, const char* key) {
   if (!v || !v->is_number()) return nullptr;
   if (v->is_number_float() && !std::isfinite(v->get<double>())) return nullptr;
   return v;
+}
+
+// `camClamp` as the chase camera read the own document: an object holding `rx`, each number
+// finite and within 1e7 units or the key's default.
+inline std::optional<CamClamp> doc_cam_clamp(const Json& r) {
+  const Json* c = jfind(r, "camClamp");
+  if (!c || !c->is_object() || !jhas(*c, "rx")) return std::nullopt;
+  auto f = [c](const char* key, float def) {
+    const double v = jfloat(*c, key, def);
+    return std::isfinite(v) && std::fabs(v) < 1e7 ? static_cast<float>(v) : def;
+  };
+  return CamClamp{f("rx", 0.0f),  f("rz", 0.0f), f("tx", 0.0f),
+                  f("tz", -1.0f), f("lw", 3.6f), f("rw", 3.6f)};
 }
 
 inline RacerSnap doc_racer(const Json& r) {
@@ -63,6 +77,27 @@ inline RacerSnap doc_racer(const Json& r) {
   s.nickname_en = jstr(r, "nicknameEn");
   s.drift_score = jint(r, "driftScore", 0);
   s.drift_combo = jint(r, "driftCombo", 1);
+  // The own record's keys, as the HUD, the camera, the prediction and the effects read them.
+  s.lap = jint(r, "lap", 1);
+  s.team = jstr(r, "team", "blue");
+  s.has_cooper_gauge = jhas(r, "cooperGauge");
+  s.cooper_gauge = jint(r, "cooperGauge", 0);
+  s.has_n2o_gauge = jhas(r, "n2oGauge");
+  s.n2o_gauge = jfloat(r, "n2oGauge", 0);
+  s.nitro_gauge = jfloat(r, "nitroGauge", 0);
+  const Json* slots = jfind(r, "propSlots");
+  if (slots && slots->is_array() && slots->empty()) {
+    s.prop_first = jstr(r, "heldProp");
+  } else if (slots && slots->is_array()) {
+    s.prop_first = jstr_v((*slots)[0]);
+    if (slots->size() > 1) s.prop_second = jstr_v((*slots)[1]);
+  }
+  s.wjet_ready = jint(r, "wjetReady", 0);
+  s.turn_warn = jint(r, "turnWarn", 0);
+  s.wrong_way = jbool(r, "wrongWay");
+  s.finished = jbool(r, "finished");
+  s.stunned = jbool(r, "stunned");
+  s.cam_clamp = doc_cam_clamp(r);
   return s;
 }
 
@@ -107,6 +142,13 @@ inline RaceSnapshot doc_snapshot(const Json& d) {
 
 // The two reads equal, bit for bit (a -0 is not a 0).
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+inline bool same_clamp(const std::optional<CamClamp>& a, const std::optional<CamClamp>& b) {
+  if (!a || !b) return !a == !b;
+  return same_bits(a->rx, b->rx) && same_bits(a->rz, b->rz) && same_bits(a->tx, b->tx) &&
+         same_bits(a->tz, b->tz) && same_bits(a->lw, b->lw) && same_bits(a->rw, b->rw);
+}
 
 inline bool same_racer(const RacerSnap& a, const RacerSnap& b) {
   return a.uid == b.uid && same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z) &&
@@ -120,7 +162,13 @@ inline bool same_racer(const RacerSnap& a, const RacerSnap& b) {
          a.start_qte == b.start_qte && a.magnet_target == b.magnet_target && a.boost == b.boost &&
          a.rank.ok == b.rank.ok && a.rank.v == b.rank.v && a.nickname == b.nickname &&
          a.nickname_en == b.nickname_en && a.drift_score == b.drift_score &&
-         a.drift_combo == b.drift_combo;
+         a.drift_combo == b.drift_combo && a.lap == b.lap && a.team == b.team &&
+         a.has_cooper_gauge == b.has_cooper_gauge && a.cooper_gauge == b.cooper_gauge &&
+         a.has_n2o_gauge == b.has_n2o_gauge && same_bits(a.n2o_gauge, b.n2o_gauge) &&
+         same_bits(a.nitro_gauge, b.nitro_gauge) && a.prop_first == b.prop_first &&
+         a.prop_second == b.prop_second && a.wjet_ready == b.wjet_ready &&
+         a.turn_warn == b.turn_warn && a.wrong_way == b.wrong_way && a.finished == b.finished &&
+         a.stunned == b.stunned && same_clamp(a.cam_clamp, b.cam_clamp);
 }
 
 inline bool same_snapshot(const RaceSnapshot& a, const RaceSnapshot& b) {

@@ -44,7 +44,7 @@ class TutorialLive : public ::testing::Test {
     for (platform::KeyCode k : ks) key(k, false);
     run_for(60);
   }
-  std::string own_boost() const { return jstr(a.main->racers.my_racer_state, "boostActive"); }
+  std::string own_boost() const { return a.main->racers.my_racer_state.boost; }
 
   testsrv::TestServer server;
   testsrv::RaceServer races{server, {.seed = 4, .countdown_ms = 1000, .fill_bots_to = 4}};
