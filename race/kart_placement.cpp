@@ -19,9 +19,10 @@ namespace zv {
 
 KartPlacement::KartPlacement(Main& m) : m_(m) {
   // A new race: the camera and the prediction start again from the first frame's pose (the
-  // start camera seeds the camera), and no start boost or wall shake carries over.
+  // start camera seeds the camera), and no start boost, wall shake or finish orbit carries over.
   m_.race_starts.add("placement", [this](const RaceStart&) {
     chase.yaw_inited = chase.y_inited = chase.look_inited = false;
+    chase.celebrate_t = 0.0;
     pred_.inited = false;
     _rocket_pitch_timer = 0.0;
     chase.shake_timer = 0.0;

@@ -184,6 +184,13 @@ TEST(RaceLoad, StartCameraBehindTheOwnKartAndNeverNaN) {
   EXPECT_NEAR(cam->position.z, 2.95f, 1e-3f);
   EXPECT_NEAR(cam->position.y, 1.24f, 1e-3f);
   EXPECT_TRUE(r.m().placement.cam_yaw_inited() && r.m().placement.cam_look_inited());
+  // A race left during the last one's finish orbit or a wall shake starts without them.
+  r.m().placement.chase.celebrate_t = 1.2;
+  r.m().placement.chase.shake_timer = 0.3;
+  r.load(race_load());
+  EXPECT_EQ(r.m().placement.chase.celebrate_t, 0.0);
+  EXPECT_EQ(r.m().placement.chase.shake_timer, 0.0);
+  EXPECT_NEAR(cam->position.z, 2.95f, 1e-3f);
   // Checkpoints 0 and 1 on one point, the own kart 5 m off: no corridor, no NaN.
   Json load = race_load("speed", "MAP12", Json::array({{0, 0, 0}, {0, 1, 0}, {10, 0, 0}}));
   load["racers"][0]["x"] = 5.0;
