@@ -6,9 +6,6 @@
 // redraw whichever store dialog is open.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "engine/util/json.h"
 
 namespace zv {

@@ -1,13 +1,11 @@
 // The store's rows of the op table: the profile and garage syncs.
 // Each refreshes the header and redraws the store dialog that is open.
+#include <string>
+
 #include "core/asset_mgr.h"
-#include "core/i18n.h"
 #include "core/login_screen.h"
 #include "core/main.h"
-#include "core/net.h"
 #include "core/text_filter.h"
-#include "core/text_helpers.h"
-#include "core/text_pair.h"
 #include "core/widget_kit.h"
 #include "events/events_modals.h"
 #include "events/rookie_event.h"
