@@ -14,6 +14,7 @@
 #include "progression/trials.h"
 #include "race/race_load.h"
 #include "support/game_rig.h"
+#include "support/live_race.h"
 #include "tools/test_server/lib/auction_model.h"
 #include "tools/test_server/lib/race_server.h"
 #include "tools/test_server/lib/trade_model.h"
@@ -21,9 +22,6 @@
 
 namespace zv::testrig {
 namespace {
-
-const std::vector<testsrv::SimVec> SHORT_LOOP = {{0, 0, 0},    {0, 0, -15}, {10, 0, -22},
-                                                 {20, 0, -15}, {20, 0, 0},  {10, 0, 7}};
 
 class CommunityLive : public ::testing::Test {
  protected:
@@ -49,10 +47,7 @@ class CommunityLive : public ::testing::Test {
     }));
   }
   bool both_until(const std::function<bool()>& pred, int ms = 8000) {
-    return pump_realtime({a.get(), b.get()}, pred, ms, [&] {
-      if (a->main->screens.ui_state == UiState::racing && a->main->race_load.race_can_move())
-        a->net->send_op("C2S_RACE_INPUT", {{"throttle", 1.0}, {"autoDrive", true}});
-    });
+    return pump_realtime({a.get(), b.get()}, pred, ms, [&] { send_auto_drive(*a); });
   }
   template <typename T = ui::Control>
   static T* w(GameRig& r, const std::string& key) {

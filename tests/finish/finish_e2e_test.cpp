@@ -13,23 +13,18 @@
 #include "presentation/podium.h"
 #include "race/race_load.h"
 #include "support/game_rig.h"
+#include "support/live_race.h"
 #include "tools/test_server/lib/finish_cards.h"
 #include "tools/test_server/lib/race_server.h"
 
 namespace zv::testrig {
 namespace {
 
-const std::vector<testsrv::SimVec> SHORT_LOOP = {{0, 0, 0},    {0, 0, -15}, {10, 0, -22},
-                                                 {20, 0, -15}, {20, 0, 0},  {10, 0, 7}};
-
 class FinishLive : public ::testing::Test {
  protected:
   // Frames at real time until pred holds, with the race input the controls would send.
   bool pump_until(const std::function<bool()>& pred, int timeout_ms) {
-    return pump_realtime({&a}, pred, timeout_ms, [&] {
-      if (a.main->screens.ui_state == UiState::racing && a.main->race_load.race_can_move())
-        a.net->send_op("C2S_RACE_INPUT", {{"throttle", 1.0}, {"autoDrive", true}});
-    });
+    return pump_realtime({&a}, pred, timeout_ms, [&] { send_auto_drive(a); });
   }
   int count(const std::string& op) const { return count_received(a, op); }
 

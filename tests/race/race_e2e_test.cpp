@@ -12,15 +12,13 @@
 #include "race/race_load.h"
 #include "race/racer_nodes.h"
 #include "support/game_rig.h"
+#include "support/live_race.h"
 #include "tools/test_server/lib/race_server.h"
 
 namespace zv::testrig {
 namespace {
 
 // A small loop (about 80 units round) so that a race of one lap lasts a few seconds.
-const std::vector<testsrv::SimVec> SHORT_LOOP = {{0, 0, 0},    {0, 0, -15}, {10, 0, -22},
-                                                 {20, 0, -15}, {20, 0, 0},  {10, 0, 7}};
-
 class RaceLive : public ::testing::Test {
  protected:
   // Frames for both clients at real time until pred holds; while `drive`, the karts on the
