@@ -83,6 +83,12 @@ bool renderer_shades_per_sample(std::string_view renderer) {
   return false;
 }
 
+bool takes_flat_path(const Vec3& world_size, bool normal_map) {
+  const float lo = std::min({world_size.x, world_size.y, world_size.z});
+  const float hi = std::max({world_size.x, world_size.y, world_size.z});
+  return !normal_map && hi >= FLAT_MIN_SIZE && lo <= hi * FLAT_MAX_THICKNESS;
+}
+
 int scene_samples(int requested, int max_samples, bool shades_per_sample) {
   if (shades_per_sample) return 0;
   const int r = requested >= 4 ? 4 : requested >= 2 ? 2 : 0;

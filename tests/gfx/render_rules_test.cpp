@@ -140,5 +140,26 @@ TEST(SceneSamples, SoftwareRenderersShadePerSample) {
     EXPECT_EQ(renderer_shades_per_sample(c.renderer), c.per_sample) << c.renderer;
 }
 
+TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
+  const struct {
+    Vec3 size;  // m, the box's sides in world units
+    bool normal_map;
+    bool flat;
+  } cases[] = {
+      {{26, 0.08f, 26}, false, true},       // the showroom's floor disc
+      {{26, 0.08f, 26}, true, false},       // relief keeps the full path
+      {{8, 0.16f, 8}, false, true},         // at both limits
+      {{8, 0.17f, 8}, false, false},        // too thick for its size
+      {{7.9f, 0.01f, 7.9f}, false, false},  // too small to fill the frame far off
+      {{23.5f, 13.2f, 0}, false, true},     // a wall (a quad has no thickness)
+      {{1.6f, 0.8f, 2.4f}, false, false},   // a kart
+      {{40, 6, 40}, false, false},          // a room-sized box
+      {{0, 0, 0}, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(takes_flat_path(c.size, c.normal_map), c.flat)
+        << c.size.x << " x " << c.size.y << " x " << c.size.z << (c.normal_map ? " mapped" : "");
+}
+
 }  // namespace
 }  // namespace zv::gfx
