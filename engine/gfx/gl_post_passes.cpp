@@ -7,6 +7,7 @@
 
 #include "engine/gfx/detail/gl_renderer_impl.h"
 #include "engine/gfx/detail/gl_shaders.h"
+#include "engine/gfx/render_rules.h"
 
 namespace zv::gfx::gl_impl {
 
@@ -163,10 +164,32 @@ void GlRendererImpl::sky_behind(int w3, int h3) {
 }
 
 void GlRendererImpl::composite(Target* dst) {
+  const bool scene = fs_.scene && scene_tex_.fbo;
+  const int dst_w = dst ? dst->w : out_w_, dst_h = dst ? dst->h : out_h_;
+  // A scene drawn smaller than the frame: composed at its own size, then stretched by a linear
+  // blit, so the composite's work shrinks with the scene's pixels.
+  if (scene && upscale_composite(scene_tex_.w, scene_tex_.h, dst_w, dst_h)) {
+    if (scaled_.w != scene_tex_.w || scaled_.h != scene_tex_.h) {
+      scaled_.release();
+      scaled_ = make_target(scene_tex_.w, scene_tex_.h, GL_RGBA8, 0, false, true);
+    }
+    if (scaled_.fbo) {
+      composite_into(scaled_.fbo, scaled_.w, scaled_.h, true);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst ? dst->fbo : 0);
+      glBlitFramebuffer(0, 0, scaled_.w, scaled_.h, 0, 0, dst_w, dst_h, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+  }
+  composite_into(dst ? dst->fbo : 0, dst_w, dst_h,
+                 scene && scene_tex_.w == dst_w && scene_tex_.h == dst_h);
+}
+
+void GlRendererImpl::composite_into(GLuint fbo, int w, int h, bool same_size) {
   const Environment& env = fs_.env;
   const bool scene = fs_.scene && scene_tex_.fbo;
-  const bool same_size = dst ? scene_tex_.w == dst->w && scene_tex_.h == dst->h
-                             : scene_tex_.w == out_w_ && scene_tex_.h == out_h_;
   uint32_t bits = (scene ? shaders::SCENE : 0u) | (scene && same_size ? shaders::FETCH : 0u) |
                   (fs_.glow ? shaders::GLOW : 0u) | (env.adjustment_enabled ? shaders::ADJUST : 0u);
   Program& p =
@@ -193,10 +216,7 @@ void GlRendererImpl::composite(Target* dst) {
   glUniform1f(p.loc("u_gain"), fs_.gain);
   glUniform1f(p.loc("u_glow_intensity"), env.glow_intensity);
   glUniform3f(p.loc("u_bcs"), env.brightness, env.contrast, env.saturation);
-  if (dst)
-    fullscreen(dst->fbo, dst->w, dst->h);
-  else
-    fullscreen(0, out_w_, out_h_);
+  fullscreen(fbo, w, h);
   for (int u = 0; u < 7; ++u) glBindSampler(u, 0);
 }
 

@@ -146,7 +146,7 @@ uint64_t bytes_of(const Target& t) {
 }  // namespace
 
 uint64_t GlRendererImpl::target_bytes() const {
-  uint64_t n = bytes_of(scene_msaa_) + bytes_of(scene_tex_) + bytes_of(final_);
+  uint64_t n = bytes_of(scene_msaa_) + bytes_of(scene_tex_) + bytes_of(final_) + bytes_of(scaled_);
   for (const Target& g : glow_) n += bytes_of(g);
   n += (uint64_t)shadow_size_ * shadow_size_ * 4;
   if (sky_tex_) n += 256 * 2 * 8;

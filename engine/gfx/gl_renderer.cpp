@@ -79,7 +79,8 @@ bool GlRendererImpl::init() {
 }
 
 GlRendererImpl::~GlRendererImpl() {
-  for (Target* t : {&scene_msaa_, &scene_tex_, &glow_[0], &glow_[1], &glow_[2], &glow_[3], &final_})
+  for (Target* t :
+       {&scene_msaa_, &scene_tex_, &glow_[0], &glow_[1], &glow_[2], &glow_[3], &final_, &scaled_})
     t->release();
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   GLuint tex[] = {shadow_tex_, sky_tex_, tone_tex_, white_, flat_normal_, atlas_tex_};

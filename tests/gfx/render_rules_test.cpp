@@ -140,6 +140,24 @@ TEST(SceneSamples, SoftwareRenderersShadePerSample) {
     EXPECT_EQ(renderer_shades_per_sample(c.renderer), c.per_sample) << c.renderer;
 }
 
+TEST(UpscaleComposite, OnlyAWorldWellUnderTheFrameIsComposedSmallAndStretched) {
+  const struct {
+    int scene_w, scene_h, out_w, out_h;
+    bool upscale;
+  } cases[] = {
+      {1280, 720, 1280, 720, false},   // full size: straight into the frame
+      {640, 360, 1280, 720, true},     // half per axis
+      {990, 557, 1280, 720, true},     // 0.77 per axis: 0.598 of the pixels
+      {1000, 563, 1280, 720, false},   // 0.78 per axis: the blit would cost more than it saves
+      {1216, 684, 1280, 720, false},   // 0.95 per axis
+      {2560, 1440, 1280, 720, false},  // larger than the frame (a render scale of 2)
+      {0, 0, 1280, 720, false},       {640, 360, 0, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(upscale_composite(c.scene_w, c.scene_h, c.out_w, c.out_h), c.upscale)
+        << c.scene_w << "x" << c.scene_h << " for " << c.out_w << "x" << c.out_h;
+}
+
 TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
   const struct {
     Vec3 size;  // m, the box's sides in world units

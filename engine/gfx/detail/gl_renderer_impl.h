@@ -147,6 +147,7 @@ class GlRendererImpl : public GlRenderer {
   bool glow_query_says_dark();
   void blur(Target& a, Target& tmp, float step);
   void composite(Target* dst);
+  void composite_into(GLuint fbo, int w, int h, bool same_size);
 
   RenderSettings settings_;
   DrawList list_;
@@ -172,6 +173,7 @@ class GlRendererImpl : public GlRenderer {
   // [filter * 9 + wrap_s * 3 + wrap_t].
   GLuint samplers_[27] = {}, clamp_sampler_ = 0;
   Target scene_msaa_, scene_tex_, glow_[4], final_;
+  Target scaled_;  // the composite at the scene's size, when it is stretched to the frame
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
   GLuint sky_tex_ = 0, tone_tex_ = 0;
