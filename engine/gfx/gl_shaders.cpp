@@ -124,12 +124,12 @@ vec3 srgb_to_linear(vec3 c) {
 vec3 sky_color(vec3 d) {
   if (u_has_sky == 0) return u_bg_color;
   float ang = acos(clamp(d.y, -1.0, 1.0));
-  if (d.y >= 0.0) {
-    float c = 1.0 - ang / (PI * 0.5);
-    return mix(u_sky_horizon, u_sky_top, clamp(1.0 - pow(1.0 - c, 1.0 / u_sky_curve.x), 0.0, 1.0));
-  }
-  float c = (ang - PI * 0.5) / (PI * 0.5);
-  return mix(u_sky_ground_h, u_sky_ground_b, clamp(1.0 - pow(1.0 - c, 1.0 / u_sky_curve.y), 0.0, 1.0));
+  // Both halves' terms picked first, so one pow serves either (a software rasteriser runs both
+  // sides of a branch).
+  bool up = d.y >= 0.0;
+  float c = up ? 1.0 - ang / (PI * 0.5) : (ang - PI * 0.5) / (PI * 0.5);
+  float t = clamp(1.0 - pow(1.0 - c, 1.0 / (up ? u_sky_curve.x : u_sky_curve.y)), 0.0, 1.0);
+  return up ? mix(u_sky_horizon, u_sky_top, t) : mix(u_sky_ground_h, u_sky_ground_b, t);
 }
 
 // Light arriving from the whole sky on a surface facing n (a cheap stand-in for irradiance).
