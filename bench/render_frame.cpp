@@ -3,7 +3,8 @@
 // resolution off, so the world is at full size), each ended by glFinish so the driver's work is
 // inside the measured time. Three scenes: the start-up world at the login screen (Main with its
 // UI), the showroom with a kart, racer and pet (sun shadows on, as in the lobby), and the benchmark
-// race (6 karts, 60 track chunks, 300 particles; no sun shadows while racing).
+// race (6 karts, 60 track chunks, 300 particles; no sun shadows while racing). The lobby and the
+// race also run with dynamic resolution on (their settled frame time and scale).
 //
 // Needs a display (xvfb-run -a). Software GL spreads a frame over every core; the benchmark asks
 // Mesa for one renderer thread (LP_NUM_THREADS=1, unless already set) so figures are stable.
@@ -25,6 +26,7 @@
 #include "bench/support/race_scene.h"
 #include "core/main_render.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/render_rules.h"
 #include "engine/platform/window.h"
 #include "presentation/showroom.h"
 #include "support/game_rig.h"
@@ -80,6 +82,7 @@ void report(benchmark::State& state, double cpu0, const gfx::GpuStats* s = nullp
   if (!s) return;
   state.counters["draw_calls"] = s->draw_calls;
   state.counters["uploads"] = s->uploads;
+  state.counters["tris"] = s->triangles;
 }
 
 std::unique_ptr<platform::Window> open_gl_window() {
@@ -327,6 +330,41 @@ void BM_RaceScene(benchmark::State& state) {
       [&] { scene.step(4.0f); });
 }
 BENCHMARK(BM_RaceScene)->Apply(quality_frames);
+
+// The race with dynamic resolution on, as the client's renderer applies it: each frame's wall
+// time judged by the rule, the world drawn at its scale; 90 frames to settle, then the frame
+// time and the scale per axis (scale).
+void BM_RaceSceneDynamic(benchmark::State& state) {
+  auto win = open_gl_window();
+  std::unique_ptr<gfx::GlRenderer> r = win ? gfx::GlRenderer::create() : nullptr;
+  if (!r) {
+    state.SkipWithError("no GL display (run under xvfb-run -a)");
+    return;
+  }
+  bench::RaceScene scene;
+  gfx::DynamicResolution dyn;
+  gfx::RenderSettings s = QUALITY;
+  float t = 0;
+  double last = wall_ms();
+  auto frame = [&] {
+    s.render_scale = QUALITY.render_scale * dyn.scale();
+    r->set_settings(s);
+    scene.step(t += 1.0f / 60);
+    r->render(*scene.root, *scene.cam, W, H);
+    win->swap();
+    glFinish();
+    const double now = wall_ms();
+    dyn.update((float)(now - last));
+    last = now;
+  };
+  for (int i = 0; i < 90; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["scale"] = dyn.scale();
+  scene.step(4.0f);
+  r->render(*scene.root, *scene.cam, W, H, false);
+  save_shot("race_dynamic", r->screenshot());
+}
+BENCHMARK(BM_RaceSceneDynamic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

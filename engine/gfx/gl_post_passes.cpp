@@ -1,17 +1,18 @@
-// Full-screen passes: glow (bright pass at quarter size, blurred there and at eighth size) and
-// the composite, which adds the sky under the scene's coverage, tone maps and encodes sRGB
-// through a table, and writes the window or the 8-bit target.
+// Full-screen passes: the sky behind the opaque scene, glow (bright pass at quarter size,
+// blurred there and at eighth size) and the composite, which tone maps and encodes sRGB through
+// a table, and writes the window or the 8-bit target.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 
 #include "engine/gfx/detail/gl_renderer_impl.h"
 #include "engine/gfx/detail/gl_shaders.h"
+#include "engine/gfx/render_rules.h"
 
 namespace zv::gfx::gl_impl {
 
 namespace {
-constexpr uint32_t SKY_UNDER_KEY = 1u << 31;  // kept with the bright pass programs
+constexpr uint32_t SKY_KEY = 1u << 31;  // kept with the bright pass programs
 // Blur taps 0.4 texel apart at quarter and eighth size: the glow's spread and strength match
 // the half-size chain it replaced to within a few 8-bit levels.
 constexpr float GLOW_STEP = 0.4f;
@@ -87,11 +88,9 @@ void GlRendererImpl::glow_pass(int w3, int h3) {
   ensure_glow_targets(w3, h3);
   if (!glow_[0].fbo || !glow_[2].fbo) return;
   const bool only_over = env.glow_bloom <= 0;
-  uint32_t bits = !fs_.scene   ? shaders::FROM_SKY
-                  : fs_.sky_in ? shaders::FROM_SCENE
-                               : shaders::FROM_SCENE | shaders::BRIGHT_COVER;
+  uint32_t bits = fs_.scene ? shaders::FROM_SCENE : shaders::FROM_SKY;
   if (only_over) bits |= shaders::ONLY_OVER;
-  Program& p = variant(bright_progs_, bits, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 4);
+  Program& p = variant(bright_progs_, bits, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 3);
   if (!p.id) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -99,11 +98,6 @@ void GlRendererImpl::glow_pass(int w3, int h3) {
   glUseProgram(p.id);
   bind_sky(p, fs_, sky_tex_, clamp_sampler_);
   glUniform1i(p.loc("u_src"), 0);
-  glUniform1i(p.loc("u_cover"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, scene_tex_.cover_tex);
-  glBindSampler(1, clamp_sampler_);
-  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_tex_.color_tex);
   glBindSampler(0, clamp_sampler_);
   glUniform2f(p.loc("u_texel"), 1.0f / std::max(1, scene_tex_.w), 1.0f / std::max(1, scene_tex_.h));
@@ -124,7 +118,7 @@ void GlRendererImpl::glow_pass(int w3, int h3) {
   }
   blur(glow_[0], glow_[1], GLOW_STEP);
   // Eighth size: a plain halving of the blurred quarter-size glow, blurred again (wider).
-  Program& half = variant(bright_progs_, 0, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 4);
+  Program& half = variant(bright_progs_, 0, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 3);
   if (!half.id) return;
   glUseProgram(half.id);
   glUniform1i(half.loc("u_src"), 0);
@@ -147,31 +141,56 @@ void GlRendererImpl::blur(Target& a, Target& tmp, float step) {
   fullscreen(a.fbo, a.w, a.h);
 }
 
-// The sky added to the resolved colour (the blended queues then draw over it).
-void GlRendererImpl::sky_under() {
-  Program& p = variant(bright_progs_, SKY_UNDER_KEY, shaders::SKY_UNDER_FS, nullptr, 0);
+// The sky at the far plane into the scene's target after the opaque queue: the depth test keeps
+// it to what the scene left uncovered (and off what the UI will cover), and with samples it
+// fills the uncovered samples of edges before the resolve.
+void GlRendererImpl::sky_behind(int w3, int h3) {
+  Program& p = variant(bright_progs_, SKY_KEY, shaders::SKY_FS, nullptr, 0);
   if (!p.id) return;
   glUseProgram(p.id);
   bind_sky(p, fs_, sky_tex_, clamp_sampler_);
-  glUniform1i(p.loc("u_cover"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_tex_.cover_tex);
-  glBindSampler(0, clamp_sampler_);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-  fullscreen(scene_tex_.post_fbo, scene_tex_.w, scene_tex_.h);
   glDisable(GL_BLEND);
-  glBindSampler(0, 0);
+  glViewport(0, 0, w3, h3);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+  glDepthMask(GL_TRUE);
   glBindSampler(6, 0);
   cur_ = nullptr;
 }
 
 void GlRendererImpl::composite(Target* dst) {
+  const bool scene = fs_.scene && scene_tex_.fbo;
+  const int dst_w = dst ? dst->w : out_w_, dst_h = dst ? dst->h : out_h_;
+  // A scene drawn smaller than the frame: composed at its own size, then stretched by a linear
+  // blit, so the composite's work shrinks with the scene's pixels.
+  if (scene && upscale_composite(scene_tex_.w, scene_tex_.h, dst_w, dst_h)) {
+    if (scaled_.w != scene_tex_.w || scaled_.h != scene_tex_.h) {
+      scaled_.release();
+      scaled_ = make_target(scene_tex_.w, scene_tex_.h, GL_RGBA8, 0, false, true);
+    }
+    if (scaled_.fbo) {
+      composite_into(scaled_.fbo, scaled_.w, scaled_.h, true);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst ? dst->fbo : 0);
+      glBlitFramebuffer(0, 0, scaled_.w, scaled_.h, 0, 0, dst_w, dst_h, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+  }
+  composite_into(dst ? dst->fbo : 0, dst_w, dst_h,
+                 scene && scene_tex_.w == dst_w && scene_tex_.h == dst_h);
+}
+
+void GlRendererImpl::composite_into(GLuint fbo, int w, int h, bool same_size) {
   const Environment& env = fs_.env;
   const bool scene = fs_.scene && scene_tex_.fbo;
-  uint32_t bits = (scene ? shaders::SCENE : 0u) | (scene && !fs_.sky_in ? shaders::COVER : 0u) |
+  uint32_t bits = (scene ? shaders::SCENE : 0u) | (scene && same_size ? shaders::FETCH : 0u) |
                   (fs_.glow ? shaders::GLOW : 0u) | (env.adjustment_enabled ? shaders::ADJUST : 0u);
   Program& p =
       variant(composite_progs_, bits, shaders::COMPOSITE_FS, shaders::COMPOSITE_FEATURES, 4);
@@ -181,10 +200,9 @@ void GlRendererImpl::composite(Target* dst) {
   glDisable(GL_CULL_FACE);
   glUseProgram(p.id);
   bind_sky(p, fs_, sky_tex_, clamp_sampler_);
-  const GLuint tex[4] = {scene_tex_.color_tex, scene_tex_.cover_tex, glow_[0].color_tex,
-                         glow_[2].color_tex};
-  const char* names[4] = {"u_scene", "u_cover", "u_glow1", "u_glow2"};
-  for (int u = 0; u < 4; ++u) {
+  const GLuint tex[3] = {scene_tex_.color_tex, glow_[0].color_tex, glow_[2].color_tex};
+  const char* names[3] = {"u_scene", "u_glow1", "u_glow2"};
+  for (int u = 0; u < 3; ++u) {
     glUniform1i(p.loc(names[u]), u);
     glActiveTexture(GL_TEXTURE0 + u);
     glBindTexture(GL_TEXTURE_2D, tex[u] ? tex[u] : white_);
@@ -198,10 +216,7 @@ void GlRendererImpl::composite(Target* dst) {
   glUniform1f(p.loc("u_gain"), fs_.gain);
   glUniform1f(p.loc("u_glow_intensity"), env.glow_intensity);
   glUniform3f(p.loc("u_bcs"), env.brightness, env.contrast, env.saturation);
-  if (dst)
-    fullscreen(dst->fbo, dst->w, dst->h);
-  else
-    fullscreen(0, out_w_, out_h_);
+  fullscreen(fbo, w, h);
   for (int u = 0; u < 7; ++u) glBindSampler(u, 0);
 }
 

@@ -1,4 +1,4 @@
-// Render targets: the HDR scene (multisampled or not) with its coverage at the render scale, the
+// Render targets: the HDR scene (multisampled or not) with its depth at the render scale, the
 // quarter- and eighth-size glow, the 8-bit target read by screenshots and the shadow map, each
 // made when first needed and remade when a size or setting changes.
 #include <GLES3/gl3.h>
@@ -19,7 +19,7 @@ Image GlRendererImpl::screenshot() {
   if (!final_current_) {
     if (final_.w != out_w_ || final_.h != out_h_) {
       final_.release();
-      final_ = make_target(out_w_, out_h_, GL_RGBA8, 0, false, true, false);
+      final_ = make_target(out_w_, out_h_, GL_RGBA8, 0, false, true);
     }
     composite(&final_);
     final_current_ = true;
@@ -70,7 +70,7 @@ GLuint make_renderbuffer(int w, int h, GLenum format, int samples) {
 }  // namespace
 
 Target GlRendererImpl::make_target(int w, int h, GLenum format, int samples, bool depth,
-                                   bool texture, bool cover) {
+                                   bool texture) {
   Target t;
   t.w = w;
   t.h = h;
@@ -81,21 +81,9 @@ Target GlRendererImpl::make_target(int w, int h, GLenum format, int samples, boo
   if (texture) {
     t.color_tex = make_texture_storage(w, h, format);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color_tex, 0);
-    if (cover) {
-      t.cover_tex = make_texture_storage(w, h, GL_R8);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, t.cover_tex, 0);
-    }
   } else {
     t.color_rb = make_renderbuffer(w, h, format, samples);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color_rb);
-    if (cover) {
-      t.cover_rb = make_renderbuffer(w, h, GL_R8, samples);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_RENDERBUFFER, t.cover_rb);
-    }
-  }
-  if (cover) {
-    const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, bufs);
   }
   if (depth) {
     t.depth_rb = make_renderbuffer(w, h, GL_DEPTH_COMPONENT24, samples);
@@ -106,9 +94,8 @@ Target GlRendererImpl::make_target(int w, int h, GLenum format, int samples, boo
   return t;
 }
 
-// The scene's targets: opaque geometry goes into the multisampled one (when there is one) with
-// its coverage; the resolved one has coverage and depth too, and a second framebuffer of its
-// colour and depth alone for what is blended after the resolve.
+// The scene's targets: opaque geometry and the sky behind it go into the multisampled one (when
+// there is one); the resolved one has depth too, for what is blended after the resolve.
 void GlRendererImpl::ensure_scene_targets(int w3, int h3) {
   const int samples =
       scene_samples(settings_.msaa, max_samples_, per_sample_ && !settings_.force_msaa);
@@ -124,26 +111,14 @@ void GlRendererImpl::ensure_scene_targets(int w3, int h3) {
     if (pass == 1 && samples == 0) break;
     for (GLenum f : hdr_formats_) {
       if (msaa) {
-        scene_msaa_ = make_target(w3, h3, f, samples, true, false, true);
+        scene_msaa_ = make_target(w3, h3, f, samples, true, false);
         if (!scene_msaa_.fbo) continue;
       }
-      scene_tex_ = make_target(w3, h3, f, 0, true, true, true);
+      scene_tex_ = make_target(w3, h3, f, 0, true, true);
       if (scene_tex_.fbo) break;
       scene_msaa_.release();
     }
   }
-  if (!scene_tex_.fbo) return;
-  glGenFramebuffers(1, &scene_tex_.post_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_tex_.post_fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex_.color_tex,
-                         0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                            scene_tex_.depth_rb);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    scene_tex_.release();
-    scene_msaa_.release();
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRendererImpl::ensure_glow_targets(int w3, int h3) {
@@ -151,28 +126,27 @@ void GlRendererImpl::ensure_glow_targets(int w3, int h3) {
   if (glow_[0].fbo && glow_[0].w == gw && glow_[0].h == gh) return;
   for (Target& g : glow_) g.release();
   const GLenum f = scene_tex_.fbo ? scene_tex_.format : hdr_formats_.front();
-  glow_[0] = make_target(gw, gh, f, 0, false, true, false);
-  glow_[1] = make_target(gw, gh, f, 0, false, true, false);
-  glow_[2] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), f, 0, false, true, false);
-  glow_[3] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), f, 0, false, true, false);
+  glow_[0] = make_target(gw, gh, f, 0, false, true);
+  glow_[1] = make_target(gw, gh, f, 0, false, true);
+  glow_[2] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), f, 0, false, true);
+  glow_[3] = make_target(std::max(1, gw / 2), std::max(1, gh / 2), f, 0, false, true);
 }
 
 namespace {
 
 uint64_t format_bytes(GLenum f) { return f == GL_RGBA16F ? 8 : 4; }
 
-// Colour, coverage (1 byte) and depth (4 bytes) per sample.
+// Colour and depth (4 bytes) per sample.
 uint64_t bytes_of(const Target& t) {
   if (!t.fbo) return 0;
-  uint64_t per =
-      format_bytes(t.format) + (t.cover_tex || t.cover_rb ? 1 : 0) + (t.depth_rb ? 4 : 0);
+  uint64_t per = format_bytes(t.format) + (t.depth_rb ? 4 : 0);
   return per * (uint64_t)t.w * t.h * std::max(1, t.samples);
 }
 
 }  // namespace
 
 uint64_t GlRendererImpl::target_bytes() const {
-  uint64_t n = bytes_of(scene_msaa_) + bytes_of(scene_tex_) + bytes_of(final_);
+  uint64_t n = bytes_of(scene_msaa_) + bytes_of(scene_tex_) + bytes_of(final_) + bytes_of(scaled_);
   for (const Target& g : glow_) n += bytes_of(g);
   n += (uint64_t)shadow_size_ * shadow_size_ * 4;
   if (sky_tex_) n += 256 * 2 * 8;

@@ -79,7 +79,8 @@ bool GlRendererImpl::init() {
 }
 
 GlRendererImpl::~GlRendererImpl() {
-  for (Target* t : {&scene_msaa_, &scene_tex_, &glow_[0], &glow_[1], &glow_[2], &glow_[3], &final_})
+  for (Target* t :
+       {&scene_msaa_, &scene_tex_, &glow_[0], &glow_[1], &glow_[2], &glow_[3], &final_, &scaled_})
     t->release();
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   GLuint tex[] = {shadow_tex_, sky_tex_, tone_tex_, white_, flat_normal_, atlas_tex_};
@@ -115,8 +116,8 @@ void GlRendererImpl::render(const Node3D& root, const Camera3D& cam, int width, 
   draw(list_, present);
 }
 
-// A frame: the scene (when there is any) into HDR targets with its coverage, the glow at quarter
-// size, and one composite that puts the sky under the scene and writes the window (or final_).
+// A frame: the scene (when there is any) into HDR targets with the sky behind it, the glow at
+// quarter size, and one composite that writes the window (or final_).
 // An empty world is the composite alone.
 void GlRendererImpl::draw(const DrawList& list, bool present) {
   stats_ = {};
@@ -145,7 +146,7 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   } else {
     if (final_.w != out_w_ || final_.h != out_h_) {
       final_.release();
-      final_ = make_target(out_w_, out_h_, GL_RGBA8, 0, false, true, false);
+      final_ = make_target(out_w_, out_h_, GL_RGBA8, 0, false, true);
     }
     composite(&final_);
     final_current_ = true;
@@ -172,23 +173,21 @@ bool GlRendererImpl::probe_per_sample_shading() {
   constexpr int W = 64, H = 64;
   const GLuint prog = make_gl_program(shaders::SAMPLE_PROBE_VS, shaders::SAMPLE_PROBE_FS, "gfx");
   if (!prog) return false;
-  // Colour, coverage and depth, with samples and without, in the scene's formats.
-  GLuint rb[6] = {}, fbo[2] = {};
-  glGenRenderbuffers(6, rb);
+  // Colour and depth, with samples and without, in the scene's formats.
+  GLuint rb[4] = {}, fbo[2] = {};
+  glGenRenderbuffers(4, rb);
   glGenFramebuffers(2, fbo);
   bool complete = true;
   for (int i = 0; i < 2; ++i) {
     const int n = i == 0 ? samples : 0;
-    const GLenum formats[3] = {hdr_formats_.front(), GL_R8, GL_DEPTH_COMPONENT24};
-    const GLenum points[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_DEPTH_ATTACHMENT};
+    const GLenum formats[2] = {hdr_formats_.front(), GL_DEPTH_COMPONENT24};
+    const GLenum points[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
     glBindFramebuffer(GL_FRAMEBUFFER, fbo[i]);
-    for (int a = 0; a < 3; ++a) {
-      glBindRenderbuffer(GL_RENDERBUFFER, rb[i * 3 + a]);
+    for (int a = 0; a < 2; ++a) {
+      glBindRenderbuffer(GL_RENDERBUFFER, rb[i * 2 + a]);
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, formats[a], W, H);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, points[a], GL_RENDERBUFFER, rb[i * 3 + a]);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, points[a], GL_RENDERBUFFER, rb[i * 2 + a]);
     }
-    const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, bufs);
     complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   double best[2] = {1e9, 1e9};  // s: the least of a few tries, with samples and without
@@ -217,7 +216,7 @@ bool GlRendererImpl::probe_per_sample_shading() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(2, fbo);
-  glDeleteRenderbuffers(6, rb);
+  glDeleteRenderbuffers(4, rb);
   glDeleteProgram(prog);
   if (complete)
     log_info("gfx", "multisampling probe: %.2f ms with %d samples, %.2f ms without", best[0] * 1e3,

@@ -38,6 +38,7 @@ struct GpuStats {
   uint32_t uploads = 0;       // meshes and textures sent to the GPU this frame
   uint64_t target_bytes = 0;  // held in render targets, the shadow map and tables after it
   int samples = 0;            // of the scene's target this frame (0: not multisampled)
+  uint32_t flat_items = 0;    // items shaded by the flat path (takes_flat_path) this frame
   // With time_passes: wall milliseconds of each pass, indexed by RenderPass (0 when it did not
   // run).
   float pass_ms[(int)RenderPass::count] = {};

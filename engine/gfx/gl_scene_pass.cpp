@@ -11,6 +11,7 @@
 #include "engine/gfx/detail/gl_renderer_impl.h"
 #include "engine/gfx/detail/gl_shaders.h"
 #include "engine/gfx/detail/gl_textures.h"
+#include "engine/gfx/render_rules.h"
 
 namespace zv::gfx::gl_impl {
 
@@ -110,9 +111,8 @@ void GlRendererImpl::bind_instances(size_t first) {
 }
 
 // Opaque geometry into the multisampled target (or straight into the texture without
-// multisampling), cleared to no coverage; after the resolve, the sky under what it left
-// uncovered and the blended queues at the resolved size (soft-edged sprites, labels and
-// effects gain nothing from samples). Without blended items the composite adds the sky.
+// multisampling), then the sky behind it; after the resolve, the blended queues at the resolved
+// size (soft-edged sprites, labels and effects gain nothing from samples).
 void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   ensure_scene_targets(w3, h3);
   Target& t = scene_msaa_.fbo ? scene_msaa_ : scene_tex_;
@@ -159,16 +159,16 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   }
   glDisable(GL_BLEND);
   draw_queue(l.opaque, offset_[0], false);
+  sky_behind(w3, h3);
   end_pass(RenderPass::opaque);
-  fs_.sky_in = !l.transparent.empty() || !l.additive.empty() || !l.overlay.empty();
+  const bool blended = !l.transparent.empty() || !l.additive.empty() || !l.overlay.empty();
   if (scene_msaa_.fbo) {
-    resolve_scene(fs_.sky_in);
+    resolve_scene(blended);
     end_pass(RenderPass::resolve);
   }
 
-  if (fs_.sky_in) {
-    sky_under();
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_tex_.post_fbo);
+  if (blended) {
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_tex_.fbo);
     glViewport(0, 0, w3, h3);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -209,25 +209,15 @@ void GlRendererImpl::mask_cover(int w3, int h3) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-// Colour, coverage and (for blended passes to test against) depth, one buffer at a time; the
-// samples are dropped afterwards.
+// Colour and (for blended passes to test against) depth; the samples are dropped afterwards.
 void GlRendererImpl::resolve_scene(bool depth) {
   const int w = scene_tex_.w, h = scene_tex_.h;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_msaa_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_tex_.fbo);
-  for (int a = 0; a < 2; ++a) {
-    GLenum bufs[2] = {GL_NONE, GL_NONE};
-    bufs[a] = GL_COLOR_ATTACHMENT0 + a;
-    glReadBuffer(bufs[a]);
-    glDrawBuffers(2, bufs);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-  const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-  glDrawBuffers(2, both);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   if (depth) glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  const GLenum gone[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_DEPTH_ATTACHMENT};
-  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, gone);
+  const GLenum gone[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, gone);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -415,6 +405,16 @@ void GlRendererImpl::set_blend(const Material& m) {
 
 namespace {
 
+// The sides of a mesh's box in world units: its own axes scaled by the transform (a rotated
+// floor stays flat).
+Vec3 sides_in_world(const Aabb& b, const Mat4& m) {
+  const Vec3 s = b.size();
+  auto axis = [&](int c) {
+    return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+  };
+  return {s.x * axis(0), s.y * axis(1), s.z * axis(2)};
+}
+
 // True when a transform mirrors (its basis has a negative determinant): its triangles wind the
 // other way on screen.
 bool mirrors(const Mat4& m) {
@@ -426,8 +426,21 @@ bool mirrors(const Mat4& m) {
 
 }  // namespace
 
+// The switches of an item: its material's, and FLAT for a large flat surface under the sun's
+// shadow (the only part of shading the flat path changes).
+uint32_t GlRendererImpl::item_features(const DrawItem& it) const {
+  const Material& m = *it.material;
+  uint32_t f = material_features(m);
+  if (!(frame_features_ & shaders::SHADOW) || (f & shaders::UNSHADED) || it.mesh->aabb().empty())
+    return f;
+  if (takes_flat_path(sides_in_world(it.mesh->aabb(), it.world), is_valid(m.normal_texture)))
+    f |= shaders::FLAT;
+  return f;
+}
+
 void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bool overlay) {
   const Material* bound = nullptr;
+  uint32_t bound_features = 0;
   bool cw = false;  // front faces wound clockwise, for a mirrored batch
   for (size_t i = 0; i < q.size();) {
     const DrawItem& it = q[i];
@@ -452,13 +465,15 @@ void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bo
         glFrontFace(mirrored ? GL_CW : GL_CCW);
         cw = mirrored;
       }
-      if (it.material != bound) {
-        if (!use_scene_program(material_features(*it.material))) {
+      const uint32_t features = item_features(it);
+      if (it.material != bound || features != bound_features) {
+        if (!use_scene_program(features)) {
           i = j;
           continue;
         }
         set_material(*it.material);
         bound = it.material;
+        bound_features = features;
         if (overlay && !it.material->is_blended())
           glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
       }
@@ -470,6 +485,7 @@ void GlRendererImpl::draw_queue(const std::vector<DrawItem>& q, size_t first, bo
       glDrawElementsInstanced(mode, g->count, GL_UNSIGNED_INT, nullptr, (GLsizei)(j - i));
       ++stats_.draw_calls;
       stats_.instances += (uint32_t)(j - i);
+      if (features & shaders::FLAT) stats_.flat_items += (uint32_t)(j - i);
       if (mode == GL_TRIANGLES) stats_.triangles += g->count / 3 * (uint32_t)(j - i);
     }
     i = j;

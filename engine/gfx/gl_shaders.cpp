@@ -69,9 +69,6 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_tangent;
 layout(location = 0) out vec4 frag;
-// How much of the pixel the scene covers (red), blended like the colour: the sky is added under
-// what is left after multisampling is resolved.
-layout(location = 1) out vec4 cover;
 
 const float PI = 3.14159265;
 const int MAX_LIGHTS = 8;
@@ -127,12 +124,12 @@ vec3 srgb_to_linear(vec3 c) {
 vec3 sky_color(vec3 d) {
   if (u_has_sky == 0) return u_bg_color;
   float ang = acos(clamp(d.y, -1.0, 1.0));
-  if (d.y >= 0.0) {
-    float c = 1.0 - ang / (PI * 0.5);
-    return mix(u_sky_horizon, u_sky_top, clamp(1.0 - pow(1.0 - c, 1.0 / u_sky_curve.x), 0.0, 1.0));
-  }
-  float c = (ang - PI * 0.5) / (PI * 0.5);
-  return mix(u_sky_ground_h, u_sky_ground_b, clamp(1.0 - pow(1.0 - c, 1.0 / u_sky_curve.y), 0.0, 1.0));
+  // Both halves' terms picked first, so one pow serves either (a software rasteriser runs both
+  // sides of a branch).
+  bool up = d.y >= 0.0;
+  float c = up ? 1.0 - ang / (PI * 0.5) : (ang - PI * 0.5) / (PI * 0.5);
+  float t = clamp(1.0 - pow(1.0 - c, 1.0 / (up ? u_sky_curve.x : u_sky_curve.y)), 0.0, 1.0);
+  return up ? mix(u_sky_horizon, u_sky_top, t) : mix(u_sky_ground_h, u_sky_ground_b, t);
 }
 
 // Light arriving from the whole sky on a surface facing n (a cheap stand-in for irradiance).
@@ -208,10 +205,19 @@ float shadow_factor(vec3 world, vec3 n) {
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   vec2 ts = vec2(1.0) / vec2(textureSize(u_shadow_map, 0));
   float sum = 0.0;
+#if FLAT
+  // Four filtered taps 2.25 texels apart: nearly the nine taps' soft edge.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      sum += texture(u_shadow_map,
+                     vec3(c.xy + (vec2(float(x), float(y)) * 2.0 - 1.0) * ts * 1.125, c.z - 0.0008));
+  float s = sum * 0.25;
+#else
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
       sum += texture(u_shadow_map, vec3(c.xy + vec2(float(x), float(y)) * ts * 1.25, c.z - 0.0008));
   float s = sum / 9.0;
+#endif
   // Fade out towards the edge of the fitted box rather than cutting off.
   vec2 e = abs(c.xy - 0.5) * 2.0;
   return mix(s, 1.0, smoothstep(0.85, 1.0, max(e.x, e.y)));
@@ -362,7 +368,6 @@ void main() {
   }
 #endif
   frag = vec4(color, alpha);
-  cover = vec4(u_additive == 1 ? 0.0 : 1.0, 0.0, 0.0, alpha);
 }
 )";
 
@@ -453,12 +458,10 @@ const char* const SAMPLE_PROBE_FS = R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
-layout(location = 1) out vec4 o_cover;
 void main() {
   float x = v_uv.x, y = v_uv.y;
   for (int i = 0; i < 48; ++i) x = fract(sin(x * 12.9898 + y) * 43758.5453);
   o_color = vec4(x, y, 0.0, 1.0);
-  o_cover = vec4(1.0);
 }
 )";
 
@@ -478,7 +481,6 @@ in vec2 v_uv;
 in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_src;
-uniform sampler2D u_cover;
 uniform vec2 u_texel;      // of the source
 uniform vec3 u_glow;       // threshold, strength, bloom
 const int TAPS = 2;
@@ -497,19 +499,12 @@ void main() {
 #if FROM_SCENE
   // A quarter-size texel from TAPS x TAPS bilinear taps of the scene, each a 2x2 average that
   // meets the threshold on its own (as the glow did at half size): averaging wider first would
-  // lose thin bright lines. With COVER the sky goes under what the scene leaves uncovered.
-#if COVER
-  vec3 sky = sky_at(v_ray);
-#endif
+  // lose thin bright lines.
   vec3 sum = vec3(0.0);
   for (int j = 0; j < TAPS; ++j) {
     for (int i = 0; i < TAPS; ++i) {
       vec2 uv = v_uv + vec2(TAP_OFFSET[i], TAP_OFFSET[j]) * u_texel;
-      vec3 c = texture(u_src, uv).rgb;
-#if COVER
-      c += (1.0 - texture(u_cover, uv).r) * sky;
-#endif
-      sum += bright(c) * (TAP_WEIGHT[i] * TAP_WEIGHT[j]);
+      sum += bright(texture(u_src, uv).rgb) * (TAP_WEIGHT[i] * TAP_WEIGHT[j]);
     }
   }
 #elif FROM_SKY
@@ -530,17 +525,15 @@ void main() {
 }
 )";
 
-const char* const SKY_UNDER_FS = R"(
+// The sky behind the opaque scene: drawn at the far plane after it, so the depth test leaves
+// only the pixels (or samples) it did not cover.
+const char* const SKY_FS = R"(
 precision highp float;
 in vec2 v_uv;
 in vec3 v_ray;
 out vec4 frag;
-uniform sampler2D u_cover;
 )" ZV_SKY_LOOKUP R"(
-void main() {
-  // Added to the resolved scene: the sky where the opaque scene left the pixel uncovered.
-  frag = vec4((1.0 - texture(u_cover, v_uv).r) * sky_at(v_ray), 1.0);
-}
+void main() { frag = vec4(sky_at(v_ray), 1.0); }
 )";
 
 const char* const BLUR_FS = R"(#version 300 es
@@ -565,8 +558,7 @@ precision highp float;
 in vec2 v_uv;
 in vec3 v_ray;
 out vec4 frag;
-uniform sampler2D u_scene;
-uniform sampler2D u_cover;
+uniform sampler2D u_scene;  // with the sky behind it
 uniform sampler2D u_glow1;
 uniform sampler2D u_glow2;
 uniform sampler2D u_tone;  // 1024x1: exposure, tone mapping and sRGB of x / (x + 1)
@@ -579,8 +571,9 @@ float tone(float x) {
   return texture(u_tone, vec2(u * (1023.0 / 1024.0) + 0.5 / 1024.0, 0.5)).r;
 }
 void main() {
-#if SCENE && COVER
-  vec3 c = texture(u_scene, v_uv).rgb + (1.0 - texture(u_cover, v_uv).r) * sky_at(v_ray);
+#if SCENE && FETCH
+  // The scene at the frame's own size: one texel per pixel, no filtering to pay for.
+  vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
 #elif SCENE
   vec3 c = texture(u_scene, v_uv).rgb;
 #else

@@ -83,6 +83,18 @@ bool renderer_shades_per_sample(std::string_view renderer) {
   return false;
 }
 
+bool upscale_composite(int scene_w, int scene_h, int out_w, int out_h) {
+  if (scene_w <= 0 || scene_h <= 0 || out_w <= 0 || out_h <= 0) return false;
+  if (scene_w >= out_w && scene_h >= out_h) return false;
+  return (double)scene_w * scene_h <= UPSCALE_MAX_SHARE * (double)out_w * out_h;
+}
+
+bool takes_flat_path(const Vec3& world_size, bool normal_map) {
+  const float lo = std::min({world_size.x, world_size.y, world_size.z});
+  const float hi = std::max({world_size.x, world_size.y, world_size.z});
+  return !normal_map && hi >= FLAT_MIN_SIZE && lo <= hi * FLAT_MAX_THICKNESS;
+}
+
 int scene_samples(int requested, int max_samples, bool shades_per_sample) {
   if (shades_per_sample) return 0;
   const int r = requested >= 4 ? 4 : requested >= 2 ? 2 : 0;

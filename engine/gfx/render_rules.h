@@ -1,8 +1,11 @@
 // The renderer's own choices under a graphics profile, as plain arithmetic: the 3D world's
-// resolution from measured frame times, and whether multisampling is worth its cost on a driver.
+// resolution from measured frame times, whether multisampling is worth its cost on a driver, and
+// which surfaces take the cheaper shading of large flat ones.
 #pragma once
 
 #include <string_view>
+
+#include "engine/gfx/math.h"
 
 namespace zv::gfx {
 
@@ -53,5 +56,21 @@ bool renderer_shades_per_sample(std::string_view renderer);
 // Samples for the scene's target: the profile's request within what the driver offers, and
 // none where the driver shades per sample (the resolve-free path is used then).
 int scene_samples(int requested, int max_samples, bool shades_per_sample);
+
+// Whether the composite (tone mapping, glow) of a scene drawn at scene_w x scene_h for a frame
+// of out_w x out_h runs at the scene's size and is stretched by a linear blit: when the scene
+// has at most UPSCALE_MAX_SHARE of the frame's pixels, where the blit's own full-size pass costs
+// less than the composite saves. At the frame's size it writes the frame directly.
+inline constexpr float UPSCALE_MAX_SHARE = 0.6f;
+bool upscale_composite(int scene_w, int scene_h, int out_w, int out_h);
+
+// Large flat surfaces (a floor, a ground plate, a wall) fill much of the frame, mostly far off
+// and at grazing angles, where a soft shadow's width is a pixel or two: they take four filtered
+// shadow taps instead of nine. Flat: the world-space box's thinnest side at most
+// FLAT_MAX_THICKNESS of its largest, which is at least FLAT_MIN_SIZE (m); a normal map's relief
+// keeps the full path.
+inline constexpr float FLAT_MAX_THICKNESS = 0.02f;
+inline constexpr float FLAT_MIN_SIZE = 8.0f;
+bool takes_flat_path(const Vec3& world_size, bool normal_map);
 
 }  // namespace zv::gfx

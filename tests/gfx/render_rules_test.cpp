@@ -140,5 +140,44 @@ TEST(SceneSamples, SoftwareRenderersShadePerSample) {
     EXPECT_EQ(renderer_shades_per_sample(c.renderer), c.per_sample) << c.renderer;
 }
 
+TEST(UpscaleComposite, OnlyAWorldWellUnderTheFrameIsComposedSmallAndStretched) {
+  const struct {
+    int scene_w, scene_h, out_w, out_h;
+    bool upscale;
+  } cases[] = {
+      {1280, 720, 1280, 720, false},   // full size: straight into the frame
+      {640, 360, 1280, 720, true},     // half per axis
+      {990, 557, 1280, 720, true},     // 0.77 per axis: 0.598 of the pixels
+      {1000, 563, 1280, 720, false},   // 0.78 per axis: the blit would cost more than it saves
+      {1216, 684, 1280, 720, false},   // 0.95 per axis
+      {2560, 1440, 1280, 720, false},  // larger than the frame (a render scale of 2)
+      {0, 0, 1280, 720, false},       {640, 360, 0, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(upscale_composite(c.scene_w, c.scene_h, c.out_w, c.out_h), c.upscale)
+        << c.scene_w << "x" << c.scene_h << " for " << c.out_w << "x" << c.out_h;
+}
+
+TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
+  const struct {
+    Vec3 size;  // m, the box's sides in world units
+    bool normal_map;
+    bool flat;
+  } cases[] = {
+      {{26, 0.08f, 26}, false, true},       // the showroom's floor disc
+      {{26, 0.08f, 26}, true, false},       // relief keeps the full path
+      {{8, 0.16f, 8}, false, true},         // at both limits
+      {{8, 0.17f, 8}, false, false},        // too thick for its size
+      {{7.9f, 0.01f, 7.9f}, false, false},  // too small to fill the frame far off
+      {{23.5f, 13.2f, 0}, false, true},     // a wall (a quad has no thickness)
+      {{1.6f, 0.8f, 2.4f}, false, false},   // a kart
+      {{40, 6, 40}, false, false},          // a room-sized box
+      {{0, 0, 0}, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(takes_flat_path(c.size, c.normal_map), c.flat)
+        << c.size.x << " x " << c.size.y << " x " << c.size.z << (c.normal_map ? " mapped" : "");
+}
+
 }  // namespace
 }  // namespace zv::gfx

@@ -2,7 +2,9 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/gfx/gl_renderer.h"
@@ -557,6 +559,49 @@ TEST_F(RenderTest, CoveredPartsOfTheFrameAreNotDrawn) {
   renderer_->set_cover({});
   renderer_->render(world, *cam, W, H, false);
   EXPECT_EQ(renderer_->screenshot().rgba, before.rgba);
+}
+
+// A large thin floor takes the flat path (fewer shadow taps): the box's shadow on it matches the
+// full path's on the same top face of a floor too thick for the rule, to within a few levels
+// except at its soft edge.
+TEST_F(RenderTest, ALargeFlatFloorTakesTheFlatPathWithTheSameShadow) {
+  auto shot = [&](float thickness, uint32_t& flat_items) {
+    Node3D world;
+    WorldEnvironment* env = world.add_child(make_node<WorldEnvironment>());
+    env->environment = night_sky();
+    auto* sun = world.add_child(make_node<Light3D>(LightType::directional));
+    sun->rotation = {deg_to_rad(-55), deg_to_rad(30), 0};
+    sun->shadow_enabled = true;
+    auto* floor = world.add_child(make_node<MeshInstance3D>());
+    floor->mesh = make_box(
+        {20, thickness, 20},
+        make_material({.albedo = {0.8f, 0.8f, 0.8f, 1}, .metallic = 0.5f, .roughness = 0.3f}));
+    floor->position = {0, -thickness / 2, 0};  // the top face at y = 0 either way
+    auto* box = world.add_child(make_node<MeshInstance3D>());
+    box->mesh = make_box({1, 1, 1});
+    box->position = {0, 0.5f, 0};
+    auto* cam = world.add_child(make_node<Camera3D>());
+    cam->look_at_from_position({0, 4, 7}, {0, 0, 0});
+    renderer_->set_settings({.render_scale = 1.0f});
+    renderer_->render(world, *cam, W, H, false);
+    flat_items = renderer_->stats().flat_items;
+    return renderer_->screenshot();
+  };
+  uint32_t flat = 0, full = 0;
+  const Image a = shot(0.1f, flat), b = shot(1.0f, full);
+  write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_flat_floor_shadow.png", a);
+  write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_full_floor_shadow.png", b);
+  EXPECT_EQ(flat, 1u) << "the thin floor";
+  EXPECT_EQ(full, 0u) << "the thick floor, and the box, take the full path";
+  ASSERT_EQ(a.rgba.size(), b.rgba.size());
+  int differ = 0, worst = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) {
+    const int d = std::abs((int)a.rgba[i] - (int)b.rgba[i]);
+    differ += d > 2;
+    worst = std::max(worst, d);
+  }
+  EXPECT_LT(differ, (int)a.rgba.size() / 200) << "channels more than 2 levels apart";
+  EXPECT_LE(worst, 40) << "at the shadow's edge only";
 }
 
 }  // namespace

@@ -46,19 +46,17 @@ struct SceneProgram {
   uint32_t frame = 0;  // the frame its per-frame uniforms were last set for
 };
 
-// A framebuffer with a colour attachment (texture, or multisampled renderbuffer), optionally
-// the scene's coverage as a second attachment (R8) and a depth buffer.
+// A framebuffer with a colour attachment (texture, or multisampled renderbuffer) and
+// optionally a depth buffer.
 struct Target {
-  GLuint fbo = 0, color_tex = 0, color_rb = 0, cover_tex = 0, cover_rb = 0, depth_rb = 0;
-  GLuint post_fbo = 0;  // the colour and depth alone (the resolved scene's blended passes)
+  GLuint fbo = 0, color_tex = 0, color_rb = 0, depth_rb = 0;
   int w = 0, h = 0, samples = 0;
   GLenum format = 0;
   void release() {
-    GLuint fbos[2] = {fbo, post_fbo};
-    glDeleteFramebuffers(2, fbos);
-    GLuint tex[2] = {color_tex, cover_tex}, rb[3] = {color_rb, cover_rb, depth_rb};
-    glDeleteTextures(2, tex);
-    glDeleteRenderbuffers(3, rb);
+    glDeleteFramebuffers(1, &fbo);
+    GLuint rb[2] = {color_rb, depth_rb};
+    glDeleteTextures(1, &color_tex);
+    glDeleteRenderbuffers(2, rb);
     *this = {};
   }
 };
@@ -76,11 +74,10 @@ struct LabelEntry {
 
 // What the composite needs to run again for a screenshot of a frame already presented.
 struct FrameState {
-  bool scene = false;   // the scene targets hold this frame (else the sky alone)
-  bool sky_in = false;  // the sky is already under the scene's colour (blended passes ran)
-  bool glow = false;    // the glow targets hold this frame's glow
-  float gain = 1.0f;    // the scene's factor for a glow folded into the composite
-  Environment env;      // a copy: the list's environment may be gone by then
+  bool scene = false;  // the scene targets hold this frame (else the sky alone)
+  bool glow = false;   // the glow targets hold this frame's glow
+  float gain = 1.0f;   // the scene's factor for a glow folded into the composite
+  Environment env;     // a copy: the list's environment may be gone by then
   Mat4 inv_view_proj;
   Vec3 cam_pos;
 };
@@ -116,8 +113,7 @@ class GlRendererImpl : public GlRenderer {
   const Mesh::GpuSurface* surface_gpu(const Mesh& mesh, uint32_t s);
   void upload_instances(const DrawList& l);
   void bind_instances(size_t first);
-  Target make_target(int w, int h, GLenum format, int samples, bool depth, bool texture,
-                     bool cover);
+  Target make_target(int w, int h, GLenum format, int samples, bool depth, bool texture);
   void ensure_scene_targets(int w3, int h3);
   void ensure_glow_targets(int w3, int h3);
   void ensure_shadow_map();
@@ -132,8 +128,9 @@ class GlRendererImpl : public GlRenderer {
   void shadow_pass(const DrawList& l);
   void scene_pass(const DrawList& l, int w3, int h3);
   void mask_cover(int w3, int h3);
+  void sky_behind(int w3, int h3);
   void resolve_scene(bool depth);
-  void sky_under();
+  uint32_t item_features(const DrawItem& it) const;
   bool use_scene_program(uint32_t material_features);
   void set_sky_uniforms(Program& p, const Environment& env);
   void set_frame_uniforms(SceneProgram& sp);
@@ -150,6 +147,7 @@ class GlRendererImpl : public GlRenderer {
   bool glow_query_says_dark();
   void blur(Target& a, Target& tmp, float step);
   void composite(Target* dst);
+  void composite_into(GLuint fbo, int w, int h, bool same_size);
 
   RenderSettings settings_;
   DrawList list_;
@@ -175,6 +173,7 @@ class GlRendererImpl : public GlRenderer {
   // [filter * 9 + wrap_s * 3 + wrap_t].
   GLuint samplers_[27] = {}, clamp_sampler_ = 0;
   Target scene_msaa_, scene_tex_, glow_[4], final_;
+  Target scaled_;  // the composite at the scene's size, when it is stretched to the frame
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
   GLuint sky_tex_ = 0, tone_tex_ = 0;

@@ -16,12 +16,11 @@ extern const char* const SHADOW_MASK_VS;  // depth of alpha-scissor casters, the
 extern const char* const SHADOW_MASK_FS;
 extern const char* const FULLSCREEN_VS;    // with the ray to the far plane, for the sky
 extern const char* const BRIGHT_FS;        // glow source: what exceeds the HDR threshold
-extern const char* const SKY_UNDER_FS;     // the sky added where the opaque scene left no cover
+extern const char* const SKY_FS;           // the sky, drawn behind the opaque scene
 extern const char* const BLUR_FS;          // separable gaussian
 extern const char* const SAMPLE_PROBE_VS;  // a grid of small triangles (per-sample probe)
 extern const char* const SAMPLE_PROBE_FS;  // a shader of some cost (per-sample probe)
-extern const char* const
-    COMPOSITE_FS;  // sky under the scene, glow, tone mapping, sRGB, adjustments
+extern const char* const COMPOSITE_FS;     // glow, tone mapping, sRGB, adjustments
 
 // Bits of the scene program's switches, in the order of SCENE_FEATURES.
 enum SceneFeature : uint32_t {
@@ -42,29 +41,25 @@ enum SceneFeature : uint32_t {
   DIR_LIGHT = 1u << 14,
   SPOT_LIGHTS = 1u << 15,
   OCCLUSION_TEX = 1u << 16,
-  // Bits 17 to 20: the number of omni and spot lights (NUM_LIGHTS, 0 to 8).
-  NUM_LIGHTS_SHIFT = 17,
+  FLAT = 1u << 17,  // a large flat surface (takes_flat_path): fewer shadow taps
+  // Bits 18 to 21: the number of omni and spot lights (NUM_LIGHTS, 0 to 8).
+  NUM_LIGHTS_SHIFT = 18,
 };
 inline constexpr const char* SCENE_FEATURES[] = {
     "UNSHADED",    "ALBEDO_TEX", "LABEL",        "VERTEX_COLOR", "ALPHA_SCISSOR", "NORMAL_MAP",
     "MR_TEX",      "EMISSION",   "EMISSION_TEX", "CLEARCOAT",    "RIM",           "SHADOW",
-    "REFLECT_SKY", "FOG",        "DIR_LIGHT",    "SPOT_LIGHTS",  "OCCLUSION_TEX"};
-inline constexpr int SCENE_SWITCHES = 17;  // switches before the light count
-// COVER: the scene's colour lacks the sky, which goes under its coverage.
-enum BrightFeature : uint32_t {
-  FROM_SCENE = 1u << 0,
-  FROM_SKY = 1u << 1,
-  ONLY_OVER = 1u << 2,
-  BRIGHT_COVER = 1u << 3
-};
-inline constexpr const char* BRIGHT_FEATURES[] = {"FROM_SCENE", "FROM_SKY", "ONLY_OVER", "COVER"};
+    "REFLECT_SKY", "FOG",        "DIR_LIGHT",    "SPOT_LIGHTS",  "OCCLUSION_TEX", "FLAT"};
+inline constexpr int SCENE_SWITCHES = 18;  // switches before the light count
+enum BrightFeature : uint32_t { FROM_SCENE = 1u << 0, FROM_SKY = 1u << 1, ONLY_OVER = 1u << 2 };
+inline constexpr const char* BRIGHT_FEATURES[] = {"FROM_SCENE", "FROM_SKY", "ONLY_OVER"};
+// The composite's switches; FETCH: the scene's targets are the frame's size.
 enum CompositeFeature : uint32_t {
   SCENE = 1u << 0,
   GLOW = 1u << 1,
   ADJUST = 1u << 2,
-  COVER = 1u << 3
+  FETCH = 1u << 3
 };
-inline constexpr const char* COMPOSITE_FEATURES[] = {"SCENE", "GLOW", "ADJUST", "COVER"};
+inline constexpr const char* COMPOSITE_FEATURES[] = {"SCENE", "GLOW", "ADJUST", "FETCH"};
 
 // The version line, "#define NAME 0|1" for each name by its bit, then body.
 std::string with_features(const char* body, uint32_t bits, const char* const* names, int count);
