@@ -122,6 +122,7 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   stats_ = {};
   ++frame_;
   drain_releases();
+  shadow_used_ = false;
   out_w_ = list.view.width;
   out_h_ = list.view.height;
   int w3 = std::max(1, (int)std::lround(out_w_ * settings_.render_scale));
@@ -153,6 +154,7 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   end_pass(RenderPass::composite);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   purge_labels();
+  release_idle_targets();
   stats_.target_bytes = target_bytes();
   stats_.samples = scene_msaa_.fbo ? scene_msaa_.samples : 0;
 }

@@ -54,4 +54,13 @@ bool renderer_shades_per_sample(std::string_view renderer);
 // none where the driver shades per sample (the resolve-free path is used then).
 int scene_samples(int requested, int max_samples, bool shades_per_sample);
 
+// Targets a frame did not use (the shadow map once the sun stops shading, the glow targets once
+// nothing glows): each counts the frames since it was last used and is released when that
+// reaches TARGET_IDLE_FRAMES (two seconds at 60 fps), so a scene that stops using one gives its
+// memory back and a scene that switches it on and off does not remake it every frame.
+inline constexpr int TARGET_IDLE_FRAMES = 120;
+// Counts one frame for a target that is allocated; true when it is due for release (the count
+// then starts again).
+bool target_idle(int& idle_frames, bool used);
+
 }  // namespace zv::gfx
