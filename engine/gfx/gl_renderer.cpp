@@ -1,6 +1,9 @@
 #include "engine/gfx/gl_renderer.h"
 
 #include <GLES3/gl3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -290,6 +293,13 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
     log_warn("gfx", "no GL context: the renderer is not available");
     return nullptr;
   }
+#ifdef __GLIBC__
+  // The driver's copies of textures, buffers and targets are large blocks: mapped on their own
+  // at any size from 256 KB, each goes back to the system when freed. Left to itself, the
+  // allocator raises that threshold after the first such free and later blocks stay resident in
+  // the heap's free holes (about 10 MB in the lobby).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   auto r = std::make_unique<gl_impl::GlRendererImpl>();
   if (!r->init()) {
     log_warn("gfx", "renderer set-up failed on %s", reinterpret_cast<const char*>(ver));

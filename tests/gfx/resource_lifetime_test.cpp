@@ -4,13 +4,18 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/gfx/gl_renderer.h"
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/render_rules.h"
 #include "engine/platform/window.h"
 #include "engine/text/font.h"
+#include "support/under_asan.h"
 
 namespace zv::gfx {
 namespace {
@@ -180,6 +185,29 @@ TEST_F(LifetimeTest, LabelsDrawWithTheSharedAtlasTexture) {
   r_.reset();
   glDeleteTextures(1, &shared);
 }
+
+#if defined(__GLIBC__) && !ZV_UNDER_ASAN  // the sanitizer's allocator is not glibc's
+// With a renderer made, a block of 256 KB or more is mapped on its own (and so unmapped when
+// freed) even after a larger block was freed, which would otherwise raise the threshold and
+// leave later blocks resident in the heap's free holes.
+TEST_F(LifetimeTest, LargeBlocksAreMappedOnTheirOwnWhateverWasFreedBefore) {
+  auto touch = [](void* p, size_t n) {
+    auto* b = static_cast<volatile unsigned char*>(p);
+    for (size_t i = 0; i < n; i += 4096) b[i] = 1;
+  };
+  void* big = std::malloc(4u << 20);
+  ASSERT_TRUE(big);
+  touch(big, 4u << 20);
+  std::free(big);
+  const size_t before = mallinfo2().hblkhd;
+  void* block = std::malloc(300u << 10);
+  ASSERT_TRUE(block);
+  touch(block, 300u << 10);
+  const size_t mapped = mallinfo2().hblkhd - before;
+  std::free(block);
+  EXPECT_GE(mapped, 300u << 10);
+}
+#endif
 
 }  // namespace
 }  // namespace zv::gfx
