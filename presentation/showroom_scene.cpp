@@ -73,14 +73,15 @@ void Showroom::build_hangar(Node3D& root) {
   for (int i = 0; i < 6; ++i)
     add_mesh(root, "FloorLine", line, {0, -0.050f, 0}, {0, deg_to_rad(i * 60.0f) + 0.26f, 0})
         ->cast_shadow = false;
-  const gfx::TextureId bg = m_.assets.load_tex("assets/ui/apple_art/showroom_hangar_bg.jpg");
-  if (gfx::is_valid(bg))
-    add_mesh(root, "Backdrop",
-             gfx::make_quad({23.5f, 13.2f}, make_material({.albedo = {0.94f, 0.96f, 1.0f, 1},
-                                                           .albedo_texture = bg,
-                                                           .shading = gfx::Shading::unshaded})),
+  const gfx::TextureId bg = m_.assets.load_tex(HANGAR_BACKDROP);
+  if (gfx::is_valid(bg)) {
+    _showroom_backdrop_mat = make_material({.albedo = {0.94f, 0.96f, 1.0f, 1},
+                                            .albedo_texture = bg,
+                                            .shading = gfx::Shading::unshaded});
+    add_mesh(root, "Backdrop", gfx::make_quad({23.5f, 13.2f}, _showroom_backdrop_mat),
              {0.42f, 2.38f, -5.25f}, {0, deg_to_rad(-11.5f), 0})
         ->cast_shadow = false;
+  }
   add_mesh(root, "TurntableBase",
            gfx::make_cylinder(
                {.top_radius = 1.90f, .bottom_radius = 2.06f, .height = 0.055f},
