@@ -84,6 +84,9 @@ class AssetMgr {
   // The shared texture of a packaged image; ".jpg"/".jpeg" paths decode as JPEG only, others as
   // PNG then JPEG. Invalid id when empty, unsafe, missing or undecodable (not cached).
   gfx::TextureId load_tex(const std::string& path);
+  // Frees the cached texture of a packaged image that nothing draws any more (ids of it turn
+  // invalid); a later load_tex decodes it again.
+  void release_tex(const std::string& path);
   // True when the packaged assets hold a file at the path (or its model is already cached).
   bool has_asset(const std::string& path);
 

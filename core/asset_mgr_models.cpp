@@ -75,6 +75,13 @@ gfx::TextureId AssetMgr::load_tex(const std::string& path) {
   return id;
 }
 
+void AssetMgr::release_tex(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it == textures_.end()) return;
+  gfx::free_texture(it->second);
+  textures_.erase(it);
+}
+
 bool AssetMgr::has_asset(const std::string& path) {
   if (templates_.count(path)) return true;
   auto it = exists_.find(path);

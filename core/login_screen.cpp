@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/asset_mgr.h"
 #include "core/host_bridge.h"
 #include "core/i18n.h"
 #include "core/main.h"
@@ -12,6 +13,7 @@
 #include "core/panel_styles.h"
 #include "core/text_helpers.h"
 #include "core/text_pair.h"
+#include "core/ui_state.h"
 #include "core/widget_kit.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/screen.h"
@@ -120,6 +122,25 @@ T* add_full(ui::Control& parent, std::unique_ptr<T> c, bool ignore_pointer = tru
 LoginScreen::LoginScreen(Main& m) : m_(m) {
   if (m.storage && m.vault) _saved_accounts.emplace(*m.storage, *m.vault, m.host);
   register_translation_steps();
+  // The key art is drawn by this screen alone: its texture is freed while another screen shows
+  // and loaded again when this one returns.
+  m_.screen_changes.add("login_art", [this](std::string_view st) {
+    auto* art = m_.find_widget<ui::TextureRect>("login_bg_art");
+    if (!art) return;
+    if (st != UiState::login) {
+      if (!art->texture().valid()) return;
+      art->set_texture({});
+      m_.assets.release_tex(KEY_ART);
+      m_.assets.release_tex(KEY_ART_FALLBACK);
+    } else if (!art->texture().valid()) {
+      art->set_texture(key_art());
+    }
+  });
+}
+
+ui::TextureRef LoginScreen::key_art() {
+  ui::TextureRef art = m_.kit.ui_texture(KEY_ART);
+  return art.valid() ? art : m_.kit.ui_texture(KEY_ART_FALLBACK);
 }
 
 std::string LoginScreen::tr(const char* en, const char* vi) const {
@@ -138,9 +159,7 @@ void LoginScreen::_build_login_ui() {
   auto clip = std::make_unique<ui::Control>();
   clip->set_clip_contents(true);
   ui::Control* clip_c = add_full(*panel, std::move(clip));
-  ui::TextureRef art = m_.kit.ui_texture(KEY_ART);
-  if (!art.valid()) art = m_.kit.ui_texture(KEY_ART_FALLBACK);
-  if (art.valid()) {
+  if (ui::TextureRef art = key_art(); art.valid()) {
     auto* bg = add_full(
         *clip_c,
         std::make_unique<ui::TextureRect>(ui::TextureRectOptions{

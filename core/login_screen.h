@@ -72,6 +72,7 @@ class LoginScreen {
 
  private:
   void register_translation_steps();
+  ui::TextureRef key_art();  // the backdrop's texture, the fallback's when the art is missing
   void build_brand(ui::Control& panel);
   void build_entry_dock(ui::Control& panel);
   void build_auth_card(ui::Control& overlay);

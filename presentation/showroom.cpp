@@ -26,9 +26,19 @@ namespace zv {
 
 Showroom::Showroom(Main& m) : m_(m) {
   m_.screen_changes.add("showroom", [this](std::string_view st) {
-    if (gfx::Node3D* root = showroom_root.get())
-      root->visible = ui_state_visibility(st).showroom_root;
+    const bool shown = ui_state_visibility(st).showroom_root;
+    if (gfx::Node3D* root = showroom_root.get()) root->visible = shown;
     _update_showroom_title();
+    // The backdrop's picture is drawn by the showroom alone: freed while it is hidden (a race),
+    // loaded again when it shows.
+    if (_showroom_backdrop_mat && shown != gfx::is_valid(_showroom_backdrop_mat->albedo_texture)) {
+      if (shown) {
+        _showroom_backdrop_mat->albedo_texture = m_.assets.load_tex(HANGAR_BACKDROP);
+      } else {
+        _showroom_backdrop_mat->albedo_texture = {};
+        m_.assets.release_tex(HANGAR_BACKDROP);
+      }
+    }
   });
 }
 

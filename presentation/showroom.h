@@ -14,6 +14,9 @@
 
 namespace zv {
 
+// The hangar's backdrop picture (a packaged image).
+inline constexpr const char* HANGAR_BACKDROP = "assets/ui/apple_art/showroom_hangar_bg.jpg";
+
 class Main;
 
 class Showroom {
@@ -59,7 +62,9 @@ class Showroom {
   const std::string& shown_variant() const { return _shown_variant; }
   gfx::NodeRef<> preview_kart_node, preview_racer_node, preview_pet_node;  // empty: none
   gfx::MaterialRef _showroom_ring_outer_mat, _showroom_ring_inner_mat;     // glow pulsed
-  gfx::NodeRef<gfx::Label3D> _showroom_title_lbl, _showroom_name_lbl;      // beside the racer
+  gfx::MaterialRef
+      _showroom_backdrop_mat;  // the hangar backdrop's; textured only while the showroom shows
+  gfx::NodeRef<gfx::Label3D> _showroom_title_lbl, _showroom_name_lbl;  // beside the racer
   // Parts of the previews the idle animation moves (empty: none)
   gfx::NodeRef<> _showroom_head_node, _showroom_balloon_node, _showroom_wing_node;
   gfx::NodeRef<gfx::MeshInstance3D> _showroom_underglow_node;

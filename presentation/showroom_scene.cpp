@@ -75,15 +75,16 @@ void Showroom::build_hangar(Node3D& root) {
         ->cast_shadow = false;
   // The backdrop's picture is magnified wherever the showroom's cameras see it: plain bilinear
   // filtering gives the same pixels as mipmaps without the per-pixel level choice.
-  const gfx::TextureId bg = m_.assets.load_tex("assets/ui/apple_art/showroom_hangar_bg.jpg");
-  if (gfx::is_valid(bg))
-    add_mesh(root, "Backdrop",
-             gfx::make_quad({23.5f, 13.2f}, make_material({.albedo = {0.94f, 0.96f, 1.0f, 1},
-                                                           .albedo_texture = bg,
-                                                           .shading = gfx::Shading::unshaded,
-                                                           .filter = gfx::TextureFilter::linear})),
+  const gfx::TextureId bg = m_.assets.load_tex(HANGAR_BACKDROP);
+  if (gfx::is_valid(bg)) {
+    _showroom_backdrop_mat = make_material({.albedo = {0.94f, 0.96f, 1.0f, 1},
+                                            .albedo_texture = bg,
+                                            .shading = gfx::Shading::unshaded,
+                                            .filter = gfx::TextureFilter::linear});
+    add_mesh(root, "Backdrop", gfx::make_quad({23.5f, 13.2f}, _showroom_backdrop_mat),
              {0.42f, 2.38f, -5.25f}, {0, deg_to_rad(-11.5f), 0})
         ->cast_shadow = false;
+  }
   add_mesh(root, "TurntableBase",
            gfx::make_cylinder(
                {.top_radius = 1.90f, .bottom_radius = 2.06f, .height = 0.055f},

@@ -13,6 +13,7 @@
 namespace zv::gfx::gl_impl {
 
 GLuint GlRendererImpl::atlas_texture(const text::GlyphAtlas& atlas) {
+  if (atlas_source_) return atlas_source_(atlas);
   if (!atlas_tex_ || atlas_src_ != &atlas || atlas_version_ != atlas.version()) {
     if (!atlas_tex_) glGenTextures(1, &atlas_tex_);
     glBindTexture(GL_TEXTURE_2D, atlas_tex_);

@@ -1,12 +1,22 @@
 #include "engine/gfx/detail/gl_program.h"
 
 #include <GLES3/gl3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
+#include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/render_rules.h"
 #include "engine/util/log.h"
 
 namespace zv::gfx {
 
 namespace {
+
+uint32_t programs_made = 0;     // make_gl_program calls so far
+uint32_t programs_seen = 0;     // the count release_idle_shader_compiler last saw
+int compiler_idle_frames = 0;   // frames since then without a new program
+bool compiler_released = true;  // nothing compiled since the last release
 
 GLuint compile(GLenum type, const char* src, const char* tag) {
   GLuint s = glCreateShader(type);
@@ -27,6 +37,8 @@ GLuint compile(GLenum type, const char* src, const char* tag) {
 }  // namespace
 
 uint32_t make_gl_program(const char* vs_src, const char* fs_src, const char* tag) {
+  ++programs_made;
+  compiler_released = false;
   GLuint vs = compile(GL_VERTEX_SHADER, vs_src, tag);
   GLuint fs = compile(GL_FRAGMENT_SHADER, fs_src, tag);
   if (!vs || !fs) {
@@ -38,6 +50,10 @@ uint32_t make_gl_program(const char* vs_src, const char* fs_src, const char* tag
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
+  // Detached, the shader objects (their source and compiled form) are freed at once instead of
+  // living as long as the program: the linked program keeps its own code.
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
@@ -50,6 +66,19 @@ uint32_t make_gl_program(const char* vs_src, const char* fs_src, const char* tag
     return 0;
   }
   return p;
+}
+
+uint32_t gl_programs_made() { return programs_made; }
+
+void release_idle_shader_compiler() {
+  const bool made = programs_made != programs_seen;
+  programs_seen = programs_made;
+  if (compiler_released || !target_idle(compiler_idle_frames, made)) return;
+  glReleaseShaderCompiler();
+  compiler_released = true;
+#ifdef __GLIBC__
+  malloc_trim(0);  // what the compiler and the first frames of a screen freed, back to the system
+#endif
 }
 
 }  // namespace zv::gfx

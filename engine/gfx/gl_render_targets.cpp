@@ -154,7 +154,19 @@ uint64_t GlRendererImpl::target_bytes() const {
   return n;
 }
 
-// 16 MB at 2048: made the first time the sun has something to shade.
+void GlRendererImpl::release_idle_targets() {
+  if (shadow_tex_ && target_idle(shadow_idle_, shadow_used_)) {
+    glDeleteTextures(1, &shadow_tex_);
+    shadow_tex_ = 0;
+    shadow_size_ = 0;
+  }
+  // A screenshot composes the last frame again: it reads the glow targets only when fs_.glow.
+  if (glow_[0].fbo && target_idle(glow_idle_, fs_.glow))
+    for (Target& g : glow_) g.release();
+}
+
+// 16 MB at 2048: made the first time the sun has something to shade, released two seconds after
+// it stops.
 void GlRendererImpl::ensure_shadow_map() {
   int sm = settings_.shadow_map_size;
   if (shadow_size_ == sm) return;

@@ -1,6 +1,9 @@
 #include "engine/gfx/gl_renderer.h"
 
 #include <GLES3/gl3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -123,6 +126,7 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   stats_ = {};
   ++frame_;
   drain_releases();
+  shadow_used_ = false;
   out_w_ = list.view.width;
   out_h_ = list.view.height;
   int w3 = std::max(1, (int)std::lround(out_w_ * settings_.render_scale));
@@ -154,6 +158,7 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   end_pass(RenderPass::composite);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   purge_labels();
+  release_idle_targets();
   stats_.target_bytes = target_bytes();
   stats_.samples = scene_msaa_.fbo ? scene_msaa_.samples : 0;
 }
@@ -287,6 +292,13 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
     log_warn("gfx", "no GL context: the renderer is not available");
     return nullptr;
   }
+#ifdef __GLIBC__
+  // The driver's copies of textures, buffers and targets are large blocks: mapped on their own
+  // at any size from 256 KB, each goes back to the system when freed. Left to itself, the
+  // allocator raises that threshold after the first such free and later blocks stay resident in
+  // the heap's free holes (about 10 MB in the lobby).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   auto r = std::make_unique<gl_impl::GlRendererImpl>();
   if (!r->init()) {
     log_warn("gfx", "renderer set-up failed on %s", reinterpret_cast<const char*>(ver));

@@ -10,11 +10,16 @@
 // Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/image.h"
+
+namespace zv::text {
+class GlyphAtlas;
+}
 
 namespace zv::gfx {
 
@@ -44,6 +49,11 @@ struct GpuStats {
   float pass_ms[(int)RenderPass::count] = {};
 };
 
+// Once a frame, by what draws the whole frame: when no GL program has been made for
+// TARGET_IDLE_FRAMES frames, lets the driver free its shader compiler's state (several MB on a
+// software driver; made again by the next compile) and gives freed memory back to the system.
+void release_idle_shader_compiler();
+
 class GlRenderer {
  public:
   // Null (with a warning) when there is no usable GL ES 3.0 context.
@@ -71,6 +81,9 @@ class GlRenderer {
   // Whether the driver runs the fragment shader once per sample (by its renderer string or the
   // probe drawn at creation): multisampling is then left off whatever the settings ask.
   virtual bool shades_per_sample() const = 0;
+  // The GL texture of a glyph atlas, kept current by another renderer of the same context (the
+  // UI's), so that each atlas is uploaded once; unset, the renderer uploads its own copy.
+  virtual void share_glyph_textures(std::function<uint32_t(const text::GlyphAtlas&)> source) = 0;
 };
 
 }  // namespace zv::gfx

@@ -124,6 +124,7 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
   const bool shadow = l.shadow.enabled && !l.shadow_casters.empty();
   if (shadow) {
     ensure_shadow_map();
+    shadow_used_ = true;
     shadow_pass(l);
     end_pass(RenderPass::shadow);
   }

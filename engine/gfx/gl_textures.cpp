@@ -16,6 +16,7 @@ uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads, Text
   if (opts) *opts = {};
   if (!id.index || !texture_slot_info(id, info) || info.image->empty()) return 0;
   if (*info.gpu_handle == 0 || *info.gpu_version != info.version) {
+    if (!texture_has_pixels(id)) return *info.gpu_handle;  // uploaded once, pixels gone since
     if (!*info.gpu_handle) glGenTextures(1, info.gpu_handle);
     glBindTexture(GL_TEXTURE_2D, *info.gpu_handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -30,6 +31,7 @@ uint32_t ensure_gl_texture(TextureId id, bool* has_mips, uint32_t* uploads, Text
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(info.opts.t()));
     *info.gpu_version = info.version;
     if (uploads) ++*uploads;
+    drop_uploaded_pixels(id);
   }
   if (has_mips) *has_mips = info.opts.mipmaps;
   if (opts) *opts = info.opts;

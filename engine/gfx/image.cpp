@@ -84,6 +84,7 @@ struct Slot {
   uint32_t gpu_version = 0;
   uint32_t opaque_version = 0;  // the version `opaque` was worked out for (0: never)
   bool opaque = false;
+  bool pixels_dropped = false;  // image.rgba freed after the upload (width and height kept)
 };
 
 // The stores are never destroyed, so textures freed by other statics at exit stay safe.
@@ -206,6 +207,7 @@ TextureId make_texture(Image img, TextureOptions opts) {
   sl.gpu = 0;
   sl.gpu_version = 0;
   sl.opaque_version = 0;
+  sl.pixels_dropped = false;
   return {index, sl.gen};
 }
 
@@ -232,13 +234,14 @@ void free_texture(TextureId id) {
 
 const Image* texture_image(TextureId id) {
   Slot* sl = find(id);
-  return sl ? &sl->image : nullptr;
+  return sl && !sl->pixels_dropped ? &sl->image : nullptr;
 }
 
 void update_texture(TextureId id, Image img) {
   Slot* sl = find(id);
-  if (!sl || img.empty()) return;
+  if (!sl || img.empty() || img.rgba.size() < (size_t)img.width * img.height * 4) return;
   sl->image = std::move(img);
+  sl->pixels_dropped = false;
   sl->version += 1;
 }
 
@@ -254,7 +257,7 @@ int texture_height(TextureId id) {
 bool texture_opaque(TextureId id) {
   Slot* sl = find(id);
   if (!sl) return false;
-  if (sl->opaque_version != sl->version) {
+  if (sl->opaque_version != sl->version && !sl->pixels_dropped) {
     const std::vector<uint8_t>& px = sl->image.rgba;
     bool all = !px.empty();
     for (size_t i = 3; all && i < px.size(); i += 4) all = px[i] == 255;
@@ -273,6 +276,19 @@ bool texture_slot_info(TextureId id, TextureSlotInfo& out) {
   out.gpu_handle = &sl->gpu;
   out.gpu_version = &sl->gpu_version;
   return true;
+}
+
+void drop_uploaded_pixels(TextureId id) {
+  Slot* sl = find(id);
+  if (!sl || sl->opts.keep_pixels || sl->pixels_dropped) return;
+  texture_opaque(id);  // known from here on without the pixels
+  std::vector<uint8_t>().swap(sl->image.rgba);
+  sl->pixels_dropped = true;
+}
+
+bool texture_has_pixels(TextureId id) {
+  Slot* sl = find(id);
+  return sl && !sl->pixels_dropped;
 }
 
 std::vector<uint32_t>& released_gpu_textures() {

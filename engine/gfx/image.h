@@ -50,6 +50,9 @@ struct TextureOptions {
   bool repeat = true;  // false clamps both axes to the edge, whatever wrap_s and wrap_t say
   TextureWrap wrap_s = TextureWrap::repeat;  // along U, when repeat is set
   TextureWrap wrap_t = TextureWrap::repeat;  // along V, when repeat is set
+  // The pixels stay in memory after the upload (else the GPU's copy is the only one: see
+  // texture_image).
+  bool keep_pixels = false;
   TextureWrap s() const { return repeat ? wrap_s : TextureWrap::clamp; }
   TextureWrap t() const { return repeat ? wrap_t : TextureWrap::clamp; }
 };
@@ -60,7 +63,8 @@ TextureId make_texture(Image img, TextureOptions opts = {});
 TextureId load_texture(const uint8_t* data, size_t size, TextureOptions opts = {});
 bool is_valid(TextureId id);
 void free_texture(TextureId id);
-// The image behind a texture; null for an invalid id. Changing it requires touch_texture.
+// The image behind a texture; null for an invalid id, and once it is uploaded unless it was made
+// with keep_pixels (the GPU then holds the only copy). Size and opacity stay known.
 const Image* texture_image(TextureId id);
 void update_texture(TextureId id, Image img);  // replaces the pixels (uploaded on next draw)
 int texture_width(TextureId id);

@@ -102,4 +102,14 @@ int scene_samples(int requested, int max_samples, bool shades_per_sample) {
   return std::min(r, m);
 }
 
+bool target_idle(int& idle_frames, bool used) {
+  if (used) {
+    idle_frames = 0;
+    return false;
+  }
+  if (++idle_frames < TARGET_IDLE_FRAMES) return false;
+  idle_frames = 0;
+  return true;
+}
+
 }  // namespace zv::gfx

@@ -73,4 +73,13 @@ inline constexpr float FLAT_MAX_THICKNESS = 0.02f;
 inline constexpr float FLAT_MIN_SIZE = 8.0f;
 bool takes_flat_path(const Vec3& world_size, bool normal_map);
 
+// Targets a frame did not use (the shadow map once the sun stops shading, the glow targets once
+// nothing glows): each counts the frames since it was last used and is released when that
+// reaches TARGET_IDLE_FRAMES (two seconds at 60 fps), so a scene that stops using one gives its
+// memory back and a scene that switches it on and off does not remake it every frame.
+inline constexpr int TARGET_IDLE_FRAMES = 120;
+// Counts one frame for a target that is allocated; true when it is due for release (the count
+// then starts again).
+bool target_idle(int& idle_frames, bool used);
+
 }  // namespace zv::gfx

@@ -72,6 +72,9 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create() {
     log_warn("ui", "no GL ES 3.0 context for the frame");
     return nullptr;
   }
+  // One copy of each glyph atlas on the GPU for the UI and the world's labels.
+  r->world_->share_glyph_textures(
+      [ui = &r->ui_](const text::GlyphAtlas& a) { return ui->atlas_texture(&a); });
   return r;
 }
 
@@ -94,6 +97,7 @@ std::vector<gfx::PixelRect> FrameRenderer::world_cover(const Frame& f) const {
 
 void FrameRenderer::draw(const Frame& f) {
   if (f.width <= 0 || f.height <= 0) return;
+  gfx::release_idle_shader_compiler();
   if (f.scene && f.camera && !world_hidden(f)) {
     world_->set_cover(world_cover(f));
     world_->render(*f.scene, *f.camera, f.width, f.height);

@@ -37,6 +37,10 @@ class GlUiRenderer {
   // no resolver is set; false for the others.
   bool texture_opaque(const TextureRef& t) const;
 
+  // The GL texture of a glyph atlas, uploaded or brought up to date (the rows changed since)
+  // first; the 3D renderer of the same context draws its labels with these too.
+  uint32_t atlas_texture(const text::GlyphAtlas* atlas);
+
   int draw_calls() const { return draw_calls_; }  // of the last render
   int quads() const { return quads_; }
 
@@ -65,7 +69,6 @@ class GlUiRenderer {
   };
   static constexpr int OPEN = 8;
   uint32_t texture_for(const TextureRef& t);
-  uint32_t atlas_texture(const text::GlyphAtlas* atlas);
   Batch& batch_for(int kind, uint32_t tex, const Rect2& bounds);
   void make_room(Batch& b);  // draws what a full batch holds
   void push_quad(Batch& b, const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,

@@ -434,5 +434,28 @@ TEST(LoginScreen, SwitchAccountEndsTheSessionAndEmptiesEveryCache) {
   EXPECT_TRUE(cache.empty());
 }
 
+// The key art is drawn by the login screen alone: its texture is freed while another screen
+// shows (the asset cache lets go of it too) and loaded again, the same picture, on return.
+TEST(LoginArt, FreedWhileAnotherScreenShowsAndLoadedAgainOnReturn) {
+  LoginRig r;
+  Main& m = r.m();
+  auto* bg = m.find_widget<ui::TextureRect>("login_bg_art");
+  ASSERT_TRUE(bg);
+  const ui::TextureRef at_login = bg->texture();
+  ASSERT_TRUE(at_login.valid());
+  for (std::string_view away : {UiState::lobby, UiState::room}) {
+    m.screens._set_ui_state(away);
+    EXPECT_FALSE(bg->texture().valid()) << away;
+    EXPECT_FALSE(gfx::is_valid(gfx::TextureId{at_login.id, at_login.gen})) << away;
+    m.screens._set_ui_state(UiState::login);
+    const ui::TextureRef back = bg->texture();
+    ASSERT_TRUE(back.valid()) << away;
+    EXPECT_EQ(back.width, at_login.width);
+    EXPECT_EQ(back.height, at_login.height);
+    EXPECT_EQ(back.id, m.kit.ui_texture("assets/ui/apple_art/hero_zorvik.jpg").id)
+        << "the cache holds it again";
+  }
+}
+
 }  // namespace
 }  // namespace zv::testrig

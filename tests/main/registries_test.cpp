@@ -86,7 +86,7 @@ TEST(Registries, LifecycleStepsRunInTheirOwnersOrderAtEachPoint) {
                                             "coach", "vfx", "finish", "rooms"}));
   EXPECT_EQ(m.race_ends.owners(), (Owners{"frame", "playback", "controls", "race_load", "racers",
                                           "race_hud", "coach", "vfx", "finish", "trade"}));
-  EXPECT_EQ(m.screen_changes.owners(), (Owners{"controls", "race_hud", "showroom"}));
+  EXPECT_EQ(m.screen_changes.owners(), (Owners{"login_art", "controls", "race_hud", "showroom"}));
 
   std::string trace;
   m.race_starts.add("test", [&](const RaceStart& r) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/asset_mgr.h"
 #include "core/host_bridge.h"
 #include "core/login_screen.h"
 #include "core/screen_states.h"
@@ -82,6 +83,28 @@ TEST_F(ShowroomRig, SetupBuildsTheHangarAndTheDefaultSet) {
   s._setup_showroom();
   EXPECT_EQ(m.scene_root()->find_descendant("ShowroomRoot"), s.showroom_root.get());
   EXPECT_EQ(s.showroom_root->child_count(), children);
+}
+
+// The backdrop's picture is drawn by the showroom alone: freed while a race hides the showroom
+// (the asset cache lets go of it too) and loaded again, the same picture, when it shows.
+TEST_F(ShowroomRig, TheBackdropPictureIsFreedDuringARaceAndBackAfter) {
+  auto* backdrop =
+      dynamic_cast<gfx::MeshInstance3D*>(m.showroom.showroom_root->find_descendant("Backdrop"));
+  ASSERT_TRUE(backdrop && backdrop->mesh && !backdrop->mesh->surfaces.empty());
+  const gfx::MaterialRef& mat = backdrop->mesh->surfaces[0].material;
+  ASSERT_TRUE(mat);
+  const gfx::TextureId shown = mat->albedo_texture;
+  ASSERT_TRUE(gfx::is_valid(shown));
+  const int w = gfx::texture_width(shown);
+  m.screens._set_ui_state(UiState::lobby);
+  EXPECT_EQ(mat->albedo_texture, shown) << "still shown in the lobby";
+  m.screens._set_ui_state(UiState::racing);
+  EXPECT_FALSE(gfx::is_valid(mat->albedo_texture));
+  EXPECT_FALSE(gfx::is_valid(shown));
+  m.screens._set_ui_state(UiState::lobby);
+  ASSERT_TRUE(gfx::is_valid(mat->albedo_texture));
+  EXPECT_EQ(gfx::texture_width(mat->albedo_texture), w);
+  EXPECT_EQ(mat->albedo_texture, m.assets.load_tex(HANGAR_BACKDROP)) << "cached again";
 }
 
 TEST_F(ShowroomRig, RefreshRebuildsOnlyTheGroupWhoseIdsChanged) {

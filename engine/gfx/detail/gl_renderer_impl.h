@@ -92,6 +92,9 @@ class GlRendererImpl : public GlRenderer {
   const DrawList& last_list() const override { return list_; }
   const GpuStats& stats() const override { return stats_; }
   bool shades_per_sample() const override { return per_sample_; }
+  void share_glyph_textures(std::function<uint32_t(const text::GlyphAtlas&)> source) override {
+    atlas_source_ = std::move(source);
+  }
 
   void render(const Node3D& root, const Camera3D& cam, int width, int height,
               bool present) override;
@@ -117,6 +120,7 @@ class GlRendererImpl : public GlRenderer {
   void ensure_scene_targets(int w3, int h3);
   void ensure_glow_targets(int w3, int h3);
   void ensure_shadow_map();
+  void release_idle_targets();  // the shadow map and glow targets after frames without them
   uint64_t target_bytes() const;
   void update_sky_table(const Environment& env);
   void update_tone_table(const Environment& env);
@@ -176,6 +180,8 @@ class GlRendererImpl : public GlRenderer {
   Target scaled_;  // the composite at the scene's size, when it is stretched to the frame
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
+  bool shadow_used_ = false;             // this frame drew the shadow map
+  int shadow_idle_ = 0, glow_idle_ = 0;  // frames since the shadow map or glow targets were used
   GLuint sky_tex_ = 0, tone_tex_ = 0;
   using SkyKey = std::array<float, 23>;
   using ToneKey = std::array<float, 2>;
@@ -185,6 +191,7 @@ class GlRendererImpl : public GlRenderer {
   GLuint glow_query_[2] = {};
   bool glow_query_pending_[2] = {};
   bool glow_dark_ = false;  // the last answered query saw nothing over the threshold
+  std::function<uint32_t(const text::GlyphAtlas&)> atlas_source_;  // set: its textures are used
   GLuint atlas_tex_ = 0;
   const text::GlyphAtlas* atlas_src_ = nullptr;
   uint32_t atlas_version_ = 0;

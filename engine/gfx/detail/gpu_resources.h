@@ -20,6 +20,12 @@ struct TextureSlotInfo {
   uint32_t* gpu_version = nullptr;
 };
 bool texture_slot_info(TextureId id, TextureSlotInfo& out);
+// Called by the backend after an upload: frees the CPU copy of the pixels unless the texture
+// keeps them (its opacity is worked out first). A dropped texture is not uploaded again until
+// update_texture gives it new pixels.
+void drop_uploaded_pixels(TextureId id);
+// True while the texture's CPU copy of its pixels is there (the backend can upload them).
+bool texture_has_pixels(TextureId id);
 // Handles of freed textures awaiting deletion by the GL backend (drained by it).
 std::vector<uint32_t>& released_gpu_textures();
 
