@@ -109,7 +109,7 @@ uniform vec3 u_cam_pos;
 // Lights
 uniform vec3 u_dir_dir;
 uniform vec3 u_dir_color;
-uniform vec4 u_l_pos[MAX_LIGHTS];    // xyz, range
+uniform vec4 u_l_pos[MAX_LIGHTS];    // xyz, range (a small light's: 1 / range squared)
 uniform vec4 u_l_color[MAX_LIGHTS];  // rgb energy, attenuation
 uniform vec4 u_l_spot[MAX_LIGHTS];   // direction, cos cutoff (below -1: omni)
 uniform float u_l_spot_att[MAX_LIGHTS];
@@ -326,6 +326,22 @@ void main() {
     }
 #endif
     if (att > 0.0) add_light(s, l, u_l_color[i].rgb * att, diffuse, specular);
+  }
+#endif
+#if NUM_SMALL_LIGHTS > 0
+  // Small lights (an exhaust's glow): the same falloff over 1 / distance, the diffuse term with
+  // the Fresnel share of a surface facing the light; no highlight, rim or coat.
+  {
+    vec3 kd = (1.0 - s.metallic) * (1.0 - s.f0) * s.albedo;
+    for (int i = NUM_LIGHTS; i < NUM_LIGHTS + NUM_SMALL_LIGHTS; ++i) {
+      vec3 rel = u_l_pos[i].xyz - v_world;
+      float dd = dot(rel, rel);
+      float nd = dd * u_l_pos[i].w;
+      nd = max(1.0 - nd * nd, 0.0);
+      float inv = inversesqrt(max(dd, 1e-8));
+      float nol = max(dot(s.n, rel) * inv, 0.0);
+      diffuse += kd * u_l_color[i].rgb * (nd * nd * inv * nol);
+    }
   }
 #endif
   // Ambient and reflections from the sky.
@@ -608,7 +624,9 @@ std::string with_features(const char* body, uint32_t bits, const char* const* na
 
 std::string scene_fs(uint32_t bits) {
   std::string src = with_features("", bits, SCENE_FEATURES, SCENE_SWITCHES);
-  src += "#define NUM_LIGHTS " + std::to_string(bits >> NUM_LIGHTS_SHIFT) + "\n";
+  src += "#define NUM_LIGHTS " + std::to_string((bits >> NUM_LIGHTS_SHIFT) & 15u) + "\n";
+  src +=
+      "#define NUM_SMALL_LIGHTS " + std::to_string((bits >> NUM_SMALL_LIGHTS_SHIFT) & 15u) + "\n";
   src += SCENE_FS;
   return src;
 }

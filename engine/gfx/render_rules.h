@@ -73,4 +73,12 @@ inline constexpr float FLAT_MAX_THICKNESS = 0.02f;
 inline constexpr float FLAT_MIN_SIZE = 8.0f;
 bool takes_flat_path(const Vec3& world_size, bool normal_map);
 
+// A small omni light (an exhaust's glow: a few metres of range, the default falloff over the
+// distance) lights what it reaches with its diffuse term alone: its highlight on a surface that
+// near is a faint smear under the sun's and the sky's, and the full term (half-vector, two
+// square roots, Fresnel, a pow for the falloff) cost as much per pixel as the rest of the
+// shading. Larger lights, spot lights and other falloffs take the full path.
+inline constexpr float SMALL_LIGHT_MAX_RANGE = 3.0f;  // m
+bool takes_diffuse_light_path(bool omni, float range, float attenuation);
+
 }  // namespace zv::gfx

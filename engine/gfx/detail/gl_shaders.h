@@ -42,8 +42,11 @@ enum SceneFeature : uint32_t {
   SPOT_LIGHTS = 1u << 15,
   OCCLUSION_TEX = 1u << 16,
   FLAT = 1u << 17,  // a large flat surface (takes_flat_path): fewer shadow taps
-  // Bits 18 to 21: the number of omni and spot lights (NUM_LIGHTS, 0 to 8).
+  // Bits 18 to 21: the number of omni and spot lights on the full path (NUM_LIGHTS, 0 to 8);
+  // bits 22 to 25: the small ones lit by their diffuse term alone (NUM_SMALL_LIGHTS,
+  // takes_diffuse_light_path), after them in the light arrays. At most 8 in all.
   NUM_LIGHTS_SHIFT = 18,
+  NUM_SMALL_LIGHTS_SHIFT = 22,
 };
 inline constexpr const char* SCENE_FEATURES[] = {
     "UNSHADED",    "ALBEDO_TEX", "LABEL",        "VERTEX_COLOR", "ALPHA_SCISSOR", "NORMAL_MAP",
@@ -63,7 +66,7 @@ inline constexpr const char* COMPOSITE_FEATURES[] = {"SCENE", "GLOW", "ADJUST", 
 
 // The version line, "#define NAME 0|1" for each name by its bit, then body.
 std::string with_features(const char* body, uint32_t bits, const char* const* names, int count);
-// The scene program's source: its switches and NUM_LIGHTS.
+// The scene program's source: its switches, NUM_LIGHTS and NUM_SMALL_LIGHTS.
 std::string scene_fs(uint32_t bits);
 
 }  // namespace zv::gfx::shaders
