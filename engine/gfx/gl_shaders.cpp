@@ -577,14 +577,16 @@ out vec4 frag;
 uniform sampler2D u_scene;  // with the sky behind it
 uniform sampler2D u_glow1;
 uniform sampler2D u_glow2;
-uniform sampler2D u_tone;  // 1024x1: exposure, tone mapping and sRGB of x / (x + 1)
+uniform sampler2D u_tone;  // 2048x1: exposure, tone mapping and sRGB of x / (x + 1)
 uniform float u_gain;      // the scene's own share of an unblurred glow (a sky alone)
 uniform float u_glow_intensity;
 uniform vec3 u_bcs;  // brightness, contrast, saturation
 )" ZV_SKY_LOOKUP R"(
 float tone(float x) {
   float u = x / (x + 1.0);
-  return texture(u_tone, vec2(u * (1023.0 / 1024.0) + 0.5 / 1024.0, 0.5)).r;
+  // The nearest entry, fetched: the steps are a fifth of an 8-bit level at most, and a fetch
+  // costs a software rasteriser far less than a filtered lookup.
+  return texelFetch(u_tone, ivec2(int(u * 2047.0 + 0.5), 0), 0).r;
 }
 void main() {
 #if SCENE && FETCH
