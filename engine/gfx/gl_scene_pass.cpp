@@ -133,19 +133,21 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
     end_pass(RenderPass::shadow);
   }
   uint32_t local = 0, small = 0;
-  bool spot = false;
+  bool spot = false, falloff_one = true;
   for (const LightItem& li : l.lights) {
     if (li.type == LightType::directional || local + small == MAX_LIGHTS) continue;
-    (small_light(li) ? small : local) += 1;
+    const bool s = small_light(li);
+    (s ? small : local) += 1;
     spot = spot || li.type == LightType::spot;
+    falloff_one = falloff_one && (s || li.attenuation == 1.0f);
   }
   const Environment& env = fs_.env;
-  frame_features_ = (shadow ? shaders::SHADOW : 0u) |
-                    (env.reflection_source == ReflectionSource::sky ? shaders::REFLECT_SKY : 0u) |
-                    (env.fog_enabled ? shaders::FOG : 0u) |
-                    (l.directional >= 0 ? shaders::DIR_LIGHT : 0u) |
-                    (spot ? shaders::SPOT_LIGHTS : 0u) | local << shaders::NUM_LIGHTS_SHIFT |
-                    small << shaders::NUM_SMALL_LIGHTS_SHIFT;
+  frame_features_ =
+      (shadow ? shaders::SHADOW : 0u) |
+      (env.reflection_source == ReflectionSource::sky ? shaders::REFLECT_SKY : 0u) |
+      (env.fog_enabled ? shaders::FOG : 0u) | (l.directional >= 0 ? shaders::DIR_LIGHT : 0u) |
+      (spot ? shaders::SPOT_LIGHTS : 0u) | (local > 0 && falloff_one ? shaders::FALLOFF_ONE : 0u) |
+      local << shaders::NUM_LIGHTS_SHIFT | small << shaders::NUM_SMALL_LIGHTS_SHIFT;
   frame_list_ = &l;
   cur_ = nullptr;
 

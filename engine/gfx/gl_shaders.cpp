@@ -315,7 +315,11 @@ void main() {
     nd *= nd;
     nd *= nd;
     nd = max(1.0 - nd, 0.0);
+#if FALLOFF_ONE
+    float att = nd * nd / max(d, 1e-4);  // the same as the pow below, without its log and exp
+#else
     float att = nd * nd * pow(max(d, 1e-4), -u_l_color[i].w);
+#endif
     vec3 l = rel / max(d, 1e-5);
 #if SPOT_LIGHTS
     if (u_l_spot[i].w > -1.5) {
