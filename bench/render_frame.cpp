@@ -133,6 +133,7 @@ void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRendere
   state.counters["cover_share"] = covered / (W * H);
   state.counters["items_covered"] = world.last_list().stats.items_covered;
   state.counters["ui_draw_calls"] = r.frame().ui().draw_calls();
+  state.counters["ui_quads"] = r.frame().ui().quads();
 }
 
 // Main's frames as the client's loop draws them, then where they go; the last one saved.
