@@ -8,7 +8,8 @@
 //
 // Needs a display (xvfb-run -a). Software GL spreads a frame over every core; the benchmark asks
 // Mesa for one renderer thread (LP_NUM_THREADS=1, unless already set) so figures are stable.
-// ZV_BENCH_SHOTS=<folder> also saves each scene's last frame as render_<scene>.png there.
+// ZV_BENCH_FRAMES=<n> times exactly n frames per scene. ZV_BENCH_SHOTS=<folder> saves each scene's
+// last frame as render_<scene>.png there.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -91,7 +92,11 @@ std::unique_ptr<platform::Window> open_gl_window() {
 }
 
 // The least of repeated runs is the figure to compare: a busy machine only ever adds time.
+// ZV_BENCH_FRAMES=<n> times exactly n frames, so that two builds draw the same poses of the
+// animated scenes.
 void quality_frames(benchmark::internal::Benchmark* b) {
+  if (const char* n = std::getenv("ZV_BENCH_FRAMES"); n && std::atoi(n) > 0)
+    b->Iterations(std::atoi(n));
   b->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->ComputeStatistics("min", [](const std::vector<double>& v) {
@@ -128,6 +133,7 @@ void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRendere
   state.counters["cover_share"] = covered / (W * H);
   state.counters["items_covered"] = world.last_list().stats.items_covered;
   state.counters["ui_draw_calls"] = r.frame().ui().draw_calls();
+  state.counters["ui_quads"] = r.frame().ui().quads();
 }
 
 // Main's frames as the client's loop draws them, then where they go; the last one saved.

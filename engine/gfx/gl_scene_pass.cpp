@@ -18,6 +18,11 @@ namespace zv::gfx::gl_impl {
 namespace {
 
 constexpr int MAX_LIGHTS = 8;
+
+// A light the scene shader lights by its diffuse term alone (NUM_SMALL_LIGHTS).
+bool small_light(const LightItem& li) {
+  return takes_diffuse_light_path(li.type == LightType::omni, li.range, li.attenuation);
+}
 // pos 3, normal 3, uv 2, colour 4, tangent 4 (all zero without tangents)
 constexpr int VERTEX_FLOATS = 16;
 constexpr GLsizei VERTEX_STRIDE = VERTEX_FLOATS * sizeof(float);
@@ -128,19 +133,22 @@ void GlRendererImpl::scene_pass(const DrawList& l, int w3, int h3) {
     shadow_pass(l);
     end_pass(RenderPass::shadow);
   }
-  uint32_t local = 0;
-  bool spot = false;
+  uint32_t local = 0, small = 0;
+  bool spot = false, falloff_one = true;
   for (const LightItem& li : l.lights) {
-    local += li.type != LightType::directional;
+    if (li.type == LightType::directional || local + small == MAX_LIGHTS) continue;
+    const bool s = small_light(li);
+    (s ? small : local) += 1;
     spot = spot || li.type == LightType::spot;
+    falloff_one = falloff_one && (s || li.attenuation == 1.0f);
   }
-  local = std::min<uint32_t>(local, MAX_LIGHTS);
   const Environment& env = fs_.env;
-  frame_features_ = (shadow ? shaders::SHADOW : 0u) |
-                    (env.reflection_source == ReflectionSource::sky ? shaders::REFLECT_SKY : 0u) |
-                    (env.fog_enabled ? shaders::FOG : 0u) |
-                    (l.directional >= 0 ? shaders::DIR_LIGHT : 0u) |
-                    (spot ? shaders::SPOT_LIGHTS : 0u) | local << shaders::NUM_LIGHTS_SHIFT;
+  frame_features_ =
+      (shadow ? shaders::SHADOW : 0u) |
+      (env.reflection_source == ReflectionSource::sky ? shaders::REFLECT_SKY : 0u) |
+      (env.fog_enabled ? shaders::FOG : 0u) | (l.directional >= 0 ? shaders::DIR_LIGHT : 0u) |
+      (spot ? shaders::SPOT_LIGHTS : 0u) | (local > 0 && falloff_one ? shaders::FALLOFF_ONE : 0u) |
+      local << shaders::NUM_LIGHTS_SHIFT | small << shaders::NUM_SMALL_LIGHTS_SHIFT;
   frame_list_ = &l;
   cur_ = nullptr;
 
@@ -318,23 +326,30 @@ void GlRendererImpl::set_frame_uniforms(SceneProgram& sp) {
   }
   float pos[MAX_LIGHTS * 4] = {}, col[MAX_LIGHTS * 4] = {}, spot[MAX_LIGHTS * 4] = {},
                          satt[MAX_LIGHTS] = {};
+  // The first MAX_LIGHTS local lights, as counted in scene_pass: the full path's first, then
+  // the small ones.
   int n = 0;
-  for (size_t i = 0; i < l.lights.size() && n < MAX_LIGHTS; ++i) {
-    const LightItem& li = l.lights[i];
-    if (li.type == LightType::directional) continue;
-    float* pp = &pos[n * 4];
-    pp[0] = li.position.x, pp[1] = li.position.y, pp[2] = li.position.z, pp[3] = li.range;
-    float* cc = &col[n * 4];
-    cc[0] = li.color.r * li.energy, cc[1] = li.color.g * li.energy, cc[2] = li.color.b * li.energy;
-    cc[3] = li.attenuation;
-    float* ss = &spot[n * 4];
-    ss[0] = li.direction.x, ss[1] = li.direction.y, ss[2] = li.direction.z;
-    ss[3] = li.type == LightType::spot
-                ? std::cos(deg_to_rad(std::clamp(li.spot_angle, 0.1f, 90.0f)))
-                : -2.0f;
-    satt[n] = std::max(0.01f, li.spot_attenuation);
-    ++n;
-  }
+  for (int small = 0; small < 2; ++small)
+    for (size_t i = 0, k = 0; i < l.lights.size() && k < MAX_LIGHTS; ++i) {
+      const LightItem& li = l.lights[i];
+      if (li.type == LightType::directional) continue;
+      ++k;
+      if (small_light(li) != (small == 1)) continue;
+      float* pp = &pos[n * 4];
+      pp[0] = li.position.x, pp[1] = li.position.y, pp[2] = li.position.z;
+      pp[3] = small ? 1.0f / (li.range * li.range) : li.range;
+      float* cc = &col[n * 4];
+      cc[0] = li.color.r * li.energy, cc[1] = li.color.g * li.energy,
+      cc[2] = li.color.b * li.energy;
+      cc[3] = li.attenuation;
+      float* ss = &spot[n * 4];
+      ss[0] = li.direction.x, ss[1] = li.direction.y, ss[2] = li.direction.z;
+      ss[3] = li.type == LightType::spot
+                  ? std::cos(deg_to_rad(std::clamp(li.spot_angle, 0.1f, 90.0f)))
+                  : -2.0f;
+      satt[n] = std::max(0.01f, li.spot_attenuation);
+      ++n;
+    }
   glUniform4fv(p.loc("u_l_pos"), MAX_LIGHTS, pos);
   glUniform4fv(p.loc("u_l_color"), MAX_LIGHTS, col);
   glUniform4fv(p.loc("u_l_spot"), MAX_LIGHTS, spot);

@@ -109,7 +109,7 @@ uniform vec3 u_cam_pos;
 // Lights
 uniform vec3 u_dir_dir;
 uniform vec3 u_dir_color;
-uniform vec4 u_l_pos[MAX_LIGHTS];    // xyz, range
+uniform vec4 u_l_pos[MAX_LIGHTS];    // xyz, range (a small light's: 1 / range squared)
 uniform vec4 u_l_color[MAX_LIGHTS];  // rgb energy, attenuation
 uniform vec4 u_l_spot[MAX_LIGHTS];   // direction, cos cutoff (below -1: omni)
 uniform float u_l_spot_att[MAX_LIGHTS];
@@ -315,7 +315,11 @@ void main() {
     nd *= nd;
     nd *= nd;
     nd = max(1.0 - nd, 0.0);
+#if FALLOFF_ONE
+    float att = nd * nd / max(d, 1e-4);  // the same as the pow below, without its log and exp
+#else
     float att = nd * nd * pow(max(d, 1e-4), -u_l_color[i].w);
+#endif
     vec3 l = rel / max(d, 1e-5);
 #if SPOT_LIGHTS
     if (u_l_spot[i].w > -1.5) {
@@ -326,6 +330,22 @@ void main() {
     }
 #endif
     if (att > 0.0) add_light(s, l, u_l_color[i].rgb * att, diffuse, specular);
+  }
+#endif
+#if NUM_SMALL_LIGHTS > 0
+  // Small lights (an exhaust's glow): the same falloff over 1 / distance, the diffuse term with
+  // the Fresnel share of a surface facing the light; no highlight, rim or coat.
+  {
+    vec3 kd = (1.0 - s.metallic) * (1.0 - s.f0) * s.albedo;
+    for (int i = NUM_LIGHTS; i < NUM_LIGHTS + NUM_SMALL_LIGHTS; ++i) {
+      vec3 rel = u_l_pos[i].xyz - v_world;
+      float dd = dot(rel, rel);
+      float nd = dd * u_l_pos[i].w;
+      nd = max(1.0 - nd * nd, 0.0);
+      float inv = inversesqrt(max(dd, 1e-8));
+      float nol = max(dot(s.n, rel) * inv, 0.0);
+      diffuse += kd * u_l_color[i].rgb * (nd * nd * inv * nol);
+    }
   }
 #endif
   // Ambient and reflections from the sky.
@@ -561,14 +581,16 @@ out vec4 frag;
 uniform sampler2D u_scene;  // with the sky behind it
 uniform sampler2D u_glow1;
 uniform sampler2D u_glow2;
-uniform sampler2D u_tone;  // 1024x1: exposure, tone mapping and sRGB of x / (x + 1)
+uniform sampler2D u_tone;  // 2048x1: exposure, tone mapping and sRGB of x / (x + 1)
 uniform float u_gain;      // the scene's own share of an unblurred glow (a sky alone)
 uniform float u_glow_intensity;
 uniform vec3 u_bcs;  // brightness, contrast, saturation
 )" ZV_SKY_LOOKUP R"(
 float tone(float x) {
   float u = x / (x + 1.0);
-  return texture(u_tone, vec2(u * (1023.0 / 1024.0) + 0.5 / 1024.0, 0.5)).r;
+  // The nearest entry, fetched: the steps are a fifth of an 8-bit level at most, and a fetch
+  // costs a software rasteriser far less than a filtered lookup.
+  return texelFetch(u_tone, ivec2(int(u * 2047.0 + 0.5), 0), 0).r;
 }
 void main() {
 #if SCENE && FETCH
@@ -608,7 +630,9 @@ std::string with_features(const char* body, uint32_t bits, const char* const* na
 
 std::string scene_fs(uint32_t bits) {
   std::string src = with_features("", bits, SCENE_FEATURES, SCENE_SWITCHES);
-  src += "#define NUM_LIGHTS " + std::to_string(bits >> NUM_LIGHTS_SHIFT) + "\n";
+  src += "#define NUM_LIGHTS " + std::to_string((bits >> NUM_LIGHTS_SHIFT) & 15u) + "\n";
+  src +=
+      "#define NUM_SMALL_LIGHTS " + std::to_string((bits >> NUM_SMALL_LIGHTS_SHIFT) & 15u) + "\n";
   src += SCENE_FS;
   return src;
 }

@@ -13,7 +13,7 @@ namespace zv::gfx::gl_impl {
 namespace {
 
 constexpr int SKY_N = 256;    // per half of the sky; must match the shaders' sky_at
-constexpr int TONE_N = 1024;  // must match the composite's tone
+constexpr int TONE_N = 2048;  // must match the composite's tone
 
 Color mix(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -103,7 +103,7 @@ void GlRendererImpl::update_sky_table(const Environment& env) {
 }
 
 // Entry i holds the output of x = u / (1 - u) for u = i / (N - 1): the whole HDR range in a
-// table whose steps stay below a tenth of an 8-bit level.
+// table whose steps stay below a third of an 8-bit level (the composite takes the nearest).
 void GlRendererImpl::update_tone_table(const Environment& env) {
   const ToneKey key = {env.exposure, env.tonemap == ToneMap::aces ? 1.0f : 0.0f};
   if (tone_tex_ && key == tone_key_) return;

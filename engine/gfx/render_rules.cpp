@@ -95,6 +95,10 @@ bool takes_flat_path(const Vec3& world_size, bool normal_map) {
   return !normal_map && hi >= FLAT_MIN_SIZE && lo <= hi * FLAT_MAX_THICKNESS;
 }
 
+bool takes_diffuse_light_path(bool omni, float range, float attenuation) {
+  return omni && range > 0 && range <= SMALL_LIGHT_MAX_RANGE && attenuation == 1.0f;
+}
+
 int scene_samples(int requested, int max_samples, bool shades_per_sample) {
   if (shades_per_sample) return 0;
   const int r = requested >= 4 ? 4 : requested >= 2 ? 2 : 0;

@@ -82,4 +82,12 @@ inline constexpr int TARGET_IDLE_FRAMES = 120;
 // then starts again).
 bool target_idle(int& idle_frames, bool used);
 
+// A small omni light (an exhaust's glow: a few metres of range, the default falloff over the
+// distance) lights what it reaches with its diffuse term alone: its highlight on a surface that
+// near is a faint smear under the sun's and the sky's, and the full term (half-vector, two
+// square roots, Fresnel, a pow for the falloff) cost as much per pixel as the rest of the
+// shading. Larger lights, spot lights and other falloffs take the full path.
+inline constexpr float SMALL_LIGHT_MAX_RANGE = 3.0f;  // m
+bool takes_diffuse_light_path(bool omni, float range, float attenuation);
+
 }  // namespace zv::gfx

@@ -179,5 +179,25 @@ TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
         << c.size.x << " x " << c.size.y << " x " << c.size.z << (c.normal_map ? " mapped" : "");
 }
 
+TEST(DiffuseLightPath, OnlySmallOmniLightsWithTheDefaultFalloffTakeIt) {
+  const struct {
+    bool omni;
+    float range, attenuation;
+    bool diffuse;
+  } cases[] = {
+      {true, 2.6f, 1, true},    // a kart's exhaust glow
+      {true, 3.0f, 1, true},    // at the limit
+      {true, 3.1f, 1, false},   // over it
+      {true, 9.5f, 1, false},   // the showroom's gold light
+      {false, 2.6f, 1, false},  // a spot light keeps its cone on the full path
+      {true, 2.6f, 2, false},   // another falloff
+      {true, 0, 1, false},      // no range: lights nothing
+      {true, -1, 1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(takes_diffuse_light_path(c.omni, c.range, c.attenuation), c.diffuse)
+        << (c.omni ? "omni " : "spot ") << c.range << " m, falloff " << c.attenuation;
+}
+
 }  // namespace
 }  // namespace zv::gfx

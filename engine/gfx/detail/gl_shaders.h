@@ -41,15 +41,20 @@ enum SceneFeature : uint32_t {
   DIR_LIGHT = 1u << 14,
   SPOT_LIGHTS = 1u << 15,
   OCCLUSION_TEX = 1u << 16,
-  FLAT = 1u << 17,  // a large flat surface (takes_flat_path): fewer shadow taps
-  // Bits 18 to 21: the number of omni and spot lights (NUM_LIGHTS, 0 to 8).
-  NUM_LIGHTS_SHIFT = 18,
+  FLAT = 1u << 17,         // a large flat surface (takes_flat_path): fewer shadow taps
+  FALLOFF_ONE = 1u << 18,  // every light on the full path falls off over 1 / distance
+  // Bits 19 to 22: the number of omni and spot lights on the full path (NUM_LIGHTS, 0 to 8);
+  // bits 23 to 26: the small ones lit by their diffuse term alone (NUM_SMALL_LIGHTS,
+  // takes_diffuse_light_path), after them in the light arrays. At most 8 in all.
+  NUM_LIGHTS_SHIFT = 19,
+  NUM_SMALL_LIGHTS_SHIFT = 23,
 };
 inline constexpr const char* SCENE_FEATURES[] = {
-    "UNSHADED",    "ALBEDO_TEX", "LABEL",        "VERTEX_COLOR", "ALPHA_SCISSOR", "NORMAL_MAP",
-    "MR_TEX",      "EMISSION",   "EMISSION_TEX", "CLEARCOAT",    "RIM",           "SHADOW",
-    "REFLECT_SKY", "FOG",        "DIR_LIGHT",    "SPOT_LIGHTS",  "OCCLUSION_TEX", "FLAT"};
-inline constexpr int SCENE_SWITCHES = 18;  // switches before the light count
+    "UNSHADED",    "ALBEDO_TEX",    "LABEL",       "VERTEX_COLOR", "ALPHA_SCISSOR",
+    "NORMAL_MAP",  "MR_TEX",        "EMISSION",    "EMISSION_TEX", "CLEARCOAT",
+    "RIM",         "SHADOW",        "REFLECT_SKY", "FOG",          "DIR_LIGHT",
+    "SPOT_LIGHTS", "OCCLUSION_TEX", "FLAT",        "FALLOFF_ONE"};
+inline constexpr int SCENE_SWITCHES = 19;  // switches before the light count
 enum BrightFeature : uint32_t { FROM_SCENE = 1u << 0, FROM_SKY = 1u << 1, ONLY_OVER = 1u << 2 };
 inline constexpr const char* BRIGHT_FEATURES[] = {"FROM_SCENE", "FROM_SKY", "ONLY_OVER"};
 // The composite's switches; FETCH: the scene's targets are the frame's size.
@@ -63,7 +68,7 @@ inline constexpr const char* COMPOSITE_FEATURES[] = {"SCENE", "GLOW", "ADJUST", 
 
 // The version line, "#define NAME 0|1" for each name by its bit, then body.
 std::string with_features(const char* body, uint32_t bits, const char* const* names, int count);
-// The scene program's source: its switches and NUM_LIGHTS.
+// The scene program's source: its switches, NUM_LIGHTS and NUM_SMALL_LIGHTS.
 std::string scene_fs(uint32_t bits);
 
 }  // namespace zv::gfx::shaders
