@@ -12,7 +12,6 @@
 // last frame as render_<scene>.png there.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,10 +30,13 @@
 #include "engine/platform/window.h"
 #include "presentation/showroom.h"
 #include "support/game_rig.h"
+#include "tools/process_memory.h"
 
 namespace {
 
 using namespace zv;
+using zv::tools::heap_mb;
+using zv::tools::rss_mb;
 
 constexpr int W = 1280, H = 720;
 // The "quality" profile on a desktop.
@@ -51,24 +53,6 @@ double process_cpu_ms() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// Resident memory of the process (VmRSS), MB.
-double rss_mb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb / 1024;
-}
-
-// Bytes the allocator has handed out (the GL driver's CPU-side buffers included), MB.
-double heap_mb() {
-  const struct mallinfo2 mi = mallinfo2();
-  return (double)(mi.uordblks + mi.hblkhd) / (1024 * 1024);
 }
 
 double wall_ms() {

@@ -9,8 +9,6 @@
 // virtual display); not shipped.
 #include "core/main.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,26 +35,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widgets.h"
 #include "progression/settings.h"
+#include "tools/process_memory.h"
 
 namespace {
 
 using namespace zv;
-
-double vm_rss_mb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb / 1024;
-}
-
-double heap_mb() {
-  const struct mallinfo2 mi = mallinfo2();
-  return (double)(mi.uordblks + mi.hblkhd) / (1024 * 1024);
-}
 
 int usage() {
   std::fprintf(stderr,
@@ -153,7 +136,7 @@ int main(int argc, char** argv) {
     if (const char* dir = std::getenv("ZV_PROBE_SHOTS"); dir && *dir)
       gfx::write_png_file(std::string(dir) + "/probe_" + where + ".png",
                           renderer->screenshot(m, window->width(), window->height()));
-    const double rss = vm_rss_mb(), heap = heap_mb();
+    const double rss = tools::rss_mb(), heap = tools::heap_mb();
     const ui::Label* fps = m.kit._lbl_fps_hud.get();
     std::printf("%-6s rss_mb %.1f heap_mb %.1f rest_mb %.1f | %s\n", where, rss, heap, rss - heap,
                 fps ? fps->text().c_str() : "(no FPS line)");
