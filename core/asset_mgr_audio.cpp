@@ -57,6 +57,15 @@ float AssetMgr::music_level_db() const {
 }
 
 void AssetMgr::play_bgm(const std::string& file) {
+  // Only one track plays at a time: the one it replaces is freed (decoded whole it is several
+  // MB) and decoded again when it comes back.
+  if (!current_bgm_.empty() && current_bgm_ != file) {
+    auto old = streams_.find(current_bgm_ + "_L");
+    if (old != streams_.end()) {
+      deps_.audio.free_sound(old->second.sound);
+      streams_.erase(old);
+    }
+  }
   current_bgm_ = file;  // kept even when it fails to load
   std::optional<Stream> st = load_stream(current_bgm_, true);
   if (!st) return;

@@ -47,6 +47,9 @@ class AudioDevice {
   // Packaged files only: the decoder is not safe against crafted input from outside.
   virtual SoundId load_ogg(std::string_view bytes, const std::string& name) = 0;
   virtual SoundInfo sound_info(SoundId s) const = 0;
+  // Frees a decoded sound; players holding it stop and hold none. Its id (and every copy) is
+  // stale from then on. False for an invalid or stale id.
+  virtual bool free_sound(SoundId s) = 0;
   virtual PlayerId make_player() = 0;
   virtual void set_stream(PlayerId p, SoundId s) = 0;
   virtual void set_loop(PlayerId p, bool loop) = 0;

@@ -52,8 +52,28 @@ class OpenAlAudio final : public AudioDevice {
         return {};
       }
     }
-    buffers_.push_back(buf);
-    return model_.add_sound(name, d.info);
+    const SoundId id = model_.add_sound(name, d.info);
+    if (id.index >= buffers_.size()) buffers_.resize(size_t(id.index) + 1, 0);
+    buffers_[id.index] = buf;
+    return id;
+  }
+
+  bool free_sound(SoundId s) override {
+    if (!model_.sound(s)) return false;
+    // A buffer still queued on a source cannot be deleted: detach it from every holder first.
+    for (size_t i = 0; i < model_.player_count(); ++i) {
+      const PlayerState& p = model_.player_at(i);
+      if (p.sound.index != s.index || p.sound.generation != s.generation) continue;
+      if (ALuint src = i < sources_.size() ? sources_[i] : 0) {
+        alSourceStop(src);
+        alSourcei(src, AL_BUFFER, 0);
+      }
+    }
+    if (ALuint& buf = buffers_[s.index]) {
+      alDeleteBuffers(1, &buf);
+      buf = 0;
+    }
+    return model_.free_sound(s);
   }
 
   SoundInfo sound_info(SoundId s) const override {

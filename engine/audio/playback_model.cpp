@@ -5,8 +5,8 @@
 
 namespace zv::audio {
 
-// Sounds and players are never freed, so every live id has generation 1; the check still turns
-// away ids from another device or made up by hand.
+// Players are never freed, so every live player id has generation 1; the check still turns away
+// ids from another device or made up by hand. A sound's slot raises its generation on reuse.
 constexpr uint32_t GEN = 1;
 
 float clamp_pitch(float scale) {
@@ -20,13 +20,33 @@ float db_to_gain(float db) {
 }
 
 SoundId PlaybackModel::add_sound(std::string name, SoundInfo info) {
-  sounds_.push_back({std::move(name), info});
+  for (size_t i = 0; i < sounds_.size(); ++i) {
+    SoundEntry& e = sounds_[i];
+    if (e.live) continue;
+    e = SoundEntry{std::move(name), info, e.generation + 1, true};
+    return SoundId{uint32_t(i), e.generation};
+  }
+  sounds_.push_back({std::move(name), info, GEN, true});
   return SoundId{uint32_t(sounds_.size() - 1), GEN};
 }
 
 const SoundEntry* PlaybackModel::sound(SoundId s) const {
-  if (s.generation != GEN || s.index >= sounds_.size()) return nullptr;
-  return &sounds_[s.index];
+  if (s.generation == 0 || s.index >= sounds_.size()) return nullptr;
+  const SoundEntry& e = sounds_[s.index];
+  return e.live && e.generation == s.generation ? &e : nullptr;
+}
+
+bool PlaybackModel::free_sound(SoundId s) {
+  if (!sound(s)) return false;
+  for (PlayerState& p : players_) {
+    if (p.sound.index == s.index && p.sound.generation == s.generation) set_stream(p, SoundId{});
+  }
+  SoundEntry& e = sounds_[s.index];
+  e.live = false;
+  e.name.clear();
+  e.name.shrink_to_fit();
+  e.info = {};
+  return true;
 }
 
 PlayerId PlaybackModel::add_player() {

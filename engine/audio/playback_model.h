@@ -12,6 +12,8 @@ namespace zv::audio {
 struct SoundEntry {
   std::string name;
   SoundInfo info;
+  uint32_t generation = 1;  // >= 1; raised each time a freed slot is given to a new sound
+  bool live = true;         // false once freed, until the slot is reused
 };
 
 struct PlayerState {
@@ -28,6 +30,9 @@ class PlaybackModel {
  public:
   SoundId add_sound(std::string name, SoundInfo info);
   const SoundEntry* sound(SoundId s) const;  // null for an invalid or stale id
+  // Frees the sound's slot (reused by a later add_sound under a new generation); players holding
+  // it stop and hold none. False for an invalid or stale id.
+  bool free_sound(SoundId s);
   PlayerId add_player();
   PlayerState* player(PlayerId p);  // null for an invalid or stale id
   const PlayerState* player(PlayerId p) const;

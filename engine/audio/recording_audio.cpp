@@ -21,6 +21,13 @@ SoundInfo RecordingAudio::sound_info(SoundId s) const {
   return e ? e->info : SoundInfo{};
 }
 
+bool RecordingAudio::free_sound(SoundId s) {
+  const SoundEntry* e = model_.sound(s);
+  if (!e) return false;
+  calls.push_back({"free", 0, e->name, 0});
+  return model_.free_sound(s);
+}
+
 PlayerId RecordingAudio::make_player() { return model_.add_player(); }
 
 void RecordingAudio::record(const char* what, PlayerId p, double value) {

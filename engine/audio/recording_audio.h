@@ -15,6 +15,7 @@ class RecordingAudio final : public AudioDevice {
  public:
   SoundId load_ogg(std::string_view bytes, const std::string& name) override;
   SoundInfo sound_info(SoundId s) const override;
+  bool free_sound(SoundId s) override;
   PlayerId make_player() override;
   void set_stream(PlayerId p, SoundId s) override;
   void set_loop(PlayerId p, bool loop) override;

@@ -160,6 +160,26 @@ TEST_F(AudioTest, MusicKeepsOneLevelWhicheverCallSetItLast) {
   EXPECT_FLOAT_EQ(rig.audio.volume_db(mgr->music_player()), -80.0f) << "muted everywhere";
 }
 
+TEST_F(AudioTest, OnlyThePlayingTrackStaysDecoded) {
+  const audio::PlayerId music = mgr->music_player();
+  mgr->play_bgm("bgm_lobby_1.ogg");
+  const audio::SoundId lobby = rig.audio.stream_of(music);
+  mgr->play_bgm("bgm_lobby_1.ogg");
+  EXPECT_TRUE(rig.audio.calls_of("free").empty()) << "the same track again is kept";
+  mgr->play_sfx("sfx_win.ogg");
+  mgr->play_bgm("bgm_race_1.ogg");
+  ASSERT_EQ(rig.audio.calls_of("free").size(), 1u);
+  EXPECT_EQ(rig.audio.calls_of("free")[0].sound, "bgm_lobby_1.ogg");
+  EXPECT_EQ(rig.audio.sound_info(lobby).frames, 0) << "the lobby's track is freed in a race";
+  EXPECT_TRUE(rig.audio.is_playing(music));
+  mgr->play_bgm("bgm_lobby_1.ogg");
+  ASSERT_EQ(rig.audio.calls_of("free").size(), 2u);
+  EXPECT_EQ(rig.audio.calls_of("free")[1].sound, "bgm_race_1.ogg");
+  EXPECT_TRUE(rig.audio.is_playing(music)) << "decoded again on the way back";
+  EXPECT_GT(rig.audio.sound_info(rig.audio.stream_of(music)).frames, 0);
+  EXPECT_TRUE(rig.audio.stream_of(mgr->pool_player(0)).is_valid()) << "effects stay cached";
+}
+
 TEST_F(AudioTest, MissingMusicIsStillTheCurrentFile) {
   mgr->play_bgm("bgm_nope.ogg");
   EXPECT_EQ(mgr->current_bgm(), "bgm_nope.ogg");

@@ -203,6 +203,33 @@ void expect_tracks_players(AudioDevice& dev, bool real_time) {
   dev.stop(music);
   EXPECT_FALSE(dev.is_playing(music));
   EXPECT_EQ(dev.stream_of(music).index, loop_s.index);
+
+  // Freeing a sound stops its player and leaves every copy of its id stale, also once its slot
+  // holds a new sound.
+  dev.play(music);
+  EXPECT_TRUE(dev.free_sound(loop_s));
+  EXPECT_FALSE(dev.is_playing(music));
+  EXPECT_FALSE(dev.stream_of(music).is_valid());
+  EXPECT_FALSE(dev.free_sound(loop_s)) << "freed twice";
+  EXPECT_FALSE(dev.free_sound(SoundId{99, 1})) << "made up";
+  SoundId next = dev.load_ogg(test::encode_tone_ogg(HALF_SECOND), "bgm_race_1.ogg");
+  ASSERT_TRUE(next.is_valid());
+  EXPECT_EQ(next.index, loop_s.index) << "the freed slot is reused";
+  EXPECT_EQ(dev.sound_info(loop_s).frames, 0);
+  EXPECT_EQ(dev.sound_info(next).frames, HALF_SECOND);
+  dev.set_stream(music, loop_s);
+  EXPECT_FALSE(dev.stream_of(music).is_valid());
+  dev.set_stream(music, next);
+  dev.play(music);
+  EXPECT_TRUE(dev.is_playing(music));
+  EXPECT_EQ(dev.sound_info(short_s).frames, 2205) << "other sounds are untouched";
+}
+
+TEST(RecordingAudio, TracksPlayersAndFreesSounds) {
+  RecordingAudio dev;
+  expect_tracks_players(dev, false);
+  ASSERT_EQ(dev.calls_of("free").size(), 1u);
+  EXPECT_EQ(dev.calls_of("free")[0].sound, "engine.ogg");
 }
 
 TEST(OpenAlAudio, PlaysOnTheNullDriver) {
