@@ -182,6 +182,8 @@ void GlRendererImpl::composite(Target* dst) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       return;
     }
+  } else if (scaled_.fbo) {
+    scaled_.release();  // the scene is back near the frame's size
   }
   composite_into(dst ? dst->fbo : 0, dst_w, dst_h,
                  scene && scene_tex_.w == dst_w && scene_tex_.h == dst_h);

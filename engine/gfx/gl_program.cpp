@@ -68,8 +68,6 @@ uint32_t make_gl_program(const char* vs_src, const char* fs_src, const char* tag
   return p;
 }
 
-uint32_t gl_programs_made() { return programs_made; }
-
 void release_idle_shader_compiler() {
   const bool made = programs_made != programs_seen;
   programs_seen = programs_made;

@@ -53,11 +53,6 @@ class CommunityLive : public ::testing::Test {
   static T* w(GameRig& r, const std::string& key) {
     return r.main->find_widget<T>(key);
   }
-  static std::string text(GameRig& r, const std::string& key) {
-    if (auto* l = w<ui::Label>(r, key)) return l->text();
-    if (auto* btn = w<ui::Button>(r, key)) return btn->text();
-    return "";
-  }
   bool click(GameRig& r, const std::string& key) {
     if (!both_until([&] { return w(r, key) && w(r, key)->is_visible_in_tree(); }, 4000))
       return false;
@@ -91,14 +86,14 @@ TEST_F(CommunityLive, TradeOutbidAndLicence) {
   ASSERT_TRUE(fill(*a, "trade_target_inp", " " + std::to_string(bao.uid) + " "));
   ASSERT_TRUE(click(*a, "btn_trade_request"));
   ASSERT_TRUE(both_until([&] { return w(*b, "btn_trade_accept") != nullptr; }));
-  EXPECT_EQ(text(*b, "trade_invite_lbl"), "Racer [Anna] invited you to trade!");
+  EXPECT_EQ(b->text_of("trade_invite_lbl"), "Racer [Anna] invited you to trade!");
   ASSERT_TRUE(click(*b, "btn_trade_accept"));
   ASSERT_TRUE(both_until([&] { return w(*a, "btn_trade_lock") && w(*b, "btn_trade_lock"); }));
   // Step 1: A locks 100 gold, B locks nothing; confirm is enabled for both once both are locked.
   ASSERT_TRUE(fill(*a, "trade_gold_inp", "100"));
   ASSERT_TRUE(click(*a, "btn_trade_lock"));
   ASSERT_TRUE(both_until([&] {
-    return text(*b, "trade_side_a_lbl") == "Side A: 100 Gold, 0 Coupons [Locked: true]";
+    return b->text_of("trade_side_a_lbl") == "Side A: 100 Gold, 0 Coupons [Locked: true]";
   }));
   EXPECT_TRUE(w<ui::Button>(*b, "btn_trade_confirm")->disabled());
   ASSERT_TRUE(click(*b, "btn_trade_lock"));
@@ -111,10 +106,11 @@ TEST_F(CommunityLive, TradeOutbidAndLicence) {
   ASSERT_TRUE(click(*a, "btn_trade_confirm"));
   // The first confirm leaves the trade open; the server sends both the state again.
   both_until([] { return false; }, 200);
-  EXPECT_EQ(text(*a, "lbl_gold_val"), "1,000");
+  EXPECT_EQ(a->text_of("lbl_gold_val"), "1,000");
   ASSERT_TRUE(click(*b, "btn_trade_confirm"));
-  ASSERT_TRUE(both_until(
-      [&] { return text(*a, "lbl_gold_val") == "900" && text(*b, "lbl_gold_val") == "1,100"; }));
+  ASSERT_TRUE(both_until([&] {
+    return a->text_of("lbl_gold_val") == "900" && b->text_of("lbl_gold_val") == "1,100";
+  }));
   ASSERT_TRUE(both_until([&] { return !a->main->modal.is_open() && !b->main->modal.is_open(); }));
   EXPECT_EQ(a->toasts().back(), "[OK] 2-Step Safe Trade completed!");
   EXPECT_EQ(jint(server.profile_of("anna"), "gold"), 900);
@@ -123,17 +119,17 @@ TEST_F(CommunityLive, TradeOutbidAndLicence) {
   // B bids on the lot; A sees B leading and outbids; B is told and gets the coupons back.
   b->main->trade._open_trade_auction_modal();
   ASSERT_TRUE(both_until([&] { return w(*b, "auction_0_bid") != nullptr; }));
-  EXPECT_EQ(text(*b, "auction_0_bid"), "Bid 1100 Xu");
+  EXPECT_EQ(b->text_of("auction_0_bid"), "Bid 1100 Xu");
   ASSERT_TRUE(click(*b, "auction_0_bid"));
   ASSERT_TRUE(both_until(
-      [&] { return text(*b, "auction_0_price").find("Bao [LEADING!]") != std::string::npos; }));
+      [&] { return b->text_of("auction_0_price").find("Bao [LEADING!]") != std::string::npos; }));
   ASSERT_TRUE(both_until([&] { return jint(b->net->profile, "coupons") == 3900; }));
   a->main->trade._open_trade_auction_modal();
-  ASSERT_TRUE(both_until([&] { return text(*a, "auction_0_bid") == "Bid 1200 Xu"; }));
-  EXPECT_NE(text(*a, "auction_0_price").find("1,100 • Bao • "), std::string::npos);
+  ASSERT_TRUE(both_until([&] { return a->text_of("auction_0_bid") == "Bid 1200 Xu"; }));
+  EXPECT_NE(a->text_of("auction_0_price").find("1,100 • Bao • "), std::string::npos);
   ASSERT_TRUE(click(*a, "auction_0_bid"));
   ASSERT_TRUE(both_until(
-      [&] { return text(*a, "auction_0_price").find("Anna [LEADING!]") != std::string::npos; }));
+      [&] { return a->text_of("auction_0_price").find("Anna [LEADING!]") != std::string::npos; }));
   ASSERT_TRUE(both_until([&] { return jint(b->net->profile, "coupons") == 5000; }));
   ASSERT_TRUE(both_until([&] {
     for (const std::string& t : b->toasts())
@@ -146,7 +142,7 @@ TEST_F(CommunityLive, TradeOutbidAndLicence) {
   // A takes the class B exam from the trials dialog and finishes its race within the limit.
   a->main->modal.close();
   ASSERT_TRUE(click(*a, "btn_dock_fuben"));
-  EXPECT_EQ(text(*a, "lic_card_1_title"), "CLASS B");
+  EXPECT_EQ(a->text_of("lic_card_1_title"), "CLASS B");
   ASSERT_TRUE(click(*a, "lic_card_1_btn"));
   ASSERT_TRUE(both_until([&] { return a->main->screens.ui_state == UiState::racing; }));
   EXPECT_EQ(jint(race.last_load(), "licenseExamTier"), 1);
@@ -162,8 +158,8 @@ TEST_F(CommunityLive, TradeOutbidAndLicence) {
   EXPECT_EQ(jint(server.profile_of("anna"), "licenseTier"), 1);
   a->main->screens._set_ui_state(UiState::lobby);
   a->main->trials._open_boss_modal("license");
-  EXPECT_EQ(text(*a, "lic_card_1_title"), "CLASS B ♦ ĐÃ ĐẠT");
-  EXPECT_EQ(text(*a, "lic_card_1_btn"), "► RE-TEST");
+  EXPECT_EQ(a->text_of("lic_card_1_title"), "CLASS B ♦ ĐÃ ĐẠT");
+  EXPECT_EQ(a->text_of("lic_card_1_btn"), "► RE-TEST");
 }
 
 }  // namespace

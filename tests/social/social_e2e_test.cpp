@@ -57,7 +57,7 @@ class SocialEndToEnd : public ::testing::Test {
     b->main->modal.close();
     b->net->send_op("C2S_FRIEND_ADD", {{"targetUid", anna.uid}});
     a->main->social._open_friends_modal("friends");
-    ASSERT_TRUE(both_until([&] { return text(*a, "social_friend_name_0") == "Bảo"; }));
+    ASSERT_TRUE(both_until([&] { return a->text_of("social_friend_name_0") == "Bảo"; }));
   }
   static bool shows(GameRig& r, const char* kind) {
     return r.main->modal.is_open() && r.main->modal._active_modal_kind == kind;
@@ -65,11 +65,6 @@ class SocialEndToEnd : public ::testing::Test {
   template <typename T = ui::Control>
   static T* w(GameRig& r, const std::string& key) {
     return r.main->find_widget<T>(key);
-  }
-  static std::string text(GameRig& r, const std::string& key) {
-    if (auto* l = w<ui::Label>(r, key)) return l->text();
-    if (auto* btn = w<ui::Button>(r, key)) return btn->text();
-    return "";
   }
   bool click(GameRig& r, const std::string& key) {
     if (!both_until([&] { return w(r, key) && w(r, key)->is_visible_in_tree(); }, 3000))
@@ -91,15 +86,15 @@ TEST_F(SocialEndToEnd, BefriendMessageClaimAndDuel) {
   a->main->social._open_friends_modal("online");
   ASSERT_TRUE(a->type("social_search_inp", "bao"));
   ASSERT_TRUE(click(*a, "btn_social_search"));
-  ASSERT_TRUE(both_until([&] { return text(*a, "social_player_name_0") == "Bảo"; }));
+  ASSERT_TRUE(both_until([&] { return a->text_of("social_player_name_0") == "Bảo"; }));
   ASSERT_TRUE(click(*a, "social_player_add_0"));
   // B sees the request popup and accepts.
   ASSERT_TRUE(both_until([&] { return shows(*b, "friend_req"); }));
-  EXPECT_EQ(text(*b, "friend_req_name_lbl"), "Anna");
+  EXPECT_EQ(b->text_of("friend_req_name_lbl"), "Anna");
   ASSERT_TRUE(click(*b, "btn_friend_req_accept"));
   // A's friends tab shows B (the server sends A a fresh list).
   a->main->social._open_friends_modal("friends");
-  ASSERT_TRUE(both_until([&] { return text(*a, "social_friend_name_0") == "Bảo"; }));
+  ASSERT_TRUE(both_until([&] { return a->text_of("social_friend_name_0") == "Bảo"; }));
 
   // A writes B from the friend row; B's chat log shows the line.
   ASSERT_TRUE(click(*a, "social_friend_dm_0"));
@@ -113,13 +108,13 @@ TEST_F(SocialEndToEnd, BefriendMessageClaimAndDuel) {
   }));
 
   // A opens the mail and claims the first reward: the header's gold grows.
-  EXPECT_EQ(text(*a, "lbl_gold_val"), "1,000");
+  EXPECT_EQ(a->text_of("lbl_gold_val"), "1,000");
   ASSERT_TRUE(click(*a, "btn_top_mail"));
-  ASSERT_TRUE(both_until([&] { return text(*a, "mail_btn_0") == "► CLAIM"; }));
-  EXPECT_EQ(text(*a, "mail_title_0"), "Welcome Gift");
+  ASSERT_TRUE(both_until([&] { return a->text_of("mail_btn_0") == "► CLAIM"; }));
+  EXPECT_EQ(a->text_of("mail_title_0"), "Welcome Gift");
   ASSERT_TRUE(click(*a, "mail_btn_0"));
-  ASSERT_TRUE(both_until([&] { return text(*a, "lbl_gold_val") == "6,000"; }));
-  ASSERT_TRUE(both_until([&] { return text(*a, "mail_done_0") == "♦ CLAIMED"; }));
+  ASSERT_TRUE(both_until([&] { return a->text_of("lbl_gold_val") == "6,000"; }));
+  ASSERT_TRUE(both_until([&] { return a->text_of("mail_done_0") == "♦ CLAIMED"; }));
   EXPECT_EQ(jint(server.profile_of("anna"), "gold"), 6000);
 
   // A challenges B for 500 gold from the friend row; B accepts; both land in the duel room.
@@ -127,8 +122,8 @@ TEST_F(SocialEndToEnd, BefriendMessageClaimAndDuel) {
   ASSERT_TRUE(click(*a, "social_friend_duel_0"));
   ASSERT_TRUE(click(*a, "duel_stake_0"));
   ASSERT_TRUE(both_until([&] { return shows(*a, "duel_wait") && shows(*b, "duel_invite"); }));
-  EXPECT_EQ(text(*a, "duel_wait_vs_lbl"), "Anna  VS  Bảo");
-  EXPECT_EQ(text(*b, "duel_invite_pot_lbl"), "STAKE 500   ►   WIN +950");
+  EXPECT_EQ(a->text_of("duel_wait_vs_lbl"), "Anna  VS  Bảo");
+  EXPECT_EQ(b->text_of("duel_invite_pot_lbl"), "STAKE 500   ►   WIN +950");
   ASSERT_TRUE(click(*b, "btn_duel_accept"));
   ASSERT_TRUE(both_until([&] {
     return a->main->screens.ui_state == UiState::room && b->main->screens.ui_state == UiState::room;
@@ -212,7 +207,7 @@ TEST_F(SocialEndToEnd, TheNextAccountOnTheClientSeesNothingOfTheLast) {
   a->main->social._open_friends_modal("online");
   ASSERT_TRUE(a->type("social_search_inp", "bao"));
   ASSERT_TRUE(click(*a, "btn_social_search"));
-  ASSERT_TRUE(both_until([&] { return text(*a, "social_player_name_0") == "Bảo"; }));
+  ASSERT_TRUE(both_until([&] { return a->text_of("social_player_name_0") == "Bảo"; }));
   // A switches account; C signs in on the same client.
   a->main->login._logout_to_switch_account();
   ASSERT_EQ(a->main->screens.ui_state, UiState::login);
