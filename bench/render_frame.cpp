@@ -287,18 +287,7 @@ void BM_ShowroomScene(benchmark::State& state) {
     state.SkipWithError("showroom models missing (build the assets)");
     return;
   }
-  m.sun_light->shadow_enabled = true;             // "quality" outside a race
-  if (const char* h = std::getenv("EXP_HIDE")) {  // EXPERIMENT
-    std::string hs = h;
-    size_t p0 = 0;
-    while (p0 < hs.size()) {
-      size_t p1 = hs.find(',', p0);
-      if (p1 == std::string::npos) p1 = hs.size();
-      if (auto* n = s.showroom_root.get()->find_descendant(hs.substr(p0, p1 - p0)))
-        n->visible = false;
-      p0 = p1 + 1;
-    }
-  }
+  m.sun_light->shadow_enabled = true;  // "quality" outside a race
   gfx::Node3D& table = *s.turntable_node.get();
   run_scene(
       state, *win, *r, *m.scene_root(), *m.main_cam.get(), "showroom",

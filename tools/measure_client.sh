@@ -7,7 +7,8 @@
 # cmake --build build --target zorvik_probe zorvik_test_server
 # Usage: tools/measure_client.sh [seconds per screen [probe options, e.g. --last lobby]]
 # (LP_NUM_THREADS is passed on as set; ZV_PROBE_WRAP="heaptrack -o FILE" runs the client under a
-# profiler; ZV_PROBE_MAPS=DIR saves its /proc/self/smaps at each figure.)
+# profiler, with ZV_PROBE_HOLD=1 so its leak report is what the last screen held; ZV_PROBE_MAPS=DIR
+# saves its /proc/self/smaps at each figure.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 STAY=${1:-25}

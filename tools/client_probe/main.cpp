@@ -141,6 +141,10 @@ int main(int argc, char** argv) {
     std::printf("%-6s rss_mb %.1f heap_mb %.1f rest_mb %.1f | %s\n", where, rss, heap, rss - heap,
                 fps ? fps->text().c_str() : "(no FPS line)");
     std::fflush(stdout);
+    // ZV_PROBE_HOLD=1: end the process at the last figure without freeing what the client holds,
+    // so a heap profiler's "leaked" report is what was live at that moment.
+    if (const char* hold = std::getenv("ZV_PROBE_HOLD"); hold && *hold == '1' && where == last)
+      std::exit(0);
   };
   auto fail = [&](const char* what) {
     std::fprintf(stderr, "zorvik_probe: %s (screen %s)\n", what, m.screens.ui_state.c_str());
