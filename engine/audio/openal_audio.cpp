@@ -3,6 +3,7 @@
 // on the playback model, so the game's view of its players is the same either way.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "engine/audio/ogg_decode.h"
 #include "engine/audio/playback_model.h"
@@ -15,7 +16,9 @@ class OpenAlAudio final : public AudioDevice {
  public:
   explicit OpenAlAudio(const char* device_name) {
     device_ = alcOpenDevice(device_name);
-    if (device_) context_ = alcCreateContext(device_, nullptr);
+    // No auxiliary sends: the game uses no effect slots, and each voice's send state is memory.
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    if (device_) context_ = alcCreateContext(device_, attrs);
     if (context_ && alcMakeContextCurrent(context_)) {
       live_ = true;
     } else {

@@ -6,6 +6,7 @@
 #endif
 
 #include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/library_pages.h"
 #include "engine/gfx/render_rules.h"
 #include "engine/util/log.h"
 
@@ -77,6 +78,10 @@ void release_idle_shader_compiler() {
 #ifdef __GLIBC__
   malloc_trim(0);  // what the compiler and the first frames of a screen freed, back to the system
 #endif
+  // A software driver compiles shaders with this library and touches tens of megabytes of its
+  // code and tables doing it; idle, those pages are given back until the next build.
+  if (const uint64_t bytes = release_library_pages("libLLVM"))
+    log_debug("gfx", "shader compiler idle: %.1f MB of its library given back", bytes / 1048576.0);
 }
 
 }  // namespace zv::gfx

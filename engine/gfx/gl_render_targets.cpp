@@ -148,7 +148,7 @@ uint64_t bytes_of(const Target& t) {
 uint64_t GlRendererImpl::target_bytes() const {
   uint64_t n = bytes_of(scene_msaa_) + bytes_of(scene_tex_) + bytes_of(final_) + bytes_of(scaled_);
   for (const Target& g : glow_) n += bytes_of(g);
-  n += (uint64_t)shadow_size_ * shadow_size_ * 4;
+  n += (uint64_t)shadow_size_ * shadow_size_ * 2;
   if (sky_tex_) n += 256 * 2 * 8;
   if (tone_tex_) n += 2048 * 2;
   return n;
@@ -165,15 +165,16 @@ void GlRendererImpl::release_idle_targets() {
     for (Target& g : glow_) g.release();
 }
 
-// 16 MB at 2048: made the first time the sun has something to shade, released two seconds after
-// it stops.
+// 8 MB at 2048: made the first time the sun has something to shade, released two seconds after
+// it stops. 16-bit depth: a step (1/65536 of the light's box) is fifty times finer than the
+// depth bias the shading compares with.
 void GlRendererImpl::ensure_shadow_map() {
   int sm = settings_.shadow_map_size;
   if (shadow_size_ == sm) return;
   if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
   // A fresh texture object: storage made with glTexStorage2D cannot be resized.
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
-  shadow_tex_ = make_texture_storage(sm, sm, GL_DEPTH_COMPONENT24);
+  shadow_tex_ = make_texture_storage(sm, sm, GL_DEPTH_COMPONENT16);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);

@@ -383,7 +383,7 @@ TEST_F(RenderTest, EmptyWorldIsOnePassAndTheSkyMatchesUnderAScene) {
                                                 .transparency = Transparency::alpha}));
   quad->position = {1.5f, 1.6f, -4};
   r->render(world, *cam, W, H);
-  EXPECT_GE(r->stats().target_bytes, 2048u * 2048 * 4) << "the box casts: the shadow map is made";
+  EXPECT_GE(r->stats().target_bytes, 2048u * 2048 * 2) << "the box casts: the shadow map is made";
   Image scene = r->screenshot();
   write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_sky_under_scene.png", scene);
   const RenderView& v = r->last_list().view;

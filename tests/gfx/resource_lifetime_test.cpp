@@ -143,7 +143,7 @@ TEST_F(LifetimeTest, ShadowMapIsReleasedAfterFramesWithoutShadows) {
   RenderSettings s;
   s.shadow_map_size = 1024;
   r_->set_settings(s);
-  const uint64_t map = 1024u * 1024 * 4;
+  const uint64_t map = 1024u * 1024 * 2;  // 16-bit depth
   r_->render(world, *cam, W, H);
   const uint64_t with_map = r_->stats().target_bytes;
   ASSERT_GE(with_map, map);

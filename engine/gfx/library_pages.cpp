@@ -1,0 +1,115 @@
+#include "engine/gfx/library_pages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define ZV_HAS_PROC_MAPS 1
+#endif
+
+namespace zv::gfx {
+
+namespace {
+
+// One mapping as the map describes it: its header line and the counters under it.
+struct Mapping {
+  uintptr_t begin = 0, end = 0;
+  bool writable = true;
+  bool named = false;  // the file's name contains the library's
+  uint64_t rss_kb = 0;
+  bool unclean = false;  // some counter says a page is not a plain copy of the file
+};
+
+bool parse_header(std::string_view line, std::string_view library, Mapping& m) {
+  // "7f0b3d000000-7f0b3e000000 r-xp 00000000 fe:01 123456    /usr/lib/.../libLLVM-15.so.1"
+  const size_t dash = line.find('-'), sp = line.find(' ');
+  if (dash == std::string_view::npos || sp == std::string_view::npos || dash > sp) return false;
+  const std::string lo(line.substr(0, dash)), hi(line.substr(dash + 1, sp - dash - 1));
+  char* e1 = nullptr;
+  char* e2 = nullptr;
+  const unsigned long long b = std::strtoull(lo.c_str(), &e1, 16);
+  const unsigned long long e = std::strtoull(hi.c_str(), &e2, 16);
+  if (lo.empty() || hi.empty() || *e1 || *e2 || e <= b) return false;
+  const std::string_view perms = line.substr(sp + 1, 4);
+  if (perms.size() < 4) return false;
+  m = Mapping{};
+  m.begin = uintptr_t(b);
+  m.end = uintptr_t(e);
+  m.writable = perms[1] == 'w';
+  // The path is the last field; a name containing the library's, not just any text after it.
+  const size_t slash = line.rfind('/');
+  m.named = slash != std::string_view::npos &&
+            line.substr(slash + 1).find(library) != std::string_view::npos;
+  return true;
+}
+
+// "Anonymous:      12 kB" -> true with the number, for a counter line.
+bool counter(std::string_view line, std::string_view key, uint64_t& kb) {
+  if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ':')
+    return false;
+  kb = std::strtoull(std::string(line.substr(key.size() + 1)).c_str(), nullptr, 10);
+  return true;
+}
+
+}  // namespace
+
+std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_view library) {
+  std::vector<PageRange> out;
+  if (library.empty()) return out;
+  Mapping m;
+  bool open = false;  // a mapping's counters are being read
+  auto close = [&] {
+    if (open && m.named && !m.writable && !m.unclean && m.rss_kb > 0)
+      out.push_back({m.begin, m.end, m.rss_kb * 1024});
+    open = false;
+  };
+  size_t at = 0;
+  while (at < smaps.size()) {
+    size_t nl = smaps.find('\n', at);
+    if (nl == std::string_view::npos) nl = smaps.size();
+    const std::string_view line = smaps.substr(at, nl - at);
+    at = nl + 1;
+    // A header starts with the range's lower-case hex digits; a counter with a capitalised key.
+    if (!line.empty() &&
+        ((line[0] >= '0' && line[0] <= '9') || (line[0] >= 'a' && line[0] <= 'f'))) {
+      close();
+      open = parse_header(line, library, m);
+      continue;
+    }
+    if (!open) continue;
+    uint64_t kb = 0;
+    if (counter(line, "Rss", kb)) {
+      m.rss_kb = kb;
+    } else if (counter(line, "Anonymous", kb) || counter(line, "Private_Dirty", kb) ||
+               counter(line, "Shared_Dirty", kb) || counter(line, "Swap", kb) ||
+               counter(line, "Locked", kb)) {
+      if (kb) m.unclean = true;
+    }
+  }
+  close();
+  return out;
+}
+
+uint64_t release_library_pages(std::string_view library) {
+#ifdef ZV_HAS_PROC_MAPS
+  std::string text;
+  if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+  }
+  uint64_t bytes = 0;
+  for (const PageRange& r : clean_library_ranges(text, library))
+    if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0)
+      bytes += r.resident;
+  return bytes;
+#else
+  (void)library;
+  return 0;
+#endif
+}
+
+}  // namespace zv::gfx
