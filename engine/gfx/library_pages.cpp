@@ -6,6 +6,7 @@
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
+#include <unistd.h>
 #define ZV_HAS_PROC_MAPS 1
 #endif
 
@@ -108,6 +109,24 @@ uint64_t release_library_pages(std::string_view library) {
   return bytes;
 #else
   (void)library;
+  return 0;
+#endif
+}
+
+bool pages_regrown(uint64_t resident_now, uint64_t resident_after_release) {
+  return resident_after_release > 0 && resident_now >= resident_after_release + PAGES_REGROWN_BYTES;
+}
+
+uint64_t resident_bytes() {
+#ifdef ZV_HAS_PROC_MAPS
+  unsigned long long size = 0, resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  const int n = std::fscanf(f, "%llu %llu", &size, &resident);
+  std::fclose(f);
+  const long page = sysconf(_SC_PAGESIZE);
+  return n == 2 && page > 0 ? uint64_t(resident) * uint64_t(page) : 0;
+#else
   return 0;
 #endif
 }

@@ -26,4 +26,15 @@ std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_
 // resident. 0 where the system offers no such map (the web build) or nothing is resident.
 uint64_t release_library_pages(std::string_view library);
 
+// Noticing that they came back
+// The driver also builds on its own (a program drawn with a new blend or target format), which
+// brings the library's pages back unseen: the process's resident size is read every
+// PAGES_CHECK_FRAMES frames and the pages given back again once it grew by PAGES_REGROWN_BYTES
+// since the last time (reading the map costs about 10 ms; the resident size, microseconds).
+inline constexpr int PAGES_CHECK_FRAMES = 300;
+inline constexpr uint64_t PAGES_REGROWN_BYTES = 4u << 20;
+bool pages_regrown(uint64_t resident_now, uint64_t resident_after_release);
+// The process's resident bytes; 0 where the system does not say.
+uint64_t resident_bytes();
+
 }  // namespace zv::gfx

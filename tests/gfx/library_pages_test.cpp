@@ -89,6 +89,20 @@ TEST(LibraryPages, BrokenMapsTakeNothing) {
       << "an empty name matches nothing";
 }
 
+TEST(LibraryPages, GivenBackAgainOnceTheProcessGrew) {
+  constexpr uint64_t MB = 1u << 20;
+  struct Case {
+    uint64_t now, after;
+    bool due;
+  } cases[] = {
+      {100 * MB, 100 * MB, false}, {104 * MB - 1, 100 * MB, false},
+      {104 * MB, 100 * MB, true},  {90 * MB, 100 * MB, false},  // smaller than after the release
+      {500 * MB, 0, false},  // never given back (or no figure): nothing to redo
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pages_regrown(c.now, c.after), c.due) << c.now << " after " << c.after;
+}
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // A file mapped read-only as a library's code is: its pages are resident after reading, given
 // back by the release, and read the same afterwards.
@@ -106,7 +120,11 @@ TEST(LibraryPages, DroppedPagesReadTheSameAfterwards) {
   ASSERT_NE(at, MAP_FAILED);
   EXPECT_EQ(std::memcmp(at, bytes.data(), size), 0);  // every page resident now
   const std::string name = std::strrchr(path, '/') + 1;
+  const uint64_t before = resident_bytes();
+  EXPECT_GE(before, uint64_t(size));
   EXPECT_GE(release_library_pages(name), uint64_t(size));
+  // (Less reading the map itself takes.)
+  EXPECT_LE(resident_bytes() + size / 2, before) << "the process's resident size fell with it";
   EXPECT_EQ(release_library_pages(name), 0u) << "nothing resident is left to give";
   EXPECT_EQ(std::memcmp(at, bytes.data(), size), 0) << "read again from the file";
   munmap(at, size);
