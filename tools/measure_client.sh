@@ -2,8 +2,8 @@
 # The running client's memory and frame rate: starts the local test server on a free loopback
 # port and the client (build/tools/client_probe/zorvik_probe, the client's own wiring) under a
 # virtual display if there is none, signs in as a guest, stays 25 s at the login screen, in the
-# lobby and in a race against the server's bots, and prints VmRSS, heap and the FPS line for each,
-# with the machine's load. Build first:
+# lobby and in a race against the server's bots, and prints VmRSS, heap, the driver's files and
+# the FPS line for each, with the machine's load. Build first:
 # cmake --build build --target zorvik_probe zorvik_test_server
 # Usage: tools/measure_client.sh [seconds per screen [probe options, e.g. --last lobby]]
 # (LP_NUM_THREADS is passed on as set; ZV_PROBE_WRAP="heaptrack -o FILE" runs the client under a

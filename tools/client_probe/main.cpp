@@ -3,10 +3,11 @@
 // on 127.0.0.1:N, walking itself through the login screen, a guest sign-in, the lobby and a
 // quick-joined race against the server's bots, S seconds on each (25 by default; --last ends the
 // walk early). At the end of each stay it prints one line: the resident memory (VmRSS), the heap
-// (what malloc handed out), the rest of the resident memory (the GL driver, the code and the
-// stacks) and the FPS line the client shows. ZV_PROBE_SHOTS=DIR saves what the screen showed at
-// each figure. A developer's measuring tool (tools/measure_client.sh starts the server and a
-// virtual display); not shipped.
+// (what malloc handed out, the GL driver's buffers and compiled shaders included), the driver's
+// own files resident (its library and the shader compiler's), the rest (the client's and other
+// libraries' code, the driver's mapped memory, stacks) and the FPS line the client shows.
+// ZV_PROBE_SHOTS=DIR saves what the screen showed at each figure. A developer's measuring tool
+// (tools/measure_client.sh starts the server and a virtual display); not shipped.
 #include "core/main.h"
 
 #include <cstdio>
@@ -136,9 +137,10 @@ int main(int argc, char** argv) {
     if (const char* dir = std::getenv("ZV_PROBE_SHOTS"); dir && *dir)
       gfx::write_png_file(std::string(dir) + "/probe_" + where + ".png",
                           renderer->screenshot(m, window->width(), window->height()));
-    const double rss = tools::rss_mb(), heap = tools::heap_mb();
+    const double rss = tools::rss_mb(), heap = tools::heap_mb(), driver = tools::driver_mb();
     const ui::Label* fps = m.kit._lbl_fps_hud.get();
-    std::printf("%-6s rss_mb %.1f heap_mb %.1f rest_mb %.1f | %s\n", where, rss, heap, rss - heap,
+    std::printf("%-6s rss_mb %.1f heap_mb %.1f driver_files_mb %.1f rest_mb %.1f | %s\n", where,
+                rss, heap, driver, rss - heap - driver,
                 fps ? fps->text().c_str() : "(no FPS line)");
     std::fflush(stdout);
     // ZV_PROBE_HOLD=1: end the process at the last figure without freeing what the client holds,
