@@ -3,7 +3,9 @@
 // on the playback model, so the game's view of its players is the same either way.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if __has_include(<AL/efx.h>)
+#include <AL/efx.h>
+#endif
 
 #include "engine/audio/ogg_decode.h"
 #include "engine/audio/playback_model.h"
@@ -17,7 +19,11 @@ class OpenAlAudio final : public AudioDevice {
   explicit OpenAlAudio(const char* device_name) {
     device_ = alcOpenDevice(device_name);
     // No auxiliary sends: the game uses no effect slots, and each voice's send state is memory.
+#ifdef ALC_MAX_AUXILIARY_SENDS
     const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#else
+    const ALCint* attrs = nullptr;
+#endif
     if (device_) context_ = alcCreateContext(device_, attrs);
     if (context_ && alcMakeContextCurrent(context_)) {
       live_ = true;

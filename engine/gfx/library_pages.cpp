@@ -20,7 +20,8 @@ struct Mapping {
   bool writable = true;
   bool named = false;  // the file's name contains the library's
   uint64_t rss_kb = 0;
-  bool unclean = false;  // some counter says a page is not a plain copy of the file
+  bool unclean = false;    // some counter says a page is not a plain copy of the file
+  bool anon_read = false;  // the map said how much of it is anonymous (older systems may not)
 };
 
 bool parse_header(std::string_view line, std::string_view library, Mapping& m) {
@@ -62,7 +63,7 @@ std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_
   Mapping m;
   bool open = false;  // a mapping's counters are being read
   auto close = [&] {
-    if (open && m.named && !m.writable && !m.unclean && m.rss_kb > 0)
+    if (open && m.named && !m.writable && !m.unclean && m.anon_read && m.rss_kb > 0)
       out.push_back({m.begin, m.end, m.rss_kb * 1024});
     open = false;
   };
@@ -83,9 +84,11 @@ std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_
     uint64_t kb = 0;
     if (counter(line, "Rss", kb)) {
       m.rss_kb = kb;
-    } else if (counter(line, "Anonymous", kb) || counter(line, "Private_Dirty", kb) ||
-               counter(line, "Shared_Dirty", kb) || counter(line, "Swap", kb) ||
-               counter(line, "Locked", kb)) {
+    } else if (counter(line, "Anonymous", kb)) {
+      m.anon_read = true;
+      if (kb) m.unclean = true;
+    } else if (counter(line, "Private_Dirty", kb) || counter(line, "Shared_Dirty", kb) ||
+               counter(line, "Swap", kb) || counter(line, "Locked", kb)) {
       if (kb) m.unclean = true;
     }
   }

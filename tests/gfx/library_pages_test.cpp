@@ -82,7 +82,9 @@ TEST(LibraryPages, OnlyPlainCopiesOfTheNamedFileAreTaken) {
 TEST(LibraryPages, BrokenMapsTakeNothing) {
   for (const char* text : {"", "\n\n", "garbage line\nRss: 12 kB\n", "-\n", "7f00-\n",
                            "zz-yy r-xp 0 0 0 /usr/lib/libLLVM.so\nRss: 4 kB\n",
-                           "7f0000000000-7f0000010000\nRss: 4 kB\n"})
+                           "7f0000000000-7f0000010000\nRss: 4 kB\n",
+                           // Whether any page is anonymous is not said: kept.
+                           "7f0000000000-7f0000010000 r-xp 0 0 0 /usr/lib/libLLVM.so\nRss: 4 kB\n"})
     EXPECT_TRUE(clean_library_ranges(text, "libLLVM").empty()) << text;
   EXPECT_TRUE(
       clean_library_ranges(mapping("7f0000000000-7f0000010000", "r-xp", LLVM, 48), "").empty())
