@@ -431,16 +431,14 @@ Vec3 sides_in_world(const Aabb& b, const Mat4& m) {
   return {s.x * axis(0), s.y * axis(1), s.z * axis(2)};
 }
 
-// True when a transform mirrors (its basis has a negative determinant): its triangles wind the
-// other way on screen.
+}  // namespace
+
 bool mirrors(const Mat4& m) {
   float d = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
             m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
             m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
   return d < 0;
 }
-
-}  // namespace
 
 // The switches of an item: its material's, and FLAT for a large flat surface under the sun's
 // shadow (the only part of shading the flat path changes).

@@ -501,6 +501,7 @@ in vec2 v_uv;
 in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_src;
+uniform sampler2D u_src2;  // SUM: the eighth-size glow
 uniform vec2 u_texel;      // of the source
 uniform vec3 u_glow;       // threshold, strength, bloom
 const int TAPS = 2;
@@ -529,6 +530,9 @@ void main() {
   }
 #elif FROM_SKY
   vec3 sum = bright(sky_at(v_ray));
+#elif SUM
+  frag = vec4(texture(u_src, v_uv).rgb + texture(u_src2, v_uv).rgb, 1.0);
+  return;
 #else
   // Halving: a 2x2 box.
   vec3 c = texture(u_src, v_uv + u_texel * vec2(-0.5, -0.5)).rgb;
@@ -537,11 +541,13 @@ void main() {
   c += texture(u_src, v_uv + u_texel * vec2(0.5, 0.5)).rgb;
   vec3 sum = bright(c * 0.25);
 #endif
+#if !SUM
 #if ONLY_OVER
   // No bloom: a pixel under the threshold adds nothing, and the query counts the others.
   if (max(sum.r, max(sum.g, sum.b)) <= 0.0) discard;
 #endif
   frag = vec4(sum * u_glow.y, 1.0);
+#endif
 }
 )";
 
@@ -579,8 +585,7 @@ in vec2 v_uv;
 in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_scene;  // with the sky behind it
-uniform sampler2D u_glow1;
-uniform sampler2D u_glow2;
+uniform sampler2D u_glow;   // quarter size, the eighth-size glow added in
 uniform sampler2D u_tone;  // 2048x1: exposure, tone mapping and sRGB of x / (x + 1)
 uniform float u_gain;      // the scene's own share of an unblurred glow (a sky alone)
 uniform float u_glow_intensity;
@@ -603,7 +608,7 @@ void main() {
 #endif
   c *= u_gain;
 #if GLOW
-  c += (texture(u_glow1, v_uv).rgb + texture(u_glow2, v_uv).rgb) * u_glow_intensity;
+  c += texture(u_glow, v_uv).rgb * u_glow_intensity;
 #endif
   c = max(c, vec3(0.0));
   c = vec3(tone(c.r), tone(c.g), tone(c.b));

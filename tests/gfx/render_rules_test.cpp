@@ -158,6 +158,26 @@ TEST(UpscaleComposite, OnlyAWorldWellUnderTheFrameIsComposedSmallAndStretched) {
         << c.scene_w << "x" << c.scene_h << " for " << c.out_w << "x" << c.out_h;
 }
 
+TEST(ScaledShadowMap, TheMapFollowsTheWorldsScaleByPowersOfTwo) {
+  const struct {
+    int size;
+    float scale;
+    int px;
+  } cases[] = {
+      {2048, 1.0f, 2048},                       // full size: the profile's map
+      {2048, 0.75f, 2048},                      // 1536 wanted: nearer 2048 by ratio
+      {2048, 0.70f, 1024},                      // 1434 wanted: under 2048 by more than sqrt 2
+      {2048, 0.5f, 1024},                       // dynamic resolution's floor
+      {2048, 0.25f, 512},                       // a quarter: 512
+      {2048, 0.1f, 512},                        // never under the least
+      {1024, 0.5f, 512},   {512, 0.5f, 512},    // a small map stays
+      {256, 0.5f, 256},    {2048, 2.0f, 2048},  // over full size: the profile's map
+      {2048, 0.0f, 512},   {2048, -1.0f, 512},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(scaled_shadow_map_size(c.size, c.scale), c.px) << c.size << " at " << c.scale;
+}
+
 TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
   const struct {
     Vec3 size;  // m, the box's sides in world units

@@ -32,6 +32,10 @@ struct Program {
   }
 };
 
+// True when a transform mirrors (its basis has a negative determinant): its triangles wind the
+// other way on screen.
+bool mirrors(const Mat4& m);
+
 // Uniform locations of a scene program, looked up once.
 struct SceneLocs {
   GLint view, proj, billboard, fixed_size;
