@@ -1,6 +1,6 @@
 // Full-screen passes: the sky behind the opaque scene, glow (bright pass at quarter size,
 // blurred there and at eighth size, the two summed at quarter size) and the composite, which tone
-// maps and encodes sRGB through a table, and writes the window or the 8-bit target.
+// maps and encodes sRGB, and writes the window or the 8-bit target.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -227,11 +227,7 @@ void GlRendererImpl::composite_into(GLuint fbo, int w, int h, bool same_size) {
     glBindTexture(GL_TEXTURE_2D, tex[u] ? tex[u] : white_);
     glBindSampler(u, clamp_sampler_);
   }
-  glUniform1i(p.loc("u_tone"), 5);
-  glActiveTexture(GL_TEXTURE5);
-  glBindTexture(GL_TEXTURE_2D, tone_tex_);
-  glBindSampler(5, clamp_sampler_);
-  glActiveTexture(GL_TEXTURE0);
+  glUniform2f(p.loc("u_tone"), env.exposure, env.tonemap == ToneMap::aces ? 1.0f : 0.0f);
   glUniform1f(p.loc("u_gain"), fs_.gain);
   glUniform1f(p.loc("u_glow_intensity"), env.glow_intensity);
   glUniform3f(p.loc("u_bcs"), env.brightness, env.contrast, env.saturation);

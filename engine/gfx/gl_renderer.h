@@ -6,7 +6,7 @@
 // the sky under the coverage and the blended queues at the resolved size -> glow at quarter
 // and eighth size summed into one quarter-size texture, skipped when nothing can pass its
 // threshold -> one composite (exposure,
-// tone mapping and sRGB through a table, colour adjustment) straight into the window, or into
+// tone mapping and sRGB encoding, colour adjustment) straight into the window, or into
 // an 8-bit target for screenshots. A world with nothing to draw is the composite alone.
 // Needs a current GL ES 3.0 context for its whole life.
 #pragma once

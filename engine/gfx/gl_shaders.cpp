@@ -586,16 +586,21 @@ in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_scene;  // with the sky behind it
 uniform sampler2D u_glow;   // quarter size, the eighth-size glow added in
-uniform sampler2D u_tone;  // 2048x1: exposure, tone mapping and sRGB of x / (x + 1)
+uniform vec2 u_tone;       // exposure, and 1 for the filmic curve (0: clamped)
 uniform float u_gain;      // the scene's own share of an unblurred glow (a sky alone)
 uniform float u_glow_intensity;
 uniform vec3 u_bcs;  // brightness, contrast, saturation
 )" ZV_SKY_LOOKUP R"(
-float tone(float x) {
-  float u = x / (x + 1.0);
-  // The nearest entry, fetched: the steps are a fifth of an 8-bit level at most, and a fetch
-  // costs a software rasteriser far less than a filtered lookup.
-  return texelFetch(u_tone, ivec2(int(u * 2047.0 + 0.5), 0), 0).r;
+// Exposure, the filmic curve (a fitted rational) and sRGB encoding, per channel. The encoding's
+// power is fitted on square roots, within a fortieth of an 8-bit level: pow costs a software
+// rasteriser a logarithm and an exponential per channel, a table lookup a fetch per channel.
+vec3 tone(vec3 c) {
+  vec3 x = c * u_tone.x;
+  vec3 filmic = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);
+  vec3 t = clamp(mix(x, filmic, u_tone.y), 0.0, 1.0);
+  vec3 s1 = sqrt(t), s2 = sqrt(s1), s3 = sqrt(s2);
+  vec3 enc = -0.01889134 * t + 0.64593819 * s1 + 0.70816614 * s2 - 0.33525497 * s3;
+  return mix(enc, t * 12.92, lessThanEqual(t, vec3(0.0031308)));
 }
 void main() {
 #if SCENE && FETCH
@@ -611,7 +616,7 @@ void main() {
   c += texture(u_glow, v_uv).rgb * u_glow_intensity;
 #endif
   c = max(c, vec3(0.0));
-  c = vec3(tone(c.r), tone(c.g), tone(c.b));
+  c = tone(c);
 #if ADJUST
   c *= u_bcs.x;
   c = mix(vec3(0.5), c, u_bcs.y);
