@@ -104,6 +104,10 @@ bool takes_flat_path(const Vec3& world_size, bool normal_map) {
   return !normal_map && hi >= FLAT_MIN_SIZE && lo <= hi * FLAT_MAX_THICKNESS;
 }
 
+bool four_shadow_taps(bool flat, float render_scale) {
+  return flat || render_scale < FOUR_TAPS_MAX_SCALE;
+}
+
 bool takes_diffuse_light_path(bool omni, float range, float attenuation) {
   return omni && range > 0 && range <= SMALL_LIGHT_MAX_RANGE && attenuation == 1.0f;
 }

@@ -79,6 +79,12 @@ int scaled_shadow_map_size(int size, float scale);
 inline constexpr float FLAT_MAX_THICKNESS = 0.02f;
 inline constexpr float FLAT_MIN_SIZE = 8.0f;
 bool takes_flat_path(const Vec3& world_size, bool normal_map);
+// Which surfaces take the four shadow taps: the flat ones, and every one while the world is drawn
+// under FOUR_TAPS_MAX_SCALE per axis (where its shadow map is halved by scaled_shadow_map_size):
+// at half the pixels per axis a shadow's edge spans as many pixels as at full size and the nine
+// taps' finer steps across it do not show.
+inline constexpr float FOUR_TAPS_MAX_SCALE = 0.7071f;
+bool four_shadow_taps(bool flat, float render_scale);
 
 // Targets a frame did not use (the shadow map once the sun stops shading, the glow targets once
 // nothing glows): each counts the frames since it was last used and is released when that

@@ -199,6 +199,24 @@ TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
         << c.size.x << " x " << c.size.y << " x " << c.size.z << (c.normal_map ? " mapped" : "");
 }
 
+TEST(FourShadowTaps, FlatSurfacesAndEverySurfaceOfAWorldDrawnWellUnderFullSize) {
+  const struct {
+    bool flat;
+    float scale;
+    bool four;
+  } cases[] = {
+      {true, 1.0f, true},     // a floor at full size
+      {false, 1.0f, false},   // a kart at full size: nine taps
+      {false, 0.75f, false},  // three quarters: the map still full size, nine taps
+      {false, 0.70f, true},   // under the map's halving
+      {false, 0.5f, true},    // dynamic resolution's floor
+      {true, 0.5f, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(four_shadow_taps(c.flat, c.scale), c.four)
+        << (c.flat ? "flat at " : "not flat at ") << c.scale;
+}
+
 TEST(DiffuseLightPath, OnlySmallOmniLightsWithTheDefaultFalloffTakeIt) {
   const struct {
     bool omni;
