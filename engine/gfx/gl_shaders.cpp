@@ -166,16 +166,15 @@ struct Surf {
   float metallic;
   float rough;
   vec3 f0;
+  float nov;  // max(n . v, 1e-4)
+  vec3 rim;   // RIM: the rim light's share of each light, its colour included
 };
 
 void add_light(Surf s, vec3 l, vec3 radiance, inout vec3 diffuse, inout vec3 specular) {
   float nol = dot(s.n, l);
-  float nov = max(dot(s.n, s.v), 1e-4);
+  float nov = s.nov;
 #if RIM
-  {
-    float rim = pow(max(1e-4, 1.0 - nov), max(0.0, (1.0 - s.rough) * 16.0));
-    diffuse += rim * u_rim.x * mix(vec3(1.0), s.albedo, u_rim.y) * radiance * max(nol, 0.0);
-  }
+  diffuse += s.rim * radiance * max(nol, 0.0);
 #endif
   if (nol <= 0.0) return;
   vec3 h = normalize(l + s.v);
@@ -293,6 +292,14 @@ void main() {
   s.rough = clamp(u_roughness, 0.02, 1.0);
 #endif
   s.f0 = mix(vec3(0.16 * u_specular * u_specular), s.albedo, s.metallic);
+  s.nov = max(dot(s.n, s.v), 1e-4);
+#if RIM
+  // The same for every light: its pow worked out once per pixel, not once per light.
+  s.rim = pow(max(1e-4, 1.0 - s.nov), max(0.0, (1.0 - s.rough) * 16.0)) * u_rim.x *
+          mix(vec3(1.0), s.albedo, u_rim.y);
+#else
+  s.rim = vec3(0.0);
+#endif
 
   vec3 diffuse = vec3(0.0), specular = vec3(0.0);
 #if DIR_LIGHT
