@@ -88,6 +88,15 @@ void quality_frames(benchmark::internal::Benchmark* b) {
       });
 }
 
+// The world's passes of its last frame (drawn with time_passes), as counters ms_<pass>.
+void pass_counters(benchmark::State& state, const gfx::GpuStats& s) {
+  static const char* const names[] = {"shadow",  "opaque", "resolve",
+                                      "blended", "glow",   "composite"};
+  static_assert(std::size(names) == (size_t)gfx::RenderPass::count);
+  for (size_t p = 0; p < std::size(names); ++p)
+    state.counters[std::string("ms_") + names[p]] = s.pass_ms[p];
+}
+
 // A few frames of Main waited for part by part: the world's passes, then the UI alone, as
 // counters ms_world and ms_ui (the world is skipped, as in the client, while the UI hides it).
 void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRenderer& r) {
@@ -111,6 +120,7 @@ void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRendere
   }
   state.counters["ms_world"] = world_ms / FRAMES;
   state.counters["ms_ui"] = ui_ms / FRAMES;
+  if (world.settings().time_passes) pass_counters(state, world.stats());
   // How much of the frame the UI's opaque panels hide from the world (overlaps counted twice).
   double covered = 0;
   for (const gfx::PixelRect& c : r.frame().world_cover(r.frame_of(m, W, H))) covered += c.w * c.h;
@@ -213,6 +223,13 @@ void BM_LobbySceneDynamic(benchmark::State& state) {
   for (int i = 0; i < 90; ++i) frame();
   for (auto _ : state) frame();
   state.counters["scale"] = r->dynamic_scale();
+  // Where the settled frame goes: the world's passes and the UI, each waited for.
+  gfx::RenderSettings s = r->frame().world().settings();
+  s.time_passes = true;
+  r->frame().world().set_settings(s);
+  time_main_parts(state, rig, *r);
+  s.time_passes = false;
+  r->frame().world().set_settings(s);
   save_shot("lobby_dynamic", r->screenshot(m, W, H));
   r.reset();
   l.reset();

@@ -20,9 +20,14 @@ ui::Frame MainRenderer::frame_of(Main& m, int width, int height) {
   const float profile_scale = m.graphics.viewport.render_scale;
   // The dynamic scale works under the profile's: its top is the profile's own scale.
   const float scale = dynamic_ ? profile_scale * dyn_.scale() : profile_scale;
-  if (s.render_scale != scale || s.msaa != m.graphics.viewport.msaa) {
+  // The shadow map follows the dynamic scale: a world drawn smaller gets fewer shadow texels.
+  const int shadow_px = gfx::scaled_shadow_map_size(gfx::RenderSettings{}.shadow_map_size,
+                                                    dynamic_ ? dyn_.scale() : 1);
+  if (s.render_scale != scale || s.msaa != m.graphics.viewport.msaa ||
+      s.shadow_map_size != shadow_px) {
     s.render_scale = scale;
     s.msaa = m.graphics.viewport.msaa;
+    s.shadow_map_size = shadow_px;
     frame_->world().set_settings(s);
   }
   const ui::UiScreen* canvas = m.kit.canvas.get();

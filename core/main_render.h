@@ -17,9 +17,9 @@ class MainRenderer {
   // Null (with a warning) without a usable GL context.
   static std::unique_ptr<MainRenderer> create();
   // One frame into the window: the world at the profile's render scale and multisampling (the
-  // scale lowered by dynamic resolution while frames run over budget), then the UI draw list
-  // the frame built, always at full size. The frame time is the frame clock's step since the
-  // last draw.
+  // scale lowered by dynamic resolution while frames run over budget, and the shadow map with it
+  // by scaled_shadow_map_size), then the UI draw list the frame built, always at full size. The
+  // frame time is the frame clock's step since the last draw.
   void draw(Main& m, int width, int height);
   // Dynamic resolution on (the default) or off (the world at the profile's scale alone).
   void set_dynamic_resolution(bool on) { dynamic_ = on; }

@@ -1,6 +1,6 @@
 // Full-screen passes: the sky behind the opaque scene, glow (bright pass at quarter size,
-// blurred there and at eighth size) and the composite, which tone maps and encodes sRGB through
-// a table, and writes the window or the 8-bit target.
+// blurred there and at eighth size, the two summed at quarter size) and the composite, which tone
+// maps and encodes sRGB, and writes the window or the 8-bit target.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -90,7 +90,8 @@ void GlRendererImpl::glow_pass(int w3, int h3) {
   const bool only_over = env.glow_bloom <= 0;
   uint32_t bits = fs_.scene ? shaders::FROM_SCENE : shaders::FROM_SKY;
   if (only_over) bits |= shaders::ONLY_OVER;
-  Program& p = variant(bright_progs_, bits, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 3);
+  Program& p = variant(bright_progs_, bits, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES,
+                       shaders::BRIGHT_SWITCHES);
   if (!p.id) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -118,7 +119,8 @@ void GlRendererImpl::glow_pass(int w3, int h3) {
   }
   blur(glow_[0], glow_[1], GLOW_STEP);
   // Eighth size: a plain halving of the blurred quarter-size glow, blurred again (wider).
-  Program& half = variant(bright_progs_, 0, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES, 3);
+  Program& half = variant(bright_progs_, 0, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES,
+                          shaders::BRIGHT_SWITCHES);
   if (!half.id) return;
   glUseProgram(half.id);
   glUniform1i(half.loc("u_src"), 0);
@@ -127,6 +129,21 @@ void GlRendererImpl::glow_pass(int w3, int h3) {
   glUniform3f(half.loc("u_glow"), 1e9f, 1.0f, 1.0f);
   fullscreen(glow_[2].fbo, glow_[2].w, glow_[2].h);
   blur(glow_[2], glow_[3], GLOW_STEP);
+  // Both sizes summed at quarter size into the free target: the composite, at the frame's size,
+  // then pays for one filtered read instead of two.
+  Program& sum = variant(bright_progs_, shaders::SUM, shaders::BRIGHT_FS, shaders::BRIGHT_FEATURES,
+                         shaders::BRIGHT_SWITCHES);
+  if (!sum.id) return;
+  glUseProgram(sum.id);
+  glUniform1i(sum.loc("u_src"), 0);
+  glUniform1i(sum.loc("u_src2"), 1);
+  glBindTexture(GL_TEXTURE_2D, glow_[0].color_tex);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glow_[2].color_tex);
+  glBindSampler(1, clamp_sampler_);
+  glActiveTexture(GL_TEXTURE0);
+  fullscreen(glow_[1].fbo, glow_[1].w, glow_[1].h);
+  glBindSampler(1, 0);
   fs_.glow = true;
 }
 
@@ -202,19 +219,15 @@ void GlRendererImpl::composite_into(GLuint fbo, int w, int h, bool same_size) {
   glDisable(GL_CULL_FACE);
   glUseProgram(p.id);
   bind_sky(p, fs_, sky_tex_, clamp_sampler_);
-  const GLuint tex[3] = {scene_tex_.color_tex, glow_[0].color_tex, glow_[2].color_tex};
-  const char* names[3] = {"u_scene", "u_glow1", "u_glow2"};
-  for (int u = 0; u < 3; ++u) {
+  const GLuint tex[2] = {scene_tex_.color_tex, glow_[1].color_tex};
+  const char* names[2] = {"u_scene", "u_glow"};
+  for (int u = 0; u < 2; ++u) {
     glUniform1i(p.loc(names[u]), u);
     glActiveTexture(GL_TEXTURE0 + u);
     glBindTexture(GL_TEXTURE_2D, tex[u] ? tex[u] : white_);
     glBindSampler(u, clamp_sampler_);
   }
-  glUniform1i(p.loc("u_tone"), 5);
-  glActiveTexture(GL_TEXTURE5);
-  glBindTexture(GL_TEXTURE_2D, tone_tex_);
-  glBindSampler(5, clamp_sampler_);
-  glActiveTexture(GL_TEXTURE0);
+  glUniform2f(p.loc("u_tone"), env.exposure, env.tonemap == ToneMap::aces ? 1.0f : 0.0f);
   glUniform1f(p.loc("u_gain"), fs_.gain);
   glUniform1f(p.loc("u_glow_intensity"), env.glow_intensity);
   glUniform3f(p.loc("u_bcs"), env.brightness, env.contrast, env.saturation);

@@ -150,7 +150,6 @@ uint64_t GlRendererImpl::target_bytes() const {
   for (const Target& g : glow_) n += bytes_of(g);
   n += (uint64_t)shadow_size_ * shadow_size_ * 2;
   if (sky_tex_) n += 256 * 2 * 8;
-  if (tone_tex_) n += 2048 * 2;
   return n;
 }
 

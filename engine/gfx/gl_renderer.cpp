@@ -86,8 +86,8 @@ GlRendererImpl::~GlRendererImpl() {
        {&scene_msaa_, &scene_tex_, &glow_[0], &glow_[1], &glow_[2], &glow_[3], &final_, &scaled_})
     t->release();
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  GLuint tex[] = {shadow_tex_, sky_tex_, tone_tex_, white_, flat_normal_, atlas_tex_};
-  glDeleteTextures(6, tex);
+  GLuint tex[] = {shadow_tex_, sky_tex_, white_, flat_normal_, atlas_tex_};
+  glDeleteTextures(5, tex);
   for (auto& [bits, sp] : scene_progs_) glDeleteProgram(sp.p.id);
   for (auto* cache : {&bright_progs_, &composite_progs_})
     for (auto& [bits, p] : *cache) glDeleteProgram(p.id);
@@ -136,7 +136,6 @@ void GlRendererImpl::draw(const DrawList& list, bool present) {
   fs_.inv_view_proj = inverse(list.view.view_proj);
   fs_.cam_pos = list.view.position;
   update_sky_table(fs_.env);
-  update_tone_table(fs_.env);
 
   fs_.scene = !list.opaque.empty() || !list.transparent.empty() || !list.additive.empty() ||
               !list.overlay.empty();

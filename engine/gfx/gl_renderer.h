@@ -4,8 +4,9 @@
 // an HDR target at the render scale with its coverage, multisampled and resolved by a blit
 // (where the driver shades once per pixel; else drawn straight into the resolved target) ->
 // the sky under the coverage and the blended queues at the resolved size -> glow at quarter
-// and eighth size, skipped when nothing can pass its threshold -> one composite (exposure,
-// tone mapping and sRGB through a table, colour adjustment) straight into the window, or into
+// and eighth size summed into one quarter-size texture, skipped when nothing can pass its
+// threshold -> one composite (exposure,
+// tone mapping and sRGB encoding, colour adjustment) straight into the window, or into
 // an 8-bit target for screenshots. A world with nothing to draw is the composite alone.
 // Needs a current GL ES 3.0 context for its whole life.
 #pragma once

@@ -431,8 +431,8 @@ Vec3 sides_in_world(const Aabb& b, const Mat4& m) {
   return {s.x * axis(0), s.y * axis(1), s.z * axis(2)};
 }
 
-// True when a transform mirrors (its basis has a negative determinant): its triangles wind the
-// other way on screen.
+}  // namespace
+
 bool mirrors(const Mat4& m) {
   float d = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
             m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
@@ -440,17 +440,17 @@ bool mirrors(const Mat4& m) {
   return d < 0;
 }
 
-}  // namespace
-
-// The switches of an item: its material's, and FLAT for a large flat surface under the sun's
-// shadow (the only part of shading the flat path changes).
+// The switches of an item: its material's, and FLAT (four shadow taps: the only part of shading
+// the flat path changes) for a large flat surface under the sun's shadow, or for every surface
+// of a world drawn well under full size.
 uint32_t GlRendererImpl::item_features(const DrawItem& it) const {
   const Material& m = *it.material;
   uint32_t f = material_features(m);
-  if (!(frame_features_ & shaders::SHADOW) || (f & shaders::UNSHADED) || it.mesh->aabb().empty())
-    return f;
-  if (takes_flat_path(sides_in_world(it.mesh->aabb(), it.world), is_valid(m.normal_texture)))
-    f |= shaders::FLAT;
+  if (!(frame_features_ & shaders::SHADOW) || (f & shaders::UNSHADED)) return f;
+  const bool flat =
+      !it.mesh->aabb().empty() &&
+      takes_flat_path(sides_in_world(it.mesh->aabb(), it.world), is_valid(m.normal_texture));
+  if (four_shadow_taps(flat, settings_.render_scale)) f |= shaders::FLAT;
   return f;
 }
 

@@ -166,16 +166,15 @@ struct Surf {
   float metallic;
   float rough;
   vec3 f0;
+  float nov;  // max(n . v, 1e-4)
+  vec3 rim;   // RIM: the rim light's share of each light, its colour included
 };
 
 void add_light(Surf s, vec3 l, vec3 radiance, inout vec3 diffuse, inout vec3 specular) {
   float nol = dot(s.n, l);
-  float nov = max(dot(s.n, s.v), 1e-4);
+  float nov = s.nov;
 #if RIM
-  {
-    float rim = pow(max(1e-4, 1.0 - nov), max(0.0, (1.0 - s.rough) * 16.0));
-    diffuse += rim * u_rim.x * mix(vec3(1.0), s.albedo, u_rim.y) * radiance * max(nol, 0.0);
-  }
+  diffuse += s.rim * radiance * max(nol, 0.0);
 #endif
   if (nol <= 0.0) return;
   vec3 h = normalize(l + s.v);
@@ -293,6 +292,14 @@ void main() {
   s.rough = clamp(u_roughness, 0.02, 1.0);
 #endif
   s.f0 = mix(vec3(0.16 * u_specular * u_specular), s.albedo, s.metallic);
+  s.nov = max(dot(s.n, s.v), 1e-4);
+#if RIM
+  // The same for every light: its pow worked out once per pixel, not once per light.
+  s.rim = pow(max(1e-4, 1.0 - s.nov), max(0.0, (1.0 - s.rough) * 16.0)) * u_rim.x *
+          mix(vec3(1.0), s.albedo, u_rim.y);
+#else
+  s.rim = vec3(0.0);
+#endif
 
   vec3 diffuse = vec3(0.0), specular = vec3(0.0);
 #if DIR_LIGHT
@@ -501,6 +508,7 @@ in vec2 v_uv;
 in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_src;
+uniform sampler2D u_src2;  // SUM: the eighth-size glow
 uniform vec2 u_texel;      // of the source
 uniform vec3 u_glow;       // threshold, strength, bloom
 const int TAPS = 2;
@@ -529,6 +537,9 @@ void main() {
   }
 #elif FROM_SKY
   vec3 sum = bright(sky_at(v_ray));
+#elif SUM
+  frag = vec4(texture(u_src, v_uv).rgb + texture(u_src2, v_uv).rgb, 1.0);
+  return;
 #else
   // Halving: a 2x2 box.
   vec3 c = texture(u_src, v_uv + u_texel * vec2(-0.5, -0.5)).rgb;
@@ -537,11 +548,13 @@ void main() {
   c += texture(u_src, v_uv + u_texel * vec2(0.5, 0.5)).rgb;
   vec3 sum = bright(c * 0.25);
 #endif
+#if !SUM
 #if ONLY_OVER
   // No bloom: a pixel under the threshold adds nothing, and the query counts the others.
   if (max(sum.r, max(sum.g, sum.b)) <= 0.0) discard;
 #endif
   frag = vec4(sum * u_glow.y, 1.0);
+#endif
 }
 )";
 
@@ -579,18 +592,22 @@ in vec2 v_uv;
 in vec3 v_ray;
 out vec4 frag;
 uniform sampler2D u_scene;  // with the sky behind it
-uniform sampler2D u_glow1;
-uniform sampler2D u_glow2;
-uniform sampler2D u_tone;  // 2048x1: exposure, tone mapping and sRGB of x / (x + 1)
+uniform sampler2D u_glow;   // quarter size, the eighth-size glow added in
+uniform vec2 u_tone;       // exposure, and 1 for the filmic curve (0: clamped)
 uniform float u_gain;      // the scene's own share of an unblurred glow (a sky alone)
 uniform float u_glow_intensity;
 uniform vec3 u_bcs;  // brightness, contrast, saturation
 )" ZV_SKY_LOOKUP R"(
-float tone(float x) {
-  float u = x / (x + 1.0);
-  // The nearest entry, fetched: the steps are a fifth of an 8-bit level at most, and a fetch
-  // costs a software rasteriser far less than a filtered lookup.
-  return texelFetch(u_tone, ivec2(int(u * 2047.0 + 0.5), 0), 0).r;
+// Exposure, the filmic curve (a fitted rational) and sRGB encoding, per channel. The encoding's
+// power is fitted on square roots, within a fortieth of an 8-bit level: pow costs a software
+// rasteriser a logarithm and an exponential per channel, a table lookup a fetch per channel.
+vec3 tone(vec3 c) {
+  vec3 x = c * u_tone.x;
+  vec3 filmic = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);
+  vec3 t = clamp(mix(x, filmic, u_tone.y), 0.0, 1.0);
+  vec3 s1 = sqrt(t), s2 = sqrt(s1), s3 = sqrt(s2);
+  vec3 enc = -0.01889134 * t + 0.64593819 * s1 + 0.70816614 * s2 - 0.33525497 * s3;
+  return mix(enc, t * 12.92, lessThanEqual(t, vec3(0.0031308)));
 }
 void main() {
 #if SCENE && FETCH
@@ -603,10 +620,10 @@ void main() {
 #endif
   c *= u_gain;
 #if GLOW
-  c += (texture(u_glow1, v_uv).rgb + texture(u_glow2, v_uv).rgb) * u_glow_intensity;
+  c += texture(u_glow, v_uv).rgb * u_glow_intensity;
 #endif
   c = max(c, vec3(0.0));
-  c = vec3(tone(c.r), tone(c.g), tone(c.b));
+  c = tone(c);
 #if ADJUST
   c *= u_bcs.x;
   c = mix(vec3(0.5), c, u_bcs.y);

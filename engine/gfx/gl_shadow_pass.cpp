@@ -13,7 +13,6 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   for (Program* p : {&shadow_mask_, &shadow_}) {
@@ -21,15 +20,19 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
     glUniformMatrix4fv(p->loc("u_light_vp"), 1, GL_FALSE, l.shadow.view_proj.m);
   }
   bool masking = false;  // the mask program is in use
+  bool cw = false;       // front faces wound clockwise, for a mirrored batch
   const auto& q = l.shadow_casters;
   for (size_t i = 0; i < q.size();) {
     // A cut-out casts the shadow of what it keeps: its material's alpha test runs here too.
     const Material& m = *q[i].material;
     const bool mask = m.transparency == Transparency::alpha_scissor;
+    const bool mirrored = mirrors(q[i].world);
     size_t j = i + 1;
     while (j < q.size() && q[j].mesh == q[i].mesh && q[j].surface == q[i].surface &&
            (mask ? q[j].material == q[i].material
-                 : q[j].material->transparency != Transparency::alpha_scissor))
+                 : q[j].material->transparency != Transparency::alpha_scissor &&
+                       q[j].material->cull == m.cull) &&
+           mirrors(q[j].world) == mirrored)
       ++j;
     const Mesh::GpuSurface* g = surface_gpu(*q[i].mesh, q[i].surface);
     if (g && q[i].mesh->surfaces[q[i].surface].data().primitive == PrimitiveType::triangles) {
@@ -43,6 +46,14 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
         glUniform1f(shadow_mask_.loc("u_alpha_scissor"), m.alpha_scissor);
         bind_tex(0, m.albedo_texture, white_, m.filter);
       }
+      // The faces the material draws, and no others: of a closed mesh the faces towards the sun
+      // are the nearest to it, so the map holds the same depths as with both sides drawn, and
+      // the hidden half of the triangles is not filled.
+      set_cull(m.cull);
+      if (mirrored != cw) {
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        cw = mirrored;
+      }
       glBindVertexArray(g->vao);
       bind_instances(offset_[4] + i);
       glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, (GLsizei)(j - i));
@@ -50,6 +61,8 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
     }
     i = j;
   }
+  if (cw) glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

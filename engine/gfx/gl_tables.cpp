@@ -1,6 +1,5 @@
-// Small lookup tables the composite reads instead of working per pixel: the sky by the view
-// direction's height, and exposure, tone mapping and sRGB encoding as one curve. Remade only
-// when their inputs change.
+// A small lookup table the full-screen passes read instead of working per pixel: the sky by the
+// view direction's height. Remade only when its inputs change.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -12,8 +11,7 @@ namespace zv::gfx::gl_impl {
 
 namespace {
 
-constexpr int SKY_N = 256;    // per half of the sky; must match the shaders' sky_at
-constexpr int TONE_N = 2048;  // must match the composite's tone
+constexpr int SKY_N = 256;  // per half of the sky; must match the shaders' sky_at
 
 Color mix(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -37,11 +35,6 @@ Color sky_color(const ProceduralSky& s, float y, bool lower) {
   float k = (ang - half_pi) / half_pi;
   float t = std::clamp(1 - std::pow(1 - k, 1 / std::max(0.001f, s.ground_curve)), 0.0f, 1.0f);
   return mix(scaled(s.ground_horizon, s.energy), scaled(s.ground_bottom, s.energy), t);
-}
-
-float aces(float x) {
-  const float a = 2.51f, b = 0.03f, c = 2.43f, d = 0.59f, e = 0.14f;
-  return std::clamp((x * (a * x + b)) / (x * (c * x + d) + e), 0.0f, 1.0f);
 }
 
 GLuint make_table_texture() {
@@ -100,24 +93,6 @@ void GlRendererImpl::update_sky_table(const Environment& env) {
   if (!sky_tex_) sky_tex_ = make_table_texture();
   glBindTexture(GL_TEXTURE_2D, sky_tex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, SKY_N, 2, 0, GL_RGBA, GL_FLOAT, table_.data());
-}
-
-// Entry i holds the output of x = u / (1 - u) for u = i / (N - 1): the whole HDR range in a
-// table whose steps stay below a third of an 8-bit level (the composite takes the nearest).
-void GlRendererImpl::update_tone_table(const Environment& env) {
-  const ToneKey key = {env.exposure, env.tonemap == ToneMap::aces ? 1.0f : 0.0f};
-  if (tone_tex_ && key == tone_key_) return;
-  tone_key_ = key;
-  table_.resize(TONE_N);
-  for (int i = 0; i < TONE_N; ++i) {
-    float u = (float)i / (TONE_N - 1);
-    float x = i == TONE_N - 1 ? 1e9f : u / (1 - u) * env.exposure;
-    float t = env.tonemap == ToneMap::aces ? aces(x) : std::clamp(x, 0.0f, 1.0f);
-    table_[i] = linear_to_srgb(t);
-  }
-  if (!tone_tex_) tone_tex_ = make_table_texture();
-  glBindTexture(GL_TEXTURE_2D, tone_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, TONE_N, 1, 0, GL_RED, GL_FLOAT, table_.data());
 }
 
 }  // namespace zv::gfx::gl_impl

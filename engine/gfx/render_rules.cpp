@@ -89,10 +89,23 @@ bool upscale_composite(int scene_w, int scene_h, int out_w, int out_h) {
   return (double)scene_w * scene_h <= UPSCALE_MAX_SHARE * (double)out_w * out_h;
 }
 
+int scaled_shadow_map_size(int size, float scale) {
+  if (size <= SHADOW_MAP_MIN_SIZE || !(scale < 1.0f)) return size;
+  const float want = (float)size * std::max(scale, 0.0f);
+  int px = size;
+  // Halved while the half is nearer the wanted size by ratio (under it by more than sqrt 2).
+  while (px / 2 >= SHADOW_MAP_MIN_SIZE && want * std::sqrt(2.0f) < (float)px) px /= 2;
+  return px;
+}
+
 bool takes_flat_path(const Vec3& world_size, bool normal_map) {
   const float lo = std::min({world_size.x, world_size.y, world_size.z});
   const float hi = std::max({world_size.x, world_size.y, world_size.z});
   return !normal_map && hi >= FLAT_MIN_SIZE && lo <= hi * FLAT_MAX_THICKNESS;
+}
+
+bool four_shadow_taps(bool flat, float render_scale) {
+  return flat || render_scale < FOUR_TAPS_MAX_SCALE;
 }
 
 bool takes_diffuse_light_path(bool omni, float range, float attenuation) {

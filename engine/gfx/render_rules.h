@@ -64,6 +64,13 @@ int scene_samples(int requested, int max_samples, bool shades_per_sample);
 inline constexpr float UPSCALE_MAX_SHARE = 0.6f;
 bool upscale_composite(int scene_w, int scene_h, int out_w, int out_h);
 
+// Shadow texels follow the world's pixels: a world drawn at scale per axis gets a shadow map of
+// about scale times the size per side, a power of two (the nearest by ratio) between
+// SHADOW_MAP_MIN_SIZE and size. A shadow's soft edge then spans as many of the world's pixels as
+// at full size, and the map's clear and fill shrink with the world (a quarter at half scale).
+inline constexpr int SHADOW_MAP_MIN_SIZE = 512;
+int scaled_shadow_map_size(int size, float scale);
+
 // Large flat surfaces (a floor, a ground plate, a wall) fill much of the frame, mostly far off
 // and at grazing angles, where a soft shadow's width is a pixel or two: they take four filtered
 // shadow taps instead of nine. Flat: the world-space box's thinnest side at most
@@ -72,6 +79,12 @@ bool upscale_composite(int scene_w, int scene_h, int out_w, int out_h);
 inline constexpr float FLAT_MAX_THICKNESS = 0.02f;
 inline constexpr float FLAT_MIN_SIZE = 8.0f;
 bool takes_flat_path(const Vec3& world_size, bool normal_map);
+// Which surfaces take the four shadow taps: the flat ones, and every one while the world is drawn
+// under FOUR_TAPS_MAX_SCALE per axis (where its shadow map is halved by scaled_shadow_map_size):
+// at half the pixels per axis a shadow's edge spans as many pixels as at full size and the nine
+// taps' finer steps across it do not show.
+inline constexpr float FOUR_TAPS_MAX_SCALE = 0.7071f;
+bool four_shadow_taps(bool flat, float render_scale);
 
 // Targets a frame did not use (the shadow map once the sun stops shading, the glow targets once
 // nothing glows): each counts the frames since it was last used and is released when that

@@ -88,9 +88,11 @@ vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
 
 void main() {
   int mode = int(v_params.x + 0.5);
+  // The box's distance serves boxes and shadows alike: computed once, since a software
+  // rasteriser runs every side of a branch.
+  float d = sd_box(v_local, v_half, v_radii);
   if (mode == 2) {
     float aa = max(v_params.y, 0.01);
-    float d = sd_box(v_local, v_half, v_radii);
     float outer = clamp(0.5 - d / aa, 0.0, 1.0);
     vec4 c = premul(v_color);
     if (v_border.x + v_border.y + v_border.z + v_border.w > 0.0) {
@@ -109,7 +111,6 @@ void main() {
     o_color = premul(v_color);
   } else {
     float fade = max(v_params.y, 0.5);
-    float d = sd_box(v_local, v_half, v_radii);
     float a = clamp(-d / fade, 0.0, 1.0);
     a = a * a * (3.0 - 2.0 * a);
     o_color = premul(v_color) * a;

@@ -158,6 +158,26 @@ TEST(UpscaleComposite, OnlyAWorldWellUnderTheFrameIsComposedSmallAndStretched) {
         << c.scene_w << "x" << c.scene_h << " for " << c.out_w << "x" << c.out_h;
 }
 
+TEST(ScaledShadowMap, TheMapFollowsTheWorldsScaleByPowersOfTwo) {
+  const struct {
+    int size;
+    float scale;
+    int px;
+  } cases[] = {
+      {2048, 1.0f, 2048},                       // full size: the profile's map
+      {2048, 0.75f, 2048},                      // 1536 wanted: nearer 2048 by ratio
+      {2048, 0.70f, 1024},                      // 1434 wanted: under 2048 by more than sqrt 2
+      {2048, 0.5f, 1024},                       // dynamic resolution's floor
+      {2048, 0.25f, 512},                       // a quarter: 512
+      {2048, 0.1f, 512},                        // never under the least
+      {1024, 0.5f, 512},   {512, 0.5f, 512},    // a small map stays
+      {256, 0.5f, 256},    {2048, 2.0f, 2048},  // over full size: the profile's map
+      {2048, 0.0f, 512},   {2048, -1.0f, 512},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(scaled_shadow_map_size(c.size, c.scale), c.px) << c.size << " at " << c.scale;
+}
+
 TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
   const struct {
     Vec3 size;  // m, the box's sides in world units
@@ -177,6 +197,24 @@ TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
   for (const auto& c : cases)
     EXPECT_EQ(takes_flat_path(c.size, c.normal_map), c.flat)
         << c.size.x << " x " << c.size.y << " x " << c.size.z << (c.normal_map ? " mapped" : "");
+}
+
+TEST(FourShadowTaps, FlatSurfacesAndEverySurfaceOfAWorldDrawnWellUnderFullSize) {
+  const struct {
+    bool flat;
+    float scale;
+    bool four;
+  } cases[] = {
+      {true, 1.0f, true},     // a floor at full size
+      {false, 1.0f, false},   // a kart at full size: nine taps
+      {false, 0.75f, false},  // three quarters: the map still full size, nine taps
+      {false, 0.70f, true},   // under the map's halving
+      {false, 0.5f, true},    // dynamic resolution's floor
+      {true, 0.5f, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(four_shadow_taps(c.flat, c.scale), c.four)
+        << (c.flat ? "flat at " : "not flat at ") << c.scale;
 }
 
 TEST(DiffuseLightPath, OnlySmallOmniLightsWithTheDefaultFalloffTakeIt) {

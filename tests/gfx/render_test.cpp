@@ -442,7 +442,7 @@ TEST_F(RenderTest, GlowWithoutBloomSkipsItsBlurWhileNothingPassesTheThreshold) {
                                                     .emission = {1, 1, 1, 1},
                                                     .emission_energy = 4});
   const uint32_t bright = frames();
-  EXPECT_EQ(bright, dark + 5) << "two blurs of two passes and the halving";
+  EXPECT_EQ(bright, dark + 6) << "two blurs of two passes, the halving and the sum";
   Image lit = r->screenshot();
   // The glow spills past the quad's edge.
   int x, y;
@@ -602,6 +602,61 @@ TEST_F(RenderTest, ALargeFlatFloorTakesTheFlatPathWithTheSameShadow) {
   }
   EXPECT_LT(differ, (int)a.rgba.size() / 200) << "channels more than 2 levels apart";
   EXPECT_LE(worst, 40) << "at the shadow's edge only";
+}
+
+// Casters are drawn into the shadow map with their material's face culling: a closed box throws
+// the same shadow with its back faces culled as with both sides drawn, through a mirroring
+// transform too, and a double-sided quad turned away from the sun still throws one.
+TEST_F(RenderTest, ShadowCastersKeepTheirShadowUnderTheirMaterialsCulling) {
+  auto shot = [&](CullMode cull, float mirror, bool quad, int* shadow_r = nullptr) {
+    Node3D world;
+    world.add_child(make_node<WorldEnvironment>())->environment = night_sky();
+    auto* sun = world.add_child(make_node<Light3D>(LightType::directional));
+    sun->rotation = {deg_to_rad(-55), deg_to_rad(30), 0};
+    sun->shadow_enabled = true;
+    auto* floor = world.add_child(make_node<MeshInstance3D>());
+    floor->mesh = make_box({20, 1, 20}, make_material({.albedo = {0.8f, 0.8f, 0.8f, 1}}));
+    floor->position = {0, -0.5f, 0};
+    auto* caster = world.add_child(make_node<MeshInstance3D>());
+    const MaterialRef m = make_material({.albedo = {0.9f, 0.3f, 0.2f, 1}, .cull = cull});
+    caster->mesh = quad ? make_quad({1.5f, 1.5f}, m) : make_box({1, 1, 1}, m);
+    caster->position = {0, quad ? 1.5f : 0.5f, 0};
+    // The quad faces +z; turned to face down and away from the sun above.
+    if (quad) caster->rotation = {deg_to_rad(90), 0, 0};
+    caster->scale = {mirror, 1, 1};
+    auto* cam = world.add_child(make_node<Camera3D>());
+    cam->look_at_from_position({0, 4, 7}, {0, 0, 0});
+    renderer_->set_settings({.render_scale = 1.0f});
+    renderer_->render(world, *cam, W, H, false);
+    Image img = renderer_->screenshot();
+    if (shadow_r) {
+      // Where the quad's centre throws its shadow on the floor: along the sun's rays.
+      const LightItem& s = renderer_->last_list().lights[0];
+      const Vec3 hit = caster->position + s.direction * (-caster->position.y / s.direction.y);
+      int x = 0, y = 0;
+      if (project(renderer_->last_list().view, hit, x, y))
+        *shadow_r = (int)std::lround(img.get_pixel(x, y).r * 255);
+    }
+    return img;
+  };
+  auto worst = [](const Image& a, const Image& b) {
+    int w = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+      w = std::max(w, std::abs((int)a.rgba[i] - (int)b.rgba[i]));
+    return w;
+  };
+  const Image both = shot(CullMode::disabled, 1, false);
+  const Image culled = shot(CullMode::back, 1, false);
+  const Image mirrored = shot(CullMode::back, -1, false);
+  write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_shadow_culled_caster.png", culled);
+  EXPECT_LE(worst(both, culled), 2) << "back faces culled";
+  EXPECT_LE(worst(both, mirrored), 2) << "culled through a mirroring transform";
+  int lit = -1, shaded = -1;
+  shot(CullMode::disabled, 1, true, &shaded);
+  // The same spot with the quad far out of the sun's way: the floor there lit.
+  shot(CullMode::disabled, 0.001f, true, &lit);
+  ASSERT_GE(shaded, 0);
+  EXPECT_LT(shaded * 2, lit) << "a double-sided quad throws its shadow from either side";
 }
 
 }  // namespace

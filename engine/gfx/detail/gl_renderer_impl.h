@@ -32,6 +32,10 @@ struct Program {
   }
 };
 
+// True when a transform mirrors (its basis has a negative determinant): its triangles wind the
+// other way on screen.
+bool mirrors(const Mat4& m);
+
 // Uniform locations of a scene program, looked up once.
 struct SceneLocs {
   GLint view, proj, billboard, fixed_size;
@@ -123,7 +127,6 @@ class GlRendererImpl : public GlRenderer {
   void release_idle_targets();  // the shadow map and glow targets after frames without them
   uint64_t target_bytes() const;
   void update_sky_table(const Environment& env);
-  void update_tone_table(const Environment& env);
   Program& variant(std::unordered_map<uint32_t, Program>& cache, uint32_t bits, const char* fs,
                    const char* const* names, int count);
 
@@ -182,11 +185,9 @@ class GlRendererImpl : public GlRenderer {
   int shadow_size_ = 0;
   bool shadow_used_ = false;             // this frame drew the shadow map
   int shadow_idle_ = 0, glow_idle_ = 0;  // frames since the shadow map or glow targets were used
-  GLuint sky_tex_ = 0, tone_tex_ = 0;
+  GLuint sky_tex_ = 0;
   using SkyKey = std::array<float, 23>;
-  using ToneKey = std::array<float, 2>;
-  SkyKey sky_key_{};  // the inputs the tables were made from
-  ToneKey tone_key_{};
+  SkyKey sky_key_{};   // the inputs the tables were made from
   float sky_max_ = 0;  // brightest channel of the sky table
   GLuint glow_query_[2] = {};
   bool glow_query_pending_[2] = {};

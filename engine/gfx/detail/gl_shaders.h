@@ -15,7 +15,7 @@ extern const char* const SHADOW_FS;
 extern const char* const SHADOW_MASK_VS;  // depth of alpha-scissor casters, their holes cut
 extern const char* const SHADOW_MASK_FS;
 extern const char* const FULLSCREEN_VS;    // with the ray to the far plane, for the sky
-extern const char* const BRIGHT_FS;        // glow source: what exceeds the HDR threshold
+extern const char* const BRIGHT_FS;        // glow source (over the HDR threshold), halving, sum
 extern const char* const SKY_FS;           // the sky, drawn behind the opaque scene
 extern const char* const BLUR_FS;          // separable gaussian
 extern const char* const SAMPLE_PROBE_VS;  // a grid of small triangles (per-sample probe)
@@ -55,8 +55,16 @@ inline constexpr const char* SCENE_FEATURES[] = {
     "RIM",         "SHADOW",        "REFLECT_SKY", "FOG",          "DIR_LIGHT",
     "SPOT_LIGHTS", "OCCLUSION_TEX", "FLAT",        "FALLOFF_ONE"};
 inline constexpr int SCENE_SWITCHES = 19;  // switches before the light count
-enum BrightFeature : uint32_t { FROM_SCENE = 1u << 0, FROM_SKY = 1u << 1, ONLY_OVER = 1u << 2 };
-inline constexpr const char* BRIGHT_FEATURES[] = {"FROM_SCENE", "FROM_SKY", "ONLY_OVER"};
+// SUM: the quarter-size glow plus the eighth-size one stretched over it, so that the composite
+// reads one glow texture.
+enum BrightFeature : uint32_t {
+  FROM_SCENE = 1u << 0,
+  FROM_SKY = 1u << 1,
+  ONLY_OVER = 1u << 2,
+  SUM = 1u << 3
+};
+inline constexpr const char* BRIGHT_FEATURES[] = {"FROM_SCENE", "FROM_SKY", "ONLY_OVER", "SUM"};
+inline constexpr int BRIGHT_SWITCHES = 4;
 // The composite's switches; FETCH: the scene's targets are the frame's size.
 enum CompositeFeature : uint32_t {
   SCENE = 1u << 0,
