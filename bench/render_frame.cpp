@@ -88,13 +88,18 @@ void quality_frames(benchmark::internal::Benchmark* b) {
       });
 }
 
-// The world's passes of its last frame (drawn with time_passes), as counters ms_<pass>.
-void pass_counters(benchmark::State& state, const gfx::GpuStats& s) {
-  static const char* const names[] = {"shadow",  "opaque", "resolve",
+// The world's passes, in RenderPass order, as counters ms_<pass>: the mean of frames drawn with
+// time_passes, whose pass_ms were summed into `sum`.
+constexpr const char* PASS_NAMES[] = {"shadow",  "opaque", "resolve",
                                       "blended", "glow",   "composite"};
-  static_assert(std::size(names) == (size_t)gfx::RenderPass::count);
-  for (size_t p = 0; p < std::size(names); ++p)
-    state.counters[std::string("ms_") + names[p]] = s.pass_ms[p];
+constexpr size_t PASSES = std::size(PASS_NAMES);
+static_assert(PASSES == (size_t)gfx::RenderPass::count);
+void add_passes(float (&sum)[PASSES], const gfx::GpuStats& s) {
+  for (size_t p = 0; p < PASSES; ++p) sum[p] += s.pass_ms[p];
+}
+void pass_counters(benchmark::State& state, const float (&sum)[PASSES], int frames) {
+  for (size_t p = 0; p < PASSES; ++p)
+    state.counters[std::string("ms_") + PASS_NAMES[p]] = sum[p] / frames;
 }
 
 // A few frames of Main waited for part by part: the world's passes, then the UI alone, as
@@ -104,12 +109,16 @@ void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRendere
   gfx::GlRenderer& world = r.frame().world();
   constexpr int FRAMES = 3;
   double world_ms = 0, ui_ms = 0;
+  float passes[PASSES] = {};  // with time_passes
   for (int i = 0; i < FRAMES; ++i) {
     rig.step(1.0 / 60);
     const ui::Frame f = r.frame_of(m, W, H);
     glFinish();
     const double t0 = wall_ms();
-    if (f.scene && f.camera && !r.frame().world_hidden(f)) world.render(*f.scene, *f.camera, W, H);
+    if (f.scene && f.camera && !r.frame().world_hidden(f)) {
+      world.render(*f.scene, *f.camera, W, H);
+      add_passes(passes, world.stats());
+    }
     glFinish();
     const double t1 = wall_ms();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -120,7 +129,7 @@ void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRendere
   }
   state.counters["ms_world"] = world_ms / FRAMES;
   state.counters["ms_ui"] = ui_ms / FRAMES;
-  if (world.settings().time_passes) pass_counters(state, world.stats());
+  if (world.settings().time_passes) pass_counters(state, passes, FRAMES);
   // How much of the frame the UI's opaque panels hide from the world (overlaps counted twice).
   double covered = 0;
   for (const gfx::PixelRect& c : r.frame().world_cover(r.frame_of(m, W, H))) covered += c.w * c.h;
@@ -240,21 +249,17 @@ BENCHMARK(BM_LobbySceneDynamic)->Unit(benchmark::kMillisecond)->UseRealTime();
 // ms_<pass> (the sum is a little over the frame, each wait costing its own).
 void time_passes(benchmark::State& state, platform::Window& win, gfx::GlRenderer& r,
                  const gfx::Node3D& root, const gfx::Camera3D& cam) {
-  static const char* const names[] = {"shadow",  "opaque", "resolve",
-                                      "blended", "glow",   "composite"};
-  static_assert(std::size(names) == (size_t)gfx::RenderPass::count);
   gfx::RenderSettings s = r.settings();
   s.time_passes = true;
   r.set_settings(s);
   constexpr int FRAMES = 3;
-  float sum[std::size(names)] = {};
+  float sum[PASSES] = {};
   for (int i = 0; i < FRAMES; ++i) {
     r.render(root, cam, W, H);
     win.swap();
-    for (size_t p = 0; p < std::size(names); ++p) sum[p] += r.stats().pass_ms[p];
+    add_passes(sum, r.stats());
   }
-  for (size_t p = 0; p < std::size(names); ++p)
-    state.counters[std::string("ms_") + names[p]] = sum[p] / FRAMES;
+  pass_counters(state, sum, FRAMES);
   s.time_passes = false;
   r.set_settings(s);
 }

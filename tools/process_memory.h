@@ -4,7 +4,9 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+
+#include "engine/gfx/library_pages.h"
 
 namespace zv::tools {
 
@@ -29,22 +31,11 @@ inline double heap_mb() {
 // Resident memory of the GL driver's own files (its library and the shader compiler's), MB: the
 // part of the resident size that is code and tables of the driver rather than the client's data.
 inline double driver_mb() {
-  FILE* f = std::fopen("/proc/self/smaps", "r");
-  if (!f) return 0;
-  char line[512];
-  bool driver = false;  // the mapping being read is one of the driver's files
-  double kb = 0, total = 0;
-  while (std::fgets(line, sizeof line, f)) {
-    const char c = line[0];
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) {  // a mapping's header line
-      driver = std::strstr(line, "_dri.so") || std::strstr(line, "libLLVM") ||
-               std::strstr(line, "libgallium") || std::strstr(line, "libglapi");
-    } else if (driver && std::sscanf(line, "Rss: %lf kB", &kb) == 1) {
-      total += kb;
-    }
-  }
-  std::fclose(f);
-  return total / 1024;
+  const std::string map = gfx::read_process_map();
+  uint64_t bytes = 0;
+  for (const char* lib : {"_dri.so", "libLLVM", "libgallium", "libglapi"})
+    bytes += gfx::library_resident(map, lib);
+  return static_cast<double>(bytes) / (1024 * 1024);
 }
 
 }  // namespace zv::tools

@@ -37,6 +37,15 @@ GLuint compile(GLenum type, const char* src, const char* tag) {
   return s;
 }
 
+// A software driver compiles shaders with this library and touches tens of megabytes of its code
+// and tables doing it; idle, those pages are given back until the next build.
+void give_back_compiler_pages() {
+  if (const uint64_t bytes = release_library_pages("libLLVM"))
+    log_debug("gfx", "shader compiler idle: %.1f MB of its library given back", bytes / 1048576.0);
+  resident_after_release = resident_bytes();
+  pages_check_frames = 0;
+}
+
 }  // namespace
 
 uint32_t make_gl_program(const char* vs_src, const char* fs_src, const char* tag) {
@@ -70,19 +79,6 @@ uint32_t make_gl_program(const char* vs_src, const char* fs_src, const char* tag
   }
   return p;
 }
-
-namespace {
-
-// A software driver compiles shaders with this library and touches tens of megabytes of its code
-// and tables doing it; idle, those pages are given back until the next build.
-void give_back_compiler_pages() {
-  if (const uint64_t bytes = release_library_pages("libLLVM"))
-    log_debug("gfx", "shader compiler idle: %.1f MB of its library given back", bytes / 1048576.0);
-  resident_after_release = resident_bytes();
-  pages_check_frames = 0;
-}
-
-}  // namespace
 
 void release_idle_shader_compiler() {
   const bool made = programs_made != programs_seen;

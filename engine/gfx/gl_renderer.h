@@ -1,14 +1,13 @@
 // The GL ES 3.0 backend: executes a DrawList into its own framebuffers and presents the result.
 //
 // Frame: shadow map (directional sun, PCF; made with the first casters) -> opaque geometry into
-// an HDR target at the render scale with its coverage, multisampled and resolved by a blit
-// (where the driver shades once per pixel; else drawn straight into the resolved target) ->
-// the sky under the coverage and the blended queues at the resolved size -> glow at quarter
+// an HDR target at the render scale, then the sky at the far plane where nothing covers it,
+// multisampled and resolved by a blit (where the driver shades once per pixel; else drawn
+// straight into the resolved target) -> the blended queues at the resolved size -> glow at quarter
 // and eighth size summed into one quarter-size texture, skipped when nothing can pass its
-// threshold -> one composite (exposure,
-// tone mapping and sRGB encoding, colour adjustment) straight into the window, or into
-// an 8-bit target for screenshots. A world with nothing to draw is the composite alone.
-// Needs a current GL ES 3.0 context for its whole life.
+// threshold -> one composite (exposure, tone mapping and sRGB encoding, colour adjustment)
+// straight into the window, or into an 8-bit target for screenshots. A world with nothing to draw
+// is the composite alone. Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
 #include <functional>

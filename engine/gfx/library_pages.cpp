@@ -55,18 +55,12 @@ bool counter(std::string_view line, std::string_view key, uint64_t& kb) {
   return true;
 }
 
-}  // namespace
-
-std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_view library) {
-  std::vector<PageRange> out;
-  if (library.empty()) return out;
+// Calls done(m) for each mapping of the map, its counters read; only the mappings whose file's
+// name contains `library` are marked named.
+template <typename Done>
+void walk_map(std::string_view smaps, std::string_view library, Done done) {
   Mapping m;
   bool open = false;  // a mapping's counters are being read
-  auto close = [&] {
-    if (open && m.named && !m.writable && !m.unclean && m.anon_read && m.rss_kb > 0)
-      out.push_back({m.begin, m.end, m.rss_kb * 1024});
-    open = false;
-  };
   size_t at = 0;
   while (at < smaps.size()) {
     size_t nl = smaps.find('\n', at);
@@ -76,7 +70,7 @@ std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_
     // A header starts with the range's lower-case hex digits; a counter with a capitalised key.
     if (!line.empty() &&
         ((line[0] >= '0' && line[0] <= '9') || (line[0] >= 'a' && line[0] <= 'f'))) {
-      close();
+      if (open) done(m);
       open = parse_header(line, library, m);
       continue;
     }
@@ -92,21 +86,47 @@ std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_
       if (kb) m.unclean = true;
     }
   }
-  close();
+  if (open) done(m);
+}
+
+}  // namespace
+
+std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_view library) {
+  std::vector<PageRange> out;
+  if (library.empty()) return out;
+  walk_map(smaps, library, [&](const Mapping& m) {
+    if (m.named && !m.writable && !m.unclean && m.anon_read && m.rss_kb > 0)
+      out.push_back({m.begin, m.end, m.rss_kb * 1024});
+  });
   return out;
 }
 
-uint64_t release_library_pages(std::string_view library) {
-#ifdef ZV_HAS_PROC_MAPS
+uint64_t library_resident(std::string_view smaps, std::string_view library) {
+  uint64_t kb = 0;
+  if (!library.empty())
+    walk_map(smaps, library, [&](const Mapping& m) {
+      if (m.named) kb += m.rss_kb;
+    });
+  return kb * 1024;
+}
+
+std::string read_process_map() {
   std::string text;
+#ifdef ZV_HAS_PROC_MAPS
   if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     std::fclose(f);
   }
+#endif
+  return text;
+}
+
+uint64_t release_library_pages(std::string_view library) {
+#ifdef ZV_HAS_PROC_MAPS
   uint64_t bytes = 0;
-  for (const PageRange& r : clean_library_ranges(text, library))
+  for (const PageRange& r : clean_library_ranges(read_process_map(), library))
     if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0)
       bytes += r.resident;
   return bytes;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct PageRange {
 // not writable, no anonymous (copy-on-write or relocated) page, nothing dirty, swapped or locked.
 // Those alone can be dropped without changing what the process reads there.
 std::vector<PageRange> clean_library_ranges(std::string_view smaps, std::string_view library);
+// Bytes resident in every mapping of files whose name contains `library`, clean or not.
+uint64_t library_resident(std::string_view smaps, std::string_view library);
+// This process's map; empty where the system offers none (the web build).
+std::string read_process_map();
 
 // Giving pages back
 // Drops the resident pages of `library`'s clean mappings in this process; the bytes that were

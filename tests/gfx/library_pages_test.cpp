@@ -71,6 +71,11 @@ TEST(LibraryPages, OnlyPlainCopiesOfTheNamedFileAreTaken) {
   EXPECT_EQ(got[0].end, uintptr_t(0x7f0000010000));
   EXPECT_EQ(got[0].resident, 48u * 1024);
   EXPECT_EQ(got[1].resident, 8u * 1024);
+  // What the library holds resident counts every mapping of its file, clean or not: 48 + 8 + 8
+  // (relocated) + 8 (writable) + 8 (dirty); not the other library's, the folder's or anonymous.
+  EXPECT_EQ(library_resident(all, "libLLVM"), 80u * 1024);
+  EXPECT_EQ(library_resident(all, "libc.so"), 8u * 1024);
+  EXPECT_EQ(library_resident(all, ""), 0u);
   // A swapped or locked page anywhere in a mapping rules it out too.
   for (const char* late : {"Swap:                  4 kB\n", "Locked:                4 kB\n"}) {
     std::string b = mapping("7f0000000000-7f0000010000", "r-xp", LLVM, 48);
