@@ -10,6 +10,7 @@
 # profiler, with ZV_PROBE_HOLD=1 so its leak report is what the last screen held; ZV_PROBE_MAPS=DIR
 # saves its /proc/self/smaps at each figure.)
 set -euo pipefail
+. "$(dirname "$0")/printed_port.sh"
 cd "$(dirname "$0")/.."
 STAY=${1:-25}
 SERVER=build/tools/test_server/zorvik_test_server
@@ -29,12 +30,7 @@ cleanup() {
 trap cleanup EXIT
 "$SERVER" --port 0 --packs build/served_packs --data "$tmp/data" >"$tmp/server.out" 2>&1 &
 spid=$!
-port=""
-for _ in $(seq 200); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$tmp/server.out")
-  [ -n "$port" ] && break
-  sleep 0.05
-done
+port=$(printed_port "$tmp/server.out" 200) || true
 [ -n "$port" ] || { echo "measure_client: the test server printed no port" >&2; exit 1; }
 mkdir -p "$tmp/home/.local/share"
 echo "load before: $(uptime)"

@@ -4,6 +4,7 @@
 # own server.
 # Usage: run_port_taken_test.sh <repo root> <test server program>
 set -u
+. "$(dirname "$0")/../../tools/printed_port.sh"
 root=$1
 server=$2
 tmp=$(mktemp -d)
@@ -25,12 +26,7 @@ chmod +x "$tmp/client.sh"
 
 "$server" --port 0 >"$tmp/holder.out" 2>&1 &
 hpid=$!
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$tmp/holder.out")
-  [ -n "$port" ] && break
-  sleep 0.05
-done
+port=$(printed_port "$tmp/holder.out") || true
 [ -n "$port" ] || { echo "the holder printed no port"; exit 1; }
 
 export ZV_RUN_SERVER=$server ZV_RUN_CLIENT=$tmp/client.sh ZV_RUN_DATA=$tmp/data

@@ -4,6 +4,7 @@
 # asked. Runs under the display the test run provides (xvfb-run).
 # Usage: run_smoke_test.sh <test server program> <client program>
 set -eu
+. "$(dirname "$0")/../../tools/printed_port.sh"
 server=$1
 client=$2
 tmp=$(mktemp -d)
@@ -16,12 +17,7 @@ trap cleanup EXIT
 
 "$server" --port 0 > "$tmp/server.out" 2>&1 &
 spid=$!
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$tmp/server.out")
-  [ -n "$port" ] && break
-  sleep 0.05
-done
+port=$(printed_port "$tmp/server.out") || true
 [ -n "$port" ] || { echo "the test server printed no port"; cat "$tmp/server.out"; exit 1; }
 
 # A guest entry over plain HTTP on loopback.
