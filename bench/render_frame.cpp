@@ -129,6 +129,18 @@ void time_main_parts(benchmark::State& state, testrig::GameRig& rig, MainRendere
   }
   state.counters["ms_world"] = world_ms / FRAMES;
   state.counters["ms_ui"] = ui_ms / FRAMES;
+  // The last frame's UI drawn again and again: its fastest time, which a busy machine's stalls
+  // do not reach.
+  const ui::Frame last = r.frame_of(m, W, H);
+  double ui_min = 1e9;
+  for (int i = 0; last.ui && i < 12; ++i) {
+    glFinish();
+    const double t = wall_ms();
+    r.frame().ui().render(*last.ui, W, H, last.ui_scale);
+    glFinish();
+    ui_min = std::min(ui_min, wall_ms() - t);
+  }
+  if (last.ui) state.counters["ms_ui_min"] = ui_min;
   if (world.settings().time_passes) pass_counters(state, passes, FRAMES);
   // How much of the frame the UI's opaque panels hide from the world (overlaps counted twice).
   double covered = 0;
@@ -230,7 +242,9 @@ void BM_LobbySceneDynamic(benchmark::State& state) {
     last = t;
   };
   for (int i = 0; i < 90; ++i) frame();
+  const double cpu0 = process_cpu_ms();
   for (auto _ : state) frame();
+  report(state, cpu0);
   state.counters["scale"] = r->dynamic_scale();
   // Where the settled frame goes: the world's passes and the UI, each waited for.
   gfx::RenderSettings s = r->frame().world().settings();

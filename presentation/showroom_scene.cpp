@@ -55,6 +55,7 @@ void Showroom::_setup_showroom() {
 }
 
 void Showroom::build_hangar(Node3D& root) {
+  // Nothing lies under the floor: in the shadow map it would only cost.
   add_mesh(root, "Floor",
            gfx::make_cylinder({.top_radius = 13.0f, .bottom_radius = 13.0f, .height = 0.08f},
                               make_material({.albedo = {0.03f, 0.05f, 0.09f, 1},
@@ -63,7 +64,8 @@ void Showroom::build_hangar(Node3D& root) {
                                              .emission_enabled = true,
                                              .emission = {0.02f, 0.05f, 0.11f, 1},
                                              .emission_energy = 0.35f})),
-           {0, -0.095f, 0});
+           {0, -0.095f, 0})
+      ->cast_shadow = false;
   // Six boxes through the centre; i and i + 3 coincide, so three lines show, each drawn twice.
   gfx::MeshRef line =
       gfx::make_box({0.032f, 0.006f, 5.2f}, make_material({.albedo = {0.06f, 0.84f, 1.0f, 0.22f},

@@ -87,6 +87,38 @@ SurfaceArrays build_sphere(const SphereOptions& o) {
   return s;
 }
 
+void triangulate_convex_ring(uint32_t first, int n, bool reversed, std::vector<uint32_t>& out) {
+  if (n < 3) return;
+  auto tri = [&](int a, int b, int c) {
+    const uint32_t ia = first + (uint32_t)(a % n), ib = first + (uint32_t)(b % n),
+                   ic = first + (uint32_t)(c % n);
+    if (reversed)
+      out.insert(out.end(), {ia, ic, ib});
+    else
+      out.insert(out.end(), {ia, ib, ic});
+  };
+  // Each arc between two joined points is closed by a triangle to its middle point, and its two
+  // halves in turn. Recursion depth is log2(n): an explicit stack keeps it a loop.
+  struct Arc {
+    int a, b;
+  };
+  std::vector<Arc> arcs;
+  const int i1 = n / 3, i2 = (2 * n) / 3;
+  tri(0, i1, i2);
+  arcs.push_back({0, i1});
+  arcs.push_back({i1, i2});
+  arcs.push_back({i2, n});
+  while (!arcs.empty()) {
+    const Arc arc = arcs.back();
+    arcs.pop_back();
+    if (arc.b - arc.a < 2) continue;
+    const int m = (arc.a + arc.b) / 2;
+    tri(arc.a, m, arc.b);
+    arcs.push_back({arc.a, m});
+    arcs.push_back({m, arc.b});
+  }
+}
+
 SurfaceArrays build_cylinder(const CylinderOptions& o) {
   SurfaceArrays s;
   int seg = std::max(3, o.radial_segments);
@@ -111,20 +143,13 @@ SurfaceArrays build_cylinder(const CylinderOptions& o) {
     float y = top ? hy : -hy, rad = top ? o.top_radius : o.bottom_radius;
     if (rad <= 0) return;
     Vec3 n{0, top ? 1.0f : -1.0f, 0};
-    uint32_t centre = (uint32_t)s.positions.size();
-    add_vertex(s, {0, y, 0}, n, {0.5f, 0.5f});
-    for (int i = 0; i <= seg; ++i) {
+    const uint32_t first = (uint32_t)s.positions.size();
+    for (int i = 0; i < seg; ++i) {
       float th = (float)i / seg * 2 * PI;
       add_vertex(s, {std::sin(th) * rad, y, std::cos(th) * rad}, n,
                  {0.5f + 0.5f * std::sin(th), 0.5f + 0.5f * std::cos(th)});
     }
-    for (int i = 0; i < seg; ++i) {
-      uint32_t a = centre + 1 + i, b = a + 1;
-      if (top)
-        s.indices.insert(s.indices.end(), {centre, a, b});
-      else
-        s.indices.insert(s.indices.end(), {centre, b, a});
-    }
+    triangulate_convex_ring(first, seg, !top, s.indices);
   };
   if (o.cap_top) cap(true);
   if (o.cap_bottom) cap(false);

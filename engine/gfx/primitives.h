@@ -33,6 +33,11 @@ SurfaceArrays build_quad(const Vec2& size);   // in xy, facing +z
 SurfaceArrays build_sphere(const SphereOptions& o);
 SurfaceArrays build_cylinder(const CylinderOptions& o);
 SurfaceArrays build_torus(const TorusOptions& o);
+// Triangles over a convex ring of n points (first .. first + n - 1, in order): one large
+// triangle in the middle, then every arc left closed by a triangle to its middle point. A fan
+// from one point puts every edge through it, and a software rasteriser shades each block of
+// pixels once per triangle that touches it. Wound as the ring runs, or the other way.
+void triangulate_convex_ring(uint32_t first, int n, bool reversed, std::vector<uint32_t>& out);
 
 MeshRef make_box(const Vec3& size = {1, 1, 1}, MaterialRef material = {});
 MeshRef make_plane(const Vec2& size = {2, 2}, MaterialRef material = {});

@@ -107,7 +107,7 @@ void main() {
     }
     o_color = c * outer;
   } else if (mode == 4) {
-    // Vector meshes: the antialiasing coverage rides in the vertex alpha.
+    // Vector meshes (the antialiasing coverage rides in the vertex alpha) and flat fills.
     o_color = premul(v_color);
   } else {
     float fade = max(v_params.y, 0.5);
@@ -276,7 +276,156 @@ bool overlap(const Rect2& a, const Rect2& b) {
 
 constexpr size_t MAX_BOUNDS = 64;  // kept one by one; past this, as one box
 
+float area_of(const Rect2& r) { return r.size.x > 0 && r.size.y > 0 ? r.size.x * r.size.y : 0; }
+
+// Where a rounded box paints at full strength: the two bands clear of its corners' arcs and of
+// the fade along its edges (edge wide), across and down, in the box's own coordinates.
+struct Bands {
+  Rect2 across, down;
+};
+Bands bands_of(Vec2 center, Vec2 half, const float radius[4], float edge) {
+  if (half.x <= 0 || half.y <= 0) return {};
+  // As the shader takes them: each corner's radius within the box, and a little more fade so
+  // that rounding at its end cannot leave a pixel just short of full strength.
+  const float cap = std::min(half.x, half.y), e = edge + 0.02f;
+  float r[4];
+  for (int i = 0; i < 4; ++i) r[i] = std::clamp(radius[i], 0.0f, cap);
+  const Vec2 lo = center - half;
+  const float left = std::max({r[0], r[3], e}), right = std::max({r[1], r[2], e});
+  const float top = std::max({r[0], r[1], e}), bottom = std::max({r[2], r[3], e});
+  return {{{lo.x + left, lo.y + e}, {half.x * 2 - left - right, half.y * 2 - e * 2}},
+          {{lo.x + e, lo.y + top}, {half.x * 2 - e * 2, half.y * 2 - top - bottom}}};
+}
+
+Bands intersect(const Bands& a, const Bands& b) {
+  return {a.across.intersection(b.across), a.down.intersection(b.down)};
+}
+
+// The bands of a rect command: a shadow at full strength, or a box's fill inside its border.
+Bands solid_bands(const DrawCmd& c) {
+  const Vec2 center = c.rect.center(), half = c.rect.size * 0.5f;
+  if (c.shadow_blur > 0) return bands_of(center, half, c.radius, std::max(c.shadow_blur, 0.5f));
+  const float edge = 0.5f * std::max(c.aa, 0.01f);
+  Bands out = bands_of(center, half, c.radius, edge);
+  const float* b = c.border;
+  if (b[0] + b[1] + b[2] + b[3] <= 0) return out;
+  // The border's inner edge, as the shader shrinks the box and its corners.
+  const Vec2 ih = half - Vec2{b[0] + b[2], b[1] + b[3]} * 0.5f;
+  const Vec2 ic = center + Vec2{b[0] - b[2], b[1] - b[3]} * 0.5f;
+  const float ir[4] = {std::max(c.radius[0] - std::max(b[0], b[1]), 0.0f),
+                       std::max(c.radius[1] - std::max(b[2], b[1]), 0.0f),
+                       std::max(c.radius[2] - std::max(b[2], b[3]), 0.0f),
+                       std::max(c.radius[3] - std::max(b[0], b[3]), 0.0f)};
+  return intersect(out, bands_of(ic, ih, ir, edge));
+}
+
+bool same_transform(const Transform2D& x, const Transform2D& y) {
+  return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+// What of q lies outside the hole (within q): up to four rects, above, below, left and right of
+// it.
+int cut_out(const Rect2& q, const Rect2& h, Rect2 out[4]) {
+  int n = 0;
+  auto keep = [&](const Rect2& r) {
+    if (area_of(r) > 0) out[n++] = r;
+  };
+  keep({q.pos, {q.size.x, h.top() - q.top()}});
+  keep({{q.left(), h.bottom()}, {q.size.x, q.bottom() - h.bottom()}});
+  keep({{q.left(), h.top()}, {h.left() - q.left(), h.size.y}});
+  keep({{h.right(), h.top()}, {q.right() - h.right(), h.size.y}});
+  return n;
+}
+
+// The smallest shared part worth cutting out of a shadow and its box (UI units squared): below
+// it the five quads more cost more than the pixels saved.
+constexpr float MIN_FUSED_AREA = 400;
+
 }  // namespace
+
+GlUiRenderer::Vertex GlUiRenderer::rect_vertex(const DrawCmd& c) {
+  Vertex proto{};
+  proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
+  proto.hw = c.rect.size.x * 0.5f, proto.hh = c.rect.size.y * 0.5f;
+  for (int i = 0; i < 4; ++i) proto.rad[i] = c.radius[i], proto.bord[i] = c.border[i];
+  proto.br = c.border_color.r, proto.bg = c.border_color.g, proto.bb = c.border_color.b,
+  proto.ba = c.border_color.a;
+  proto.mode = c.shadow_blur > 0 ? 3.0f : 2.0f;
+  proto.param = c.shadow_blur > 0 ? c.shadow_blur : c.aa;
+  return proto;
+}
+
+void GlUiRenderer::push_piece(Batch& b, const DrawCmd& c, const Vertex& proto, const Rect2& r) {
+  const Vec2 ctr = c.rect.center();
+  const Vec2 corner[4] = {r.pos, {r.right(), r.top()}, r.end(), {r.left(), r.bottom()}};
+  Vec2 p[4], local[4];
+  for (int i = 0; i < 4; ++i) p[i] = c.xform.apply(corner[i]), local[i] = corner[i] - ctr;
+  const Vec2 uv[4] = {};
+  push_quad(b, p, uv, proto, local);
+}
+
+// One pixel beyond the edge so the anti-aliased fringe is drawn.
+static Rect2 rect_quad(const DrawCmd& c) { return c.rect.grow(1, 1, 1, 1); }
+
+static Rect2 placed_bounds(const DrawCmd& c) {
+  const Rect2 r = rect_quad(c);
+  const Vec2 p[4] = {c.xform.apply(r.pos), c.xform.apply({r.right(), r.top()}),
+                     c.xform.apply(r.end()), c.xform.apply({r.left(), r.bottom()})};
+  return bounds_of(p);
+}
+
+// A software rasteriser shades blocks of 4 x 4 pixels: the cut lands on their edges (rounded
+// inwards), or the blocks it crosses would be shaded once for the flat part and again for the
+// rest.
+Rect2 GlUiRenderer::on_pixel_blocks(const Rect2& r, const Transform2D& xf) const {
+  constexpr float BLOCK = 4;
+  if (xf.a == 0 || xf.d == 0) return r;
+  const Vec2 p0 = xf.apply(r.pos) * scale_, p1 = xf.apply(r.end()) * scale_;
+  const float x0 = std::ceil(std::min(p0.x, p1.x) / BLOCK) * BLOCK,
+              x1 = std::floor(std::max(p0.x, p1.x) / BLOCK) * BLOCK;
+  const float y0 = std::ceil(std::min(p0.y, p1.y) / BLOCK) * BLOCK,
+              y1 = std::floor(std::max(p0.y, p1.y) / BLOCK) * BLOCK;
+  if (x1 <= x0 || y1 <= y0) return {};
+  // Back through the transform (a scale and a shift on each axis).
+  auto back_x = [&](float px) { return (px / scale_ - xf.tx) / xf.a; };
+  auto back_y = [&](float py) { return (py / scale_ - xf.ty) / xf.d; };
+  const float ux0 = back_x(x0), ux1 = back_x(x1), uy0 = back_y(y0), uy1 = back_y(y1);
+  return {{std::min(ux0, ux1), std::min(uy0, uy1)}, {std::abs(ux1 - ux0), std::abs(uy1 - uy0)}};
+}
+
+bool GlUiRenderer::push_shadowed_box(const DrawCmd& shadow, const DrawCmd& box) {
+  // A panel's drop shadow lies under most of the panel at full strength: there the two blend to
+  // one colour, drawn once as a flat quad, and each is drawn only around it.
+  if (!(shadow.shadow_blur > 0) || box.type != DrawCmdType::rect || box.shadow_blur > 0 ||
+      !same_transform(shadow.xform, box.xform))
+    return false;
+  const Color s = shadow.color, f = box.color;
+  if (!(s.a >= 0 && s.a <= 1 && f.a >= 0 && f.a <= 1)) return false;
+  const Bands both = intersect(solid_bands(shadow), solid_bands(box));
+  Rect2 hole = area_of(both.across) >= area_of(both.down) ? both.across : both.down;
+  if (box.xform.axis_aligned()) hole = on_pixel_blocks(hole, box.xform);
+  if (area_of(hole) < MIN_FUSED_AREA) return false;
+  const Rect2 ba = placed_bounds(shadow), bb = placed_bounds(box);
+  if (!overlap(ba, visible_) && !overlap(bb, visible_)) return true;
+  Batch& b = batch_for(SHAPE, 0, unite(ba, bb));
+  Rect2 pieces[4];
+  for (const DrawCmd* c : {&shadow, &box}) {
+    const Vertex proto = rect_vertex(*c);
+    const int n = cut_out(rect_quad(*c), hole, pieces);
+    for (int i = 0; i < n; ++i) push_piece(b, *c, proto, pieces[i]);
+  }
+  // The box over its shadow, premultiplied: the box's colour plus the shadow through the rest.
+  const float a = f.a + (1 - f.a) * s.a;
+  if (a <= 0) return true;
+  Vertex flat{};
+  flat.r = (f.r * f.a + (1 - f.a) * s.r * s.a) / a;
+  flat.g = (f.g * f.a + (1 - f.a) * s.g * s.a) / a;
+  flat.b = (f.b * f.a + (1 - f.a) * s.b * s.a) / a;
+  flat.a = a;
+  flat.mode = 4;
+  push_piece(b, box, flat, hole);
+  return true;
+}
 
 void GlUiRenderer::draw_batch(Batch& b) {
   if (b.verts.empty()) return;
@@ -410,7 +559,8 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
   // log's far lines) are skipped.
   const Rect2 view{{0, 0}, {fb_w / scale, fb_h / scale}};
   visible_ = view;
-  for (const DrawCmd& c : dl.cmds) {
+  for (size_t ci = 0; ci < dl.cmds.size(); ++ci) {
+    const DrawCmd& c = dl.cmds[ci];
     switch (c.type) {
       case DrawCmdType::clip_push:
       case DrawCmdType::clip_pop:
@@ -419,26 +569,13 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
         visible_ = c.rect.size.x < 0 ? view : view.intersection(c.rect);
         break;
       case DrawCmdType::rect: {
-        Vertex proto{};
-        proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
-        proto.hw = c.rect.size.x * 0.5f, proto.hh = c.rect.size.y * 0.5f;
-        for (int i = 0; i < 4; ++i) proto.rad[i] = c.radius[i], proto.bord[i] = c.border[i];
-        proto.br = c.border_color.r, proto.bg = c.border_color.g, proto.bb = c.border_color.b,
-        proto.ba = c.border_color.a;
-        proto.mode = c.shadow_blur > 0 ? 3.0f : 2.0f;
-        proto.param = c.shadow_blur > 0 ? c.shadow_blur : c.aa;
-        // One pixel beyond the edge so the anti-aliased fringe is drawn.
-        float m = 1.0f;
-        Rect2 r = c.rect.grow(m, m, m, m);
-        Vec2 ctr = c.rect.center();
-        Vec2 p[4] = {c.xform.apply(r.pos), c.xform.apply({r.right(), r.top()}),
-                     c.xform.apply(r.end()), c.xform.apply({r.left(), r.bottom()})};
-        Vec2 local[4] = {r.pos - ctr, Vec2{r.right(), r.top()} - ctr, r.end() - ctr,
-                         Vec2{r.left(), r.bottom()} - ctr};
-        Vec2 uv[4] = {};
-        const Rect2 box = bounds_of(p);
+        if (ci + 1 < dl.cmds.size() && push_shadowed_box(c, dl.cmds[ci + 1])) {
+          ++ci;
+          break;
+        }
+        const Rect2 box = placed_bounds(c);
         if (!overlap(box, visible_)) break;
-        push_quad(batch_for(SHAPE, 0, box), p, uv, proto, local);
+        push_piece(batch_for(SHAPE, 0, box), c, rect_vertex(c), rect_quad(c));
         break;
       }
       case DrawCmdType::texture: {

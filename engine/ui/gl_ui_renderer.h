@@ -74,6 +74,13 @@ class GlUiRenderer {
   void push_quad(Batch& b, const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,
                  const Vec2 local[4]);
   void push_path(const DrawList& dl, const DrawCmd& c);
+  static Vertex rect_vertex(const DrawCmd& c);  // a box's or a shadow's
+  // Part r of a rect command's quad (UI units, before its transform).
+  void push_piece(Batch& b, const DrawCmd& c, const Vertex& proto, const Rect2& r);
+  // A shadow and the box over it, their shared full-strength part drawn once; false (nothing
+  // drawn) when the pair does not qualify.
+  bool push_shadowed_box(const DrawCmd& shadow, const DrawCmd& box);
+  Rect2 on_pixel_blocks(const Rect2& r, const Transform2D& xf) const;
   void draw_batch(Batch& b);
   void flush();  // draws the open batches, in order, and closes them
   void set_scissor(const Rect2& r);

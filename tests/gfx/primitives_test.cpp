@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zv::gfx {
 namespace {
@@ -66,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  .bottom_radius = 0.09f,
                                  .height = 0.78f,
                                  .radial_segments = 8}),
-                 2 * 9 + 2 * 10,
-                 8 * 6 + 2 * 8 * 3,
+                 2 * 9 + 2 * 8,
+                 8 * 6 + 2 * 6 * 3,
                  {0.18f, 0.78f, 0.18f}},
         PrimCase{"spike",
                  build_cylinder({.top_radius = 0, .bottom_radius = 0.5f, .radial_segments = 8}),
-                 2 * 9 + 10,
-                 8 * 6 + 8 * 3,
+                 2 * 9 + 8,
+                 8 * 6 + 6 * 3,
                  {1, 2, 1}},
         PrimCase{
             "torus",
@@ -82,6 +84,48 @@ INSTANTIATE_TEST_SUITE_P(
             16 * 8 * 6,
             {1.36f, 0.14f, 1.36f}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A convex ring's triangles cover it exactly once, each wound as the ring runs (or reversed),
+// and no point is shared by more than a few of them: a fan from one point would meet all.
+TEST(Primitives, ConvexRingsAreCutFromTheMiddleOut) {
+  for (int n : {3, 4, 5, 7, 8, 64, 65, 100}) {
+    SCOPED_TRACE(n);
+    for (bool reversed : {false, true}) {
+      std::vector<Vec2> ring;
+      for (int i = 0; i < n; ++i) {
+        const float th = static_cast<float>(i) / static_cast<float>(n) * 2 * PI;
+        ring.push_back({std::sin(th), std::cos(th)});
+      }
+      std::vector<uint32_t> idx;
+      triangulate_convex_ring(10, n, reversed, idx);
+      ASSERT_EQ(idx.size(), static_cast<size_t>(n - 2) * 3);
+      std::vector<int> uses(static_cast<size_t>(n), 0);
+      double area = 0, ring_area = 0;
+      for (size_t t = 0; t < idx.size(); t += 3) {
+        Vec2 p[3];
+        for (int k = 0; k < 3; ++k) {
+          ASSERT_GE(idx[t + k], 10u);
+          ASSERT_LT(idx[t + k], 10u + static_cast<uint32_t>(n));
+          ++uses[idx[t + k] - 10];
+          p[k] = ring[idx[t + k] - 10];
+        }
+        const double cross =
+            (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+        // The ring runs clockwise in this plane: its own order gives negative areas.
+        EXPECT_LT(reversed ? -cross : cross, 0) << "triangle " << t / 3;
+        area += std::abs(cross) * 0.5;
+      }
+      for (int i = 0; i < n; ++i) {
+        const Vec2 a = ring[static_cast<size_t>(i)], b = ring[static_cast<size_t>((i + 1) % n)];
+        ring_area += (a.x * b.y - a.y * b.x) * 0.5;
+      }
+      EXPECT_NEAR(area, std::abs(ring_area), 1e-4);
+      const int most = *std::max_element(uses.begin(), uses.end());
+      EXPECT_GE(*std::min_element(uses.begin(), uses.end()), 1);
+      EXPECT_LE(most, 2 * static_cast<int>(std::ceil(std::log2(n))) + 2);
+    }
+  }
+}
 
 TEST(Primitives, FacesPointWhereDocumented) {
   SurfaceArrays plane = build_plane({1, 1});

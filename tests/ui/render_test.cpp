@@ -2,6 +2,10 @@
 // facts of the picture (run under xvfb-run; skipped without a display).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "engine/gfx/image.h"
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/scene_nodes.h"
@@ -11,6 +15,7 @@
 #include "engine/ui/gfx_textures.h"
 #include "engine/ui/gl_ui_renderer.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/style_box.h"
 #include "engine/ui/widgets.h"
 #include "ui_fixture.h"
 
@@ -396,6 +401,79 @@ TEST_F(RenderTest, BatchesKeepTheOrderThatShows) {
   }
   renderer.free_texture(red);
   renderer.free_texture(green);
+}
+
+// A panel over its drop shadow is drawn as one flat colour where both are at full strength and
+// as the two shapes around it: the picture is the one the two commands make drawn one by one
+// (within the rounding of one blend against two), corners, borders, fringes and transforms
+// included.
+TEST_F(RenderTest, APanelOverItsShadowDrawsAsTheTwoCommandsDo) {
+  struct Case {
+    const char* name;
+    Rect2 rect;
+    float radius, border, fill_alpha, shadow_size;
+    Vec2 offset;
+    Transform2D xf;
+  };
+  const float c = 0.8660254f, sn = 0.5f;  // 30 degrees
+  const Case cases[] = {
+      {"rounded with a border", {{20, 20}, {220, 120}}, 12, 2, 0.88f, 10, {0, 3}, {}},
+      {"pill", {{270, 30}, {300, 28}}, 14, 0, 0.8f, 10, {0, 2}, {}},
+      {"square and opaque", {{600, 20}, {120, 90}}, 0, 0, 1, 6, {2, 2}, {}},
+      {"border only", {{20, 180}, {200, 110}}, 8, 3, 0, 12, {0, 4}, {}},
+      {"uneven borders", {{260, 180}, {180, 100}}, 16, 0, 0.6f, 8, {-3, 5}, {}},
+      {"scaled", {{0, 0}, {120, 60}}, 10, 1, 0.9f, 8, {0, 3}, {1.5f, 0, 0, 1.5f, 480, 170}},
+      {"turned", {{-60, -30}, {120, 60}}, 10, 1, 0.9f, 8, {0, 3}, {c, sn, -sn, c, 120, 420}},
+      {"shadow far off", {{300, 360}, {120, 50}}, 6, 0, 0.7f, 4, {40, 40}, {}},
+  };
+  DrawList backdrop;  // stripes under it all, so that what shows through can be told apart
+  for (int i = 0; i < 8; ++i)
+    backdrop.add_rect({{95.0f * static_cast<float>(i), 0}, {95, H}}, {},
+                      {0.1f * static_cast<float>(i), 0.9f - 0.1f * static_cast<float>(i),
+                       (i % 2) ? 0.8f : 0.2f, 1});
+  DrawList panels;
+  for (const Case& k : cases) {
+    StyleBoxFlat box;
+    box.bg_color = {0.05f, 0.12f, 0.3f, k.fill_alpha};
+    box.set_corner_radius_all(k.radius);
+    box.set_border_width_all(k.border);
+    if (std::string(k.name) == "uneven borders") {
+      box.border_width[0] = 5, box.border_width[1] = 1, box.border_width[3] = 3;
+      box.corner_radius[1] = 2;
+    }
+    box.border_color = {0.3f, 0.8f, 1, 0.9f};
+    box.shadow_size = k.shadow_size;
+    box.shadow_offset = k.offset;
+    box.shadow_color = {0, 0.02f, 0.08f, 0.6f};
+    box.draw(panels, k.rect, k.xf, WHITE);
+  }
+  for (float scale : {1.0f, 1.24f}) {
+    SCOPED_TRACE(scale);
+    target->clear({0, 0, 0, 1});
+    renderer.render(backdrop, W, H, scale);
+    renderer.render(panels, W, H, scale);
+    EXPECT_GT(renderer.quads(), static_cast<int>(panels.cmds.size()) * 3);  // cut into parts
+    const gfx::Image fused = read();
+    target->clear({0, 0, 0, 1});
+    renderer.render(backdrop, W, H, scale);
+    for (const DrawCmd& one : panels.cmds) {
+      DrawList single;
+      single.cmds.push_back(one);
+      renderer.render(single, W, H, scale);
+    }
+    const gfx::Image apart = read();
+    if (scale == 1.0f)
+      ASSERT_TRUE(
+          gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_shadowed_panels.png", fused));
+    int worst = 0, off = 0;
+    for (size_t i = 0; i < fused.rgba.size(); ++i) {
+      const int d = std::abs(static_cast<int>(fused.rgba[i]) - static_cast<int>(apart.rgba[i]));
+      worst = std::max(worst, d);
+      off += d > 1;
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_LT(off, 50);
+  }
 }
 
 // While the UI covers the frame with an opaque picture, the world under it is not drawn, and
