@@ -462,9 +462,10 @@ TEST_F(RenderTest, APanelOverItsShadowDrawsAsTheTwoCommandsDo) {
       renderer.render(single, W, H, scale);
     }
     const gfx::Image apart = read();
-    if (scale == 1.0f)
+    if (scale == 1.0f) {
       ASSERT_TRUE(
           gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_shadowed_panels.png", fused));
+    }
     int worst = 0, off = 0;
     for (size_t i = 0; i < fused.rgba.size(); ++i) {
       const int d = std::abs(static_cast<int>(fused.rgba[i]) - static_cast<int>(apart.rgba[i]));
