@@ -264,6 +264,12 @@ Rect2 bounds_of(const Vec2 p[4]) {
   return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
+// The corners of r through xf, clockwise from its top left.
+void place(const Rect2& r, const Transform2D& xf, Vec2 p[4]) {
+  p[0] = xf.apply(r.pos), p[1] = xf.apply({r.right(), r.top()}), p[2] = xf.apply(r.end()),
+  p[3] = xf.apply({r.left(), r.bottom()});
+}
+
 Rect2 unite(const Rect2& a, const Rect2& b) {
   const float x0 = std::min(a.left(), b.left()), y0 = std::min(a.top(), b.top());
   return {{x0, y0}, {std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0}};
@@ -319,10 +325,6 @@ Bands solid_bands(const DrawCmd& c) {
   return intersect(out, bands_of(ic, ih, ir, edge));
 }
 
-bool same_transform(const Transform2D& x, const Transform2D& y) {
-  return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
-}
-
 // What of q lies outside the hole (within q): up to four rects, above, below, left and right of
 // it.
 int cut_out(const Rect2& q, const Rect2& h, Rect2 out[4]) {
@@ -340,6 +342,15 @@ int cut_out(const Rect2& q, const Rect2& h, Rect2 out[4]) {
 // The smallest shared part worth cutting out of a shadow and its box (UI units squared): below
 // it the five quads more cost more than the pixels saved.
 constexpr float MIN_FUSED_AREA = 400;
+
+// A rect command's quad: one pixel beyond the edge so the anti-aliased fringe is drawn.
+Rect2 rect_quad(const DrawCmd& c) { return c.rect.grow(1, 1, 1, 1); }
+
+Rect2 placed_bounds(const DrawCmd& c) {
+  Vec2 p[4];
+  place(rect_quad(c), c.xform, p);
+  return bounds_of(p);
+}
 
 }  // namespace
 
@@ -359,19 +370,10 @@ void GlUiRenderer::push_piece(Batch& b, const DrawCmd& c, const Vertex& proto, c
   const Vec2 ctr = c.rect.center();
   const Vec2 corner[4] = {r.pos, {r.right(), r.top()}, r.end(), {r.left(), r.bottom()}};
   Vec2 p[4], local[4];
-  for (int i = 0; i < 4; ++i) p[i] = c.xform.apply(corner[i]), local[i] = corner[i] - ctr;
+  place(r, c.xform, p);
+  for (int i = 0; i < 4; ++i) local[i] = corner[i] - ctr;
   const Vec2 uv[4] = {};
   push_quad(b, p, uv, proto, local);
-}
-
-// One pixel beyond the edge so the anti-aliased fringe is drawn.
-static Rect2 rect_quad(const DrawCmd& c) { return c.rect.grow(1, 1, 1, 1); }
-
-static Rect2 placed_bounds(const DrawCmd& c) {
-  const Rect2 r = rect_quad(c);
-  const Vec2 p[4] = {c.xform.apply(r.pos), c.xform.apply({r.right(), r.top()}),
-                     c.xform.apply(r.end()), c.xform.apply({r.left(), r.bottom()})};
-  return bounds_of(p);
 }
 
 // A software rasteriser shades blocks of 4 x 4 pixels: the cut lands on their edges (rounded
@@ -397,7 +399,7 @@ bool GlUiRenderer::push_shadowed_box(const DrawCmd& shadow, const DrawCmd& box) 
   // A panel's drop shadow lies under most of the panel at full strength: there the two blend to
   // one colour, drawn once as a flat quad, and each is drawn only around it.
   if (!(shadow.shadow_blur > 0) || box.type != DrawCmdType::rect || box.shadow_blur > 0 ||
-      !same_transform(shadow.xform, box.xform))
+      shadow.xform != box.xform)
     return false;
   const Color s = shadow.color, f = box.color;
   if (!(s.a >= 0 && s.a <= 1 && f.a >= 0 && f.a <= 1)) return false;
@@ -579,9 +581,8 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
         break;
       }
       case DrawCmdType::texture: {
-        const Rect2& r = c.rect;
-        Vec2 p[4] = {c.xform.apply(r.pos), c.xform.apply({r.right(), r.top()}),
-                     c.xform.apply(r.end()), c.xform.apply({r.left(), r.bottom()})};
+        Vec2 p[4];
+        place(c.rect, c.xform, p);
         const Rect2 box = bounds_of(p);
         if (!overlap(box, visible_)) break;
         uint32_t t = texture_for(c.texture);
@@ -602,9 +603,8 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
         Rect2 box{{quads[0].x0, quads[0].y0}, {0, 0}};
         for (const text::GlyphQuad& q : quads)
           box = unite(box, {{q.x0, q.y0}, {q.x1 - q.x0, q.y1 - q.y0}});
-        const Vec2 corners[4] = {c.xform.apply(box.pos), c.xform.apply({box.right(), box.top()}),
-                                 c.xform.apply(box.end()),
-                                 c.xform.apply({box.left(), box.bottom()})};
+        Vec2 corners[4];
+        place(box, c.xform, corners);
         const Rect2 placed = bounds_of(corners);
         if (!overlap(placed, visible_)) break;
         const uint32_t tex = atlas_texture(c.atlas);

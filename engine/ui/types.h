@@ -65,6 +65,7 @@ struct Transform2D {
     return r;
   }
   bool axis_aligned() const { return b == 0 && c == 0; }
+  bool operator==(const Transform2D&) const = default;
   static Transform2D translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   static Transform2D scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
   static Transform2D rotate(float rad) {
