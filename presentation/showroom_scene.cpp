@@ -26,12 +26,17 @@ gfx::Label3D* add_tag(Node3D& parent, const char* name, int font_size, float pix
   return l;
 }
 
-// A thin glowing ring: its tube a few pixels across needs few sides (six look as round as eight,
-// and a software rasteriser shades every block of pixels once per triangle on it), its circle
-// more segments than the default so its outline stays round (1 152 triangles where the default
-// has 4 096).
+// A thin glowing ring set to its middle into the turntable: only the tube's upper half is seen,
+// so only it is built. The tube, a few pixels across, needs few sides (six round the whole tube
+// look as round as eight, and a software rasteriser shades every block of pixels once per
+// triangle on it), its circle more segments than the default so its outline stays round
+// (576 triangles where a whole tube with the default counts has 4 096).
 gfx::TorusOptions ring_shape(float inner, float outer) {
-  return {.inner_radius = inner, .outer_radius = outer, .rings = 96, .ring_segments = 6};
+  return {.inner_radius = inner,
+          .outer_radius = outer,
+          .rings = 96,
+          .ring_segments = 3,
+          .upper_half = true};
 }
 
 }  // namespace

@@ -162,11 +162,12 @@ SurfaceArrays build_torus(const TorusOptions& o) {
   float inner = std::min(o.inner_radius, o.outer_radius);
   float outer = std::max(o.inner_radius, o.outer_radius);
   float major = (inner + outer) * 0.5f, minor = (outer - inner) * 0.5f;
+  const float turn = o.upper_half ? PI : 2 * PI;  // of the tube
   for (int i = 0; i <= rings; ++i) {
     float u = (float)i / rings, th = u * 2 * PI;
     Vec3 dir{std::sin(th), 0, std::cos(th)};
     for (int j = 0; j <= segs; ++j) {
-      float v = (float)j / segs, ph = v * 2 * PI;
+      float v = (float)j / segs, ph = v * turn;
       Vec3 n = dir * std::cos(ph) + Vec3{0, std::sin(ph), 0};
       add_vertex(s, dir * major + n * minor, n, {u, v});
     }

@@ -25,6 +25,9 @@ struct TorusOptions {
   float outer_radius = 1.0f;
   int rings = 64;          // segments around the ring
   int ring_segments = 32;  // segments around the tube
+  // Only the tube's upper half (ring_segments of them over half a turn), open below: for a ring
+  // sunk to its middle in a surface, whose lower half nobody sees.
+  bool upper_half = false;
 };
 
 SurfaceArrays build_box(const Vec3& size);    // 24 vertices, 36 indices

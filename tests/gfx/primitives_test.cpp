@@ -82,7 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {.inner_radius = 0.54f, .outer_radius = 0.68f, .rings = 16, .ring_segments = 8}),
             17 * 9,
             16 * 8 * 6,
-            {1.36f, 0.14f, 1.36f}}),
+            {1.36f, 0.14f, 1.36f}},
+        PrimCase{"half_torus",
+                 build_torus({.inner_radius = 0.54f,
+                              .outer_radius = 0.68f,
+                              .rings = 16,
+                              .ring_segments = 4,
+                              .upper_half = true}),
+                 17 * 5,
+                 16 * 4 * 6,
+                 {1.36f, 0.07f, 1.36f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A convex ring's triangles cover it exactly once, each wound as the ring runs (or reversed),
@@ -136,6 +145,10 @@ TEST(Primitives, FacesPointWhereDocumented) {
   EXPECT_EQ(box->kind, MeshKind::primitive);
   EXPECT_EQ(box->surface_count(), 1u);
   EXPECT_NEAR(box->aabb().max.z, 1.5f, 1e-6f);
+  // Half a tube stands on the ring's plane and faces up or sideways only.
+  SurfaceArrays half = build_torus({.ring_segments = 3, .upper_half = true});
+  EXPECT_NEAR(half.bounds().min.y, 0.0f, 1e-6f);
+  for (const Vec3& n : half.normals) EXPECT_GE(n.y, -1e-6f);
 }
 
 TEST(Mesh, TouchRecomputesBounds) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/asset_mgr.h"
 #include "core/host_bridge.h"
@@ -83,6 +85,39 @@ TEST_F(ShowroomRig, SetupBuildsTheHangarAndTheDefaultSet) {
   s._setup_showroom();
   EXPECT_EQ(m.scene_root()->find_descendant("ShowroomRoot"), s.showroom_root.get());
   EXPECT_EQ(s.showroom_root->child_count(), children);
+}
+
+// The rings are half tubes, open below: each is set into the face under it deep enough that
+// the open edge lies inside that solid (whose sides widen downwards), never in sight.
+TEST_F(ShowroomRig, TheRingsOpenEdgesLieInsideTheTurntable) {
+  Node3D& root = *m.showroom.showroom_root.get();
+  auto mesh_of = [&](const char* name) -> const gfx::MeshInstance3D& {
+    const auto* mi = root.find_descendant(name)->as<gfx::MeshInstance3D>();
+    EXPECT_TRUE(mi && mi->mesh);
+    return *mi;
+  };
+  for (auto [ring_name, under_name] :
+       {std::pair{"OuterRing", "TurntableBase"}, std::pair{"InnerRing", "TurntableTop"}}) {
+    SCOPED_TRACE(ring_name);
+    const gfx::MeshInstance3D& ring = mesh_of(ring_name);
+    const gfx::MeshInstance3D& under = mesh_of(under_name);
+    const auto& rp = ring.mesh->surfaces[0].data().positions;
+    const auto& up = under.mesh->surfaces[0].data().positions;
+    float top = -1e9f, top_radius = 0, edge = 1e9f;
+    for (const gfx::Vec3& p : up) top = std::max(top, p.y);
+    for (const gfx::Vec3& p : up)
+      if (p.y > top - 1e-6f) top_radius = std::max(top_radius, std::hypot(p.x, p.z));
+    for (const gfx::Vec3& p : rp) edge = std::min(edge, p.y);
+    top += under.position.y;
+    int open_points = 0;
+    for (const gfx::Vec3& p : rp) {
+      if (p.y > edge + 1e-6f) continue;
+      ++open_points;
+      EXPECT_LT(p.y + ring.position.y, top);
+      EXPECT_LE(std::hypot(p.x, p.z), top_radius);
+    }
+    EXPECT_GT(open_points, 0);
+  }
 }
 
 // The backdrop's picture is drawn by the showroom alone: freed while a race hides the showroom
