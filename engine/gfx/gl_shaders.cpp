@@ -117,8 +117,14 @@ uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_vp;
 uniform float u_shadow_texel;
 
+// The power 2.4 fitted on square roots (y squared times a blend of y^(1/2), y^(1/4), y and 1),
+// within a hundredth of an 8-bit level: pow costs a software rasteriser a logarithm and an
+// exponential per channel.
 vec3 srgb_to_linear(vec3 c) {
-  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+  vec3 y = (c + 0.055) / 1.055;
+  vec3 s1 = sqrt(y), s2 = sqrt(s1);
+  vec3 p = y * y * (0.64294603 * s1 + 0.43248730 * s2 - 0.03004242 * y - 0.04543199);
+  return mix(c / 12.92, p, step(0.04045, c));
 }
 
 vec3 sky_color(vec3 d) {

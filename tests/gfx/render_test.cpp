@@ -334,6 +334,40 @@ TEST_F(RenderTest, TextureWrapFollowsItsOptions) {
   free_texture(clamp);
 }
 
+// An unshaded picture under no tone mapping comes out as it went in: the sRGB decode of its
+// texels and the encode of the frame undo each other, to within the HDR target's precision.
+TEST_F(RenderTest, AnUnshadedPictureComesOutAsItWentIn) {
+  constexpr int LEVELS = 16;
+  Image steps = make_image(LEVELS, 1, {0, 0, 0, 1});
+  for (int i = 0; i < LEVELS; ++i) {
+    const float v = static_cast<float>(i) / (LEVELS - 1);
+    steps.set_pixel(i, 0, {v, v * 0.5f, 1 - v, 1});
+  }
+  TextureId tex = make_texture(steps, {.mipmaps = false, .repeat = false});
+  Node3D world;
+  world.add_child(make_node<WorldEnvironment>())->environment.background_color = {0, 0, 0, 1};
+  auto* mi = world.add_child(make_node<MeshInstance3D>());
+  mi->mesh = make_mesh(build_quad({4, 4}));
+  mi->material_override = make_material(
+      {.albedo_texture = tex, .shading = Shading::unshaded, .filter = TextureFilter::nearest});
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->position = {0, 0, 2};
+  renderer_->set_settings({});
+  renderer_->render(world, *cam, W, H);
+  Image img = renderer_->screenshot();
+  const RenderView& v = renderer_->last_list().view;
+  for (int i = 0; i < LEVELS; ++i) {
+    SCOPED_TRACE(i);
+    int x, y;
+    ASSERT_TRUE(project(v, {-2 + 4 * (i + 0.5f) / LEVELS, 0, 0}, x, y));
+    const Color in = steps.get_pixel(i, 0), out = img.get_pixel(x, y);
+    EXPECT_NEAR(out.r * 255, in.r * 255, 2.0f);
+    EXPECT_NEAR(out.g * 255, in.g * 255, 2.0f);
+    EXPECT_NEAR(out.b * 255, in.b * 255, 2.0f);
+  }
+  free_texture(tex);
+}
+
 // The night sky of the start-up world: bright blue above a sharp horizon, nearly black below.
 Environment night_sky() {
   Environment env;
