@@ -55,6 +55,15 @@ bool GlRendererImpl::init() {
   glUseProgram(0);
 
   glGenVertexArrays(1, &empty_vao_);
+  glGenVertexArrays(1, &caster_vao_);
+  glGenBuffers(1, &caster_vbo_);
+  glGenBuffers(1, &caster_ibo_);
+  glBindVertexArray(caster_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, caster_vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, caster_ibo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+  glBindVertexArray(0);
   glGenBuffers(1, &instance_vbo_);
   white_ = make_1x1(255, 255, 255, 255);
   flat_normal_ = make_1x1(128, 128, 255, 255);
@@ -96,6 +105,9 @@ GlRendererImpl::~GlRendererImpl() {
   glDeleteProgram(blur_.id);
   glDeleteQueries(2, glow_query_);
   glDeleteVertexArrays(1, &empty_vao_);
+  glDeleteVertexArrays(1, &caster_vao_);
+  glDeleteBuffers(1, &caster_vbo_);
+  glDeleteBuffers(1, &caster_ibo_);
   glDeleteBuffers(1, &instance_vbo_);
   glDeleteSamplers(27, samplers_);
   glDeleteSamplers(1, &clamp_sampler_);

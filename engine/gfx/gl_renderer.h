@@ -40,10 +40,11 @@ struct GpuStats {
   uint32_t draw_calls = 0;
   uint32_t instances = 0;
   uint32_t triangles = 0;
-  uint32_t uploads = 0;       // meshes and textures sent to the GPU this frame
-  uint64_t target_bytes = 0;  // held in render targets, the shadow map and tables after it
-  int samples = 0;            // of the scene's target this frame (0: not multisampled)
-  uint32_t flat_items = 0;    // items shaded by the flat path (takes_flat_path) this frame
+  uint32_t uploads = 0;            // meshes and textures sent to the GPU this frame
+  uint64_t target_bytes = 0;       // held in render targets, the shadow map and tables after it
+  int samples = 0;                 // of the scene's target this frame (0: not multisampled)
+  uint32_t flat_items = 0;         // items shaded by the flat path (takes_flat_path) this frame
+  uint32_t shadow_draw_calls = 0;  // of the shadow pass (counted in draw_calls too)
   // With time_passes: wall milliseconds of each pass, indexed by RenderPass (0 when it did not
   // run).
   float pass_ms[(int)RenderPass::count] = {};

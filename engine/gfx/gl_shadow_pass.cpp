@@ -1,9 +1,71 @@
 // The shadow pass: shadow casters drawn into the sun's depth map.
 #include <GLES3/gl3.h>
 
+#include <iterator>
+
 #include "engine/gfx/detail/gl_renderer_impl.h"
 
 namespace zv::gfx::gl_impl {
+
+namespace {
+
+// A caster surface of at most this many vertices is drawn with the frame's other small casters:
+// a draw costs a software rasteriser some tens of microseconds however little it draws, and a
+// scene's casters are mostly small parts (a kart's, a racer's). Placing their vertices in the
+// world on the CPU each frame costs less than their draws.
+constexpr size_t SMALL_CASTER_VERTICES = 4096;
+
+// The item's triangles placed in the world, appended to the batch of its cull mode; a mirroring
+// transform has its triangles' winding turned back, so their front faces stay front.
+void add_small_caster(const SurfaceArrays& a, const Mat4& world, bool mirrored,
+                      std::vector<float>& pos, std::vector<uint32_t>& idx) {
+  const uint32_t base = (uint32_t)(pos.size() / 3);
+  for (const Vec3& p : a.positions) {
+    const Vec3 w = transform_point(world, p);
+    pos.insert(pos.end(), {w.x, w.y, w.z});
+  }
+  const size_t n = a.element_count() / 3 * 3;
+  auto at = [&](size_t k) { return base + (a.indices.empty() ? (uint32_t)k : a.indices[k]); };
+  for (size_t k = 0; k < n; k += 3) {
+    if (mirrored)
+      idx.insert(idx.end(), {at(k), at(k + 2), at(k + 1)});
+    else
+      idx.insert(idx.end(), {at(k), at(k + 1), at(k + 2)});
+  }
+}
+
+}  // namespace
+
+// The small casters gathered by shadow_pass, from one upload: a draw per cull mode. Their
+// vertices are in the world already: the program's instance matrix is the identity (its arrays
+// are off in this vertex array, so the constant values are read).
+void GlRendererImpl::draw_small_casters() {
+  caster_all_.clear();
+  size_t first[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    first[c] = caster_all_.size();
+    caster_all_.insert(caster_all_.end(), caster_idx_[c].begin(), caster_idx_[c].end());
+  }
+  if (caster_all_.empty()) return;
+  glUseProgram(shadow_.id);
+  glBindVertexArray(caster_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, caster_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(caster_pos_.size() * sizeof(float)),
+               caster_pos_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(caster_all_.size() * sizeof(uint32_t)),
+               caster_all_.data(), GL_STREAM_DRAW);
+  for (int i = 0; i < 4; ++i)
+    glVertexAttrib4f(4 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f,
+                     i == 3 ? 1.0f : 0.0f);
+  for (int c = 0; c < 3; ++c) {
+    if (caster_idx_[c].empty()) continue;
+    set_cull(CullMode(c));
+    glDrawElements(GL_TRIANGLES, (GLsizei)caster_idx_[c].size(), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first[c] * sizeof(uint32_t)));
+    ++stats_.draw_calls;
+    ++stats_.shadow_draw_calls;
+  }
+}
 
 void GlRendererImpl::shadow_pass(const DrawList& l) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
@@ -21,6 +83,8 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
   }
   bool masking = false;  // the mask program is in use
   bool cw = false;       // front faces wound clockwise, for a mirrored batch
+  caster_pos_.clear();
+  for (auto& idx : caster_idx_) idx.clear();
   const auto& q = l.shadow_casters;
   for (size_t i = 0; i < q.size();) {
     // A cut-out casts the shadow of what it keeps: its material's alpha test runs here too.
@@ -34,8 +98,14 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
                        q[j].material->cull == m.cull) &&
            mirrors(q[j].world) == mirrored)
       ++j;
+    // Uploaded, so its arrays are known to be consistent.
     const Mesh::GpuSurface* g = surface_gpu(*q[i].mesh, q[i].surface);
-    if (g && q[i].mesh->surfaces[q[i].surface].data().primitive == PrimitiveType::triangles) {
+    const SurfaceArrays& a = q[i].mesh->surfaces[q[i].surface].data();
+    if (g && a.primitive == PrimitiveType::triangles && !mask &&
+        a.positions.size() <= SMALL_CASTER_VERTICES && (size_t)m.cull < std::size(caster_idx_)) {
+      for (size_t k = i; k < j; ++k)
+        add_small_caster(a, q[k].world, mirrored, caster_pos_, caster_idx_[(int)m.cull]);
+    } else if (g && a.primitive == PrimitiveType::triangles) {
       if (mask != masking) {
         glUseProgram(mask ? shadow_mask_.id : shadow_.id);
         masking = mask;
@@ -58,10 +128,12 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
       bind_instances(offset_[4] + i);
       glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, (GLsizei)(j - i));
       ++stats_.draw_calls;
+      ++stats_.shadow_draw_calls;
     }
     i = j;
   }
   if (cw) glFrontFace(GL_CCW);
+  draw_small_casters();
   glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }

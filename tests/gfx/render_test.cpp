@@ -679,8 +679,11 @@ TEST_F(RenderTest, ShadowCastersKeepTheirShadowUnderTheirMaterialsCulling) {
       w = std::max(w, std::abs((int)a.rgba[i] - (int)b.rgba[i]));
     return w;
   };
+  // The floor and the caster are small casters, drawn together: one draw per cull mode.
   const Image both = shot(CullMode::disabled, 1, false);
+  EXPECT_EQ(renderer_->stats().shadow_draw_calls, 2u);
   const Image culled = shot(CullMode::back, 1, false);
+  EXPECT_EQ(renderer_->stats().shadow_draw_calls, 1u);
   const Image mirrored = shot(CullMode::back, -1, false);
   write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/gfx_shadow_culled_caster.png", culled);
   EXPECT_LE(worst(both, culled), 2) << "back faces culled";

@@ -133,6 +133,7 @@ class GlRendererImpl : public GlRenderer {
   // --- passes ----------------------------------------------------------------------------
 
   void shadow_pass(const DrawList& l);
+  void draw_small_casters();
   void scene_pass(const DrawList& l, int w3, int h3);
   void mask_cover(int w3, int h3);
   void sky_behind(int w3, int h3);
@@ -182,6 +183,12 @@ class GlRendererImpl : public GlRenderer {
   Target scene_msaa_, scene_tex_, glow_[4], final_;
   Target scaled_;  // the composite at the scene's size, when it is stretched to the frame
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  // The small shadow casters of a frame placed in the world, one index list per cull mode
+  // (indexed by CullMode), drawn from one buffer (shadow_pass).
+  GLuint caster_vao_ = 0, caster_vbo_ = 0, caster_ibo_ = 0;
+  std::vector<float> caster_pos_;
+  std::vector<uint32_t> caster_idx_[3];
+  std::vector<uint32_t> caster_all_;
   int shadow_size_ = 0;
   bool shadow_used_ = false;             // this frame drew the shadow map
   int shadow_idle_ = 0, glow_idle_ = 0;  // frames since the shadow map or glow targets were used
