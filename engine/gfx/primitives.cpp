@@ -78,10 +78,17 @@ SurfaceArrays build_sphere(const SphereOptions& o) {
       add_vertex(s, p, n, {u, v});
     }
   }
+  // The rings next to the poles are triangles: the other half of each quad there would have no
+  // area (two of its corners at the pole), and still cost the rasteriser its setup.
   for (int r = 0; r < rings; ++r) {
     for (int i = 0; i < seg; ++i) {
       uint32_t a = r * (seg + 1) + i, b = a + seg + 1;
-      add_quad_indices(s, a, b, b + 1, a + 1);
+      if (r == 0)
+        s.indices.insert(s.indices.end(), {a, b, b + 1});
+      else if (r == rings - 1)
+        s.indices.insert(s.indices.end(), {a, b + 1, a + 1});
+      else
+        add_quad_indices(s, a, b, b + 1, a + 1);
     }
   }
   return s;
@@ -135,9 +142,11 @@ SurfaceArrays build_cylinder(const CylinderOptions& o) {
                  {u, (float)row});
     }
   }
+  // A cone's side is triangles: the other half of each quad would have no area at its tip.
   for (int i = 0; i < seg; ++i) {
     uint32_t a = i, b = i + seg + 1;
-    add_quad_indices(s, a, b, b + 1, a + 1);
+    if (o.top_radius > 0) s.indices.insert(s.indices.end(), {a, b + 1, a + 1});
+    if (o.bottom_radius > 0) s.indices.insert(s.indices.end(), {a, b, b + 1});
   }
   auto cap = [&](bool top) {
     float y = top ? hy : -hy, rad = top ? o.top_radius : o.bottom_radius;

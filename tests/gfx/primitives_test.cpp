@@ -17,14 +17,15 @@ struct PrimCase {
   Vec3 extent;  // expected bounding-box size
 };
 
-// Every triangle's winding must agree with its vertex normals (front faces outward).
+// Every triangle has an area (one without costs the rasteriser its setup for nothing), and its
+// winding agrees with its vertex normals (front faces outward).
 void expect_outward(const SurfaceArrays& s) {
   for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
     const Vec3& a = s.positions[s.indices[i]];
     const Vec3& b = s.positions[s.indices[i + 1]];
     const Vec3& c = s.positions[s.indices[i + 2]];
     Vec3 face = cross(b - a, c - a);
-    if (length(face) < 1e-6f) continue;  // degenerate pole triangles
+    ASSERT_GT(length(face), 1e-6f) << "triangle " << i / 3;
     Vec3 n = s.normals[s.indices[i]] + s.normals[s.indices[i + 1]] + s.normals[s.indices[i + 2]];
     ASSERT_GT(dot(face, n), 0) << "triangle " << i / 3;
   }
@@ -56,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
             "sphere",
             build_sphere({.radius = 0.72f, .height = 1.44f, .radial_segments = 16, .rings = 10}),
             17 * 11,
-            16 * 10 * 6,
+            16 * 8 * 6 + 2 * 16 * 3,
             {1.44f, 1.44f, 1.44f}},
         PrimCase{"egg",
                  build_sphere({.radius = 0.24f, .height = 0.34f}),
                  65 * 33,
-                 64 * 32 * 6,
+                 64 * 30 * 6 + 2 * 64 * 3,
                  {0.48f, 0.34f, 0.48f}},
         PrimCase{"cone",
                  build_cylinder({.top_radius = 0.02f,
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrimCase{"spike",
                  build_cylinder({.top_radius = 0, .bottom_radius = 0.5f, .radial_segments = 8}),
                  2 * 9 + 8,
-                 8 * 6 + 6 * 3,
+                 8 * 3 + 6 * 3,
                  {1, 2, 1}},
         PrimCase{
             "torus",
