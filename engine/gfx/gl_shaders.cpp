@@ -547,12 +547,9 @@ void main() {
   frag = vec4(texture(u_src, v_uv).rgb + texture(u_src2, v_uv).rgb, 1.0);
   return;
 #else
-  // Halving: a 2x2 box.
-  vec3 c = texture(u_src, v_uv + u_texel * vec2(-0.5, -0.5)).rgb;
-  c += texture(u_src, v_uv + u_texel * vec2(0.5, -0.5)).rgb;
-  c += texture(u_src, v_uv + u_texel * vec2(-0.5, 0.5)).rgb;
-  c += texture(u_src, v_uv + u_texel * vec2(0.5, 0.5)).rgb;
-  vec3 sum = bright(c * 0.25);
+  // Halving: a 2x2 box, which is one bilinear fetch where the four texels meet (the target's
+  // texel centre).
+  vec3 sum = bright(texture(u_src, v_uv).rgb);
 #endif
 #if !SUM
 #if ONLY_OVER
@@ -582,12 +579,12 @@ out vec4 frag;
 uniform sampler2D u_src;
 uniform vec2 u_step;  // along the blur direction, in texture coordinates
 void main() {
-  // 9 taps folded into 5 bilinear fetches.
-  vec3 c = texture(u_src, v_uv).rgb * 0.2270270;
-  c += texture(u_src, v_uv + u_step * 1.3846154).rgb * 0.3162162;
-  c += texture(u_src, v_uv - u_step * 1.3846154).rgb * 0.3162162;
-  c += texture(u_src, v_uv + u_step * 3.2307692).rgb * 0.0702703;
-  c += texture(u_src, v_uv - u_step * 3.2307692).rgb * 0.0702703;
+  // A 9-tap gaussian with its taps u_step apart (0.4 texel) weighs whole texels 0.5092 (the
+  // centre), 0.2249 and 0.0205 (one and two texels off): three bilinear fetches weigh exactly
+  // that, the outer two between the first and second texels out.
+  vec3 c = texture(u_src, v_uv).rgb * 0.5091891;
+  c += texture(u_src, v_uv + u_step * 2.7092512).rgb * 0.2454054;
+  c += texture(u_src, v_uv - u_step * 2.7092512).rgb * 0.2454054;
   frag = vec4(c, 1.0);
 }
 )";
