@@ -147,16 +147,10 @@ vec3 sky_irradiance(vec3 n) {
   return n.y >= 0.0 ? mix(side, up, n.y) : mix(side, down, -n.y);
 }
 
-float d_ggx(float noh, float a) {
-  float a2 = a * a;
+// GGX times PI: the lighting multiplies by the PI it divides by, so neither is done.
+float d_ggx_pi(float noh, float a2) {
   float f = (noh * a2 - noh) * noh + 1.0;
-  return a2 / (PI * f * f + 1e-7);
-}
-float v_smith(float nov, float nol, float a) {
-  float a2 = a * a;
-  float gv = nol * sqrt(nov * nov * (1.0 - a2) + a2);
-  float gl = nov * sqrt(nol * nol * (1.0 - a2) + a2);
-  return 0.5 / (gv + gl + 1e-5);
+  return a2 / (f * f + 1e-7 / PI);
 }
 // x^5 by multiplying: pow is exp2(log2) per channel on a software rasteriser.
 float pow5(float x) {
@@ -174,11 +168,15 @@ struct Surf {
   vec3 f0;
   float nov;  // max(n . v, 1e-4)
   vec3 rim;   // RIM: the rim light's share of each light, its colour included
+  // The same for every light, so worked out once per pixel: the diffuse colour, the highlight's
+  // alpha squared, and the view's root in the visibility term.
+  vec3 kd;      // (1 - metallic) * albedo
+  float a2;     // max(rough^2, 0.002)^2
+  float vis_v;  // sqrt(nov^2 (1 - a2) + a2)
 };
 
 void add_light(Surf s, vec3 l, vec3 radiance, inout vec3 diffuse, inout vec3 specular) {
   float nol = dot(s.n, l);
-  float nov = s.nov;
 #if RIM
   diffuse += s.rim * radiance * max(nol, 0.0);
 #endif
@@ -186,21 +184,21 @@ void add_light(Surf s, vec3 l, vec3 radiance, inout vec3 diffuse, inout vec3 spe
   vec3 h = normalize(l + s.v);
   float noh = max(dot(s.n, h), 0.0);
   float loh = max(dot(l, h), 0.0);
-  float a = max(s.rough * s.rough, 0.002);
   vec3 f = f_schlick(s.f0, loh);
-  vec3 spec = d_ggx(noh, a) * v_smith(nov, nol, a) * f;
-  vec3 diff = (1.0 - f) * (1.0 - s.metallic) * s.albedo / PI;
+  // Smith's height-correlated visibility.
+  float vis = 0.5 / (nol * s.vis_v + s.nov * sqrt(nol * nol * (1.0 - s.a2) + s.a2) + 1e-5);
   float coat = 1.0;
 #if CLEARCOAT
   {
     float ca = mix(0.001, 0.1, u_clearcoat.y);
     float fr = mix(0.04, 1.0, pow5(1.0 - loh)) * u_clearcoat.x;
-    specular += radiance * PI * nol * 0.25 / max(loh * loh, 1e-3) * d_ggx(noh, ca) * fr;
+    specular += radiance * nol * 0.25 / max(loh * loh, 1e-3) * d_ggx_pi(noh, ca * ca) * fr;
     coat = 1.0 - fr;
   }
 #endif
-  diffuse += diff * radiance * PI * nol * coat;
-  specular += spec * radiance * PI * nol * coat;
+  vec3 e = radiance * (nol * coat);
+  diffuse += (1.0 - f) * s.kd * e;
+  specular += d_ggx_pi(noh, s.a2) * vis * f * e;
 }
 
 float shadow_factor(vec3 world, vec3 n) {
@@ -299,6 +297,10 @@ void main() {
 #endif
   s.f0 = mix(vec3(0.16 * u_specular * u_specular), s.albedo, s.metallic);
   s.nov = max(dot(s.n, s.v), 1e-4);
+  s.kd = (1.0 - s.metallic) * s.albedo;
+  float highlight = max(s.rough * s.rough, 0.002);  // the GGX alpha
+  s.a2 = highlight * highlight;
+  s.vis_v = sqrt(s.nov * s.nov * (1.0 - s.a2) + s.a2);
 #if RIM
   // The same for every light: its pow worked out once per pixel, not once per light.
   s.rim = pow(max(1e-4, 1.0 - s.nov), max(0.0, (1.0 - s.rough) * 16.0)) * u_rim.x *
