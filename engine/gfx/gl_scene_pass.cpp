@@ -337,7 +337,8 @@ void GlRendererImpl::set_frame_uniforms(SceneProgram& sp) {
       if (small_light(li) != (small == 1)) continue;
       float* pp = &pos[n * 4];
       pp[0] = li.position.x, pp[1] = li.position.y, pp[2] = li.position.z;
-      pp[3] = small ? 1.0f / (li.range * li.range) : li.range;
+      const float range = std::max(li.range, 1e-6f);
+      pp[3] = small ? 1.0f / (range * range) : 1.0f / range;
       float* cc = &col[n * 4];
       cc[0] = li.color.r * li.energy, cc[1] = li.color.g * li.energy,
       cc[2] = li.color.b * li.energy;

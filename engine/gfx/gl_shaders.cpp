@@ -109,7 +109,7 @@ uniform vec3 u_cam_pos;
 // Lights
 uniform vec3 u_dir_dir;
 uniform vec3 u_dir_color;
-uniform vec4 u_l_pos[MAX_LIGHTS];    // xyz, range (a small light's: 1 / range squared)
+uniform vec4 u_l_pos[MAX_LIGHTS];    // xyz, 1 / range (a small light's: 1 / range squared)
 uniform vec4 u_l_color[MAX_LIGHTS];  // rgb energy, attenuation
 uniform vec4 u_l_spot[MAX_LIGHTS];   // direction, cos cutoff (below -1: omni)
 uniform float u_l_spot_att[MAX_LIGHTS];
@@ -324,18 +324,21 @@ void main() {
 #if NUM_LIGHTS > 0
   // A fixed count unrolls the loop and makes every array index a constant.
   for (int i = 0; i < NUM_LIGHTS; ++i) {
+    // One inverse square root gives the distance, its inverse and the direction: no division.
     vec3 rel = u_l_pos[i].xyz - v_world;
-    float d = length(rel);
-    float nd = d / u_l_pos[i].w;
+    float dd = dot(rel, rel);
+    float inv = inversesqrt(max(dd, 1e-10));
+    float d = dd * inv;
+    float nd = d * u_l_pos[i].w;
     nd *= nd;
     nd *= nd;
     nd = max(1.0 - nd, 0.0);
 #if FALLOFF_ONE
-    float att = nd * nd / max(d, 1e-4);  // the same as the pow below, without its log and exp
+    float att = nd * nd * inv;  // the same as the pow below, without its log and exp
 #else
     float att = nd * nd * pow(max(d, 1e-4), -u_l_color[i].w);
 #endif
-    vec3 l = rel / max(d, 1e-5);
+    vec3 l = rel * inv;
 #if SPOT_LIGHTS
     if (u_l_spot[i].w > -1.5) {
       float cutoff = u_l_spot[i].w;
