@@ -357,6 +357,9 @@ void GlRendererImpl::set_frame_uniforms(SceneProgram& sp) {
   glUniform1fv(p.loc("u_l_spot_att"), MAX_LIGHTS, satt);
   glUniformMatrix4fv(p.loc("u_shadow_vp"), 1, GL_FALSE, l.shadow.view_proj.m);
   glUniform1f(p.loc("u_shadow_texel"), l.shadow.texel_world);
+  const float k = 1.0f / (float)std::max(1, shadow_size_);
+  const TexelRect& r = shadow_rect_;
+  glUniform4f(p.loc("u_shadow_rect"), r.x * k, r.y * k, (r.x + r.w) * k, (r.y + r.h) * k);
 }
 
 void GlRendererImpl::bind_tex(int unit, TextureId id, GLuint fallback, TextureFilter f) {

@@ -116,6 +116,7 @@ uniform float u_l_spot_att[MAX_LIGHTS];
 uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_vp;
 uniform float u_shadow_texel;
+uniform vec4 u_shadow_rect;  // the part of the map drawn this frame (x0, y0, x1, y1); lit outside
 
 // The power 2.4 fitted on square roots (y squared times a blend of y^(1/2), y^(1/4), y and 1),
 // within a hundredth of an 8-bit level: pow costs a software rasteriser a logarithm and an
@@ -205,7 +206,9 @@ float shadow_factor(vec3 world, vec3 n) {
   vec3 p = world + n * u_shadow_texel * 1.5;
   vec4 sp = u_shadow_vp * vec4(p, 1.0);
   vec3 c = sp.xyz / sp.w * 0.5 + 0.5;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  if (c.x <= u_shadow_rect.x || c.x >= u_shadow_rect.z || c.y <= u_shadow_rect.y ||
+      c.y >= u_shadow_rect.w || c.z >= 1.0)
+    return 1.0;
   vec2 ts = vec2(1.0) / vec2(textureSize(u_shadow_map, 0));
   float sum = 0.0;
 #if FLAT

@@ -71,6 +71,16 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   glViewport(0, 0, shadow_size_, shadow_size_);
   glDepthMask(GL_TRUE);
+  // Only the part of the map the casters can darken is cleared and drawn: the scene takes the
+  // rest as lit without reading it.
+  Aabb clip;
+  for (const DrawItem& it : l.shadow_casters)
+    if (!it.mesh->aabb().empty())
+      clip.add(transform_aabb(l.shadow.view_proj * it.world, it.mesh->aabb()));
+  shadow_rect_ = shadow_caster_rect(clip, shadow_size_);
+  const TexelRect& r = shadow_rect_;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x, r.y, r.w, r.h);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -134,6 +144,7 @@ void GlRendererImpl::shadow_pass(const DrawList& l) {
   }
   if (cw) glFrontFace(GL_CCW);
   draw_small_casters();
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -98,6 +98,24 @@ int scaled_shadow_map_size(int size, float scale) {
   return px;
 }
 
+TexelRect shadow_caster_rect(const Aabb& clip_bounds, int map_size) {
+  if (clip_bounds.empty() || map_size <= 0) return {};
+  if (clip_bounds.max.x < -1 || clip_bounds.min.x > 1 || clip_bounds.max.y < -1 ||
+      clip_bounds.min.y > 1)
+    return {};
+  const float half = 0.5f * (float)map_size;
+  auto texel = [&](float ndc, bool up) {
+    const float t = (std::clamp(ndc, -1.0f, 1.0f) + 1.0f) * half;
+    return std::clamp(
+        (int)(up ? std::ceil(t) : std::floor(t)) + (up ? SHADOW_RECT_PAD : -SHADOW_RECT_PAD), 0,
+        map_size);
+  };
+  const int x0 = texel(clip_bounds.min.x, false), x1 = texel(clip_bounds.max.x, true);
+  const int y0 = texel(clip_bounds.min.y, false), y1 = texel(clip_bounds.max.y, true);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool takes_flat_path(const Vec3& world_size, bool normal_map) {
   const float lo = std::min({world_size.x, world_size.y, world_size.z});
   const float hi = std::max({world_size.x, world_size.y, world_size.z});

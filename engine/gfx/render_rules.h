@@ -71,6 +71,18 @@ bool upscale_composite(int scene_w, int scene_h, int out_w, int out_h);
 inline constexpr int SHADOW_MAP_MIN_SIZE = 512;
 int scaled_shadow_map_size(int size, float scale);
 
+// The part of a square shadow map of map_size texels that casters whose boxes in the light's
+// clip space are clip_bounds (x and y from -1 to 1) can darken: in whole texels, grown by
+// SHADOW_RECT_PAD for the filter's taps, within the map (empty for no box). Only this part is
+// cleared and drawn each frame, and the scene takes everything outside it as lit: the map's
+// clear and the rasteriser's work on it shrink to what the casters cover.
+inline constexpr int SHADOW_RECT_PAD = 4;
+struct TexelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const TexelRect&) const = default;
+};
+TexelRect shadow_caster_rect(const Aabb& clip_bounds, int map_size);
+
 // Large flat surfaces (a floor, a ground plate, a wall) fill much of the frame, mostly far off
 // and at grazing angles, where a soft shadow's width is a pixel or two: they take four filtered
 // shadow taps instead of nine. Flat: the world-space box's thinnest side at most

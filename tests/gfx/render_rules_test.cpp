@@ -178,6 +178,34 @@ TEST(ScaledShadowMap, TheMapFollowsTheWorldsScaleByPowersOfTwo) {
     EXPECT_EQ(scaled_shadow_map_size(c.size, c.scale), c.px) << c.size << " at " << c.scale;
 }
 
+TEST(ShadowCasterRect, TheCastersBoxInWholeTexelsPaddedWithinTheMap) {
+  auto box = [](float x0, float y0, float x1, float y1) {
+    Aabb b;
+    b.add(Vec3{x0, y0, 0});
+    b.add(Vec3{x1, y1, 0.5f});
+    return b;
+  };
+  constexpr int P = SHADOW_RECT_PAD;
+  const struct {
+    const char* what;
+    Aabb clip;
+    TexelRect rect;
+  } cases[] = {
+      // -0.5..0.25 of 1024 texels: 256..640, and the pad round it.
+      {"inside", box(-0.5f, -0.25f, 0.25f, 0.5f), {256 - P, 384 - P, 384 + 2 * P, 384 + 2 * P}},
+      {"texel edges", box(-0.5001f, 0, -0.4999f, 0), {255 - P, 512 - P, 2 + 2 * P, 2 * P}},
+      {"over the edges", box(-3, -0.99f, 0.999f, 4), {0, 5 - P, 1024, 1019 + P}},
+      {"whole map", box(-1, -1, 1, 1), {0, 0, 1024, 1024}},
+      {"beside the map", box(1.2f, -0.5f, 2, 0.5f), {}},
+      {"below the map", box(-0.5f, -3, 0.5f, -1.01f), {}},
+      {"no casters", Aabb{}, {}},
+  };
+  for (const auto& c : cases) {
+    const TexelRect r = shadow_caster_rect(c.clip, 1024);
+    EXPECT_EQ(r, c.rect) << c.what << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
 TEST(FlatPath, LargeThinSurfacesWithoutReliefTakeIt) {
   const struct {
     Vec3 size;  // m, the box's sides in world units

@@ -641,6 +641,46 @@ TEST_F(RenderTest, ALargeFlatFloorTakesTheFlatPathWithTheSameShadow) {
 // Casters are drawn into the shadow map with their material's face culling: a closed box throws
 // the same shadow with its back faces culled as with both sides drawn, through a mirroring
 // transform too, and a double-sided quad turned away from the sun still throws one.
+// Only the part of the shadow map the casters reach is cleared and drawn each frame: where a
+// caster's shadow fell the frame before it moved away, the floor is lit again, not darkened by
+// what the map still holds there.
+TEST_F(RenderTest, ACasterThatMovesAwayLeavesNoShadowBehind) {
+  Node3D world;
+  world.add_child(make_node<WorldEnvironment>())->environment = night_sky();
+  auto* sun = world.add_child(make_node<Light3D>(LightType::directional));
+  sun->rotation = {deg_to_rad(-55), deg_to_rad(30), 0};
+  sun->shadow_enabled = true;
+  auto* floor = world.add_child(make_node<MeshInstance3D>());
+  floor->mesh = make_box({20, 1, 20}, make_material({.albedo = {0.8f, 0.8f, 0.8f, 1}}));
+  floor->position = {0, -0.5f, 0};
+  floor->cast_shadow = false;
+  auto* caster = world.add_child(make_node<MeshInstance3D>());
+  // A plate above the floor: its shadow falls clear of it, in the camera's sight.
+  caster->mesh = make_box({1.5f, 0.1f, 1.5f}, make_material({.albedo = {0.9f, 0.3f, 0.2f, 1}}));
+  auto* cam = world.add_child(make_node<Camera3D>());
+  cam->look_at_from_position({0, 6, 9}, {0, 0, 0});
+  renderer_->set_settings({.render_scale = 1.0f});
+  const Vec3 a{-2.5f, 1.5f, 0};
+  // The floor where the sun's ray through the caster's first place meets it.
+  auto floor_at_a = [&] {
+    renderer_->render(world, *cam, W, H, false);
+    const Image img = renderer_->screenshot();
+    const LightItem& s = renderer_->last_list().lights[0];
+    const Vec3 hit = a + s.direction * (-a.y / s.direction.y);
+    int x = 0, y = 0;
+    EXPECT_TRUE(project(renderer_->last_list().view, hit, x, y));
+    return (int)std::lround(img.get_pixel(x, y).r * 255);
+  };
+  caster->position = a;
+  const int shaded = floor_at_a();
+  caster->position = {3.5f, 1.5f, 0};
+  const int after = floor_at_a();
+  caster->visible = false;
+  const int lit = floor_at_a();
+  EXPECT_LT(shaded * 2, lit) << "the caster's shadow where it stood";
+  EXPECT_NEAR(after, lit, 2) << "no shadow left behind once it moved";
+}
+
 TEST_F(RenderTest, ShadowCastersKeepTheirShadowUnderTheirMaterialsCulling) {
   auto shot = [&](CullMode cull, float mirror, bool quad, int* shadow_r = nullptr) {
     Node3D world;

@@ -14,6 +14,7 @@
 
 #include "engine/gfx/detail/gpu_resources.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/render_rules.h"
 #include "engine/text/font.h"
 
 namespace zv::gfx::gl_impl {
@@ -183,6 +184,7 @@ class GlRendererImpl : public GlRenderer {
   Target scene_msaa_, scene_tex_, glow_[4], final_;
   Target scaled_;  // the composite at the scene's size, when it is stretched to the frame
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  TexelRect shadow_rect_{};  // of the map, this frame's casters' (shadow_caster_rect)
   // The small shadow casters of a frame placed in the world, one index list per cull mode
   // (indexed by CullMode), drawn from one buffer (shadow_pass).
   GLuint caster_vao_ = 0, caster_vbo_ = 0, caster_ibo_ = 0;
