@@ -638,14 +638,8 @@ TEST_F(RenderTest, ALargeFlatFloorTakesTheFlatPathWithTheSameShadow) {
   EXPECT_LE(worst, 40) << "at the shadow's edge only";
 }
 
-// Casters are drawn into the shadow map with their material's face culling: a closed box throws
-// the same shadow with its back faces culled as with both sides drawn, through a mirroring
-// transform too, and a double-sided quad turned away from the sun still throws one.
-// Only the part of the shadow map the casters reach is cleared and drawn each frame: where a
-// caster's shadow fell the frame before it moved away, the floor is lit again, not darkened by
-// what the map still holds there.
-TEST_F(RenderTest, ACasterThatMovesAwayLeavesNoShadowBehind) {
-  Node3D world;
+// The night sky, a sun throwing shadows, and a grey floor 20 m wide whose top is at y = 0.
+MeshInstance3D* add_sunlit_floor(Node3D& world) {
   world.add_child(make_node<WorldEnvironment>())->environment = night_sky();
   auto* sun = world.add_child(make_node<Light3D>(LightType::directional));
   sun->rotation = {deg_to_rad(-55), deg_to_rad(30), 0};
@@ -653,7 +647,15 @@ TEST_F(RenderTest, ACasterThatMovesAwayLeavesNoShadowBehind) {
   auto* floor = world.add_child(make_node<MeshInstance3D>());
   floor->mesh = make_box({20, 1, 20}, make_material({.albedo = {0.8f, 0.8f, 0.8f, 1}}));
   floor->position = {0, -0.5f, 0};
-  floor->cast_shadow = false;
+  return floor;
+}
+
+// Only the part of the shadow map the casters reach is cleared and drawn each frame: where a
+// caster's shadow fell the frame before it moved away, the floor is lit again, not darkened by
+// what the map still holds there.
+TEST_F(RenderTest, ACasterThatMovesAwayLeavesNoShadowBehind) {
+  Node3D world;
+  add_sunlit_floor(world)->cast_shadow = false;
   auto* caster = world.add_child(make_node<MeshInstance3D>());
   // A plate above the floor: its shadow falls clear of it, in the camera's sight.
   caster->mesh = make_box({1.5f, 0.1f, 1.5f}, make_material({.albedo = {0.9f, 0.3f, 0.2f, 1}}));
@@ -681,16 +683,13 @@ TEST_F(RenderTest, ACasterThatMovesAwayLeavesNoShadowBehind) {
   EXPECT_NEAR(after, lit, 2) << "no shadow left behind once it moved";
 }
 
+// Casters are drawn into the shadow map with their material's face culling: a closed box throws
+// the same shadow with its back faces culled as with both sides drawn, through a mirroring
+// transform too, and a double-sided quad turned away from the sun still throws one.
 TEST_F(RenderTest, ShadowCastersKeepTheirShadowUnderTheirMaterialsCulling) {
   auto shot = [&](CullMode cull, float mirror, bool quad, int* shadow_r = nullptr) {
     Node3D world;
-    world.add_child(make_node<WorldEnvironment>())->environment = night_sky();
-    auto* sun = world.add_child(make_node<Light3D>(LightType::directional));
-    sun->rotation = {deg_to_rad(-55), deg_to_rad(30), 0};
-    sun->shadow_enabled = true;
-    auto* floor = world.add_child(make_node<MeshInstance3D>());
-    floor->mesh = make_box({20, 1, 20}, make_material({.albedo = {0.8f, 0.8f, 0.8f, 1}}));
-    floor->position = {0, -0.5f, 0};
+    add_sunlit_floor(world);
     auto* caster = world.add_child(make_node<MeshInstance3D>());
     const MaterialRef m = make_material({.albedo = {0.9f, 0.3f, 0.2f, 1}, .cull = cull});
     caster->mesh = quad ? make_quad({1.5f, 1.5f}, m) : make_box({1, 1, 1}, m);
