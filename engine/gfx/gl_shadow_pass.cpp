@@ -10,9 +10,9 @@ namespace zv::gfx::gl_impl {
 namespace {
 
 // A caster surface of at most this many vertices is drawn with the frame's other small casters:
-// a draw costs a software rasteriser some tens of microseconds however little it draws, and a
-// scene's casters are mostly small parts (a kart's, a racer's). Placing their vertices in the
-// world on the CPU each frame costs less than their draws.
+// a draw costs a software rasteriser its set-up however little it draws, and a scene's casters
+// are mostly small parts (a kart's, a racer's; some ninety in the lobby). Placing their vertices
+// in the world on the CPU each frame costs less than their draws.
 constexpr size_t SMALL_CASTER_VERTICES = 4096;
 
 // The item's triangles placed in the world, appended to the batch of its cull mode; a mirroring
@@ -40,23 +40,24 @@ void add_small_caster(const SurfaceArrays& a, const Mat4& world, bool mirrored,
 // vertices are in the world already: the program's instance matrix is the identity (its arrays
 // are off in this vertex array, so the constant values are read).
 void GlRendererImpl::draw_small_casters() {
-  caster_all_.clear();
-  size_t first[3] = {};
-  for (int c = 0; c < 3; ++c) {
-    first[c] = caster_all_.size();
-    caster_all_.insert(caster_all_.end(), caster_idx_[c].begin(), caster_idx_[c].end());
-  }
-  if (caster_all_.empty()) return;
+  size_t first[3] = {}, total = 0;
+  for (int c = 0; c < 3; ++c) first[c] = total, total += caster_idx_[c].size();
+  if (total == 0) return;
   glUseProgram(shadow_.id);
   glBindVertexArray(caster_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, caster_vbo_);
   glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(caster_pos_.size() * sizeof(float)),
                caster_pos_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(caster_all_.size() * sizeof(uint32_t)),
-               caster_all_.data(), GL_STREAM_DRAW);
-  for (int i = 0; i < 4; ++i)
-    glVertexAttrib4f(4 + i, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f,
-                     i == 3 ? 1.0f : 0.0f);
+  // The three index lists one after the other in one buffer.
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(total * sizeof(uint32_t)), nullptr,
+               GL_STREAM_DRAW);
+  for (int c = 0; c < 3; ++c)
+    if (!caster_idx_[c].empty())
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, (GLintptr)(first[c] * sizeof(uint32_t)),
+                      (GLsizeiptr)(caster_idx_[c].size() * sizeof(uint32_t)),
+                      caster_idx_[c].data());
+  static constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 4; ++i) glVertexAttrib4fv(4 + i, IDENTITY + i * 4);
   for (int c = 0; c < 3; ++c) {
     if (caster_idx_[c].empty()) continue;
     set_cull(CullMode(c));

@@ -190,7 +190,6 @@ class GlRendererImpl : public GlRenderer {
   GLuint caster_vao_ = 0, caster_vbo_ = 0, caster_ibo_ = 0;
   std::vector<float> caster_pos_;
   std::vector<uint32_t> caster_idx_[3];
-  std::vector<uint32_t> caster_all_;
   int shadow_size_ = 0;
   bool shadow_used_ = false;             // this frame drew the shadow map
   int shadow_idle_ = 0, glow_idle_ = 0;  // frames since the shadow map or glow targets were used
