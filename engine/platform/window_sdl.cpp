@@ -292,8 +292,11 @@ std::unique_ptr<Window> make_sdl_window(const WindowOptions& opts) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // The world draws into targets of its own; the window takes only the composite and the UI,
+  // which need no depth or stencil. Without them a software rasteriser also fills flat colour
+  // several times faster.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (opts.hidden) flags |= SDL_WINDOW_HIDDEN;

@@ -47,8 +47,29 @@ void main() {
 }
 )";
 
-// Two fragment programs, so that a pixel pays only for what its batch draws: pictures and glyphs
-// (one texture read), and shapes (distance-field boxes, borders, shadows, vector meshes).
+// Three programs, so that a pixel pays only for what its batch draws: pictures and glyphs (one
+// texture read), the edges of shapes (distance-field boxes, borders, shadows), and flat colour
+// (the middles of shapes, and vector meshes with their coverage in the vertex alpha). The flat
+// one only passes its colour on, which a software rasteriser fills by a fast path of its own
+// (several times faster, into a window without depth or stencil).
+const char* VS_FLAT = R"(#version 300 es
+layout(location = 0) in vec4 a_pos_uv;
+layout(location = 1) in vec4 a_color;
+uniform vec2 u_scale;
+out vec4 v_color;
+void main() {
+  gl_Position = vec4(a_pos_uv.xy * u_scale + vec2(-1.0, 1.0), 0.0, 1.0);
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+}
+)";
+
+const char* FS_FLAT = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 const char* FS_IMAGE = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_tex;
@@ -106,9 +127,6 @@ void main() {
       c = mix(premul(v_bcolor), c, inner);
     }
     o_color = c * outer;
-  } else if (mode == 4) {
-    // Vector meshes (the antialiasing coverage rides in the vertex alpha) and flat fills.
-    o_color = premul(v_color);
   } else {
     float fade = max(v_params.y, 0.5);
     float a = clamp(-d / fade, 0.0, 1.0);
@@ -135,7 +153,8 @@ bool GlUiRenderer::init() {
   if (ready()) return true;
   if (!programs_[IMAGE]) programs_[IMAGE] = gfx::make_gl_program(VS, FS_IMAGE, "ui image");
   if (!programs_[SHAPE]) programs_[SHAPE] = gfx::make_gl_program(VS, FS_SHAPE, "ui shape");
-  if (!programs_[IMAGE] || !programs_[SHAPE]) return false;
+  if (!programs_[FLAT]) programs_[FLAT] = gfx::make_gl_program(VS_FLAT, FS_FLAT, "ui flat");
+  if (!programs_[IMAGE] || !programs_[SHAPE] || !programs_[FLAT]) return false;
   for (int k = 0; k < KINDS; ++k) u_scale_[k] = glGetUniformLocation(programs_[k], "u_scale");
   u_tex_ = glGetUniformLocation(programs_[IMAGE], "u_tex");
 
@@ -284,6 +303,12 @@ constexpr size_t MAX_BOUNDS = 64;  // kept one by one; past this, as one box
 
 float area_of(const Rect2& r) { return r.size.x > 0 && r.size.y > 0 ? r.size.x * r.size.y : 0; }
 
+// Whether r lies wholly inside a (never inside an empty a).
+bool within(const Rect2& r, const Rect2& a) {
+  return area_of(a) > 0 && r.left() >= a.left() && r.right() <= a.right() && r.top() >= a.top() &&
+         r.bottom() <= a.bottom();
+}
+
 // Where a rounded box paints at full strength: the two bands clear of its corners' arcs and of
 // the fade along its edges (edge wide), across and down, in the box's own coordinates.
 struct Bands {
@@ -339,9 +364,9 @@ int cut_out(const Rect2& q, const Rect2& h, Rect2 out[4]) {
   return n;
 }
 
-// The smallest shared part worth cutting out of a shadow and its box (UI units squared): below
-// it the five quads more cost more than the pixels saved.
-constexpr float MIN_FUSED_AREA = 400;
+// The smallest full-strength part worth cutting out of a box, a shadow or the two (UI units
+// squared): below it the quads more cost more than the pixels saved.
+constexpr float MIN_FLAT_AREA = 400;
 
 // A rect command's quad: one pixel beyond the edge so the anti-aliased fringe is drawn.
 Rect2 rect_quad(const DrawCmd& c) { return c.rect.grow(1, 1, 1, 1); }
@@ -395,37 +420,94 @@ Rect2 GlUiRenderer::on_pixel_blocks(const Rect2& r, const Transform2D& xf) const
   return {{std::min(ux0, ux1), std::min(uy0, uy1)}, {std::abs(ux1 - ux0), std::abs(uy1 - uy0)}};
 }
 
+// The part of a full-strength cross (its bands across and down) worth drawing flat: the larger
+// band, on whole pixel blocks when the transform keeps axes; empty when too small.
+Rect2 GlUiRenderer::flat_part(const Rect2& across, const Rect2& down, const Transform2D& xf) const {
+  Rect2 hole = area_of(across) >= area_of(down) ? across : down;
+  if (xf.axis_aligned()) hole = on_pixel_blocks(hole, xf);
+  return area_of(hole) >= MIN_FLAT_AREA ? hole : Rect2{};
+}
+
+// Part r of c's rect (UI units, before its transform) in one straight colour, by the flat
+// program; what it covers on screen (UI units), for the batches of what is drawn around it.
+Rect2 GlUiRenderer::push_flat(const DrawCmd& c, const Color& color, const Rect2& r) {
+  Vec2 p[4];
+  place(r, c.xform, p);
+  if (color.a > 0) {
+    Vertex flat{};
+    flat.r = color.r, flat.g = color.g, flat.b = color.b, flat.a = color.a;
+    push_piece(batch_for(FLAT, 0, bounds_of(p)), c, flat, r);
+  }
+  // Turned, its bounds take in more than it covers.
+  return c.xform.axis_aligned() ? bounds_of(p) : Rect2{};
+}
+
+// A square-cornered box without a border whose edges lie on whole pixels and fade over at most
+// one: the distance shader would cover each pixel wholly or not at all, as a flat quad does.
+bool GlUiRenderer::is_plain_pixel_box(const DrawCmd& c) const {
+  if (c.shadow_blur > 0 || !c.xform.axis_aligned()) return false;
+  for (int i = 0; i < 4; ++i)
+    if (c.radius[i] > 0 || c.border[i] > 0) return false;
+  const float px = std::max(std::abs(c.xform.a), std::abs(c.xform.d)) * scale_;
+  if (!(std::max(c.aa, 0.01f) * px <= 1)) return false;
+  const Vec2 p0 = c.xform.apply(c.rect.pos) * scale_, p1 = c.xform.apply(c.rect.end()) * scale_;
+  auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  return whole(p0.x) && whole(p0.y) && whole(p1.x) && whole(p1.y);
+}
+
+// A box or a shadow: what lies at full strength drawn flat, the edges and corners around it by
+// the distance shader. The flat part goes first: the edges never lie under it, and so it can
+// join the flat batch of a panel it lies in, past the batch of that panel's edges.
+void GlUiRenderer::push_rect(const DrawCmd& c) {
+  const Rect2 box = placed_bounds(c);
+  if (!overlap(box, visible_)) return;
+  if (flat_middles && is_plain_pixel_box(c)) {
+    push_flat(c, c.color, c.rect);
+    return;
+  }
+  const Bands solid = solid_bands(c);
+  const Rect2 hole = flat_middles && c.color.a >= 0 && c.color.a <= 1
+                         ? flat_part(solid.across, solid.down, c.xform)
+                         : Rect2{};
+  const Vertex proto = rect_vertex(c);
+  if (area_of(hole) <= 0) {
+    push_piece(batch_for(SHAPE, 0, box), c, proto, rect_quad(c));
+    return;
+  }
+  const Rect2 spared = push_flat(c, c.color, hole);
+  Batch& b = batch_for(SHAPE, 0, box, spared);
+  Rect2 pieces[4];
+  const int n = cut_out(rect_quad(c), hole, pieces);
+  for (int i = 0; i < n; ++i) push_piece(b, c, proto, pieces[i]);
+}
+
 bool GlUiRenderer::push_shadowed_box(const DrawCmd& shadow, const DrawCmd& box) {
   // A panel's drop shadow lies under most of the panel at full strength: there the two blend to
   // one colour, drawn once as a flat quad, and each is drawn only around it.
-  if (!(shadow.shadow_blur > 0) || box.type != DrawCmdType::rect || box.shadow_blur > 0 ||
-      shadow.xform != box.xform)
+  if (!flat_middles || !(shadow.shadow_blur > 0) || box.type != DrawCmdType::rect ||
+      box.shadow_blur > 0 || shadow.xform != box.xform)
     return false;
   const Color s = shadow.color, f = box.color;
   if (!(s.a >= 0 && s.a <= 1 && f.a >= 0 && f.a <= 1)) return false;
   const Bands both = intersect(solid_bands(shadow), solid_bands(box));
-  Rect2 hole = area_of(both.across) >= area_of(both.down) ? both.across : both.down;
-  if (box.xform.axis_aligned()) hole = on_pixel_blocks(hole, box.xform);
-  if (area_of(hole) < MIN_FUSED_AREA) return false;
+  const Rect2 hole = flat_part(both.across, both.down, box.xform);
+  if (area_of(hole) <= 0) return false;
   const Rect2 ba = placed_bounds(shadow), bb = placed_bounds(box);
   if (!overlap(ba, visible_) && !overlap(bb, visible_)) return true;
-  Batch& b = batch_for(SHAPE, 0, unite(ba, bb));
+  // The box over its shadow: the box's colour plus the shadow through the rest.
+  const float a = f.a + (1 - f.a) * s.a;
+  const Color mixed = a > 0 ? Color{(f.r * f.a + (1 - f.a) * s.r * s.a) / a,
+                                    (f.g * f.a + (1 - f.a) * s.g * s.a) / a,
+                                    (f.b * f.a + (1 - f.a) * s.b * s.a) / a, a}
+                            : TRANSPARENT;
+  const Rect2 spared = push_flat(box, mixed, hole);
+  Batch& b = batch_for(SHAPE, 0, unite(ba, bb), spared);
   Rect2 pieces[4];
   for (const DrawCmd* c : {&shadow, &box}) {
     const Vertex proto = rect_vertex(*c);
     const int n = cut_out(rect_quad(*c), hole, pieces);
     for (int i = 0; i < n; ++i) push_piece(b, *c, proto, pieces[i]);
   }
-  // The box over its shadow, premultiplied: the box's colour plus the shadow through the rest.
-  const float a = f.a + (1 - f.a) * s.a;
-  if (a <= 0) return true;
-  Vertex flat{};
-  flat.r = (f.r * f.a + (1 - f.a) * s.r * s.a) / a;
-  flat.g = (f.g * f.a + (1 - f.a) * s.g * s.a) / a;
-  flat.b = (f.b * f.a + (1 - f.a) * s.b * s.a) / a;
-  flat.a = a;
-  flat.mode = 4;
-  push_piece(b, box, flat, hole);
   return true;
 }
 
@@ -452,12 +534,13 @@ void GlUiRenderer::flush() {
   open_ = 0;
 }
 
-GlUiRenderer::Batch& GlUiRenderer::batch_for(int kind, uint32_t tex, const Rect2& bounds) {
+GlUiRenderer::Batch& GlUiRenderer::batch_for(int kind, uint32_t tex, const Rect2& bounds,
+                                             const Rect2& spared) {
   // A margin for anti-aliased fringes and glyphs snapped to whole pixels.
   const Rect2 r = bounds.grow(1, 1, 1, 1);
   auto note = [&](Batch& b) -> Batch& {
     if (b.bounds.size() < MAX_BOUNDS) {
-      b.bounds.push_back(r);
+      b.bounds.push_back({r, spared});
     } else {
       b.spill = b.spilled ? unite(b.spill, r) : r;
       b.spilled = true;
@@ -466,15 +549,15 @@ GlUiRenderer::Batch& GlUiRenderer::batch_for(int kind, uint32_t tex, const Rect2
   };
   auto overlaps = [&](const Batch& b) {
     if (b.spilled && overlap(b.spill, r)) return true;
-    for (const Rect2& o : b.bounds)
-      if (overlap(o, r)) return true;
+    for (const Bound& o : b.bounds)
+      if (overlap(o.outer, r) && !within(r, o.spared)) return true;
     return false;
   };
   // The latest open batch that draws this, when nothing of the batches after it lies under the
   // command (their order against it then does not show).
   for (int i = open_ - 1; i >= 0; --i) {
     Batch& b = batches_[i];
-    if (b.kind == kind && (kind == SHAPE || b.tex == tex)) return note(b);
+    if (b.kind == kind && (kind != IMAGE || b.tex == tex)) return note(b);
     if (overlaps(b)) break;
   }
   if (open_ == OPEN) {  // the earliest is drawn to make room
@@ -520,10 +603,9 @@ void GlUiRenderer::push_path(const DrawList& dl, const DrawCmd& c) {
   }
   const Rect2 box{lo, hi - lo};
   if (!overlap(box, visible_)) return;
-  Batch& b = batch_for(SHAPE, 0, box);
+  Batch& b = batch_for(FLAT, 0, box);
   Vertex v{};
   v.r = c.color.r, v.g = c.color.g, v.b = c.color.b;
-  v.mode = 4;
   for (size_t i = 0; i + 4 <= mesh_.size(); i += 4) {
     make_room(b);
     for (size_t j = i; j < i + 4; ++j) {
@@ -575,9 +657,7 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
           ++ci;
           break;
         }
-        const Rect2 box = placed_bounds(c);
-        if (!overlap(box, visible_)) break;
-        push_piece(batch_for(SHAPE, 0, box), c, rect_vertex(c), rect_quad(c));
+        push_rect(c);
         break;
       }
       case DrawCmdType::texture: {

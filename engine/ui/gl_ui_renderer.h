@@ -1,9 +1,9 @@
-// The GL ES 3.0 2D batcher: renders a DrawList into the bound framebuffer. Rounded boxes,
-// borders and shadows come from a signed-distance shader, and lines, arcs and polygons are
-// antialiased meshes drawn by the same untextured program; glyphs sample the font atlas (R8) and
-// images are textures resolved by id, both through a one-read image program. Batches break on
-// a change of clip, and on a change of program or texture unless the command overlaps nothing
-// drawn since that batch.
+// The GL ES 3.0 2D batcher: renders a DrawList into the bound framebuffer. The edges and
+// corners of rounded boxes, borders and shadows come from a signed-distance shader; their flat
+// middles, and lines, arcs and polygons (antialiased meshes), from a flat-colour program; glyphs
+// sample the font atlas (R8) and images are textures resolved by id, both through a one-read
+// image program. Batches break on a change of clip, and on a change of program or texture
+// unless the command overlaps nothing drawn since that batch.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,10 @@ class GlUiRenderer {
   // first; the 3D renderer of the same context draws its labels with these too.
   uint32_t atlas_texture(const text::GlyphAtlas* atlas);
 
+  // Where boxes and shadows are at full strength, a flat quad by the flat program (off: every
+  // box by the distance shader alone, the picture to compare with).
+  bool flat_middles = true;
+
   int draw_calls() const { return draw_calls_; }  // of the last render
   int quads() const { return quads_; }
 
@@ -54,22 +58,27 @@ class GlUiRenderer {
     float br, bg, bb, ba;
     float mode, param;
   };
-  enum Kind { IMAGE, SHAPE, KINDS };  // the programs
+  enum Kind { IMAGE, SHAPE, FLAT, KINDS };  // the programs
   // A run of quads drawn in one call. A few stay open, drawn in order at the end: a command
   // joins the latest that draws it with its program and texture, when nothing of the batches
   // after that one lies under it (their order then does not show), so boxes, icons and labels
   // side by side draw in a few calls.
+  // Where a command of a batch draws (UI units): its bounds, less a part inside them it leaves
+  // alone (the flat middle of a box drawn around it; empty for none).
+  struct Bound {
+    Rect2 outer, spared;
+  };
   struct Batch {
     int kind = SHAPE;
     uint32_t tex = 0;  // images
     std::vector<Vertex> verts;
-    std::vector<Rect2> bounds;  // of its commands (UI units)
+    std::vector<Bound> bounds;  // of its commands
     Rect2 spill;                // past the kept bounds, one box holding the rest
     bool spilled = false;
   };
   static constexpr int OPEN = 8;
   uint32_t texture_for(const TextureRef& t);
-  Batch& batch_for(int kind, uint32_t tex, const Rect2& bounds);
+  Batch& batch_for(int kind, uint32_t tex, const Rect2& bounds, const Rect2& spared = {});
   void make_room(Batch& b);  // draws what a full batch holds
   void push_quad(Batch& b, const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,
                  const Vec2 local[4]);
@@ -80,6 +89,10 @@ class GlUiRenderer {
   // A shadow and the box over it, their shared full-strength part drawn once; false (nothing
   // drawn) when the pair does not qualify.
   bool push_shadowed_box(const DrawCmd& shadow, const DrawCmd& box);
+  void push_rect(const DrawCmd& c);
+  bool is_plain_pixel_box(const DrawCmd& c) const;
+  Rect2 push_flat(const DrawCmd& c, const Color& color, const Rect2& r);
+  Rect2 flat_part(const Rect2& across, const Rect2& down, const Transform2D& xf) const;
   Rect2 on_pixel_blocks(const Rect2& r, const Transform2D& xf) const;
   void draw_batch(Batch& b);
   void flush();  // draws the open batches, in order, and closes them
@@ -88,7 +101,7 @@ class GlUiRenderer {
 
   uint32_t programs_[KINDS] = {};
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
-  int u_scale_[KINDS] = {-1, -1};
+  int u_scale_[KINDS] = {-1, -1, -1};
   int u_tex_ = -1;
   int bound_kind_ = IMAGE;
   Batch batches_[OPEN];  // [0, open_) are open, in drawing order

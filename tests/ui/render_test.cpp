@@ -132,7 +132,7 @@ TEST_F(RenderTest, WidgetSheet) {
   renderer.render(dl, W, H, s.content_scale());
   gfx::Image img = read();
   ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_widgets.png", img));
-  EXPECT_LE(renderer.draw_calls(), 6);
+  EXPECT_LE(renderer.draw_calls(), 8);
 
   auto px = [&](int x, int y) { return img.get_pixel(x, y); };
   // Inside the panel: its fill. Just outside its rounded top-left corner: the background.
@@ -256,7 +256,8 @@ void draw_vector_sheet(DrawList& dl, const Transform2D& at) {
   }
 }
 
-// The sheet at 1x on the left and at the phones' 1.24 on the right, one draw call each.
+// The sheet at 1x on the left and at the phones' 1.24 on the right, three draw calls each: the
+// panel's flat middle, its rounded edges, and the vector shapes over them.
 TEST_F(RenderTest, VectorSheet) {
   target->clear({0.02f, 0.03f, 0.05f, 1});
   const float scales[] = {1.0f, 1.24f};
@@ -264,7 +265,7 @@ TEST_F(RenderTest, VectorSheet) {
     DrawList dl;
     draw_vector_sheet(dl, Transform2D::translate({sc == 1 ? 0.0f : (W / 2) / sc, 0}));
     renderer.render(dl, W, H, sc);
-    EXPECT_EQ(renderer.draw_calls(), 1) << "boxes and vectors share one batch at " << sc;
+    EXPECT_EQ(renderer.draw_calls(), 3) << "at " << sc;
   }
   gfx::Image img = read();
   ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_vector.png", img));
@@ -403,11 +404,12 @@ TEST_F(RenderTest, BatchesKeepTheOrderThatShows) {
   renderer.free_texture(green);
 }
 
-// A panel over its drop shadow is drawn as one flat colour where both are at full strength and
-// as the two shapes around it: the picture is the one the two commands make drawn one by one
-// (within the rounding of one blend against two), corners, borders, fringes and transforms
-// included.
-TEST_F(RenderTest, APanelOverItsShadowDrawsAsTheTwoCommandsDo) {
+// Boxes are drawn flat where they are at full strength and by the distance shader around that;
+// a panel over its drop shadow as one flat colour where both are, and the two shapes around it.
+// The picture is the one the distance shader makes of each command drawn whole and in order
+// (within the rounding of one blend against two), corners, borders, fringes, transforms and
+// boxes inside boxes included.
+TEST_F(RenderTest, BoxesDrawnInPartsLookAsDrawnWhole) {
   struct Case {
     const char* name;
     Rect2 rect;
@@ -425,6 +427,10 @@ TEST_F(RenderTest, APanelOverItsShadowDrawsAsTheTwoCommandsDo) {
       {"scaled", {{0, 0}, {120, 60}}, 10, 1, 0.9f, 8, {0, 3}, {1.5f, 0, 0, 1.5f, 480, 170}},
       {"turned", {{-60, -30}, {120, 60}}, 10, 1, 0.9f, 8, {0, 3}, {c, sn, -sn, c, 120, 420}},
       {"shadow far off", {{300, 360}, {120, 50}}, 6, 0, 0.7f, 4, {40, 40}, {}},
+      {"no shadow", {{460, 300}, {150, 70}}, 10, 2, 0.85f, 0, {}, {}},
+      {"square on whole pixels", {{630, 300}, {110, 50}}, 0, 0, 0.7f, 0, {}, {}},
+      {"square between pixels", {{630.5f, 370.25f}, {110, 50}}, 0, 0, 0.7f, 0, {}, {}},
+      {"square, scaled", {{0, 0}, {60, 40}}, 0, 0, 0.8f, 0, {}, {1.5f, 0, 0, 1.5f, 600, 420}},
   };
   DrawList backdrop;  // stripes under it all, so that what shows through can be told apart
   for (int i = 0; i < 8; ++i)
@@ -447,13 +453,34 @@ TEST_F(RenderTest, APanelOverItsShadowDrawsAsTheTwoCommandsDo) {
     box.shadow_color = {0, 0.02f, 0.08f, 0.6f};
     box.draw(panels, k.rect, k.xf, WHITE);
   }
+  // A panel of buttons, each with a bar inside: what lies inside is drawn over what holds it.
+  StyleBoxFlat panel, button, bar;
+  panel.bg_color = {0.1f, 0.1f, 0.2f, 0.8f};
+  panel.set_corner_radius_all(10);
+  button.bg_color = {0.9f, 0.5f, 0.1f, 0.9f};
+  button.set_corner_radius_all(6);
+  button.set_border_width_all(1);
+  button.border_color = {1, 1, 1, 0.7f};
+  bar.bg_color = {0.1f, 0.8f, 0.3f, 0.6f};
+  DrawList nest;
+  panel.draw(nest, {{40, 330}, {380, 120}}, {}, WHITE);
+  for (int i = 0; i < 3; ++i) {
+    const float x = 55 + 120.0f * static_cast<float>(i);
+    button.draw(nest, {{x, 345}, {110, 90}}, {}, WHITE);
+    bar.draw(nest, {{x + 10, 380}, {90, 20}}, {}, WHITE);
+  }
+  panels.cmds.insert(panels.cmds.end(), nest.cmds.begin(), nest.cmds.end());
   for (float scale : {1.0f, 1.24f}) {
     SCOPED_TRACE(scale);
+    // The flat middles in one call, all the edges in another.
+    renderer.render(nest, W, H, scale);
+    EXPECT_EQ(renderer.draw_calls(), 2);
     target->clear({0, 0, 0, 1});
     renderer.render(backdrop, W, H, scale);
     renderer.render(panels, W, H, scale);
     EXPECT_GT(renderer.quads(), static_cast<int>(panels.cmds.size()) * 3);  // cut into parts
     const gfx::Image fused = read();
+    renderer.flat_middles = false;
     target->clear({0, 0, 0, 1});
     renderer.render(backdrop, W, H, scale);
     for (const DrawCmd& one : panels.cmds) {
@@ -461,6 +488,7 @@ TEST_F(RenderTest, APanelOverItsShadowDrawsAsTheTwoCommandsDo) {
       single.cmds.push_back(one);
       renderer.render(single, W, H, scale);
     }
+    renderer.flat_middles = true;
     const gfx::Image apart = read();
     if (scale == 1.0f) {
       ASSERT_TRUE(
