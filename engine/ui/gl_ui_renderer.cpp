@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "engine/gfx/detail/gl_program.h"
 #include "engine/ui/gfx_textures.h"
@@ -47,9 +48,10 @@ void main() {
 }
 )";
 
-// Three programs, so that a pixel pays only for what its batch draws: pictures and glyphs (one
-// texture read), the edges of shapes (distance-field boxes, borders, shadows), and flat colour
-// (the middles of shapes, and vector meshes with their coverage in the vertex alpha). The flat
+// Four programs, so that a pixel pays only for what its batch draws: pictures and glyphs (one
+// texture read), the edges of boxes and their borders, the edges of soft shadows (both from the
+// distance to a rounded box), and flat colour (the middles of shapes, and vector meshes with
+// their coverage in the vertex alpha). The flat
 // one only passes its colour on, which a software rasteriser fills by a fast path of its own
 // (several times faster, into a window without depth or stencil).
 const char* VS_FLAT = R"(#version 300 es
@@ -85,6 +87,19 @@ void main() {
 }
 )";
 
+// The distance to a box of half size b with corner radii r (top-left, top-right, bottom-right,
+// bottom-left), y down, for the two edge programs: put in after their inputs.
+const char* SD_BOX = R"(
+float sd_box(vec2 p, vec2 b, vec4 r) {
+  float rad = p.x > 0.0 ? (p.y > 0.0 ? r.z : r.y) : (p.y > 0.0 ? r.w : r.x);
+  rad = min(rad, min(b.x, b.y));
+  vec2 q = abs(p) - b + rad;
+  return min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - rad;
+}
+vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+)";
+
+// The edges of boxes: the anti-aliased outline and the border inside it.
 const char* FS_SHAPE = R"(#version 300 es
 precision highp float;
 in vec4 v_color;
@@ -95,44 +110,42 @@ flat in vec4 v_border;
 flat in vec4 v_bcolor;
 flat in vec2 v_params;
 out vec4 o_color;
-
-// Distance to a box of half size b with corner radii r (top-left, top-right, bottom-right,
-// bottom-left), y down.
-float sd_box(vec2 p, vec2 b, vec4 r) {
-  float rad = p.x > 0.0 ? (p.y > 0.0 ? r.z : r.y) : (p.y > 0.0 ? r.w : r.x);
-  rad = min(rad, min(b.x, b.y));
-  vec2 q = abs(p) - b + rad;
-  return min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - rad;
-}
-
-vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
-
+@SD_BOX@
 void main() {
-  int mode = int(v_params.x + 0.5);
-  // The box's distance serves boxes and shadows alike: computed once, since a software
-  // rasteriser runs every side of a branch.
   float d = sd_box(v_local, v_half, v_radii);
-  if (mode == 2) {
-    float aa = max(v_params.y, 0.01);
-    float outer = clamp(0.5 - d / aa, 0.0, 1.0);
-    vec4 c = premul(v_color);
-    if (v_border.x + v_border.y + v_border.z + v_border.w > 0.0) {
-      // The inner edge: the box shrunk by each side's border, corners shrunk to match.
-      vec2 ih = v_half - vec2(v_border.x + v_border.z, v_border.y + v_border.w) * 0.5;
-      vec2 ic = vec2(v_border.x - v_border.z, v_border.y - v_border.w) * 0.5;
-      vec4 ir = max(v_radii - vec4(max(v_border.x, v_border.y), max(v_border.z, v_border.y),
-                                   max(v_border.z, v_border.w), max(v_border.x, v_border.w)), 0.0);
-      float inner = ih.x > 0.0 && ih.y > 0.0
-                        ? clamp(0.5 - sd_box(v_local - ic, ih, ir) / aa, 0.0, 1.0) : 0.0;
-      c = mix(premul(v_bcolor), c, inner);
-    }
-    o_color = c * outer;
-  } else {
-    float fade = max(v_params.y, 0.5);
-    float a = clamp(-d / fade, 0.0, 1.0);
-    a = a * a * (3.0 - 2.0 * a);
-    o_color = premul(v_color) * a;
+  float aa = max(v_params.y, 0.01);
+  float outer = clamp(0.5 - d / aa, 0.0, 1.0);
+  vec4 c = premul(v_color);
+  if (v_border.x + v_border.y + v_border.z + v_border.w > 0.0) {
+    // The inner edge: the box shrunk by each side's border, corners shrunk to match.
+    vec2 ih = v_half - vec2(v_border.x + v_border.z, v_border.y + v_border.w) * 0.5;
+    vec2 ic = vec2(v_border.x - v_border.z, v_border.y - v_border.w) * 0.5;
+    vec4 ir = max(v_radii - vec4(max(v_border.x, v_border.y), max(v_border.z, v_border.y),
+                                 max(v_border.z, v_border.w), max(v_border.x, v_border.w)), 0.0);
+    float inner = ih.x > 0.0 && ih.y > 0.0
+                      ? clamp(0.5 - sd_box(v_local - ic, ih, ir) / aa, 0.0, 1.0) : 0.0;
+    c = mix(premul(v_bcolor), c, inner);
   }
+  o_color = c * outer;
+}
+)";
+
+// The edges of soft shadows: full strength the blur's width inside the box, fading to its edge.
+const char* FS_SHADOW = R"(#version 300 es
+precision highp float;
+in vec4 v_color;
+in vec2 v_local;
+flat in vec2 v_half;
+flat in vec4 v_radii;
+flat in vec2 v_params;
+out vec4 o_color;
+@SD_BOX@
+void main() {
+  float d = sd_box(v_local, v_half, v_radii);
+  float fade = max(v_params.y, 0.5);
+  float a = clamp(-d / fade, 0.0, 1.0);
+  a = a * a * (3.0 - 2.0 * a);
+  o_color = premul(v_color) * a;
 }
 )";
 
@@ -152,9 +165,18 @@ GlUiRenderer::~GlUiRenderer() {
 bool GlUiRenderer::init() {
   if (ready()) return true;
   if (!programs_[IMAGE]) programs_[IMAGE] = gfx::make_gl_program(VS, FS_IMAGE, "ui image");
-  if (!programs_[SHAPE]) programs_[SHAPE] = gfx::make_gl_program(VS, FS_SHAPE, "ui shape");
+  auto with_sd_box = [](const char* fs) {
+    std::string src = fs;
+    src.replace(src.find("@SD_BOX@"), 8, SD_BOX);
+    return src;
+  };
+  if (!programs_[SHAPE])
+    programs_[SHAPE] = gfx::make_gl_program(VS, with_sd_box(FS_SHAPE).c_str(), "ui shape");
+  if (!programs_[SHADOW])
+    programs_[SHADOW] = gfx::make_gl_program(VS, with_sd_box(FS_SHADOW).c_str(), "ui shadow");
   if (!programs_[FLAT]) programs_[FLAT] = gfx::make_gl_program(VS_FLAT, FS_FLAT, "ui flat");
-  if (!programs_[IMAGE] || !programs_[SHAPE] || !programs_[FLAT]) return false;
+  for (uint32_t p : programs_)
+    if (!p) return false;
   for (int k = 0; k < KINDS; ++k) u_scale_[k] = glGetUniformLocation(programs_[k], "u_scale");
   u_tex_ = glGetUniformLocation(programs_[IMAGE], "u_tex");
 
@@ -386,7 +408,6 @@ GlUiRenderer::Vertex GlUiRenderer::rect_vertex(const DrawCmd& c) {
   for (int i = 0; i < 4; ++i) proto.rad[i] = c.radius[i], proto.bord[i] = c.border[i];
   proto.br = c.border_color.r, proto.bg = c.border_color.g, proto.bb = c.border_color.b,
   proto.ba = c.border_color.a;
-  proto.mode = c.shadow_blur > 0 ? 3.0f : 2.0f;
   proto.param = c.shadow_blur > 0 ? c.shadow_blur : c.aa;
   return proto;
 }
@@ -471,11 +492,11 @@ void GlUiRenderer::push_rect(const DrawCmd& c) {
                          : Rect2{};
   const Vertex proto = rect_vertex(c);
   if (area_of(hole) <= 0) {
-    push_piece(batch_for(SHAPE, 0, box), c, proto, rect_quad(c));
+    push_piece(batch_for(edge_kind(c), 0, box), c, proto, rect_quad(c));
     return;
   }
   const Rect2 spared = push_flat(c, c.color, hole);
-  Batch& b = batch_for(SHAPE, 0, box, spared);
+  Batch& b = batch_for(edge_kind(c), 0, box, spared);
   Rect2 pieces[4];
   const int n = cut_out(rect_quad(c), hole, pieces);
   for (int i = 0; i < n; ++i) push_piece(b, c, proto, pieces[i]);
@@ -501,9 +522,10 @@ bool GlUiRenderer::push_shadowed_box(const DrawCmd& shadow, const DrawCmd& box) 
                                     (f.b * f.a + (1 - f.a) * s.b * s.a) / a, a}
                             : TRANSPARENT;
   const Rect2 spared = push_flat(box, mixed, hole);
-  Batch& b = batch_for(SHAPE, 0, unite(ba, bb), spared);
+  // The shadow's edges, then the box's over them (a batch after the shadow's).
   Rect2 pieces[4];
   for (const DrawCmd* c : {&shadow, &box}) {
+    Batch& b = batch_for(edge_kind(*c), 0, c == &shadow ? ba : bb, spared);
     const Vertex proto = rect_vertex(*c);
     const int n = cut_out(rect_quad(*c), hole, pieces);
     for (int i = 0; i < n; ++i) push_piece(b, *c, proto, pieces[i]);

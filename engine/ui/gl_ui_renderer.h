@@ -1,5 +1,5 @@
 // The GL ES 3.0 2D batcher: renders a DrawList into the bound framebuffer. The edges and
-// corners of rounded boxes, borders and shadows come from a signed-distance shader; their flat
+// corners of rounded boxes, borders and shadows come from signed-distance shaders; their flat
 // middles, and lines, arcs and polygons (antialiased meshes), from a flat-colour program; glyphs
 // sample the font atlas (R8) and images are textures resolved by id, both through a one-read
 // image program. Batches break on a change of clip, and on a change of program or texture
@@ -58,7 +58,9 @@ class GlUiRenderer {
     float br, bg, bb, ba;
     float mode, param;
   };
-  enum Kind { IMAGE, SHAPE, FLAT, KINDS };  // the programs
+  enum Kind { IMAGE, SHAPE, SHADOW, FLAT, KINDS };  // the programs
+  // The program of a rect command's edges: a box's, or a soft shadow's.
+  static int edge_kind(const DrawCmd& c) { return c.shadow_blur > 0 ? SHADOW : SHAPE; }
   // A run of quads drawn in one call. A few stay open, drawn in order at the end: a command
   // joins the latest that draws it with its program and texture, when nothing of the batches
   // after that one lies under it (their order then does not show), so boxes, icons and labels
@@ -101,7 +103,7 @@ class GlUiRenderer {
 
   uint32_t programs_[KINDS] = {};
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
-  int u_scale_[KINDS] = {-1, -1, -1};
+  int u_scale_[KINDS] = {-1, -1, -1, -1};
   int u_tex_ = -1;
   int bound_kind_ = IMAGE;
   Batch batches_[OPEN];  // [0, open_) are open, in drawing order

@@ -132,7 +132,7 @@ TEST_F(RenderTest, WidgetSheet) {
   renderer.render(dl, W, H, s.content_scale());
   gfx::Image img = read();
   ASSERT_TRUE(gfx::write_png_file(std::string(ZV_SCREENSHOT_DIR) + "/ui_widgets.png", img));
-  EXPECT_LE(renderer.draw_calls(), 8);
+  EXPECT_LE(renderer.draw_calls(), 12);
 
   auto px = [&](int x, int y) { return img.get_pixel(x, y); };
   // Inside the panel: its fill. Just outside its rounded top-left corner: the background.
