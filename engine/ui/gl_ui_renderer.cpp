@@ -158,6 +158,7 @@ GlUiRenderer::~GlUiRenderer() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
+  glDeleteSamplers(1, &nearest_);
   for (auto& [a, t] : atlases_) glDeleteTextures(1, &t.tex);
   for (auto& [id, t] : own_textures_) glDeleteTextures(1, &t);
 }
@@ -180,6 +181,13 @@ bool GlUiRenderer::init() {
   for (int k = 0; k < KINDS; ++k) u_scale_[k] = glGetUniformLocation(programs_[k], "u_scale");
   u_tex_ = glGetUniformLocation(programs_[IMAGE], "u_tex");
 
+  // Text drawn at its own size samples the atlas texel for texel: the nearest texel is what a
+  // linear read at each texel's centre gives, at a quarter of the reads.
+  glGenSamplers(1, &nearest_);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -482,12 +490,12 @@ bool GlUiRenderer::is_plain_pixel_box(const DrawCmd& c) const {
 void GlUiRenderer::push_rect(const DrawCmd& c) {
   const Rect2 box = placed_bounds(c);
   if (!overlap(box, visible_)) return;
-  if (flat_middles && is_plain_pixel_box(c)) {
+  if (shortcuts && is_plain_pixel_box(c)) {
     push_flat(c, c.color, c.rect);
     return;
   }
   const Bands solid = solid_bands(c);
-  const Rect2 hole = flat_middles && c.color.a >= 0 && c.color.a <= 1
+  const Rect2 hole = shortcuts && c.color.a >= 0 && c.color.a <= 1
                          ? flat_part(solid.across, solid.down, c.xform)
                          : Rect2{};
   const Vertex proto = rect_vertex(c);
@@ -505,7 +513,7 @@ void GlUiRenderer::push_rect(const DrawCmd& c) {
 bool GlUiRenderer::push_shadowed_box(const DrawCmd& shadow, const DrawCmd& box) {
   // A panel's drop shadow lies under most of the panel at full strength: there the two blend to
   // one colour, drawn once as a flat quad, and each is drawn only around it.
-  if (!flat_middles || !(shadow.shadow_blur > 0) || box.type != DrawCmdType::rect ||
+  if (!shortcuts || !(shadow.shadow_blur > 0) || box.type != DrawCmdType::rect ||
       box.shadow_blur > 0 || shadow.xform != box.xform)
     return false;
   const Color s = shadow.color, f = box.color;
@@ -543,6 +551,10 @@ void GlUiRenderer::draw_batch(Batch& b) {
     glBindTexture(GL_TEXTURE_2D, b.tex);
     bound_tex_ = b.tex;
   }
+  if (b.kind == IMAGE && b.nearest != bound_nearest_) {
+    glBindSampler(0, b.nearest ? nearest_ : 0);
+    bound_nearest_ = b.nearest;
+  }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.verts.size() * sizeof(Vertex)),
                b.verts.data(), GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.verts.size() / 4 * 6), GL_UNSIGNED_SHORT,
@@ -557,7 +569,7 @@ void GlUiRenderer::flush() {
 }
 
 GlUiRenderer::Batch& GlUiRenderer::batch_for(int kind, uint32_t tex, const Rect2& bounds,
-                                             const Rect2& spared) {
+                                             const Rect2& spared, bool nearest) {
   // A margin for anti-aliased fringes and glyphs snapped to whole pixels.
   const Rect2 r = bounds.grow(1, 1, 1, 1);
   auto note = [&](Batch& b) -> Batch& {
@@ -579,7 +591,7 @@ GlUiRenderer::Batch& GlUiRenderer::batch_for(int kind, uint32_t tex, const Rect2
   // command (their order against it then does not show).
   for (int i = open_ - 1; i >= 0; --i) {
     Batch& b = batches_[i];
-    if (b.kind == kind && (kind != IMAGE || b.tex == tex)) return note(b);
+    if (b.kind == kind && (kind != IMAGE || (b.tex == tex && b.nearest == nearest))) return note(b);
     if (overlaps(b)) break;
   }
   if (open_ == OPEN) {  // the earliest is drawn to make room
@@ -590,6 +602,7 @@ GlUiRenderer::Batch& GlUiRenderer::batch_for(int kind, uint32_t tex, const Rect2
   Batch& b = batches_[open_++];
   b.kind = kind;
   b.tex = tex;
+  b.nearest = nearest;
   b.verts.clear();
   b.bounds.clear();
   b.spilled = false;
@@ -660,6 +673,8 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   bound_tex_ = 0;
+  glBindSampler(0, 0);
+  bound_nearest_ = false;
   open_ = 0;
   // What can show: the clip in force within the view. Commands wholly outside it (a scrolled
   // log's far lines) are skipped.
@@ -714,7 +729,13 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
         proto.r = c.color.r, proto.g = c.color.g, proto.b = c.color.b, proto.a = c.color.a;
         proto.mode = 1;
         Vec2 local[4] = {};
-        Batch& b = batch_for(IMAGE, tex, placed);
+        // At its own size, a glyph pixel to a pixel (and snapped to whole pixels below), text
+        // reads the nearest texel.
+        const Transform2D& xf = c.xform;
+        const bool own_size = shortcuts && xf.axis_aligned() &&
+                              std::abs(std::abs(xf.a * scale) - 1) < 1e-4f &&
+                              std::abs(std::abs(xf.d * scale) - 1) < 1e-4f;
+        Batch& b = batch_for(IMAGE, tex, placed, {}, own_size);
         for (const text::GlyphQuad& q : quads) {
           Vec2 p[4] = {c.xform.apply({q.x0, q.y0}), c.xform.apply({q.x1, q.y0}),
                        c.xform.apply({q.x1, q.y1}), c.xform.apply({q.x0, q.y1})};
@@ -733,6 +754,7 @@ void GlUiRenderer::render(const DrawList& dl, int fb_w, int fb_h, float scale) {
   }
   flush();
   glDisable(GL_SCISSOR_TEST);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 

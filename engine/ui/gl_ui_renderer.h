@@ -41,9 +41,10 @@ class GlUiRenderer {
   // first; the 3D renderer of the same context draws its labels with these too.
   uint32_t atlas_texture(const text::GlyphAtlas* atlas);
 
-  // Where boxes and shadows are at full strength, a flat quad by the flat program (off: every
-  // box by the distance shader alone, the picture to compare with).
-  bool flat_middles = true;
+  // Where boxes and shadows are at full strength, a flat quad by the flat program, and text at
+  // its own size read by the nearest texel (off: every box by the distance shader alone and
+  // every read filtered, the picture to compare with).
+  bool shortcuts = true;
 
   int draw_calls() const { return draw_calls_; }  // of the last render
   int quads() const { return quads_; }
@@ -72,7 +73,8 @@ class GlUiRenderer {
   };
   struct Batch {
     int kind = SHAPE;
-    uint32_t tex = 0;  // images
+    uint32_t tex = 0;      // images
+    bool nearest = false;  // images: read by the nearest texel (text at its own size)
     std::vector<Vertex> verts;
     std::vector<Bound> bounds;  // of its commands
     Rect2 spill;                // past the kept bounds, one box holding the rest
@@ -80,7 +82,8 @@ class GlUiRenderer {
   };
   static constexpr int OPEN = 8;
   uint32_t texture_for(const TextureRef& t);
-  Batch& batch_for(int kind, uint32_t tex, const Rect2& bounds, const Rect2& spared = {});
+  Batch& batch_for(int kind, uint32_t tex, const Rect2& bounds, const Rect2& spared = {},
+                   bool nearest = false);
   void make_room(Batch& b);  // draws what a full batch holds
   void push_quad(Batch& b, const Vec2 p[4], const Vec2 uv[4], const Vertex& proto,
                  const Vec2 local[4]);
@@ -111,6 +114,8 @@ class GlUiRenderer {
   Rect2 visible_;                   // the clip in force within the view (UI units)
   std::vector<VectorVertex> mesh_;  // the path being batched
   uint32_t bound_tex_ = 0;
+  uint32_t nearest_ = 0;  // the sampler of text at its own size
+  bool bound_nearest_ = false;
   int fb_w_ = 0, fb_h_ = 0;
   float scale_ = 1;
   int draw_calls_ = 0, quads_ = 0;

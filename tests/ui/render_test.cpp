@@ -191,6 +191,16 @@ TEST_F(RenderTest, ScaledVietnameseText) {
     for (int x = static_cast<int>(r.left() * 2); x < static_cast<int>(r.right() * 2); ++x)
       bright += img.get_pixel(x, y).r > 0.8f;
   EXPECT_GT(bright, 1000);
+  // Text at its own size reads the nearest texel: the picture filtered reads make.
+  renderer.shortcuts = false;
+  target->clear({0, 0, 0, 1});
+  renderer.render(dl, W, H, s.content_scale());
+  renderer.shortcuts = true;
+  const gfx::Image filtered = read();
+  int worst = 0;
+  for (size_t i = 0; i < img.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<int>(img.rgba[i]) - filtered.rgba[i]));
+  EXPECT_LE(worst, 1);
 }
 
 // A sheet of the vector shapes the HUD draws, 300 x 410 UI units, at the transform's origin.
@@ -480,7 +490,7 @@ TEST_F(RenderTest, BoxesDrawnInPartsLookAsDrawnWhole) {
     renderer.render(panels, W, H, scale);
     EXPECT_GT(renderer.quads(), static_cast<int>(panels.cmds.size()) * 3);  // cut into parts
     const gfx::Image fused = read();
-    renderer.flat_middles = false;
+    renderer.shortcuts = false;
     target->clear({0, 0, 0, 1});
     renderer.render(backdrop, W, H, scale);
     for (const DrawCmd& one : panels.cmds) {
@@ -488,7 +498,7 @@ TEST_F(RenderTest, BoxesDrawnInPartsLookAsDrawnWhole) {
       single.cmds.push_back(one);
       renderer.render(single, W, H, scale);
     }
-    renderer.flat_middles = true;
+    renderer.shortcuts = true;
     const gfx::Image apart = read();
     if (scale == 1.0f) {
       ASSERT_TRUE(
