@@ -51,9 +51,9 @@ void main() {
 // Four programs, so that a pixel pays only for what its batch draws: pictures and glyphs (one
 // texture read), the edges of boxes and their borders, the edges of soft shadows (both from the
 // distance to a rounded box), and flat colour (the middles of shapes, and vector meshes with
-// their coverage in the vertex alpha). The flat
-// one only passes its colour on, which a software rasteriser fills by a fast path of its own
-// (several times faster, into a window without depth or stencil).
+// their coverage in the vertex alpha). The flat one only passes its colour on, which a software
+// rasteriser fills by a fast path of its own (several times faster, into a window without depth
+// or stencil).
 const char* VS_FLAT = R"(#version 300 es
 layout(location = 0) in vec4 a_pos_uv;
 layout(location = 1) in vec4 a_color;

@@ -62,15 +62,15 @@ class GlUiRenderer {
   enum Kind { IMAGE, SHAPE, SHADOW, FLAT, KINDS };  // the programs
   // The program of a rect command's edges: a box's, or a soft shadow's.
   static int edge_kind(const DrawCmd& c) { return c.shadow_blur > 0 ? SHADOW : SHAPE; }
-  // A run of quads drawn in one call. A few stay open, drawn in order at the end: a command
-  // joins the latest that draws it with its program and texture, when nothing of the batches
-  // after that one lies under it (their order then does not show), so boxes, icons and labels
-  // side by side draw in a few calls.
   // Where a command of a batch draws (UI units): its bounds, less a part inside them it leaves
   // alone (the flat middle of a box drawn around it; empty for none).
   struct Bound {
     Rect2 outer, spared;
   };
+  // A run of quads drawn in one call. A few stay open, drawn in order at the end: a command
+  // joins the latest that draws it with its program and texture, when nothing of the batches
+  // after that one lies under it (their order then does not show), so boxes, icons and labels
+  // side by side draw in a few calls.
   struct Batch {
     int kind = SHAPE;
     uint32_t tex = 0;      // images
